@@ -1,19 +1,31 @@
 // Built once per layer (see CMakeLists.txt). Every folder holds a
 // CMakeLists.txt, so __has_include on it tells whether the folder's headers
 // are on this target's include path.
-#define KS_SEES(folder) __has_include(folder "/CMakeLists.txt")
 
 #if defined(KS_PROBE_RTL)
-static_assert(KS_SEES("platform/rtl"));
-static_assert(!KS_SEES("platform/pascal"), "rtl must not see the engine");
-static_assert(!KS_SEES("platform/win"), "rtl must not see system services");
-static_assert(!KS_SEES("codelib"), "rtl must not see the code library");
-#elif defined(KS_PROBE_PASCAL)
-static_assert(KS_SEES("platform/pascal") && KS_SEES("platform/rtl"));
-static_assert(!KS_SEES("platform/win"), "the engine must not see system services");
-static_assert(!KS_SEES("codelib"), "the engine must not see the code library");
-#elif defined(KS_PROBE_WIN)
-static_assert(KS_SEES("platform/win") && KS_SEES("platform/rtl"));
-static_assert(!KS_SEES("platform/pascal"), "system services must not see the engine");
-static_assert(!KS_SEES("codelib"), "system services must not see the code library");
+#if !__has_include("platform/rtl/CMakeLists.txt")
+#error "rtl cannot see its own headers"
 #endif
+#if __has_include("platform/pascal/CMakeLists.txt") || __has_include("platform/win/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt")
+#error "rtl sees a layer above it"
+#endif
+
+#elif defined(KS_PROBE_PASCAL)
+#if !__has_include("platform/pascal/CMakeLists.txt") || !__has_include("platform/rtl/CMakeLists.txt")
+#error "the engine cannot see its own headers or the runtime library"
+#endif
+#if __has_include("platform/win/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt")
+#error "the engine sees system services or the code library"
+#endif
+
+#elif defined(KS_PROBE_WIN)
+#if !__has_include("platform/win/CMakeLists.txt") || !__has_include("platform/rtl/CMakeLists.txt")
+#error "system services cannot see their own headers or the runtime library"
+#endif
+#if __has_include("platform/pascal/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt")
+#error "system services see the engine or the code library"
+#endif
+#endif
+
+// An object library needs a symbol of its own.
+namespace { [[maybe_unused]] int layerProbe = 0; }
