@@ -39,11 +39,12 @@ function(ks_add_gtest name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   # An empty LABELS value would swallow the ENVIRONMENT keyword after it.
-  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KS_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+  set(env "QT_QPA_PLATFORM=offscreen;KS_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
   if(A_LABELS)
-    list(APPEND props LABELS "${A_LABELS}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "${env}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "${env}")
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ${props})
 endfunction()
