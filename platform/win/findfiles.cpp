@@ -40,6 +40,7 @@ bool statAt(int dirFd, const char* name, FindEntry& out, const QString& uname) {
         struct stat target;
         bool ok = ::fstatat(dirFd, name, &target, 0) == 0;
         out = makeEntry(uname, st, ok ? &target : nullptr);
+        out.dangling = !ok;
     } else {
         out = makeEntry(uname, st, nullptr);
     }
@@ -81,8 +82,9 @@ bool findFiles(const QString& pattern, std::vector<FindEntry>& entries) {
         if (statAt(fd, d->d_name, e, name)) entries.push_back(std::move(e));
     }
     if (entries.empty()) return failWith(ERROR_FILE_NOT_FOUND);
-    std::sort(entries.begin(), entries.end(),
-              [](const FindEntry& a, const FindEntry& b) { return fileSystemNameLess(a.name, b.name); });
+    std::sort(entries.begin(), entries.end(), [](const FindEntry& a, const FindEntry& b) {
+        return fileSystemNameLess(a.name, b.name);
+    });
     setLastError(ERROR_SUCCESS);
     return true;
 }
