@@ -1,7 +1,6 @@
 #include "codelib/fileroutines.h"
 
 #include "codelib/pathnames.h"
-#include "codelib/rtlpending_p.h"
 
 #include "platform/win/fileattributes.h"
 #include "platform/win/fileio.h"
@@ -9,6 +8,8 @@
 #include "platform/win/lasterror.h"
 #include "platform/win/paths.h"
 #include "platform/win/wildcard.h"
+
+#include "platform/rtl/textcase.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -201,7 +202,7 @@ QString GetExactFileName(const QString& FileName) {
     if (wanted.isEmpty() || win::hasWildcards(wanted)) return posix;
     if (!win::findFiles(folder + u'*', entries)) return posix;
     for (const win::FindEntry& e : entries)
-        if (rtlpending::sameName(e.name, wanted)) return folder + e.name;
+        if (rtl::sameName(e.name, wanted)) return folder + e.name;
     return posix;
 }
 

@@ -8,10 +8,6 @@
 
 namespace codelib::rtlpending {
 
-// Names equal without regard to case (simple per-character folding).
-inline bool sameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 // Runs the modules' registered clean-up.
 inline void runCleanup() {}
 // The active form's widget, or nullptr.

@@ -4,6 +4,8 @@
 #include "platform/win/paths.h"
 #include "platform/win/wildcard.h"
 
+#include "platform/rtl/textcase.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -52,7 +54,7 @@ bool statAt(int dirFd, const char* name, FindEntry& out, const QString& uname) {
 bool fileSystemNameLess(const QString& a, const QString& b) {
     qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t ua = a[i].toUpper().unicode(), ub = b[i].toUpper().unicode();
+        char16_t ua = rtl::upperChar(a[i].unicode()), ub = rtl::upperChar(b[i].unicode());
         if (ua != ub) return ua < ub;
     }
     if (a.size() != b.size()) return a.size() < b.size();

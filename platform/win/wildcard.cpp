@@ -1,13 +1,15 @@
 #include "platform/win/wildcard.h"
 
+#include "platform/rtl/textcase.h"
+
 namespace win {
 
 namespace {
 
-// Per-character folding keeps lengths, so positions in name and mask stay
-// aligned while matching.
+// Simple per-character upper-casing keeps lengths, so positions in name and
+// mask stay aligned while matching; NTFS compares names upper-cased too.
 inline char16_t fold(QChar c) {
-    return c.toCaseFolded().unicode();
+    return rtl::upperChar(c.unicode());
 }
 
 bool match(const QChar* n, qsizetype nl, const QChar* m, qsizetype ml) {
