@@ -51,8 +51,10 @@ std::vector<QByteArray> sortedNames(int dirFd) {
 bool clearAt(int dirFd) {
     for (const QByteArray& name : sortedNames(dirFd)) {
         struct stat st;
-        if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) continue; // gone since the listing: nothing left to delete
             return win::failWithErrno();
+        }
         if (S_ISDIR(st.st_mode)) {
             int sub =
                 ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -64,7 +66,8 @@ bool clearAt(int dirFd) {
         } else {
             if (win::isReadOnlyMode(st.st_mode) && !S_ISLNK(st.st_mode))
                 return win::failWith(win::ERROR_ACCESS_DENIED);
-            if (::unlinkat(dirFd, name.constData(), 0) != 0) return win::failWithErrno();
+            if (::unlinkat(dirFd, name.constData(), 0) != 0 && errno != ENOENT)
+                return win::failWithErrno();
         }
     }
     return true;
