@@ -4,10 +4,10 @@
 
 #include <QFile>
 #include <algorithm>
-#include <memory>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,11 +33,20 @@ std::vector<FileHandle*>& openFiles() {
 bool shareOf(std::uint16_t mode, unsigned* share) {
     switch (mode & 0xF0) {
     case fmShareCompat:
-    case fmShareExclusive: *share = 0; return true;
-    case fmShareDenyWrite: *share = kRead; return true;
-    case fmShareDenyRead: *share = kWrite; return true;
-    case fmShareDenyNone: *share = kRead | kWrite; return true;
-    default: return false;
+    case fmShareExclusive:
+        *share = 0;
+        return true;
+    case fmShareDenyWrite:
+        *share = kRead;
+        return true;
+    case fmShareDenyRead:
+        *share = kWrite;
+        return true;
+    case fmShareDenyNone:
+        *share = kRead | kWrite;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -70,10 +79,20 @@ Handle FileHandle::open(const QString& path, std::uint16_t mode, QString* error)
         flags |= O_RDWR | O_CREAT; // emptied only once the share check passed
     } else {
         switch (mode & 3) {
-        case fmOpenRead: access = kRead; flags |= O_RDONLY; break;
-        case fmOpenWrite: access = kWrite; flags |= O_WRONLY; break;
-        case fmOpenReadWrite: access = kRead | kWrite; flags |= O_RDWR; break;
-        default: return fail(systemErrorText(EINVAL));
+        case fmOpenRead:
+            access = kRead;
+            flags |= O_RDONLY;
+            break;
+        case fmOpenWrite:
+            access = kWrite;
+            flags |= O_WRONLY;
+            break;
+        case fmOpenReadWrite:
+            access = kRead | kWrite;
+            flags |= O_RDWR;
+            break;
+        default:
+            return fail(systemErrorText(EINVAL));
         }
         if (!shareOf(mode, &share)) return fail(systemErrorText(EINVAL));
     }

@@ -8,12 +8,20 @@
 namespace rtl {
 
 namespace {
-[[noreturn]] void abstractError() { throw EAbstractError(QStringLiteral("Abstract Error")); }
+[[noreturn]] void abstractError() {
+    throw EAbstractError(QStringLiteral("Abstract Error"));
+}
 } // namespace
 
-std::int64_t TStream::Read(void*, std::int64_t) { abstractError(); }
-std::int64_t TStream::Write(const void*, std::int64_t) { abstractError(); }
-std::int64_t TStream::Seek(std::int64_t, TSeekOrigin) { abstractError(); }
+std::int64_t TStream::Read(void*, std::int64_t) {
+    abstractError();
+}
+std::int64_t TStream::Write(const void*, std::int64_t) {
+    abstractError();
+}
+std::int64_t TStream::Seek(std::int64_t, TSeekOrigin) {
+    abstractError();
+}
 
 std::int32_t TStream::Seek32(std::int32_t offset, std::uint16_t origin) {
     if (origin > 2) return static_cast<std::int32_t>(Seek(0, TSeekOrigin::soCurrent));

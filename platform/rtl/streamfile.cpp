@@ -14,6 +14,8 @@ TFileStream::TFileStream(const QString& fileName, std::uint16_t mode)
     throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, why));
 }
 
-TFileStream::~TFileStream() { FileHandle::close(handle_); }
+TFileStream::~TFileStream() {
+    FileHandle::close(handle_);
+}
 
 } // namespace rtl

@@ -8,9 +8,13 @@
 
 namespace rtl {
 
-bool THandleStream::isOpenFile(Handle h) noexcept { return FileHandle::fromHandle(h) != nullptr; }
+bool THandleStream::isOpenFile(Handle h) noexcept {
+    return FileHandle::fromHandle(h) != nullptr;
+}
 
-FileHandle* THandleStream::file() const noexcept { return FileHandle::fromHandle(handle_); }
+FileHandle* THandleStream::file() const noexcept {
+    return FileHandle::fromHandle(handle_);
+}
 
 std::int64_t THandleStream::Read(void* buffer, std::int64_t count) {
     FileHandle* f = file();

@@ -65,8 +65,7 @@ void TMemoryStream::SetSize(std::int64_t size) {
     if (size < 0) size = 0;
     const std::int64_t oldSize = size_;
     reserveFor(size);
-    if (size > oldSize)
-        std::memset(memory_ + oldSize, 0, static_cast<std::size_t>(size - oldSize));
+    if (size > oldSize) std::memset(memory_ + oldSize, 0, static_cast<std::size_t>(size - oldSize));
     size_ = size;
     if (position_ > size) position_ = size;
 }

@@ -18,7 +18,9 @@ public:
     std::string DataString() const { return std::string(memory_, static_cast<std::size_t>(size_)); }
     // Up to count bytes from the position (fewer at the end).
     std::string ReadString(std::int64_t count);
-    void WriteString(const std::string& s) { WriteBuffer(s.data(), static_cast<std::int64_t>(s.size())); }
+    void WriteString(const std::string& s) {
+        WriteBuffer(s.data(), static_cast<std::int64_t>(s.size()));
+    }
 };
 
 } // namespace rtl

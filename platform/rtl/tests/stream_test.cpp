@@ -227,7 +227,7 @@ TEST_F(FileStreamTest, HandleStreamOnlyWorksWhileTheFileIsOpen) {
     auto* file = new TFileStream(name, fmCreate);
     const Handle h = file->FileHandleValue();
     EXPECT_TRUE(THandleStream::isOpenFile(h));
-    EXPECT_FALSE(THandleStream::isOpenFile(3)); // a descriptor number is no handle
+    EXPECT_FALSE(THandleStream::isOpenFile(3));              // a descriptor number is no handle
     EXPECT_FALSE(THandleStream::isOpenFile(file->handle())); // an object handle neither
     {
         THandleStream hs(h);
