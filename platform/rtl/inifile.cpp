@@ -1,5 +1,7 @@
 #include "platform/rtl/inifile.h"
 
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/stringlistcore.h"
 #include "platform/rtl/textfile.h"
@@ -29,43 +31,6 @@ int hexValue(char16_t c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// The platform's integer text rules: leading blanks, a sign, then decimal
-// digits or "$"/"0x" and hexadecimal ones (which may fill all 32 bits).
-bool parseInteger(const QString& s, std::int32_t* out) {
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    while (i < n && s[i] == QLatin1Char(' '))
-        ++i;
-    bool negative = false;
-    if (i < n && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) negative = s[i++] == '-';
-    bool hex = false;
-    if (i < n && s[i] == QLatin1Char('$')) {
-        hex = true;
-        ++i;
-    } else if (i + 1 < n && s[i] == QLatin1Char('0') && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-        hex = true;
-        i += 2;
-    }
-    if (i >= n) return false;
-    std::uint64_t v = 0;
-    for (; i < n; ++i) {
-        const char16_t c = s[i].unicode();
-        const int d = hex ? hexValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
-        if (d < 0) return false;
-        v = v * (hex ? 16 : 10) + static_cast<unsigned>(d);
-        if (v > 0xFFFFFFFFull) return false;
-    }
-    if (hex) {
-        const auto bits = static_cast<std::uint32_t>(v);
-        *out = static_cast<std::int32_t>(negative ? 0u - bits : bits);
-        return true;
-    }
-    if (negative ? v > 2147483648ull : v > 2147483647ull) return false;
-    *out = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(v))
-                    : static_cast<std::int32_t>(v);
-    return true;
 }
 } // namespace
 
@@ -122,8 +87,30 @@ std::int32_t TMemIniFile::ReadInteger(const QString& section, const QString& ide
     QString text = ReadString(section, ident, QString());
     if (text.size() > 2 && text[0] == QLatin1Char('0') && (text[1] == 'x' || text[1] == 'X'))
         text = QLatin1Char('$') + text.mid(2);
-    std::int32_t v = 0;
-    return parseInteger(text, &v) ? v : def;
+    int v = 0;
+    return TryStrToInt(QStringView(text), v) ? v : def;
+}
+
+double TMemIniFile::ReadFloat(const QString& section, const QString& ident, double def) const {
+    const QString text = ReadString(section, ident, QString());
+    double v = 0;
+    return !text.isEmpty() && TryStrToFloat(QStringView(text), v) ? v : def;
+}
+
+void TMemIniFile::WriteFloat(const QString& section, const QString& ident, double value) {
+    WriteString(section, ident, FloatToStr(value));
+}
+
+void TMemIniFile::WriteDate(const QString& section, const QString& ident, double value) {
+    WriteString(section, ident, DateToStr(value));
+}
+
+void TMemIniFile::WriteDateTime(const QString& section, const QString& ident, double value) {
+    WriteString(section, ident, DateTimeToStr(value));
+}
+
+void TMemIniFile::WriteTime(const QString& section, const QString& ident, double value) {
+    WriteString(section, ident, TimeToStr(value));
 }
 
 bool TMemIniFile::ReadBool(const QString& section, const QString& ident, bool def) const {

@@ -42,6 +42,9 @@ public:
     std::int32_t ReadInteger(const QString& section, const QString& ident, std::int32_t def) const;
     // ReadInteger with def as 0 or 1; true for anything but 0.
     bool ReadBool(const QString& section, const QString& ident, bool def) const;
+    // The platform's number syntax with the default format settings; def for
+    // an empty or unconvertible text.
+    double ReadFloat(const QString& section, const QString& ident, double def) const;
     // Decodes the value's hexadecimal digits, two per byte, up to the first
     // pair that is not one, and writes the bytes at value's position. Returns
     // the number of bytes (0 for an absent or empty value).
@@ -52,6 +55,11 @@ public:
     void WriteInteger(const QString& section, const QString& ident, std::int32_t value);
     // "1" or "0".
     void WriteBool(const QString& section, const QString& ident, bool value);
+    // FloatToStr, DateToStr, DateTimeToStr, TimeToStr with the default settings.
+    void WriteFloat(const QString& section, const QString& ident, double value);
+    void WriteDate(const QString& section, const QString& ident, double value);
+    void WriteDateTime(const QString& section, const QString& ident, double value);
+    void WriteTime(const QString& section, const QString& ident, double value);
     // The stream's bytes from its position to its end, as upper-case hexadecimal.
     void WriteBinaryStream(const QString& section, const QString& ident, TStream* value);
 

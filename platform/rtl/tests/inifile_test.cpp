@@ -1,4 +1,6 @@
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/formatsettings.h"
 #include "platform/rtl/inifile.h"
 #include "platform/rtl/streammemory.h"
 #include "platform/rtl/textcase.h"
@@ -168,6 +170,32 @@ TEST_F(IniFileTest, CaseSensitivityRenameAndMissingFiles) {
     TMemIniFile windowsPath(QString(path).replace('/', '\\'));
     EXPECT_TRUE(windowsPath.SectionExists("Sec"));
     EXPECT_EQ(windowsPath.ClassName(), QStringLiteral("TTntMemIniFile"));
+}
+
+TEST_F(IniFileTest, FloatsAndDatesUseTheDefaultFormatSettings) {
+    TFormatSettings fs = TFormatSettings::invariant();
+    fs.DecimalSeparator = u',';
+    fs.DateSeparator = u'.';
+    fs.ShortDateFormat = QStringLiteral("dd.mm.yyyy");
+    fs.LongTimeFormat = QStringLiteral("hh:nn:ss");
+    ScopedFormatSettings pinned(fs);
+    const QString path = write(QStringLiteral("[N]\r\ncomma=2,5\r\npoint=2.5\r\nempty=\r\n"));
+    TMemIniFile ini(path);
+    struct Case {
+        const char* ident;
+        double expected;
+    } cases[] = {{"comma", 2.5}, {"point", -1}, {"empty", -1}, {"missing", -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.ReadFloat("N", c.ident, -1), c.expected) << c.ident;
+    ini.WriteFloat("N", "f", 0.125);
+    EXPECT_EQ(ini.ReadString("N", "f", ""), QStringLiteral("0,125"));
+    const TDateTime when = EncodeDate(2024, 3, 9) + EncodeTime(7, 5, 3, 0);
+    ini.WriteDate("N", "d", when);
+    ini.WriteTime("N", "t", when);
+    ini.WriteDateTime("N", "dt", when);
+    EXPECT_EQ(ini.ReadString("N", "d", ""), QStringLiteral("09.03.2024"));
+    EXPECT_EQ(ini.ReadString("N", "t", ""), QStringLiteral("07:05:03"));
+    EXPECT_EQ(ini.ReadString("N", "dt", ""), QStringLiteral("09.03.2024 07:05:03"));
 }
 
 } // namespace
