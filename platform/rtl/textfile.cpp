@@ -1,0 +1,246 @@
+#include "platform/rtl/textfile.h"
+
+#include "platform/rtl/codepage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rtl {
+
+namespace {
+
+QString systemError(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+FileResult failure(const QString& what, const QString& path, const QString& cause) {
+    return FileResult{false, QStringLiteral("%1 \"%2\": %3").arg(what, path, cause)};
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The file a write to path lands in: the target of a symbolic link (so the
+// link stays a link), else path itself.
+std::string resolveTarget(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char buf[4096];
+    if (char* real = ::realpath(path.c_str(), buf)) return real;
+    // A dangling link: write where it points.
+    ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+    if (n <= 0) return path;
+    std::string target(buf, static_cast<size_t>(n));
+    if (target.front() == '/') return target;
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+}
+
+// The process's file-creation mask, read without changing it (umask() can
+// only be read by setting it, which would race with other threads).
+mode_t currentUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok) return static_cast<mode_t>(mask);
+            }
+        }
+    }
+    return 022;
+}
+
+} // namespace
+
+QString toNativeSeparators(const QString& path) {
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+DecodedText decodeText(QByteArrayView bytes) {
+    DecodedText r;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    std::string_view all(bytes.data(), static_cast<size_t>(n));
+    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+        r.encoding = TextEncoding::Utf16LE;
+        r.bom = true;
+        r.text = *decode(all.substr(2), kCodePageUtf16LE);
+    } else if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
+        r.encoding = TextEncoding::Utf16BE;
+        r.bom = true;
+        r.text = *decode(all.substr(2), kCodePageUtf16BE);
+    } else if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+        r.encoding = TextEncoding::Utf8;
+        r.bom = true;
+        r.text = fromUtf8(all.substr(3));
+    } else {
+        r.encoding = TextEncoding::Ansi;
+        r.text = fromAnsi(all);
+    }
+    return r;
+}
+
+QByteArray encodeText(QStringView text, TextEncoding encoding, bool bom) {
+    std::string body;
+    const char* mark = "";
+    switch (encoding) {
+    case TextEncoding::Ansi:
+        body = toAnsi(text);
+        break;
+    case TextEncoding::Utf8:
+        body = toUtf8(text);
+        mark = "\xEF\xBB\xBF";
+        break;
+    case TextEncoding::Utf16LE:
+        body = *encode(text, kCodePageUtf16LE);
+        mark = "\xFF\xFE";
+        break;
+    case TextEncoding::Utf16BE:
+        body = *encode(text, kCodePageUtf16BE);
+        mark = "\xFE\xFF";
+        break;
+    }
+    QByteArray out;
+    if (bom) out.append(mark);
+    out.append(body.data(), static_cast<qsizetype>(body.size()));
+    return out;
+}
+
+TextFileContent readTextFile(const QString& path) {
+    TextFileContent r;
+    const QString local = toNativeSeparators(path);
+    if (QFileInfo(local).isDir()) {
+        static_cast<FileResult&>(r) =
+            failure(QStringLiteral("Cannot read"), local, QStringLiteral("it is a folder"));
+        return r;
+    }
+    QFile f(local);
+    if (!f.open(QIODevice::ReadOnly)) {
+        static_cast<FileResult&>(r) =
+            failure(QStringLiteral("Cannot open"), local, f.errorString());
+        return r;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        static_cast<FileResult&>(r) =
+            failure(QStringLiteral("Cannot read"), local, f.errorString());
+        return r;
+    }
+    static_cast<DecodedText&>(r) = decodeText(bytes);
+    return r;
+}
+
+FileResult writeTextFile(const QString& path, QStringView text, const TextWriteOptions& options) {
+    const bool bom = options.bom && options.encoding != TextEncoding::Ansi;
+    return writeFileDurably(path, encodeText(text, options.encoding, bom));
+}
+
+FileResult writeTextLines(const QString& path, const QStringList& lines,
+                          const TextWriteOptions& options) {
+    QString text;
+    for (const QString& line : lines) {
+        text += line;
+        text += options.lineBreak;
+    }
+    return writeTextFile(path, text, options);
+}
+
+FileResult writeFileDurably(const QString& path, QByteArrayView bytes) {
+    const QString local = toNativeSeparators(path);
+    const QString what = QStringLiteral("Cannot write");
+    if (local.isEmpty()) return failure(what, local, QStringLiteral("no file name"));
+    const std::string target = resolveTarget(local.toStdString());
+    const QString shown = QString::fromStdString(target);
+
+    mode_t mode = 0;
+    bool exists = false;
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return failure(what, shown, QStringLiteral("it is a folder"));
+        if (!(st.st_mode & S_IWUSR))
+            return failure(what, shown, QStringLiteral("the file is read-only"));
+        exists = true;
+        mode = st.st_mode & 07777;
+    } else {
+        // A new file gets the permissions an ordinary create would give it.
+        mode = 0666 & ~currentUmask();
+    }
+
+    const size_t slash = target.rfind('/');
+    const std::string dir =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
+                       "." + name + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return failure(what, shown, systemError(errno));
+
+    auto abandon = [&](int code) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return failure(what, shown, systemError(code));
+    };
+    if (!writeAll(fd, bytes.data(), static_cast<size_t>(bytes.size()))) return abandon(errno);
+    if (::fchmod(fd, mode) != 0) return abandon(errno);
+    if (exists) {
+        // Keep the owner where we may (root writing a user's file); failure
+        // to do so is not a reason to lose the write.
+        [[maybe_unused]] int ignored = ::fchown(fd, st.st_uid, st.st_gid);
+    }
+    if (::fsync(fd) != 0) return abandon(errno);
+    if (::close(fd) != 0) {
+        int code = errno;
+        ::unlink(temp.c_str());
+        return failure(what, shown, systemError(code));
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        int code = errno;
+        ::unlink(temp.c_str());
+        return failure(what, shown, systemError(code));
+    }
+    // The rename itself reaches the disk when the folder is flushed.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return {};
+}
+
+QStringList splitLines(QStringView text) {
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = text[i].unicode();
+        if (c != u'\r' && c != u'\n') continue;
+        lines.append(text.mid(start, i - start).toString());
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) lines.append(text.mid(start).toString());
+    return lines;
+}
+
+} // namespace rtl
