@@ -38,8 +38,13 @@ function(ks_add_gtest name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${A_LABELS}"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KS_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+  # An empty LABELS value would swallow the ENVIRONMENT keyword after it.
+  set(env "QT_QPA_PLATFORM=offscreen;KS_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+  if(A_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "${env}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "${env}")
+  endif()
 endfunction()

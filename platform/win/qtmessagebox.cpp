@@ -1,0 +1,43 @@
+#include "platform/win/qtmessagebox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPointer>
+
+namespace win {
+
+int QtMessageBox::show(const MessageBoxRequest& request) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
+    QMessageBox box(request.owner);
+    box.setWindowTitle(request.caption);
+    box.setText(request.text);
+    switch (request.flags & MB_ICONMASK) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    if (request.flags & (MB_TOPMOST | MB_SYSTEMMODAL))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const int count = buttonCount(request.flags);
+    const int def = defaultResult(request.flags);
+    QAbstractButton* escape = nullptr;
+    for (int i = 0; i < count; ++i) {
+        int result = buttonResult(request.flags, i);
+        QPushButton* b = box.addButton(buttonCaption(result), QMessageBox::ActionRole);
+        b->setProperty("ksResult", result);
+        if (result == def) box.setDefaultButton(b);
+        if (result == IDCANCEL || (count == 1 && result == IDOK)) escape = b;
+    }
+    // Escape and the close box answer Cancel where the box has it; a box
+    // without Cancel (Yes/No, Abort/Retry/Ignore) cannot be closed that way.
+    box.setEscapeButton(escape);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (!clicked) return escape ? escape->property("ksResult").toInt() : def;
+    return clicked->property("ksResult").toInt();
+}
+
+} // namespace win

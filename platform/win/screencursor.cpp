@@ -1,0 +1,24 @@
+#include "platform/win/screencursor.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace win {
+
+namespace {
+bool g_busy = false;
+}
+
+void setBusyCursor(bool busy) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    if (busy == g_busy) return;
+    g_busy = busy;
+    if (busy)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+bool isBusyCursor() { return g_busy; }
+
+} // namespace win
