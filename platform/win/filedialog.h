@@ -1,11 +1,13 @@
 #pragma once
-// The file and folder dialog seam. The program asks an IFileDialog for every
-// open, save and folder dialog; the Qt implementation shows QFileDialog and a
-// test double answers from a queue, so no test ever opens a window.
+// The file and folder dialog seam. Every open, save and folder dialog of the
+// program goes through the installed FileDialogService; the Qt implementation
+// shows QFileDialog and a test double answers from a queue, so no test ever
+// opens a window.
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 namespace win {
 
@@ -72,17 +74,18 @@ struct FolderDialogAnswer {
     QString folder; // absolute path of the chosen folder
 };
 
-class IFileDialog {
+class FileDialogService {
 public:
-    virtual ~IFileDialog() = default;
+    virtual ~FileDialogService() = default;
     // Shows the dialog modally and returns what the user chose.
     virtual FileDialogAnswer runFileDialog(const FileDialogRequest& request) = 0;
     virtual FolderDialogAnswer runFolderDialog(const FolderDialogRequest& request) = 0;
 };
 
-// The dialogs the program uses: the Qt ones, unless a test installed others.
-IFileDialog& fileDialog();
-// Installs dialogs (not owned); nullptr brings back the Qt ones.
-void setFileDialog(IFileDialog* dialog);
+// The installed service (the Qt implementation until another is installed).
+FileDialogService& fileDialogService();
+// Installs service and returns the one it replaces; nullptr brings back the
+// Qt implementation.
+std::unique_ptr<FileDialogService> setFileDialogService(std::unique_ptr<FileDialogService> service);
 
 } // namespace win

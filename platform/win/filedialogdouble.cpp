@@ -2,12 +2,11 @@
 
 namespace win {
 
-FileDialogDouble::FileDialogDouble() : previous_(&fileDialog()) {
-    setFileDialog(this);
-}
-
-FileDialogDouble::~FileDialogDouble() {
-    setFileDialog(previous_);
+FileDialogDouble& FileDialogDouble::install() {
+    auto dbl = std::make_unique<FileDialogDouble>();
+    FileDialogDouble& ref = *dbl;
+    setFileDialogService(std::move(dbl));
+    return ref;
 }
 
 FileDialogAnswer FileDialogDouble::runFileDialog(const FileDialogRequest& request) {

@@ -1,6 +1,6 @@
 #pragma once
 // Test double of the dialog seam: records each request and answers it from a
-// queue; an empty queue answers Cancel. Installs itself while it lives.
+// queue; an empty queue answers Cancel.
 
 #include "platform/win/filedialog.h"
 
@@ -8,10 +8,11 @@
 
 namespace win {
 
-class FileDialogDouble : public IFileDialog {
+class FileDialogDouble : public FileDialogService {
 public:
-    FileDialogDouble();
-    ~FileDialogDouble() override;
+    // Installs a fresh double as the process's service and returns it (owned
+    // by the seam until another service is installed).
+    static FileDialogDouble& install();
 
     void queueFiles(const QStringList& files) { fileAnswers.append(FileDialogAnswer{true, files}); }
     void queueFolder(const QString& folder) {
@@ -27,9 +28,6 @@ public:
     QList<FolderDialogAnswer> folderAnswers;
     QList<FileDialogRequest> fileRequests;
     QList<FolderDialogRequest> folderRequests;
-
-private:
-    IFileDialog* previous_;
 };
 
 } // namespace win

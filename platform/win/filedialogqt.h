@@ -9,7 +9,7 @@ class QWidget;
 
 namespace win {
 
-class FileDialogQt : public IFileDialog {
+class FileDialogQt : public FileDialogService {
 public:
     FileDialogAnswer runFileDialog(const FileDialogRequest& request) override;
     FolderDialogAnswer runFolderDialog(const FolderDialogRequest& request) override;

@@ -170,20 +170,18 @@ TEST(FileDialogQtPaths, IsUnder) {
         EXPECT_EQ(FileDialogQt::isUnder(c.path, c.root), c.under) << c.path << " " << c.root;
 }
 
-TEST(FileDialogDouble, InstallsItselfAnswersFromItsQueueAndRecords) {
-    IFileDialog* before = &fileDialog();
-    {
-        FileDialogDouble dbl;
-        EXPECT_EQ(&fileDialog(), &dbl);
-        dbl.queueFiles({QStringLiteral("/x/a")});
-        FileDialogRequest r;
-        r.title = QStringLiteral("t");
-        EXPECT_TRUE(fileDialog().runFileDialog(r).accepted);
-        EXPECT_FALSE(fileDialog().runFileDialog(r).accepted); // empty queue: Cancel
-        ASSERT_EQ(dbl.fileRequests.size(), 2);
-        EXPECT_EQ(dbl.fileRequests[0].title, QStringLiteral("t"));
-    }
-    EXPECT_EQ(&fileDialog(), before);
+TEST(FileDialogDouble, AnswersFromItsQueueAndRecords) {
+    FileDialogDouble& dbl = FileDialogDouble::install();
+    EXPECT_EQ(&fileDialogService(), &dbl);
+    dbl.queueFiles({QStringLiteral("/x/a")});
+    FileDialogRequest r;
+    r.title = QStringLiteral("t");
+    EXPECT_TRUE(fileDialogService().runFileDialog(r).accepted);
+    EXPECT_FALSE(fileDialogService().runFileDialog(r).accepted); // empty queue: Cancel
+    ASSERT_EQ(dbl.fileRequests.size(), 2);
+    EXPECT_EQ(dbl.fileRequests[0].title, QStringLiteral("t"));
+    setFileDialogService(nullptr);
+    EXPECT_NE(dynamic_cast<FileDialogQt*>(&fileDialogService()), nullptr);
 }
 
 } // namespace
