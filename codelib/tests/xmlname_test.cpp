@@ -12,7 +12,7 @@ struct NameCase {
 };
 
 void PrintTo(const NameCase& c, std::ostream* os) {
-    *os << QString::fromUtf16(c.text).toStdString();
+    *os << XmlName::encode(QString::fromUtf16(c.text)).toStdString();
 }
 
 class XmlNameTest : public ::testing::TestWithParam<NameCase> {};
