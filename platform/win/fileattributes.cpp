@@ -36,7 +36,9 @@ struct timespec fromFileTime(FileTime ft) {
     return ts;
 }
 
-bool isReadOnlyMode(mode_t mode) { return !S_ISDIR(mode) && !(mode & S_IWUSR); }
+bool isReadOnlyMode(mode_t mode) {
+    return !S_ISDIR(mode) && !(mode & S_IWUSR);
+}
 
 uint32_t attributesFromStat(const QString& name, const struct stat& st, const struct stat* target) {
     uint32_t a = 0;
@@ -76,15 +78,18 @@ uint32_t getFileAttributes(const QString& path) {
 bool setFileAttributes(const QString& path, uint32_t attributes) {
     QByteArray p = encodePath(path);
     struct stat st;
-    if (p.isEmpty() || ::stat(p.constData(), &st) != 0) return failWithErrno(p.isEmpty() ? ENOENT : errno);
+    if (p.isEmpty() || ::stat(p.constData(), &st) != 0)
+        return failWithErrno(p.isEmpty() ? ENOENT : errno);
     if (attributes & (FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_COMPRESSED | FILE_ATTRIBUTE_ENCRYPTED))
         return failWith(ERROR_INVALID_PARAMETER);
     bool hidden = attributes & FILE_ATTRIBUTE_HIDDEN;
     if (hidden != isHiddenName(lastComponent(path))) return failWith(ERROR_INVALID_PARAMETER);
-    if (S_ISDIR(st.st_mode)) return true; // a folder's read-only bit means nothing on Windows either
+    if (S_ISDIR(st.st_mode))
+        return true; // a folder's read-only bit means nothing on Windows either
     mode_t mode = st.st_mode & 07777;
-    mode_t wanted = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH))
-                                                           : (mode | S_IWUSR);
+    mode_t wanted = (attributes & FILE_ATTRIBUTE_READONLY)
+                        ? (mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH))
+                        : (mode | S_IWUSR);
     if (wanted != mode && ::chmod(p.constData(), wanted) != 0) return failWithErrno();
     return true;
 }

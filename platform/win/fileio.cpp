@@ -16,7 +16,9 @@ namespace win {
 
 namespace {
 
-bool lstatPath(const QByteArray& p, struct stat& st) { return !p.isEmpty() && ::lstat(p.constData(), &st) == 0; }
+bool lstatPath(const QByteArray& p, struct stat& st) {
+    return !p.isEmpty() && ::lstat(p.constData(), &st) == 0;
+}
 
 int retryClose(int fd) {
     int r = ::close(fd);
@@ -62,14 +64,21 @@ int openFile(const QString& path, FileAccess access, FileShare share) {
     QByteArray p = encodePath(path);
     int flags = O_CLOEXEC | O_NOFOLLOW;
     switch (access) {
-    case FileAccess::Read: flags |= O_RDONLY; break;
-    case FileAccess::Write: flags |= O_WRONLY; break;
-    case FileAccess::ReadWrite: flags |= O_RDWR; break;
+    case FileAccess::Read:
+        flags |= O_RDONLY;
+        break;
+    case FileAccess::Write:
+        flags |= O_WRONLY;
+        break;
+    case FileAccess::ReadWrite:
+        flags |= O_RDWR;
+        break;
     }
     struct stat st;
     if (!lstatPath(p, st)) return failWithErrno(p.isEmpty() ? ENOENT : errno), -1;
     if (S_ISDIR(st.st_mode)) return failWith(ERROR_ACCESS_DENIED), -1;
-    if (access != FileAccess::Read && isReadOnlyMode(st.st_mode)) return failWith(ERROR_ACCESS_DENIED), -1;
+    if (access != FileAccess::Read && isReadOnlyMode(st.st_mode))
+        return failWith(ERROR_ACCESS_DENIED), -1;
     int fd = ::open(p.constData(), flags);
     if (fd < 0) return failWithErrno(), -1;
     (void)share; // no mandatory sharing between processes on Linux
@@ -84,7 +93,8 @@ void closeFile(int fd) {
 int64_t fileSize(const QString& path) {
     QByteArray p = encodePath(path);
     struct stat st;
-    if (p.isEmpty() || ::stat(p.constData(), &st) != 0) return failWithErrno(p.isEmpty() ? ENOENT : errno), -1;
+    if (p.isEmpty() || ::stat(p.constData(), &st) != 0)
+        return failWithErrno(p.isEmpty() ? ENOENT : errno), -1;
     if (S_ISDIR(st.st_mode)) return failWith(ERROR_ACCESS_DENIED), -1;
     return int64_t(st.st_size);
 }
@@ -153,7 +163,8 @@ bool copyFile(const QString& from, const QString& to, bool failIfExists) {
     int out = -1;
     for (int attempt = 0; attempt < 16 && out < 0; ++attempt) {
         tmp = t + ".ks-copy-" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        out = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (src.st_mode & 07777) | S_IWUSR);
+        out = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                     (src.st_mode & 07777) | S_IWUSR);
         if (out < 0 && errno != EEXIST) break;
     }
     if (out < 0) {
@@ -187,7 +198,8 @@ bool copyFile(const QString& from, const QString& to, bool failIfExists) {
         ::close(out);
     }
     if (ok) {
-        bool renamed = failIfExists ? renameNoReplace(tmp, t) : ::rename(tmp.constData(), t.constData()) == 0;
+        bool renamed =
+            failIfExists ? renameNoReplace(tmp, t) : ::rename(tmp.constData(), t.constData()) == 0;
         if (!renamed) {
             ok = false;
             err = errno;

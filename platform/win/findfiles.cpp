@@ -4,6 +4,8 @@
 #include "platform/win/paths.h"
 #include "platform/win/wildcard.h"
 
+#include "platform/rtl/textcase.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -40,6 +42,7 @@ bool statAt(int dirFd, const char* name, FindEntry& out, const QString& uname) {
         struct stat target;
         bool ok = ::fstatat(dirFd, name, &target, 0) == 0;
         out = makeEntry(uname, st, ok ? &target : nullptr);
+        out.dangling = !ok;
     } else {
         out = makeEntry(uname, st, nullptr);
     }
@@ -51,7 +54,7 @@ bool statAt(int dirFd, const char* name, FindEntry& out, const QString& uname) {
 bool fileSystemNameLess(const QString& a, const QString& b) {
     qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t ua = a[i].toUpper().unicode(), ub = b[i].toUpper().unicode();
+        char16_t ua = rtl::upperChar(a[i].unicode()), ub = rtl::upperChar(b[i].unicode());
         if (ua != ub) return ua < ub;
     }
     if (a.size() != b.size()) return a.size() < b.size();
@@ -81,8 +84,9 @@ bool findFiles(const QString& pattern, std::vector<FindEntry>& entries) {
         if (statAt(fd, d->d_name, e, name)) entries.push_back(std::move(e));
     }
     if (entries.empty()) return failWith(ERROR_FILE_NOT_FOUND);
-    std::sort(entries.begin(), entries.end(),
-              [](const FindEntry& a, const FindEntry& b) { return fileSystemNameLess(a.name, b.name); });
+    std::sort(entries.begin(), entries.end(), [](const FindEntry& a, const FindEntry& b) {
+        return fileSystemNameLess(a.name, b.name);
+    });
     setLastError(ERROR_SUCCESS);
     return true;
 }

@@ -18,6 +18,7 @@ struct FindEntry {
     FileTime creationTime = 0; // the status-change time: POSIX keeps no birth time portably
     FileTime lastAccessTime = 0;
     FileTime lastWriteTime = 0;
+    bool dangling = false; // a symbolic link whose target is missing
 
     bool isDirectory() const { return attributes & FILE_ATTRIBUTE_DIRECTORY; }
     // A symbolic link: walks never descend through one.

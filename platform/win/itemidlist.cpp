@@ -46,7 +46,9 @@ PIDL parseDisplayName(const QString& path, PIDL base) {
     return allocate(full);
 }
 
-PIDL drivesFolder() { return allocate(QStringLiteral("/")); }
+PIDL drivesFolder() {
+    return allocate(QStringLiteral("/"));
+}
 
 bool ownsItemIdList(PIDL pidl) {
     std::lock_guard lock(g_mutex);

@@ -84,43 +84,73 @@ constexpr Message kMessages[] = {
 
 } // namespace
 
-uint32_t lastError() { return t_lastError; }
+uint32_t lastError() {
+    return t_lastError;
+}
 
-void setLastError(uint32_t code) { t_lastError = code; }
+void setLastError(uint32_t code) {
+    t_lastError = code;
+}
 
 uint32_t errnoToWin32(int err) {
     switch (err) {
-    case 0: return ERROR_SUCCESS;
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case 0:
+        return ERROR_SUCCESS;
+    case ENOENT:
+        return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+        return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
-    case EISDIR: return ERROR_ACCESS_DENIED;
-    case EROFS: return ERROR_WRITE_PROTECT;
-    case EEXIST: return ERROR_ALREADY_EXISTS;
-    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
-    case EBUSY: return ERROR_BUSY;
-    case ETXTBSY: return ERROR_SHARING_VIOLATION;
-    case EWOULDBLOCK: return ERROR_LOCK_VIOLATION;
+    case EISDIR:
+        return ERROR_ACCESS_DENIED;
+    case EROFS:
+        return ERROR_WRITE_PROTECT;
+    case EEXIST:
+        return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY:
+        return ERROR_DIR_NOT_EMPTY;
+    case EBUSY:
+        return ERROR_BUSY;
+    case ETXTBSY:
+        return ERROR_SHARING_VIOLATION;
+    case EWOULDBLOCK:
+        return ERROR_LOCK_VIOLATION;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return ERROR_DISK_FULL;
+    case EFBIG:
+        return ERROR_DISK_FULL;
     case EMFILE:
-    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case EINVAL: return ERROR_INVALID_PARAMETER;
-    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
-    case EXDEV: return ERROR_NOT_SAME_DEVICE;
-    case EIO: return ERROR_IO_DEVICE;
-    case EBADF: return ERROR_INVALID_HANDLE;
-    case ELOOP: return ERROR_CANT_RESOLVE_FILENAME;
-    case ENOSYS: return ERROR_CALL_NOT_IMPLEMENTED;
-    case EOPNOTSUPP: return ERROR_NOT_SUPPORTED;
-    case ETIMEDOUT: return ERROR_TIMEOUT;
-    case EINTR: return ERROR_OPERATION_ABORTED;
-    case EPIPE: return ERROR_BROKEN_PIPE;
-    case ENOEXEC: return ERROR_BAD_EXE_FORMAT;
-    default: return ERROR_GEN_FAILURE;
+    case ENFILE:
+        return ERROR_TOO_MANY_OPEN_FILES;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case EINVAL:
+        return ERROR_INVALID_PARAMETER;
+    case ENAMETOOLONG:
+        return ERROR_FILENAME_EXCED_RANGE;
+    case EXDEV:
+        return ERROR_NOT_SAME_DEVICE;
+    case EIO:
+        return ERROR_IO_DEVICE;
+    case EBADF:
+        return ERROR_INVALID_HANDLE;
+    case ELOOP:
+        return ERROR_CANT_RESOLVE_FILENAME;
+    case ENOSYS:
+        return ERROR_CALL_NOT_IMPLEMENTED;
+    case EOPNOTSUPP:
+        return ERROR_NOT_SUPPORTED;
+    case ETIMEDOUT:
+        return ERROR_TIMEOUT;
+    case EINTR:
+        return ERROR_OPERATION_ABORTED;
+    case EPIPE:
+        return ERROR_BROKEN_PIPE;
+    case ENOEXEC:
+        return ERROR_BAD_EXE_FORMAT;
+    default:
+        return ERROR_GEN_FAILURE;
     }
 }
 
@@ -129,7 +159,9 @@ bool failWithErrno(int err) {
     return false;
 }
 
-bool failWithErrno() { return failWithErrno(errno); }
+bool failWithErrno() {
+    return failWithErrno(errno);
+}
 
 bool failWith(uint32_t code) {
     t_lastError = code;

@@ -50,16 +50,26 @@ int defaultResult(uint32_t flags) {
 
 QString buttonCaption(int result) {
     switch (result) {
-    case IDOK: return QStringLiteral("ОК");
-    case IDCANCEL: return QStringLiteral("Отмена");
-    case IDABORT: return QStringLiteral("Прервать");
-    case IDRETRY: return QStringLiteral("Повторить");
-    case IDIGNORE: return QStringLiteral("Пропустить");
-    case IDYES: return QStringLiteral("Да");
-    case IDNO: return QStringLiteral("Нет");
-    case IDTRYAGAIN: return QStringLiteral("Повторить попытку");
-    case IDCONTINUE: return QStringLiteral("Продолжить");
-    default: return QString();
+    case IDOK:
+        return QStringLiteral("ОК");
+    case IDCANCEL:
+        return QStringLiteral("Отмена");
+    case IDABORT:
+        return QStringLiteral("Прервать");
+    case IDRETRY:
+        return QStringLiteral("Повторить");
+    case IDIGNORE:
+        return QStringLiteral("Пропустить");
+    case IDYES:
+        return QStringLiteral("Да");
+    case IDNO:
+        return QStringLiteral("Нет");
+    case IDTRYAGAIN:
+        return QStringLiteral("Повторить попытку");
+    case IDCONTINUE:
+        return QStringLiteral("Продолжить");
+    default:
+        return QString();
     }
 }
 
@@ -70,7 +80,8 @@ MessageBoxService& messageBoxService() {
     return *s;
 }
 
-std::unique_ptr<MessageBoxService> setMessageBoxService(std::unique_ptr<MessageBoxService> service) {
+std::unique_ptr<MessageBoxService>
+setMessageBoxService(std::unique_ptr<MessageBoxService> service) {
     std::lock_guard lock(g_mutex);
     std::swap(installed(), service);
     return service;

@@ -10,9 +10,13 @@ QString toPosix(const QString& path) {
     return r;
 }
 
-QByteArray encodePath(const QString& path) { return QFile::encodeName(toPosix(path)); }
+QByteArray encodePath(const QString& path) {
+    return QFile::encodeName(toPosix(path));
+}
 
-QString decodePath(const char* name) { return QFile::decodeName(name); }
+QString decodePath(const char* name) {
+    return QFile::decodeName(name);
+}
 
 QString includeDelimiter(const QString& path) {
     if (path.isEmpty() || isDelimiter(path.back())) return toPosix(path);

@@ -14,7 +14,9 @@ inline constexpr QChar PathDelimiter = u'/';
 // The path with every "\" turned into "/".
 QString toPosix(const QString& path);
 // True for "/" and "\", the two characters counted as folder separators.
-inline bool isDelimiter(QChar c) { return c == u'/' || c == u'\\'; }
+inline bool isDelimiter(QChar c) {
+    return c == u'/' || c == u'\\';
+}
 // The path in the file system's encoding (UTF-8), after toPosix().
 QByteArray encodePath(const QString& path);
 // A name as the file system stores it, decoded to UTF-16.

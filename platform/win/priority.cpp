@@ -23,18 +23,26 @@ bool setNice(pid_t tid, int nice) {
     return failWith(errno == EPERM || errno == EACCES ? ERROR_ACCESS_DENIED : errnoToWin32(errno));
 }
 
-pid_t currentThread() { return pid_t(::syscall(SYS_gettid)); }
+pid_t currentThread() {
+    return pid_t(::syscall(SYS_gettid));
+}
 
 } // namespace
 
 int classNice(PriorityClass c) {
     switch (c) {
-    case PriorityClass::Idle: return 19;
-    case PriorityClass::BelowNormal: return 10;
-    case PriorityClass::Normal: return 0;
-    case PriorityClass::AboveNormal: return -5;
-    case PriorityClass::High: return -10;
-    case PriorityClass::RealTime: return -20;
+    case PriorityClass::Idle:
+        return 19;
+    case PriorityClass::BelowNormal:
+        return 10;
+    case PriorityClass::Normal:
+        return 0;
+    case PriorityClass::AboveNormal:
+        return -5;
+    case PriorityClass::High:
+        return -10;
+    case PriorityClass::RealTime:
+        return -20;
     }
     return 0;
 }
@@ -51,17 +59,21 @@ bool setProcessPriorityClass(PriorityClass c) {
     // the process has changed yet.
     const pid_t self = currentThread();
     if (!setNice(self, nice)) return false;
-    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList tasks =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& t : tasks) {
         pid_t tid = pid_t(t.toInt());
-        if (tid > 0 && tid != self) setNice(tid, nice); // a thread that ended meanwhile is no failure
+        if (tid > 0 && tid != self)
+            setNice(tid, nice); // a thread that ended meanwhile is no failure
     }
     g_class = c;
     setLastError(ERROR_SUCCESS);
     return true;
 }
 
-PriorityClass processPriorityClass() { return g_class; }
+PriorityClass processPriorityClass() {
+    return g_class;
+}
 
 bool setCurrentThreadPriority(int threadPriority) {
     if (!setNice(currentThread(), threadNice(g_class, threadPriority))) return false;

@@ -19,6 +19,8 @@ void setBusyCursor(bool busy) {
         QGuiApplication::restoreOverrideCursor();
 }
 
-bool isBusyCursor() { return g_busy; }
+bool isBusyCursor() {
+    return g_busy;
+}
 
 } // namespace win

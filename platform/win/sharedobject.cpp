@@ -33,16 +33,18 @@ constexpr uint16_t hostMachine() {
 
 // A position-independent executable is ET_DYN too, but the loader refuses
 // it: its dynamic section carries DF_1_PIE.
-template <typename Ehdr, typename Phdr, typename Dyn>
-bool isPieExecutable(int fd, const Ehdr& h) {
+template <typename Ehdr, typename Phdr, typename Dyn> bool isPieExecutable(int fd, const Ehdr& h) {
     for (unsigned i = 0; i < h.e_phnum && i < 256; ++i) {
         Phdr ph{};
-        if (::pread(fd, &ph, sizeof ph, off_t(h.e_phoff + uint64_t(i) * h.e_phentsize)) != ssize_t(sizeof ph))
+        if (::pread(fd, &ph, sizeof ph, off_t(h.e_phoff + uint64_t(i) * h.e_phentsize)) !=
+            ssize_t(sizeof ph))
             return false;
         if (ph.p_type != PT_DYNAMIC) continue;
-        for (uint64_t off = 0; off + sizeof(Dyn) <= ph.p_filesz && off < 65536; off += sizeof(Dyn)) {
+        for (uint64_t off = 0; off + sizeof(Dyn) <= ph.p_filesz && off < 65536;
+             off += sizeof(Dyn)) {
             Dyn d{};
-            if (::pread(fd, &d, sizeof d, off_t(ph.p_offset + off)) != ssize_t(sizeof d)) return false;
+            if (::pread(fd, &d, sizeof d, off_t(ph.p_offset + off)) != ssize_t(sizeof d))
+                return false;
             if (d.d_tag == DT_NULL) return false;
             if (d.d_tag == DT_FLAGS_1 && (d.d_un.d_val & DF_1_PIE)) return true;
         }
@@ -65,8 +67,8 @@ bool isLoadableSharedObject(const QString& path) {
               h.e_ident[EI_CLASS] == (wide ? ELFCLASS64 : ELFCLASS32) &&
               h.e_ident[EI_DATA] ==
                   (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB) &&
-              h.e_type == ET_DYN && h.e_machine == hostMachine() &&
-              h.e_phentsize == sizeof(Phdr) && !isPieExecutable<Ehdr, Phdr, Dyn>(fd, h);
+              h.e_type == ET_DYN && h.e_machine == hostMachine() && h.e_phentsize == sizeof(Phdr) &&
+              !isPieExecutable<Ehdr, Phdr, Dyn>(fd, h);
     closeFile(fd);
     return ok || failWith(ERROR_BAD_EXE_FORMAT);
 }

@@ -23,14 +23,16 @@ QString lastComponent(const QString& path) {
 
 } // namespace
 
-bool shellFileInfo(const QString& fileName, uint32_t attributes, uint32_t flags, ShellFileInfo& info) {
+bool shellFileInfo(const QString& fileName, uint32_t attributes, uint32_t flags,
+                   ShellFileInfo& info) {
     info = ShellFileInfo();
     QString name = lastComponent(fileName);
     if (name.isEmpty()) return failWith(ERROR_INVALID_PARAMETER);
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         QMimeType dir = QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory"));
         info.typeName = dir.isValid() ? dir.comment() : QStringLiteral("Папка с файлами");
-        info.iconName = (flags & SHGFI_OPENICON) ? QStringLiteral("folder-open") : QStringLiteral("folder");
+        info.iconName =
+            (flags & SHGFI_OPENICON) ? QStringLiteral("folder-open") : QStringLiteral("folder");
     } else {
         QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
         if (type.isValid() && !type.isDefault()) {
@@ -47,7 +49,8 @@ bool shellFileInfo(const QString& fileName, uint32_t attributes, uint32_t flags,
             info.iconName = QStringLiteral("application-octet-stream");
         }
     }
-    if (flags & SHGFI_SYSICONINDEX) info.iconIndex = SystemIconList::instance().indexOf(info.iconName);
+    if (flags & SHGFI_SYSICONINDEX)
+        info.iconIndex = SystemIconList::instance().indexOf(info.iconName);
     setLastError(ERROR_SUCCESS);
     return true;
 }
@@ -55,7 +58,8 @@ bool shellFileInfo(const QString& fileName, uint32_t attributes, uint32_t flags,
 QString displayName(const QString& path) {
     QByteArray p = encodePath(path);
     struct stat st;
-    if (p.isEmpty() || ::lstat(p.constData(), &st) != 0) return failWithErrno(p.isEmpty() ? ENOENT : errno), QString();
+    if (p.isEmpty() || ::lstat(p.constData(), &st) != 0)
+        return failWithErrno(p.isEmpty() ? ENOENT : errno), QString();
     return lastComponent(path);
 }
 

@@ -29,7 +29,8 @@ struct ShellFileInfo {
 // Information for a file name taken as an entry with the given attributes
 // (a folder when FILE_ATTRIBUTE_DIRECTORY is set, else an ordinary file).
 // Fails only for an empty name.
-bool shellFileInfo(const QString& fileName, uint32_t attributes, uint32_t flags, ShellFileInfo& info);
+bool shellFileInfo(const QString& fileName, uint32_t attributes, uint32_t flags,
+                   ShellFileInfo& info);
 
 // The shell's display name of an existing item: its last path component,
 // "/" for the root; empty when the item does not exist.

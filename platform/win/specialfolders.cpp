@@ -18,7 +18,9 @@ namespace win {
 
 namespace {
 
-QString env(const char* name) { return QFile::decodeName(qgetenv(name)); }
+QString env(const char* name) {
+    return QFile::decodeName(qgetenv(name));
+}
 
 // An XDG base folder: the variable when it holds an absolute path, else the
 // default below the home folder.
@@ -43,8 +45,7 @@ QString userFolder(const char* key, const char* fallback) {
             QString value = line.mid(var.size() + 1).trimmed();
             if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
                 value = value.mid(1, value.size() - 2);
-            if (value.startsWith(QLatin1String("$HOME")))
-                value = homeFolder() + value.mid(5);
+            if (value.startsWith(QLatin1String("$HOME"))) value = homeFolder() + value.mid(5);
             if (value.startsWith(u'/')) return QDir::cleanPath(value);
         }
     }
@@ -86,26 +87,52 @@ QString systemFolder() {
     return QStringLiteral("/usr/lib");
 }
 
-QString windowsFolder() { return QStringLiteral("/usr/lib"); }
+QString windowsFolder() {
+    return QStringLiteral("/usr/lib");
+}
 
 QString specialFolder(int csidl, bool create) {
     if (csidl & CSIDL_FLAG_CREATE) create = true;
     QString path;
     switch (csidl & 0xFF) {
     case CSIDL_DESKTOP:
-    case CSIDL_DESKTOPDIRECTORY: path = userFolder("DESKTOP", "Desktop"); break;
-    case CSIDL_PERSONAL: path = userFolder("DOCUMENTS", "Documents"); break;
-    case CSIDL_MYMUSIC: path = userFolder("MUSIC", "Music"); break;
-    case CSIDL_MYVIDEO: path = userFolder("VIDEOS", "Videos"); break;
-    case CSIDL_MYPICTURES: path = userFolder("PICTURES", "Pictures"); break;
-    case CSIDL_TEMPLATES: path = userFolder("TEMPLATES", "Templates"); break;
+    case CSIDL_DESKTOPDIRECTORY:
+        path = userFolder("DESKTOP", "Desktop");
+        break;
+    case CSIDL_PERSONAL:
+        path = userFolder("DOCUMENTS", "Documents");
+        break;
+    case CSIDL_MYMUSIC:
+        path = userFolder("MUSIC", "Music");
+        break;
+    case CSIDL_MYVIDEO:
+        path = userFolder("VIDEOS", "Videos");
+        break;
+    case CSIDL_MYPICTURES:
+        path = userFolder("PICTURES", "Pictures");
+        break;
+    case CSIDL_TEMPLATES:
+        path = userFolder("TEMPLATES", "Templates");
+        break;
     case CSIDL_APPDATA:
-    case CSIDL_LOCAL_APPDATA: path = baseFolder("XDG_DATA_HOME", ".local/share"); break;
-    case CSIDL_INTERNET_CACHE: path = baseFolder("XDG_CACHE_HOME", ".cache"); break;
-    case CSIDL_PROGRAMS: path = baseFolder("XDG_DATA_HOME", ".local/share") + QStringLiteral("/applications"); break;
-    case CSIDL_FONTS: path = baseFolder("XDG_DATA_HOME", ".local/share") + QStringLiteral("/fonts"); break;
-    case CSIDL_STARTUP: path = baseFolder("XDG_CONFIG_HOME", ".config") + QStringLiteral("/autostart"); break;
-    case CSIDL_PROFILE: path = homeFolder(); break;
+    case CSIDL_LOCAL_APPDATA:
+        path = baseFolder("XDG_DATA_HOME", ".local/share");
+        break;
+    case CSIDL_INTERNET_CACHE:
+        path = baseFolder("XDG_CACHE_HOME", ".cache");
+        break;
+    case CSIDL_PROGRAMS:
+        path = baseFolder("XDG_DATA_HOME", ".local/share") + QStringLiteral("/applications");
+        break;
+    case CSIDL_FONTS:
+        path = baseFolder("XDG_DATA_HOME", ".local/share") + QStringLiteral("/fonts");
+        break;
+    case CSIDL_STARTUP:
+        path = baseFolder("XDG_CONFIG_HOME", ".config") + QStringLiteral("/autostart");
+        break;
+    case CSIDL_PROFILE:
+        path = homeFolder();
+        break;
     case CSIDL_COMMON_APPDATA: {
         QString dirs = env("XDG_DATA_DIRS");
         QStringList list = splitPathList(dirs);
@@ -113,10 +140,18 @@ QString specialFolder(int csidl, bool create) {
                                                                 : QDir::cleanPath(list.first());
         break;
     }
-    case CSIDL_WINDOWS: path = windowsFolder(); break;
-    case CSIDL_SYSTEM: path = systemFolder(); break;
-    case CSIDL_PROGRAM_FILES: path = QStringLiteral("/usr/local"); break;
-    default: failWith(ERROR_FILE_NOT_FOUND); return QString();
+    case CSIDL_WINDOWS:
+        path = windowsFolder();
+        break;
+    case CSIDL_SYSTEM:
+        path = systemFolder();
+        break;
+    case CSIDL_PROGRAM_FILES:
+        path = QStringLiteral("/usr/local");
+        break;
+    default:
+        failWith(ERROR_FILE_NOT_FOUND);
+        return QString();
     }
     if (create && !makePath(path)) return QString();
     setLastError(ERROR_SUCCESS);

@@ -8,10 +8,10 @@
 namespace win {
 
 struct VolumeInfo {
-    QString mountPoint;  // "/" or "/media/user/STICK"
-    QString fileSystem;  // as the kernel names it: "ext4", "vfat", "tmpfs"
-    QString source;      // the mounted device or the file system's source name
-    QString label;       // empty when the volume has none
+    QString mountPoint; // "/" or "/media/user/STICK"
+    QString fileSystem; // as the kernel names it: "ext4", "vfat", "tmpfs"
+    QString source;     // the mounted device or the file system's source name
+    QString label;      // empty when the volume has none
 };
 
 // Fills info for the mount holding path; false with the last error set when

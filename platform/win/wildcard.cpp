@@ -1,12 +1,16 @@
 #include "platform/win/wildcard.h"
 
+#include "platform/rtl/textcase.h"
+
 namespace win {
 
 namespace {
 
-// Per-character folding keeps lengths, so positions in name and mask stay
-// aligned while matching.
-inline char16_t fold(QChar c) { return c.toCaseFolded().unicode(); }
+// Simple per-character upper-casing keeps lengths, so positions in name and
+// mask stay aligned while matching; NTFS compares names upper-cased too.
+inline char16_t fold(QChar c) {
+    return rtl::upperChar(c.unicode());
+}
 
 bool match(const QChar* n, qsizetype nl, const QChar* m, qsizetype ml) {
     qsizetype ni = 0, mi = 0, starM = -1, starN = 0;
@@ -26,13 +30,16 @@ bool match(const QChar* n, qsizetype nl, const QChar* m, qsizetype ml) {
     }
     // What is left of the mask may match nothing: stars, and question marks
     // at the end of the name.
-    while (mi < ml && (m[mi] == u'*' || m[mi] == u'?')) ++mi;
+    while (mi < ml && (m[mi] == u'*' || m[mi] == u'?'))
+        ++mi;
     return mi == ml;
 }
 
 } // namespace
 
-bool hasWildcards(const QString& mask) { return mask.contains(u'*') || mask.contains(u'?'); }
+bool hasWildcards(const QString& mask) {
+    return mask.contains(u'*') || mask.contains(u'?');
+}
 
 bool matchesMask(const QString& name, const QString& mask) {
     if (mask.isEmpty()) return false;
@@ -45,7 +52,8 @@ bool matchesMask(const QString& name, const QString& mask) {
     } else if (m.endsWith(QLatin1String(".*"))) {
         // "abc.*" also matches a plain "abc".
         QString stem = m.left(m.size() - 2);
-        if (!name.contains(u'.') && match(name.constData(), name.size(), stem.constData(), stem.size()))
+        if (!name.contains(u'.') &&
+            match(name.constData(), name.size(), stem.constData(), stem.size()))
             return true;
     }
     return match(name.constData(), name.size(), m.constData(), m.size());

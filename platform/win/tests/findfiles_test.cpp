@@ -12,7 +12,8 @@ using testing_win::TempTree;
 namespace {
 QStringList names(const std::vector<FindEntry>& entries) {
     QStringList r;
-    for (const auto& e : entries) r << e.name;
+    for (const auto& e : entries)
+        r << e.name;
     return r;
 }
 } // namespace
@@ -43,7 +44,8 @@ TEST(FindFiles, SynthesisesAttributesHonestly) {
     std::vector<FindEntry> e;
     ASSERT_TRUE(findFiles(t.path(QStringLiteral("*")), e));
     std::map<QString, FindEntry> by;
-    for (auto& x : e) by[x.name] = x;
+    for (auto& x : e)
+        by[x.name] = x;
     EXPECT_EQ(by["plain"].attributes, uint32_t(FILE_ATTRIBUTE_ARCHIVE));
     EXPECT_EQ(by["plain"].size, 5);
     EXPECT_GT(by["plain"].lastWriteTime, 116444736000000000ULL); // after 1970
@@ -84,7 +86,9 @@ TEST(FileAttributes, SetChangesOnlyWhatLinuxCanHold) {
 }
 
 TEST(FileAttributes, FileTimesRoundTrip) {
-    struct timespec ts{1700000000, 123456700};
+    struct timespec ts {
+        1700000000, 123456700
+    };
     struct timespec back = fromFileTime(toFileTime(ts));
     EXPECT_EQ(back.tv_sec, ts.tv_sec);
     EXPECT_EQ(back.tv_nsec, ts.tv_nsec);

@@ -12,7 +12,11 @@
 using namespace win;
 
 TEST(MessageBox, ButtonsAndDefaultsOfEachStyle) {
-    struct Case { uint32_t flags; std::vector<int> buttons; int def; } cases[] = {
+    struct Case {
+        uint32_t flags;
+        std::vector<int> buttons;
+        int def;
+    } cases[] = {
         {MB_OK, {IDOK}, IDOK},
         {MB_OKCANCEL | MB_DEFBUTTON2, {IDOK, IDCANCEL}, IDCANCEL},
         {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, {IDABORT, IDRETRY, IDIGNORE}, IDIGNORE},
@@ -24,7 +28,8 @@ TEST(MessageBox, ButtonsAndDefaultsOfEachStyle) {
     };
     for (const auto& c : cases) {
         std::vector<int> got;
-        for (int i = 0; i < buttonCount(c.flags); ++i) got.push_back(buttonResult(c.flags, i));
+        for (int i = 0; i < buttonCount(c.flags); ++i)
+            got.push_back(buttonResult(c.flags, i));
         EXPECT_EQ(got, c.buttons) << c.flags;
         EXPECT_EQ(defaultResult(c.flags), c.def) << c.flags;
     }
@@ -34,7 +39,8 @@ TEST(MessageBox, ResponderRecordsAndAnswers) {
     MessageBoxResponder r;
     r.queueAnswer(IDNO);
     EXPECT_EQ(r.show({QStringLiteral("a"), QStringLiteral("c"), MB_YESNO, nullptr}), IDNO);
-    EXPECT_EQ(r.show({QStringLiteral("b"), QStringLiteral("c"), MB_YESNO | MB_DEFBUTTON2, nullptr}), IDNO);
+    EXPECT_EQ(r.show({QStringLiteral("b"), QStringLiteral("c"), MB_YESNO | MB_DEFBUTTON2, nullptr}),
+              IDNO);
     EXPECT_EQ(r.show({QStringLiteral("b"), QStringLiteral("c"), MB_OKCANCEL, nullptr}), IDOK);
     ASSERT_EQ(r.requests().size(), 3u);
     EXPECT_EQ(r.requests()[0].text, QStringLiteral("a"));
@@ -59,7 +65,8 @@ TEST(MessageBox, QtBoxShowsRussianCaptionsAndTheDefaultButton) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         title = box->windowTitle();
-        for (QAbstractButton* b : box->buttons()) captions << b->text();
+        for (QAbstractButton* b : box->buttons())
+            captions << b->text();
         defaultCaption = box->defaultButton()->text();
         for (QAbstractButton* b : box->buttons())
             if (b->text() == QStringLiteral("Отмена")) b->click();
@@ -68,7 +75,8 @@ TEST(MessageBox, QtBoxShowsRussianCaptionsAndTheDefaultButton) {
     int result = qt.show({QStringLiteral("Текст"), QStringLiteral("Kestrune - Вопрос"),
                           MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr});
     captions.sort();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}));
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}));
     EXPECT_EQ(defaultCaption, QStringLiteral("Нет"));
     EXPECT_EQ(title, QStringLiteral("Kestrune - Вопрос"));
     EXPECT_EQ(result, IDCANCEL);

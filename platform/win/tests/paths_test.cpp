@@ -9,17 +9,26 @@ TEST(Paths, BackslashesBecomeSlashes) {
 }
 
 TEST(Paths, IncludeDelimiterKeepsAnEmptyPathEmpty) {
-    struct Case { const char* in; const char* out; } cases[] = {
-        {"", ""}, {"/", "/"}, {"/tmp", "/tmp/"}, {"/tmp/", "/tmp/"}, {"a\\", "a/"}, {"a\\b", "a/b/"},
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"", ""},           {"/", "/"},    {"/tmp", "/tmp/"},
+        {"/tmp/", "/tmp/"}, {"a\\", "a/"}, {"a\\b", "a/b/"},
     };
-    for (const auto& c : cases) EXPECT_EQ(includeDelimiter(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(includeDelimiter(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 TEST(Paths, ExcludeDelimiterKeepsTheRoot) {
-    struct Case { const char* in; const char* out; } cases[] = {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"", ""}, {"/", "/"}, {"/tmp/", "/tmp"}, {"/tmp", "/tmp"}, {"a\\", "a"},
     };
-    for (const auto& c : cases) EXPECT_EQ(excludeDelimiter(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(excludeDelimiter(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 TEST(Paths, PathListsSplitOnColons) {

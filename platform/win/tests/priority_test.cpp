@@ -1,5 +1,5 @@
-#include "platform/win/priority.h"
 #include "platform/win/lasterror.h"
+#include "platform/win/priority.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,11 @@
 using namespace win;
 
 TEST(Priority, ThreadNiceValues) {
-    struct Case { PriorityClass c; int thread; int nice; } cases[] = {
+    struct Case {
+        PriorityClass c;
+        int thread;
+        int nice;
+    } cases[] = {
         {PriorityClass::Idle, THREAD_PRIORITY_IDLE, 19},
         {PriorityClass::Idle, THREAD_PRIORITY_LOWEST, 19},
         {PriorityClass::BelowNormal, THREAD_PRIORITY_BELOW_NORMAL, 12},
@@ -18,7 +22,8 @@ TEST(Priority, ThreadNiceValues) {
         {PriorityClass::High, THREAD_PRIORITY_HIGHEST, -14},
         {PriorityClass::RealTime, THREAD_PRIORITY_TIME_CRITICAL, -20},
     };
-    for (const auto& c : cases) EXPECT_EQ(threadNice(c.c, c.thread), c.nice) << int(c.c);
+    for (const auto& c : cases)
+        EXPECT_EQ(threadNice(c.c, c.thread), c.nice) << int(c.c);
 }
 
 TEST(Priority, LoweringWorks) {

@@ -2,8 +2,8 @@
 #include "platform/win/itemidlist.h"
 #include "platform/win/sharedobject.h"
 #include "platform/win/shellinfo.h"
-#include "platform/win/systemiconlist.h"
 #include "platform/win/sysinfo.h"
+#include "platform/win/systemiconlist.h"
 #include "platform/win/volumes.h"
 
 #include "platform/win/tests/temptree.h"
@@ -22,7 +22,8 @@ TEST(SharedObject, AcceptsOnlyLoadableLibrariesOfThisMachine) {
     QString libcPath = moduleFileName(libc);
     ::dlclose(libc);
     EXPECT_TRUE(isLoadableSharedObject(libcPath));
-    EXPECT_FALSE(isLoadableSharedObject(moduleFileName(nullptr))); // the test program: an executable
+    EXPECT_FALSE(
+        isLoadableSharedObject(moduleFileName(nullptr))); // the test program: an executable
     EXPECT_FALSE(isLoadableSharedObject(t.file(QStringLiteral("text.so"), "not a library at all")));
     QByteArray mz(256, '\0');
     mz[0] = 'M', mz[1] = 'Z', mz[60] = char(0x80), mz[0x80] = 'P', mz[0x81] = 'E';
@@ -37,11 +38,10 @@ TEST(SharedObject, AcceptsOnlyLoadableLibrariesOfThisMachine) {
 }
 
 TEST(Volumes, FindsTheDeepestMountOfTheDevice) {
-    QByteArray info =
-        "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-        "23 22 8:2 / /media/user/MY\\040STICK rw - vfat /dev/sdb1 rw\n"
-        "24 22 8:1 /sub /srv/bind rw - ext4 /dev/sda1 rw\n"
-        "broken line\n";
+    QByteArray info = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                      "23 22 8:2 / /media/user/MY\\040STICK rw - vfat /dev/sdb1 rw\n"
+                      "24 22 8:1 /sub /srv/bind rw - ext4 /dev/sda1 rw\n"
+                      "broken line\n";
     VolumeInfo v;
     ASSERT_TRUE(findMount(info, 8, 2, QStringLiteral("/media/user/MY STICK/a"), v));
     EXPECT_EQ(v.mountPoint, QStringLiteral("/media/user/MY STICK"));
@@ -62,9 +62,12 @@ TEST(Volumes, TheRootHasAFileSystem) {
 
 TEST(ShellInfo, TypesComeFromTheNameAlone) {
     ShellFileInfo a, b, c, d;
-    ASSERT_TRUE(shellFileInfo(QStringLiteral("/nowhere/a.png"), FILE_ATTRIBUTE_NORMAL, SHGFI_TYPENAME | SHGFI_SYSICONINDEX, a));
-    ASSERT_TRUE(shellFileInfo(QStringLiteral("b.PNG"), FILE_ATTRIBUTE_NORMAL, SHGFI_SYSICONINDEX, b));
-    ASSERT_TRUE(shellFileInfo(QStringLiteral("c.txt"), FILE_ATTRIBUTE_NORMAL, SHGFI_SYSICONINDEX, c));
+    ASSERT_TRUE(shellFileInfo(QStringLiteral("/nowhere/a.png"), FILE_ATTRIBUTE_NORMAL,
+                              SHGFI_TYPENAME | SHGFI_SYSICONINDEX, a));
+    ASSERT_TRUE(
+        shellFileInfo(QStringLiteral("b.PNG"), FILE_ATTRIBUTE_NORMAL, SHGFI_SYSICONINDEX, b));
+    ASSERT_TRUE(
+        shellFileInfo(QStringLiteral("c.txt"), FILE_ATTRIBUTE_NORMAL, SHGFI_SYSICONINDEX, c));
     EXPECT_FALSE(a.typeName.isEmpty());
     EXPECT_EQ(a.iconIndex, b.iconIndex);
     EXPECT_NE(a.iconIndex, c.iconIndex);

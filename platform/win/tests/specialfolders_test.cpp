@@ -13,7 +13,8 @@ namespace {
 // Points one variable elsewhere for the length of a test.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const QString& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    ScopedEnv(const char* name, const QString& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
         qputenv(name, QFile::encodeName(value));
     }
     ~ScopedEnv() { had_ ? (void)qputenv(name_, old_) : (void)qunsetenv(name_); }
@@ -31,8 +32,12 @@ TEST(SpecialFolders, FoldersFollowTheEnvironment) {
     ScopedEnv music("XDG_MUSIC_DIR", t.path(QStringLiteral("Музыка")));
     ScopedEnv home("HOME", t.path(QStringLiteral("home")));
     ScopedEnv config("XDG_CONFIG_HOME", t.path(QStringLiteral("config")));
-    t.file(QStringLiteral("config/user-dirs.dirs"), "# comment\nXDG_PICTURES_DIR=\"$HOME/Картинки\"\n");
-    struct Case { int csidl; QString path; } cases[] = {
+    t.file(QStringLiteral("config/user-dirs.dirs"),
+           "# comment\nXDG_PICTURES_DIR=\"$HOME/Картинки\"\n");
+    struct Case {
+        int csidl;
+        QString path;
+    } cases[] = {
         {CSIDL_APPDATA, t.path(QStringLiteral("data"))},
         {CSIDL_LOCAL_APPDATA, t.path(QStringLiteral("data"))},
         {CSIDL_MYMUSIC, t.path(QStringLiteral("Музыка"))},
@@ -40,7 +45,8 @@ TEST(SpecialFolders, FoldersFollowTheEnvironment) {
         {CSIDL_PERSONAL, t.path(QStringLiteral("home/Documents"))},
         {CSIDL_PROFILE, t.path(QStringLiteral("home"))},
     };
-    for (const auto& c : cases) EXPECT_EQ(specialFolder(c.csidl, false), c.path) << c.csidl;
+    for (const auto& c : cases)
+        EXPECT_EQ(specialFolder(c.csidl, false), c.path) << c.csidl;
     EXPECT_TRUE(specialFolder(0x7F, false).isEmpty());
 }
 
@@ -57,5 +63,6 @@ TEST(SpecialFolders, SystemFoldersAndTemp) {
     ScopedEnv tmp("TMPDIR", QStringLiteral("/var/tmp/"));
     EXPECT_EQ(tempFolder(), QStringLiteral("/var/tmp/"));
     EXPECT_TRUE(QFileInfo(systemFolder()).isDir());
-    EXPECT_TRUE(QDir(systemFolder()).entryList({QStringLiteral("libc.so*")}, QDir::Files).size() > 0);
+    EXPECT_TRUE(QDir(systemFolder()).entryList({QStringLiteral("libc.so*")}, QDir::Files).size() >
+                0);
 }

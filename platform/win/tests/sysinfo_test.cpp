@@ -10,13 +10,17 @@ using namespace win;
 
 TEST(SysInfo, FullPathNamesAreCleanedAsText) {
     QString cwd = QDir::currentPath();
-    struct Case { QString in; QString out; } cases[] = {
+    struct Case {
+        QString in;
+        QString out;
+    } cases[] = {
         {QStringLiteral("/a/./b/../c"), QStringLiteral("/a/c")},
         {QStringLiteral("/a/b/"), QStringLiteral("/a/b/")},
         {QStringLiteral("\\a\\b"), QStringLiteral("/a/b")},
         {QStringLiteral("rel"), cwd + QStringLiteral("/rel")},
     };
-    for (const auto& c : cases) EXPECT_EQ(fullPathName(c.in), c.out) << qPrintable(c.in);
+    for (const auto& c : cases)
+        EXPECT_EQ(fullPathName(c.in), c.out) << qPrintable(c.in);
     EXPECT_TRUE(fullPathName(QString()).isEmpty());
 }
 

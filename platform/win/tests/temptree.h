@@ -45,7 +45,8 @@ public:
     }
     QString link(const QString& rel, const QString& target) const {
         QString p = path(rel);
-        EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(p).constData()), 0);
+        EXPECT_EQ(
+            ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(p).constData()), 0);
         return p;
     }
     QString readOnlyFile(const QString& rel, const QByteArray& content = "x") const {
@@ -66,7 +67,8 @@ public:
 private:
     static void restoreWriteBits(const QString& p) {
         QDir d(p);
-        const QFileInfoList entries = d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QFileInfoList entries =
+            d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo& fi : entries) {
             if (fi.isSymLink()) continue;
             ::chmod(QFile::encodeName(fi.filePath()).constData(), fi.isDir() ? 0755 : 0644);

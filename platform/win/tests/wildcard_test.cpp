@@ -5,7 +5,11 @@
 using namespace win;
 
 TEST(Wildcard, MatchesAsWindowsDoes) {
-    struct Case { const char* name; const char* mask; bool match; } cases[] = {
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool match;
+    } cases[] = {
         {"file.txt", "*.*", true},
         {"README", "*.*", true},
         {".hidden", "*.*", true},
@@ -16,11 +20,11 @@ TEST(Wildcard, MatchesAsWindowsDoes) {
         {"file.txt", "*.doc", false},
         {"file.txt", "f?le.txt", true},
         {"fle.txt", "f?le.txt", false},
-        {"ab", "ab?", true},        // "?" may match nothing at the end
+        {"ab", "ab?", true}, // "?" may match nothing at the end
         {"abcd", "ab?", false},
-        {"abc", "abc.*", true},     // "name.*" also matches the bare name
+        {"abc", "abc.*", true}, // "name.*" also matches the bare name
         {"abc.d", "abc.*", true},
-        {"README", "*.", true},     // "*." asks for names without extension
+        {"README", "*.", true}, // "*." asks for names without extension
         {"read.me", "*.", false},
         {"a.b.c", "*.c", true},
         {"a.b.c", "*.b", false},

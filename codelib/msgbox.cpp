@@ -1,0 +1,32 @@
+#include "codelib/msgbox.h"
+
+#include "codelib/product.h"
+#include "codelib/rtlpending_p.h"
+
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace codelib {
+
+int MsgBox(const QString& Text, uint32_t Flags, const QString& Title, QWidget* Wnd,
+           const QString& AppTitle) {
+    win::MessageBoxRequest request;
+    request.text = Text;
+    request.flags = Flags;
+    const QString app = AppTitle.isEmpty() ? ProductName : AppTitle;
+    request.caption = Title.isEmpty() ? app : app + QStringLiteral(" - ") + Title;
+    request.owner = Wnd ? Wnd : qobject_cast<QWidget*>(rtlpending::activeWindow());
+    return win::messageBoxService().show(request);
+}
+
+void CriticalError(const QString& Text) {
+    MsgBox(Text, win::MB_ICONERROR | win::MB_OK, QStringLiteral("Critical Error"));
+    rtlpending::runCleanup();
+    std::fflush(nullptr);
+    // The clean-up has run; static destructors must not run it a second time.
+    std::_Exit(1);
+}
+
+} // namespace codelib

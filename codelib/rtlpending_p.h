@@ -1,0 +1,18 @@
+#pragma once
+// Runtime-library helpers that the code library needs before the runtime
+// library's own text-case, lifecycle and active-window headers are merged;
+// each is replaced by the runtime library's function of the same purpose.
+
+#include <QObject>
+#include <QString>
+
+namespace codelib::rtlpending {
+
+// Runs the modules' registered clean-up.
+inline void runCleanup() {}
+// The active form's widget, or nullptr.
+inline QObject* activeWindow() {
+    return nullptr;
+}
+
+} // namespace codelib::rtlpending

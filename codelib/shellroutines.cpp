@@ -1,0 +1,78 @@
+#include "codelib/shellroutines.h"
+
+#include "platform/win/fileattributes.h"
+#include "platform/win/sharedobject.h"
+#include "platform/win/shellinfo.h"
+#include "platform/win/volumes.h"
+
+namespace codelib {
+
+namespace {
+
+bool rootVolume(QChar volume, win::VolumeInfo& info) {
+    if (volume != u'/' && volume != u'\\') return false;
+    return win::volumeInformation(QStringLiteral("/"), info);
+}
+
+} // namespace
+
+QString GetFileType(const QString& FileName) {
+    win::ShellFileInfo info;
+    if (!win::shellFileInfo(FileName, win::FILE_ATTRIBUTE_NORMAL, win::SHGFI_TYPENAME, info))
+        return QString();
+    return info.typeName;
+}
+
+QString GetDisplayName(const QString& FileName) {
+    return win::displayName(FileName);
+}
+
+int GetShellFileIcon(const QString& FileName, uint32_t Flags) {
+    win::ShellFileInfo info;
+    if (!(Flags & win::SHGFI_SYSICONINDEX)) return -1;
+    if (!win::shellFileInfo(FileName, win::FILE_ATTRIBUTE_NORMAL,
+                            Flags | win::SHGFI_USEFILEATTRIBUTES, info))
+        return -1;
+    return info.iconIndex;
+}
+
+bool IsValid32BitLibrary(const QString& FileName) {
+    return win::isLoadableSharedObject(FileName);
+}
+
+QString GetVolumeLabel(QChar Volume) {
+    win::VolumeInfo info;
+    return rootVolume(Volume, info) ? info.label : QString();
+}
+
+QString GetVolumeFileSystem(QChar Volume) {
+    win::VolumeInfo info;
+    return rootVolume(Volume, info) ? info.fileSystem : QString();
+}
+
+bool FreePIDL(PIDL& Pidl) {
+    if (!Pidl) return true;
+    if (!win::freeItemIdList(Pidl)) return false;
+    Pidl = nullptr;
+    return true;
+}
+
+PIDL PathToPIDL(const QString& Path, PIDL Folder) {
+    return win::parseDisplayName(Path, Folder);
+}
+
+QString PIDLToPath(PIDL Pidl) {
+    return win::itemPath(Pidl);
+}
+
+PIDL DriveItemToPIDL(const QString& Name, PIDL& Folder) {
+    Folder = win::drivesFolder();
+    PIDL item = win::parseDisplayName(Name, Folder);
+    if (!item) {
+        win::freeItemIdList(Folder);
+        Folder = nullptr;
+    }
+    return item;
+}
+
+} // namespace codelib

@@ -1,0 +1,44 @@
+#pragma once
+// Shell services of files: type names and icons from the MIME database,
+// display names, the plug-in library test, volume information and the shell
+// item-identifier (PIDL) helpers. The README's table says what each
+// Windows-only routine means here.
+
+#include "platform/win/itemidlist.h"
+
+#include <QChar>
+#include <QString>
+#include <cstdint>
+
+namespace codelib {
+
+using PIDL = win::PIDL;
+
+// The type name for the file's name (never opened); empty on failure.
+QString GetFileType(const QString& FileName);
+// The display name of an existing item; empty on failure.
+QString GetDisplayName(const QString& FileName);
+// With SHGFI_SYSICONINDEX in Flags the file type's index in the system image
+// list; -1 otherwise (icon handles are not given here) and on failure.
+int GetShellFileIcon(const QString& FileName, uint32_t Flags);
+// True for a loadable shared object of this machine's architecture, which is
+// what a plug-in library is on this system.
+bool IsValid32BitLibrary(const QString& FileName);
+// Label and file system of the root volume for "/" (or "\"); there are no
+// drive letters, so every other character gives "".
+QString GetVolumeLabel(QChar Volume);
+QString GetVolumeFileSystem(QChar Volume);
+
+// Frees a PIDL given by the routines below and clears the variable; true for
+// null, false (variable kept) for a pointer they did not give.
+bool FreePIDL(PIDL& Pidl);
+// The PIDL of an existing item, relative paths taken against Folder (or the
+// current folder when Folder is null); null on failure.
+PIDL PathToPIDL(const QString& Path, PIDL Folder);
+// The item's file-system path; empty on failure.
+QString PIDLToPath(PIDL Pidl);
+// Folder receives the PIDL of the root "/", the folder of all mounted
+// volumes, and Name is parsed against it; null on failure (Folder cleared).
+PIDL DriveItemToPIDL(const QString& Name, PIDL& Folder);
+
+} // namespace codelib
