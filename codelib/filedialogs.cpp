@@ -1,5 +1,8 @@
 #include "codelib/filedialogs.h"
 
+#include "codelib/pathnames.h"
+#include "codelib/shellroutines.h"
+
 #include "platform/win/filedialog.h"
 #include "platform/win/paths.h"
 #include "platform/win/specialfolders.h"
@@ -15,10 +18,6 @@ constexpr uint32_t kOpenOptions = win::OFN_HIDEREADONLY | win::OFN_PATHMUSTEXIST
                                   win::OFN_EXPLORER;
 constexpr uint32_t kSaveOptions =
     win::OFN_OVERWRITEPROMPT | win::OFN_HIDEREADONLY | win::OFN_ENABLESIZING | win::OFN_EXPLORER;
-
-QString folderOf(const QString& path) {
-    return win::includeDelimiter(QFileInfo(path).absolutePath());
-}
 
 } // namespace
 
@@ -44,7 +43,7 @@ DialogFilters ConvertFilter(const QString& filter, int filterIndex) {
 
 void CollectDialogFiles(const QStringList& chosen, QStringList& files, bool includeDir) {
     for (const QString& f : chosen)
-        files << (includeDir ? f : QFileInfo(f).fileName());
+        files << (includeDir ? f : ExtractFileName(f));
 }
 
 bool ExecuteFileDialog(bool open, QString& fileName, const QString& filter, uint32_t options,
@@ -71,7 +70,7 @@ bool ExecuteFileDialog(bool open, QString& fileName, const QString& filter, uint
     }
     if (!answer.accepted || answer.files.isEmpty()) return false;
 
-    if (folder) *folder = folderOf(answer.files.first());
+    if (folder) *folder = ExtractFilePath(answer.files.first());
     // One file chosen is a single selection, in the multi-file dialog too.
     if (answer.files.size() == 1) fileName = answer.files.first();
     if (files) CollectDialogFiles(answer.files, *files, includeDir);
@@ -106,7 +105,7 @@ bool BrowseForFolder(const QString& caption, const QString& initialDir, win::PID
     win::FolderDialogRequest request;
     request.caption = caption;
     request.initialDir = win::excludeDelimiter(win::toPosix(initialDir));
-    request.root = win::itemPath(rootPidl);
+    request.root = PIDLToPath(rootPidl);
     request.flags = flags;
     win::FolderDialogAnswer answer;
     try {
@@ -115,7 +114,7 @@ bool BrowseForFolder(const QString& caption, const QString& initialDir, win::PID
         return false;
     }
     if (!answer.accepted || answer.folder.isEmpty()) return false;
-    pidl = win::parseDisplayName(answer.folder, nullptr);
+    pidl = PathToPIDL(answer.folder, nullptr);
     return pidl != nullptr;
 }
 
@@ -125,8 +124,8 @@ bool SelectDirPIDL(const QString& caption, const QString& initialDir, win::PIDL 
     win::PIDL pidl = nullptr;
     if (!BrowseForFolder(caption, initialDir, rootPidl, pidl, flags | win::BIF_RETURNONLYFSDIRS))
         return false;
-    const QString path = win::itemPath(pidl);
-    win::freeItemIdList(pidl);
+    const QString path = PIDLToPath(pidl);
+    FreePIDL(pidl);
     // Only a folder of the file system can be confirmed.
     if (path.isEmpty() || !QFileInfo(path).isDir()) return false;
     directory = path;
@@ -139,7 +138,7 @@ bool selectDirUnder(QString& directory, const QString& initialDir, win::PIDL roo
                     const QString& caption, uint32_t flags) {
     if (flags == 0) flags = win::BIF_NEWDIALOGSTYLE;
     const bool ok = SelectDirPIDL(caption, initialDir, root, directory, flags);
-    if (root) win::freeItemIdList(root);
+    FreePIDL(root);
     return ok;
 }
 
@@ -147,7 +146,7 @@ bool selectDirUnder(QString& directory, const QString& initialDir, win::PIDL roo
 
 bool SelectDir(QString& directory, const QString& initialDir, const QString& root,
                const QString& caption, uint32_t flags) {
-    win::PIDL rootPidl = root.isEmpty() ? nullptr : win::parseDisplayName(root, nullptr);
+    win::PIDL rootPidl = root.isEmpty() ? nullptr : PathToPIDL(root, nullptr);
     return selectDirUnder(directory, initialDir, rootPidl, caption, flags);
 }
 
@@ -162,7 +161,7 @@ bool SelectDirI(QString& directory, const QString& initialDir, int root, const Q
         break;
     default: {
         const QString path = win::specialFolder(root, false);
-        if (!path.isEmpty()) rootPidl = win::parseDisplayName(path, nullptr);
+        if (!path.isEmpty()) rootPidl = PathToPIDL(path, nullptr);
     }
     }
     return selectDirUnder(directory, initialDir, rootPidl, caption, flags);
