@@ -1,0 +1,39 @@
+#pragma once
+// TMemoryStream: a growable in-memory stream. Writing past the end grows it
+// (a gap left by seeking beyond the end reads as zeros); the size is limited
+// to kMaxSize, beyond which growing raises EStreamError "Out of memory while
+// expanding memory stream". Scripts see it as TMemoryStream; it runs as the
+// platform's "TTntMemoryStream", which derives from "TMemoryStream".
+
+#include "platform/rtl/streammemorycustom.h"
+
+#include <vector>
+
+namespace rtl {
+
+class TMemoryStream : public TCustomMemoryStream {
+public:
+    static constexpr std::int64_t kMaxSize = std::int64_t{1} << 32;
+
+    static const ClassInfo& staticClassInfo() noexcept;
+    const ClassInfo& classInfo() const noexcept override { return staticClassInfo(); }
+
+    std::int64_t Write(const void* buffer, std::int64_t count) override;
+    void SetSize(std::int64_t size) override;
+    std::int64_t Capacity() const noexcept { return static_cast<std::int64_t>(buffer_.size()); }
+    void SetCapacity(std::int64_t capacity);
+
+    void Clear();
+    // Replaces the content with all of stream (read from its start).
+    void LoadFromStream(TStream* stream);
+    void LoadFromFile(const QString& fileName);
+
+    char* Memory() noexcept { return memory_; }
+    QByteArray bytes() const { return QByteArray(memory_, static_cast<qsizetype>(size_)); }
+
+private:
+    void reserveFor(std::int64_t size);
+    std::vector<char> buffer_;
+};
+
+} // namespace rtl

@@ -1,0 +1,356 @@
+#include "platform/rtl/stringswide.h"
+
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/streamfile.h"
+#include "platform/rtl/stringlistcore.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/stringsansi.h"
+#include "platform/rtl/stringsfiles.h"
+#include "platform/rtl/textfile.h"
+
+#include <QtEndian>
+
+namespace rtl {
+
+namespace {
+[[noreturn]] void abstractError() {
+    throw EAbstractError(QStringLiteral("Abstract Error"));
+}
+
+QString fromUtf16(const char* data, qsizetype bytes, bool bigEndian) {
+    const qsizetype n = bytes / 2; // an odd last byte is dropped
+    QString s(n, Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(s.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto* p = reinterpret_cast<const uchar*>(data + 2 * i);
+        out[i] = bigEndian ? qFromBigEndian<quint16>(p) : qFromLittleEndian<quint16>(p);
+    }
+    return s;
+}
+} // namespace
+
+const ClassInfo& TWideStrings::staticClassInfo() noexcept {
+    // The platform's abstract TWideStrings stands under the Unicode control
+    // set's TTntStrings; both names answer InheritsFrom.
+    static const ClassInfo base{"TWideStrings", &TPersistent::staticClassInfo()};
+    static const ClassInfo info{"TTntStrings", &base};
+    return info;
+}
+
+TWideStrings::TWideStrings() = default;
+
+TWideStrings::~TWideStrings() {
+    if (ansiStrings_) {
+        ansiStrings_->setProgramOwned(false);
+        ansiStrings_->Free();
+    }
+}
+
+TWideStrings::String TWideStrings::Get(int) const {
+    abstractError();
+}
+int TWideStrings::GetCount() const {
+    abstractError();
+}
+TObject* TWideStrings::GetObject(int) const {
+    return nullptr;
+}
+void TWideStrings::PutObject(int, TObject*) {}
+void TWideStrings::Insert(int, const String&) {
+    abstractError();
+}
+void TWideStrings::Delete(int) {
+    abstractError();
+}
+void TWideStrings::Clear() {
+    abstractError();
+}
+
+void TWideStrings::Put(int index, const String& s) {
+    TObject* object = GetObject(index);
+    Delete(index);
+    InsertObject(index, s, object);
+}
+
+void TWideStrings::InsertObject(int index, const String& s, TObject* object) {
+    Insert(index, s);
+    PutObject(index, object);
+}
+
+int TWideStrings::Add(const String& s) {
+    const int index = GetCount();
+    Insert(index, s);
+    return index;
+}
+
+int TWideStrings::AddObject(const String& s, TObject* object) {
+    const int index = Add(s);
+    PutObject(index, object);
+    return index;
+}
+
+void TWideStrings::AddStrings(const TWideStrings* strings) {
+    if (!strings) return;
+    BeginUpdate();
+    try {
+        const int count = strings->GetCount();
+        for (int i = 0; i < count; ++i)
+            AddObject(strings->Get(i), strings->GetObject(i));
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TWideStrings::AddAnsiStrings(const TStrings* strings) {
+    if (!strings) return;
+    BeginUpdate();
+    try {
+        const int count = strings->GetCount();
+        for (int i = 0; i < count; ++i)
+            AddObject(fromAnsi(strings->Get(i)), strings->GetObject(i));
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TWideStrings::BeginUpdate() {
+    if (updateCount_ == 0) SetUpdateState(true);
+    ++updateCount_;
+}
+
+void TWideStrings::EndUpdate() {
+    if (updateCount_ == 0) return;
+    --updateCount_;
+    if (updateCount_ == 0) SetUpdateState(false);
+}
+
+bool TWideStrings::Equals(const TWideStrings* strings) const {
+    if (!strings) return false;
+    const int count = GetCount();
+    if (count != strings->GetCount()) return false;
+    for (int i = 0; i < count; ++i)
+        if (Get(i) != strings->Get(i)) return false;
+    return true;
+}
+
+void TWideStrings::Exchange(int a, int b) {
+    BeginUpdate();
+    try {
+        TObject* objectA = GetObject(a);
+        const String textA = Get(a);
+        Put(a, Get(b));
+        PutObject(a, GetObject(b));
+        Put(b, textA);
+        PutObject(b, objectA);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TWideStrings::Move(int from, int to) {
+    if (from == to) return;
+    const int count = GetCount();
+    if (from < 0 || from >= count) strcore::indexError(from);
+    if (to < 0 || to >= count) strcore::indexError(to);
+    BeginUpdate();
+    try {
+        const String s = Get(from);
+        TObject* object = GetObject(from);
+        Delete(from);
+        InsertObject(to, s, object);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+int TWideStrings::IndexOf(const String& s) const {
+    const int count = GetCount();
+    for (int i = 0; i < count; ++i)
+        if (CompareStrings(Get(i), s) == 0) return i;
+    return -1;
+}
+
+int TWideStrings::IndexOfName(const String& name) const {
+    return strcore::indexOfName(*this, name, nameValueSeparator_);
+}
+
+int TWideStrings::IndexOfObject(const TObject* object) const {
+    const int count = GetCount();
+    for (int i = 0; i < count; ++i)
+        if (GetObject(i) == object) return i;
+    return -1;
+}
+
+TWideStrings::String TWideStrings::Names(int index) const {
+    return strcore::extractName(Get(index), nameValueSeparator_);
+}
+
+TWideStrings::String TWideStrings::Values(const String& name) const {
+    const int i = IndexOfName(name);
+    return i < 0 ? String() : strcore::extractValue(Get(i), nameValueSeparator_);
+}
+
+void TWideStrings::SetValues(const String& name, const String& value) {
+    int i = IndexOfName(name);
+    if (!value.isEmpty()) {
+        if (i < 0) i = Add(String());
+        Put(i, name + QChar(nameValueSeparator_) + value);
+    } else if (i >= 0) {
+        Delete(i);
+    }
+}
+
+TWideStrings::String TWideStrings::ValueFromIndex(int index) const {
+    if (index < 0) return String();
+    return strcore::extractValue(Get(index), nameValueSeparator_);
+}
+
+void TWideStrings::SetValueFromIndex(int index, const String& value) {
+    if (!value.isEmpty()) {
+        if (index < 0) index = Add(String());
+        Put(index, Names(index) + QChar(nameValueSeparator_) + value);
+    } else if (index >= 0) {
+        Delete(index);
+    }
+}
+
+TWideStrings::String TWideStrings::Text() const {
+    return strcore::text(*this, lineBreak_);
+}
+
+void TWideStrings::SetText(const String& text) {
+    strcore::setText(*this, text, lineBreak_);
+}
+
+TWideStrings::String TWideStrings::CommaText() const {
+    return strcore::delimitedText(*this, u',', u'"', strictDelimiter_);
+}
+
+void TWideStrings::SetCommaText(const String& text) {
+    strcore::setDelimitedText(*this, text, u',', u'"', strictDelimiter_);
+}
+
+TWideStrings::String TWideStrings::DelimitedText() const {
+    return strcore::delimitedText(*this, delimiter_, quoteChar_, strictDelimiter_);
+}
+
+void TWideStrings::SetDelimitedText(const String& text) {
+    strcore::setDelimitedText(*this, text, delimiter_, quoteChar_, strictDelimiter_);
+}
+
+void TWideStrings::LoadFromStream_BOM(TStream* stream, bool withBOM) {
+    const TStreamCharSet charSet =
+        withBOM ? AutoDetectCharacterSet(stream) : TStreamCharSet::csUnicode;
+    const QByteArray bytes = stream->readRemaining();
+    lastFileCharSet_ = charSet;
+    switch (charSet) {
+    case TStreamCharSet::csUnicode:
+        SetText(fromUtf16(bytes.constData(), bytes.size(), false));
+        break;
+    case TStreamCharSet::csUnicodeSwapped:
+        SetText(fromUtf16(bytes.constData(), bytes.size(), true));
+        break;
+    case TStreamCharSet::csUtf8:
+        SetText(
+            fromUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+        break;
+    case TStreamCharSet::csAnsi:
+        SetText(
+            fromAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+        break;
+    }
+}
+
+void TWideStrings::SaveToStream_BOM(TStream* stream, bool withBOM) const {
+    const QByteArray bytes = encodeText(Text(), TextEncoding::Utf16LE, withBOM);
+    stream->WriteBuffer(bytes.constData(), bytes.size());
+}
+
+void TWideStrings::LoadFromFile(const QString& fileName) {
+    TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
+    LoadFromStream(&file);
+}
+
+void TWideStrings::SaveToFile(const QString& fileName) const {
+    strfiles::saveDurably(fileName, encodeText(Text(), TextEncoding::Utf16LE, true));
+}
+
+TAnsiStrings* TWideStrings::AnsiStrings() {
+    if (!ansiStrings_) {
+        ansiStrings_ = TAnsiStrings::newViewOf(this);
+        ansiStrings_->setProgramOwned(true);
+    }
+    return ansiStrings_;
+}
+
+void TWideStrings::SetAnsiStrings(TStrings* strings) {
+    AnsiStrings()->Assign(strings);
+}
+
+void TWideStrings::Assign(TPersistent* source) {
+    if (source == this) return;
+    if (source && source->is<TWideStrings>()) {
+        auto* other = static_cast<TWideStrings*>(source);
+        BeginUpdate();
+        try {
+            Clear();
+            delimiter_ = other->delimiter_;
+            quoteChar_ = other->quoteChar_;
+            nameValueSeparator_ = other->nameValueSeparator_;
+            strictDelimiter_ = other->strictDelimiter_;
+            lineBreak_ = other->lineBreak_;
+            AddStrings(other);
+        } catch (...) {
+            EndUpdate();
+            throw;
+        }
+        EndUpdate();
+        return;
+    }
+    if (source && source->is<TStrings>()) {
+        BeginUpdate();
+        try {
+            Clear();
+            AddAnsiStrings(static_cast<TStrings*>(source));
+        } catch (...) {
+            EndUpdate();
+            throw;
+        }
+        EndUpdate();
+        return;
+    }
+    TPersistent::Assign(source);
+}
+
+void TWideStrings::AssignTo(TPersistent* dest) {
+    if (dest && dest->is<TStrings>()) {
+        auto* d = static_cast<TStrings*>(dest);
+        d->BeginUpdate();
+        try {
+            d->Clear();
+            const int count = GetCount();
+            for (int i = 0; i < count; ++i)
+                d->AddObject(toAnsi(Get(i)), GetObject(i));
+        } catch (...) {
+            d->EndUpdate();
+            throw;
+        }
+        d->EndUpdate();
+        return;
+    }
+    TPersistent::AssignTo(dest);
+}
+
+int TWideStrings::CompareStrings(const String& a, const String& b) const {
+    return strcore::compare(a, b, false);
+}
+
+} // namespace rtl
