@@ -1,8 +1,8 @@
 #include "codelib/xmlvariant.h"
 
-#include "codelib/xmlformatpending_p.h"
-
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/formatsettings.h"
 
 #include <charconv>
 #include <cmath>
@@ -23,10 +23,8 @@ QString textOf(const QVariant& v) {
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
-    case QMetaType::Float: {
-        QString t = FloatToXmlText(v.toDouble());
-        return t.replace(u'.', xmlpending::decimalSeparator());
-    }
+    case QMetaType::Float:
+        return rtl::FloatToStr(v.toDouble());
     default:
         return v.toString();
     }
@@ -48,14 +46,14 @@ bool parseFloat(const QString& text, double& out) {
         return true;
     }
     QString local = t;
-    const QChar sep = xmlpending::decimalSeparator();
+    const QChar sep = rtl::defaultFormatSettings().DecimalSeparator;
     if (!local.contains(sep)) {
         const qsizetype dot = local.indexOf(u'.');
         const qsizetype comma = local.indexOf(u',');
         qsizetype first = dot < 0 ? comma : comma < 0 ? dot : qMin(dot, comma);
         if (first >= 0) local[first] = sep;
     }
-    return xmlpending::tryStrToFloat(local, out);
+    return rtl::TryStrToFloat(local, out);
 }
 
 template <class T> bool parseInteger(const QVariant& v, T& out) {
@@ -77,13 +75,19 @@ template <class T> bool parseInteger(const QVariant& v, T& out) {
     default:
         break;
     }
-    const QString t = v.toString().trimmed();
-    bool ok = false;
-    const qlonglong n = t.toLongLong(&ok, 10);
-    if (ok) {
-        if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max()) return false;
-        out = T(n);
-        return true;
+    const QString t = v.toString();
+    if constexpr (sizeof(T) == 4) {
+        int n = 0;
+        if (rtl::TryStrToInt(t, n)) {
+            out = n;
+            return true;
+        }
+    } else {
+        int64_t n = 0;
+        if (rtl::TryStrToInt64(t, n)) {
+            out = n;
+            return true;
+        }
     }
     // A number with a fraction converts too, rounded half to even.
     double d = 0;

@@ -9,6 +9,7 @@
 #include "codelib/settingsstore.h"
 #include "codelib/tests/testhome.h"
 
+#include "platform/rtl/formatsettings.h"
 #include "platform/win/messageboxresponder.h"
 
 #include <QDir>
@@ -33,8 +34,9 @@ protected:
         responder = r.get();
         previousBox = win::setMessageBoxService(std::move(r));
         // Floats are read in a locale whose decimal separator is ",".
-        previousLocale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        rtl::TFormatSettings russian = rtl::TFormatSettings::fromLocale(QLocale(QLocale::Russian));
+        ASSERT_EQ(russian.DecimalSeparator, u',');
+        pinned = std::make_unique<rtl::ScopedFormatSettings>(russian);
     }
     void TearDown() override {
         store().discard();
@@ -42,7 +44,7 @@ protected:
         store().setCatalogueFolder(QString());
         SetSettingsSection(QString());
         win::setMessageBoxService(std::move(previousBox));
-        QLocale::setDefault(previousLocale);
+        pinned.reset();
     }
 
     static SettingsStore& store() { return settingsStore(); }
@@ -80,7 +82,7 @@ protected:
     QString catalogue;
     win::MessageBoxResponder* responder = nullptr;
     std::unique_ptr<win::MessageBoxService> previousBox;
-    QLocale previousLocale;
+    std::unique_ptr<rtl::ScopedFormatSettings> pinned;
 };
 
 } // namespace codelib::testing

@@ -1,5 +1,8 @@
 #include "codelib/xmlvariant.h"
 
+#include "platform/rtl/format.h"
+#include "platform/rtl/formatsettings.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -34,8 +37,8 @@ TEST(XmlVariant, TypedVariantsConvertLikeThePlatform) {
 
 TEST(XmlVariant, FloatTextsReadWithEitherSeparatorInEitherLocale) {
     for (QLocale::Language lang : {QLocale::English, QLocale::Russian}) {
-        QLocale::setDefault(QLocale(lang));
-        SCOPED_TRACE(QLocale().name().toStdString());
+        rtl::ScopedFormatSettings pinned(rtl::TFormatSettings::fromLocale(QLocale(lang)));
+        SCOPED_TRACE(QLocale(lang).name().toStdString());
         EXPECT_EQ(VariantToFloat(QVariant(QStringLiteral("1,5")), 0), 1.5);
         EXPECT_EQ(VariantToFloat(QVariant(QStringLiteral("1.5")), 0), 1.5);
         EXPECT_EQ(VariantToFloat(QVariant(QStringLiteral("5")), 0), 5.0);
@@ -45,7 +48,12 @@ TEST(XmlVariant, FloatTextsReadWithEitherSeparatorInEitherLocale) {
         // Written texts never depend on the locale.
         EXPECT_EQ(FloatToXmlText(1.5), QStringLiteral("1.5"));
     }
-    QLocale::setDefault(QLocale::c());
+}
+
+TEST(XmlVariant, FloatVariantsBecomeTextInTheLocale) {
+    rtl::ScopedFormatSettings pinned(rtl::TFormatSettings::fromLocale(QLocale(QLocale::Russian)));
+    EXPECT_EQ(VariantToWideStr(QVariant(1.5), ""), QStringLiteral("1,5"));
+    EXPECT_EQ(VariantToInt(QVariant(QStringLiteral("$10")), 0), 16);
 }
 
 } // namespace
