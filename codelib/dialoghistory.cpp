@@ -41,7 +41,7 @@ bool XMLGetSaveFileName(QString& fileName, const QString& filter, const QString&
     return ok;
 }
 
-bool XMLGetOpenFileNames(QStringList& files, const QString& filter, const QString& storeName,
+bool XMLGetOpenFileNames(rtl::TWideStrings* files, const QString& filter, const QString& storeName,
                          bool includeDir, const QString& title, int filterIndex) {
     const HistoryAddress a = DialogHistoryAddress(storeName);
     QString folder;

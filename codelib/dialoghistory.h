@@ -5,6 +5,8 @@
 // a name without "\" lies under "History". The folder is written back only
 // when the dialog returns true.
 
+#include "platform/rtl/stringswide.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -22,7 +24,7 @@ bool XMLGetOpenFileName(QString& fileName, const QString& filter, const QString&
                         const QString& title, int filterIndex);
 bool XMLGetSaveFileName(QString& fileName, const QString& filter, const QString& storeName,
                         const QString& defaultExt, const QString& title, int filterIndex);
-bool XMLGetOpenFileNames(QStringList& files, const QString& filter, const QString& storeName,
+bool XMLGetOpenFileNames(rtl::TWideStrings* files, const QString& filter, const QString& storeName,
                          bool includeDir, const QString& title, int filterIndex);
 // Root is the browse root (a folder path); the remembered folder is selected
 // at start.

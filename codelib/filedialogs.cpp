@@ -41,13 +41,13 @@ DialogFilters ConvertFilter(const QString& filter, int filterIndex) {
     return out;
 }
 
-void CollectDialogFiles(const QStringList& chosen, QStringList& files, bool includeDir) {
+void CollectDialogFiles(const QStringList& chosen, rtl::TWideStrings& files, bool includeDir) {
     for (const QString& f : chosen)
-        files << (includeDir ? f : ExtractFileName(f));
+        files.Add(includeDir ? f : ExtractFileName(f));
 }
 
 bool ExecuteFileDialog(bool open, QString& fileName, const QString& filter, uint32_t options,
-                       const QString& initialDir, QStringList* files, bool includeDir,
+                       const QString& initialDir, rtl::TWideStrings* files, bool includeDir,
                        const QString& title, const QString& defaultExt, int filterIndex,
                        QString* folder) {
     win::FileDialogRequest request;
@@ -89,11 +89,11 @@ bool GetSaveFileName(QString& fileName, const QString& filter, const QString& in
                              title, defaultExt, filterIndex);
 }
 
-bool GetOpenFileNames(QStringList& files, const QString& filter, const QString& initialDir,
+bool GetOpenFileNames(rtl::TWideStrings* files, const QString& filter, const QString& initialDir,
                       bool includeDir, const QString& title, int filterIndex, QString* folder) {
     QString fileName;
     return ExecuteFileDialog(true, fileName, filter, kOpenOptions | win::OFN_ALLOWMULTISELECT,
-                             initialDir, &files, includeDir, title, QString(), filterIndex, folder);
+                             initialDir, files, includeDir, title, QString(), filterIndex, folder);
 }
 
 bool BrowseForFolder(const QString& caption, const QString& initialDir, win::PIDL rootPidl,

@@ -4,6 +4,7 @@
 // the "|"-separated texts of the program and its scripts ("Text|*.txt|All|*.*").
 // Failure and Cancel both give false; nothing here shows a message.
 
+#include "platform/rtl/stringswide.h"
 #include "platform/win/itemidlist.h"
 
 #include <QString>
@@ -31,19 +32,19 @@ DialogFilters ConvertFilter(const QString& filter, int filterIndex);
 // Names are appended with their folder when includeDir is set. folder, when
 // given, receives the folder the files were chosen in, with a trailing "/".
 bool ExecuteFileDialog(bool open, QString& fileName, const QString& filter, uint32_t options,
-                       const QString& initialDir, QStringList* files, bool includeDir,
+                       const QString& initialDir, rtl::TWideStrings* files, bool includeDir,
                        const QString& title, const QString& defaultExt, int filterIndex,
                        QString* folder = nullptr);
 
 // Appends the chosen files to files: full paths when includeDir, else names.
-void CollectDialogFiles(const QStringList& chosen, QStringList& files, bool includeDir);
+void CollectDialogFiles(const QStringList& chosen, rtl::TWideStrings& files, bool includeDir);
 
 bool GetOpenFileName(QString& fileName, const QString& filter, const QString& initialDir,
                      const QString& title, int filterIndex);
 bool GetSaveFileName(QString& fileName, const QString& filter, const QString& initialDir,
                      const QString& defaultExt, const QString& title, int filterIndex);
-// Appends the chosen files to files (not cleared first).
-bool GetOpenFileNames(QStringList& files, const QString& filter, const QString& initialDir,
+// Appends the chosen files to files (not cleared first; may be null).
+bool GetOpenFileNames(rtl::TWideStrings* files, const QString& filter, const QString& initialDir,
                       bool includeDir, const QString& title, int filterIndex,
                       QString* folder = nullptr);
 

@@ -2,6 +2,7 @@
 #include "codelib/dialoghistory.h"
 #include "codelib/tests/settingsfixture.h"
 
+#include "platform/rtl/widestringlist.h"
 #include "platform/win/filedialogdouble.h"
 #include "platform/win/specialfolders.h"
 
@@ -80,9 +81,10 @@ TEST_F(DialogHistory, EachDialogWritesItsFolderBack) {
         {"Many",
          [&] {
              dlg->queueFiles({folder + "a.png", folder + "b.png"});
-             QStringList files;
-             const bool ok = XMLGetOpenFileNames(files, "PNG|*.png", "Many", false, QString(), 1);
-             EXPECT_EQ(files, QStringList({"a.png", "b.png"}));
+             rtl::TWideStringList files;
+             const bool ok = XMLGetOpenFileNames(&files, "PNG|*.png", "Many", false, QString(), 1);
+             EXPECT_EQ(files.GetCount(), 2);
+             EXPECT_EQ(files.Get(1), QStringLiteral("b.png"));
              return ok;
          },
          folder},

@@ -1,6 +1,7 @@
 #include "codelib/filedialogs.h"
 #include "codelib/tests/testhome.h"
 
+#include "platform/rtl/widestringlist.h"
 #include "platform/win/filedialogdouble.h"
 #include "platform/win/specialfolders.h"
 
@@ -12,6 +13,13 @@ using namespace codelib;
 using win::FileDialogDouble;
 
 namespace {
+
+QStringList items(const rtl::TWideStrings& list) {
+    QStringList out;
+    for (int i = 0; i < list.GetCount(); ++i)
+        out << list.Get(i);
+    return out;
+}
 
 TEST(ConvertFilter, Table) {
     struct {
@@ -127,18 +135,23 @@ TEST_F(FileDialogsTest, OpenFileNamesAppendsNamesOrPaths) {
     };
     for (const auto& c : cases) {
         dlg->queueFiles(c.chosen);
-        QStringList files{"already"};
+        rtl::TWideStringList files;
+        files.Add("already");
         QString folder;
         EXPECT_TRUE(
-            GetOpenFileNames(files, "All|*.*", QString(), c.includeDir, QString(), 1, &folder));
-        EXPECT_EQ(files, QStringList{"already"} + c.appended);
+            GetOpenFileNames(&files, "All|*.*", QString(), c.includeDir, QString(), 1, &folder));
+        EXPECT_EQ(items(files), QStringList{"already"} + c.appended);
         EXPECT_EQ(folder, QStringLiteral("/d/"));
         EXPECT_TRUE(dlg->fileRequests.last().options & win::OFN_ALLOWMULTISELECT);
     }
     dlg->queueCancel();
-    QStringList files{"already"};
-    EXPECT_FALSE(GetOpenFileNames(files, QString(), QString(), true, QString(), 1));
-    EXPECT_EQ(files, QStringList{"already"});
+    rtl::TWideStringList files;
+    files.Add("already");
+    EXPECT_FALSE(GetOpenFileNames(&files, QString(), QString(), true, QString(), 1));
+    EXPECT_EQ(items(files), QStringList{"already"});
+    // Without a list the dialog still runs and answers.
+    dlg->queueFiles({"/d/x"});
+    EXPECT_TRUE(GetOpenFileNames(nullptr, QString(), QString(), true, QString(), 1));
 }
 
 TEST_F(FileDialogsTest, SelectDirPassesRootFlagsAndInitialFolder) {
