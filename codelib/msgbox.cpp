@@ -3,21 +3,19 @@
 #include "codelib/product.h"
 #include "codelib/rtlpending_p.h"
 
-#include <QWidget>
-
 #include <cstdio>
 #include <cstdlib>
 
 namespace codelib {
 
-int MsgBox(const QString& Text, uint32_t Flags, const QString& Title, QWidget* Wnd,
+int MsgBox(const QString& Text, uint32_t Flags, const QString& Title, quintptr Wnd,
            const QString& AppTitle) {
     win::MessageBoxRequest request;
     request.text = Text;
     request.flags = Flags;
     const QString app = AppTitle.isEmpty() ? ProductName : AppTitle;
     request.caption = Title.isEmpty() ? app : app + QStringLiteral(" - ") + Title;
-    request.owner = Wnd ? Wnd : qobject_cast<QWidget*>(rtlpending::activeWindow());
+    request.owner = Wnd ? Wnd : rtlpending::activeWindow();
     return win::messageBoxService().show(request);
 }
 

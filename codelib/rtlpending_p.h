@@ -10,9 +10,9 @@ namespace codelib::rtlpending {
 
 // Runs the modules' registered clean-up.
 inline void runCleanup() {}
-// The active form's widget, or nullptr.
-inline QObject* activeWindow() {
-    return nullptr;
+// The active form's window id, or 0.
+inline quintptr activeWindow() {
+    return 0;
 }
 
 } // namespace codelib::rtlpending

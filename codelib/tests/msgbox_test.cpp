@@ -30,7 +30,7 @@ TEST_F(MsgBoxTest, CaptionRules) {
         {QString(), QStringLiteral("Сценарий"), QStringLiteral("Сценарий")},
     };
     for (const auto& c : cases)
-        MsgBox(QStringLiteral("text"), win::MB_OK, c.title, nullptr, c.appTitle);
+        MsgBox(QStringLiteral("text"), win::MB_OK, c.title, 0, c.appTitle);
     ASSERT_EQ(responder->requests().size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(responder->requests()[i].caption, cases[i].caption);
@@ -44,7 +44,9 @@ TEST_F(MsgBoxTest, PassesFlagsAndReturnsTheAnswer) {
     EXPECT_EQ(r.text, QStringLiteral("Удалить?"));
     EXPECT_EQ(r.flags, uint32_t(win::MB_YESNO | win::MB_ICONQUESTION));
     // No form is active and there is no hidden application window: no owner.
-    EXPECT_EQ(r.owner, nullptr);
+    EXPECT_EQ(r.owner, 0u);
+    MsgBox(QStringLiteral("x"), win::MB_OK, QString(), 77);
+    EXPECT_EQ(responder->requests().back().owner, 77u);
 }
 
 namespace {

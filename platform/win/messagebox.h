@@ -5,10 +5,9 @@
 // tests install a responder that answers without showing anything.
 
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 #include <memory>
-
-class QWidget;
 
 namespace win {
 
@@ -58,7 +57,7 @@ struct MessageBoxRequest {
     QString text;
     QString caption;
     uint32_t flags = MB_OK;
-    QWidget* owner = nullptr; // null: a box without owner
+    quintptr owner = 0; // the owner window's id (the visual layer's handle); 0: no owner
 };
 
 // The button results of a style, left to right.

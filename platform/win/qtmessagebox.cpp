@@ -9,7 +9,8 @@ namespace win {
 
 int QtMessageBox::show(const MessageBoxRequest& request) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
-    QMessageBox box(request.owner);
+    QWidget* owner = request.owner && resolver_ ? resolver_(request.owner) : nullptr;
+    QMessageBox box(owner);
     box.setWindowTitle(request.caption);
     box.setText(request.text);
     switch (request.flags & MB_ICONMASK) {

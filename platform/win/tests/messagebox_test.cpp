@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,10 @@ TEST(MessageBox, ButtonsAndDefaultsOfEachStyle) {
 TEST(MessageBox, ResponderRecordsAndAnswers) {
     MessageBoxResponder r;
     r.queueAnswer(IDNO);
-    EXPECT_EQ(r.show({QStringLiteral("a"), QStringLiteral("c"), MB_YESNO, nullptr}), IDNO);
-    EXPECT_EQ(r.show({QStringLiteral("b"), QStringLiteral("c"), MB_YESNO | MB_DEFBUTTON2, nullptr}),
+    EXPECT_EQ(r.show({QStringLiteral("a"), QStringLiteral("c"), MB_YESNO, 0}), IDNO);
+    EXPECT_EQ(r.show({QStringLiteral("b"), QStringLiteral("c"), MB_YESNO | MB_DEFBUTTON2, 0}),
               IDNO);
-    EXPECT_EQ(r.show({QStringLiteral("b"), QStringLiteral("c"), MB_OKCANCEL, nullptr}), IDOK);
+    EXPECT_EQ(r.show({QStringLiteral("b"), QStringLiteral("c"), MB_OKCANCEL, 0}), IDOK);
     ASSERT_EQ(r.requests().size(), 3u);
     EXPECT_EQ(r.requests()[0].text, QStringLiteral("a"));
 }
@@ -61,23 +62,27 @@ TEST(MessageBox, QtBoxShowsRussianCaptionsAndTheDefaultButton) {
     QApplication app(argc, argv);
     QStringList captions;
     QString defaultCaption, title;
+    QWidget owner;
+    QWidget* parent = nullptr;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         title = box->windowTitle();
+        parent = box->parentWidget();
         for (QAbstractButton* b : box->buttons())
             captions << b->text();
         defaultCaption = box->defaultButton()->text();
         for (QAbstractButton* b : box->buttons())
             if (b->text() == QStringLiteral("Отмена")) b->click();
     });
-    QtMessageBox qt;
+    QtMessageBox qt([&](quintptr id) { return id == 42 ? &owner : nullptr; });
     int result = qt.show({QStringLiteral("Текст"), QStringLiteral("Kestrune - Вопрос"),
-                          MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr});
+                          MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, 42});
     captions.sort();
     EXPECT_EQ(captions,
               (QStringList{QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}));
     EXPECT_EQ(defaultCaption, QStringLiteral("Нет"));
     EXPECT_EQ(title, QStringLiteral("Kestrune - Вопрос"));
     EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(parent, &owner);
 }
