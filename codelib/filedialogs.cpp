@@ -3,6 +3,7 @@
 #include "codelib/pathnames.h"
 #include "codelib/shellroutines.h"
 
+#include "platform/rtl/activewindow.h"
 #include "platform/win/filedialog.h"
 #include "platform/win/paths.h"
 #include "platform/win/specialfolders.h"
@@ -51,6 +52,7 @@ bool ExecuteFileDialog(bool open, QString& fileName, const QString& filter, uint
                        const QString& title, const QString& defaultExt, int filterIndex,
                        QString* folder) {
     win::FileDialogRequest request;
+    request.owner = rtl::activeWindow(); // the active form, when there is one
     request.save = !open;
     request.options = options | win::OFN_EXPLORER;
     request.title = title;

@@ -28,7 +28,7 @@ void requireActive(bool read, XmlDocument* doc, const QString& path, const QStri
     MsgBox(QStringLiteral("Exception: No active document\n\nRead: %1\nPath: \"%2\"\nKey: "
                           "\"%3\"\nValue: \"%4\"")
                .arg(read ? QStringLiteral("True") : QStringLiteral("False"), path, key, value),
-           win::MB_OK, QString(), nullptr, QString());
+           win::MB_OK);
     throw EXMLDocError(QStringLiteral("No active document"));
 }
 

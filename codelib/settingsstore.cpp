@@ -8,6 +8,7 @@
 #include "codelib/pathnames.h"
 #include "codelib/product.h"
 
+#include "platform/rtl/lifecycle.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/paths.h"
 
@@ -61,7 +62,7 @@ void SettingsStore::load() {
     MsgBox(QStringLiteral("Файл настроек повреждён и сохранён как «%1». Программа продолжит "
                           "работу с настройками по умолчанию.")
                .arg(shown(kept)),
-           win::MB_OK | win::MB_ICONWARNING, QString(), nullptr, QString());
+           win::MB_OK | win::MB_ICONWARNING);
     startFresh(file);
 }
 
@@ -115,7 +116,7 @@ void SettingsStore::saveAndReport() {
     MsgBox(QStringLiteral("Не удалось сохранить настройки в файл «%1». Прежний файл оставлен без "
                           "изменений.\n\n%2")
                .arg(shown(fileName()), r.error),
-           win::MB_OK | win::MB_ICONERROR, QString(), nullptr, QString());
+           win::MB_OK | win::MB_ICONERROR);
 }
 
 void SettingsStore::finish() {
@@ -174,5 +175,18 @@ SettingsStore& settingsStore() {
     static SettingsStore store;
     return store;
 }
+
+// The settings module starts before every module whose clean-up writes
+// settings (they take higher orders), so that its own clean-up, which writes
+// "Settings.xml", runs last.
+namespace {
+const bool moduleRegistered = [] {
+    rtl::registerModule(
+        SettingsStore::kModuleOrder, QStringLiteral("Settings"),
+        [] { settingsStore().setRawSection(QStringLiteral("Application")); },
+        [] { settingsStore().finish(); });
+    return true;
+}();
+} // namespace
 
 } // namespace codelib

@@ -23,6 +23,10 @@ class SettingsSnapshot;
 
 class SettingsStore {
 public:
+    // Start-up order of the settings module in rtl's registry: low, so that
+    // its clean-up (the final save) comes after every other module's.
+    static constexpr int kModuleOrder = 10;
+
     // Writes bytes to a file; by default rtl::writeFileDurably.
     using FileWriter = std::function<rtl::FileResult(const QString& path, QByteArrayView bytes)>;
 

@@ -3,7 +3,10 @@
 #include "codelib/xmlerror.h"
 #include "codelib/xmlname.h"
 
+#include "platform/rtl/codepage.h"
+
 #include <QFile>
+#include <QRegularExpression>
 
 namespace codelib {
 
@@ -42,6 +45,22 @@ QString describe(const QByteArray& data, const pugi::xml_parse_result& r) {
         .arg(column);
 }
 
+// Bytes declared as windows-1251 (the 8-bit code page of the program's
+// documents), turned into UTF-8; pugixml knows no such encoding itself.
+// Anything else is passed on as it is.
+QByteArray decodeDeclared(const QByteArray& data) {
+    if (!data.startsWith("<?xml")) return data;
+    const qsizetype end = data.indexOf("?>");
+    if (end < 0) return data;
+    static const QRegularExpression encoding(
+        QStringLiteral("encoding\\s*=\\s*[\"'](windows-1251|cp1251|cp-1251)[\"']"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!encoding.match(QString::fromLatin1(data.left(end))).hasMatch()) return data;
+    const std::string utf8 =
+        rtl::toUtf8(rtl::fromAnsi(std::string_view(data.constData(), size_t(data.size()))));
+    return QByteArray(utf8.data(), qsizetype(utf8.size()));
+}
+
 } // namespace
 
 XmlDocument::XmlDocument() = default;
@@ -57,11 +76,14 @@ std::unique_ptr<XmlDocument> XmlDocument::create(const QString& rootName, const 
 
 XmlDocument::LoadResult XmlDocument::load(const QByteArray& data) {
     clear();
+    const QByteArray bytes = decodeDeclared(data);
+    const pugi::xml_encoding encoding =
+        bytes.constData() == data.constData() ? pugi::encoding_auto : pugi::encoding_utf8;
     pugi::xml_parse_result r =
-        doc_.load_buffer(data.constData(), size_t(data.size()), kParseOptions, pugi::encoding_auto);
+        doc_.load_buffer(bytes.constData(), size_t(bytes.size()), kParseOptions, encoding);
     LoadResult result;
     if (!r) {
-        result.error = describe(data, r);
+        result.error = describe(bytes, r);
         doc_.reset();
         return result;
     }

@@ -1,6 +1,7 @@
 #include "codelib/filedialogs.h"
 #include "codelib/tests/testhome.h"
 
+#include "platform/rtl/activewindow.h"
 #include "platform/rtl/widestringlist.h"
 #include "platform/win/filedialogdouble.h"
 #include "platform/win/specialfolders.h"
@@ -83,6 +84,20 @@ TEST_F(FileDialogsTest, OpenPassesItsRequestAndReturnsTheFile) {
     EXPECT_EQ(r.nameFilters, QStringList({"Text (*.txt)", "All (*)"}));
     EXPECT_EQ(r.filterIndex, 1);
     EXPECT_TRUE(r.defaultSuffix.isEmpty());
+}
+
+TEST_F(FileDialogsTest, TheActiveFormOwnsTheDialog) {
+    struct Active : rtl::IActiveWindowProvider {
+        rtl::WindowId activeWindow() const override { return 42; }
+    } active;
+    rtl::setActiveWindowProvider(&active);
+    QString name;
+    GetOpenFileName(name, QString(), QString(), QString(), 1);
+    rtl::setActiveWindowProvider(nullptr);
+    GetOpenFileName(name, QString(), QString(), QString(), 1);
+    ASSERT_EQ(dlg->fileRequests.size(), 2);
+    EXPECT_EQ(dlg->fileRequests[0].owner, 42u);
+    EXPECT_EQ(dlg->fileRequests[1].owner, 0u);
 }
 
 TEST_F(FileDialogsTest, CancelAndFailureLeaveTheFileNameAlone) {

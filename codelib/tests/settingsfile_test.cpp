@@ -1,6 +1,8 @@
 // The settings file: creation, damaged files, durable and failing saves.
 #include "codelib/tests/settingsfixture.h"
 
+#include "platform/rtl/lifecycle.h"
+
 #include <QDirIterator>
 #include <QRegularExpression>
 
@@ -219,6 +221,20 @@ TEST_F(SettingsFile, FinishSavesReleasesAndClearsTheSection) {
     QFile::remove(settingsFile());
     XMLSaveSettings();
     EXPECT_FALSE(QFileInfo::exists(settingsFile()));
+}
+
+TEST_F(SettingsFile, TheModuleCleanUpWritesTheFile) {
+    rtl::Lifecycle lifecycle; // a registry of the test's own, not the process's
+    lifecycle.add(
+        SettingsStore::kModuleOrder, "Settings", [] { SetSettingsSection("Other"); },
+        [] { store().finish(); });
+    lifecycle.add(SettingsStore::kModuleOrder + 10, "Connection", {},
+                  [] { XMLWriteStr("Settings\\Connect", "Proxy", "host"); });
+    lifecycle.runStartup();
+    EXPECT_EQ(GetSettingsSection(), QStringLiteral("Other"));
+    lifecycle.runCleanup();
+    EXPECT_TRUE(read(settingsFile()).contains("<Proxy>host</Proxy>"));
+    EXPECT_FALSE(store().isLoaded());
 }
 
 TEST_F(SettingsFile, CyrillicAndBlanksInTheDataFolderAreFine) {

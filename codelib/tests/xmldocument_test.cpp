@@ -160,6 +160,18 @@ TEST(XmlDocument, ReadsUtf16WithByteOrderMark) {
     EXPECT_TRUE(doc.save().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 }
 
+TEST(XmlDocument, ReadsDeclaredWindows1251) {
+    const QByteArray data = "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>"
+                            "<R a=\"\xC4\xE0\"><T>\xCF\xF0\xE8\xE2\xE5\xF2</T></R>";
+    XmlDocument doc;
+    ASSERT_TRUE(doc.load(data));
+    EXPECT_EQ(doc.documentElement().attribute("a").toString(), QStringLiteral("Да"));
+    EXPECT_EQ(doc.documentElement().findChild("T").text().toString(), QStringLiteral("Привет"));
+    // Saved, it is UTF-8 and says so.
+    EXPECT_TRUE(doc.save().contains("encoding=\"UTF-8\""));
+    EXPECT_TRUE(doc.save().contains(QStringLiteral("Привет").toUtf8()));
+}
+
 TEST(XmlDocument, CloneIsIndependent) {
     auto doc = XmlDocument::create("R");
     doc->documentElement().child("A").setText("1");

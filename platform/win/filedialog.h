@@ -46,6 +46,7 @@ enum : uint32_t {
 
 // One open or save dialog to show.
 struct FileDialogRequest {
+    quintptr owner = 0;      // the owner window's id (the visual layer's handle); 0: none
     bool save = false;       // a save dialog, else an open dialog
     uint32_t options = 0;    // OFN_* flags; OFN_ALLOWMULTISELECT for several files
     QString title;           // empty: the dialog's own title
@@ -63,6 +64,7 @@ struct FileDialogAnswer {
 
 // One folder browser to show.
 struct FolderDialogRequest {
+    quintptr owner = 0; // the owner window's id; 0: none
     QString caption;    // text shown with the folder tree; empty: the default
     QString initialDir; // folder selected at start; empty: none
     QString root;       // the folder the browser cannot leave; empty: no limit

@@ -11,11 +11,6 @@ namespace win {
 
 namespace {
 
-// The owner of a dialog: the window the user works in, when there is one.
-QWidget* owner() {
-    return QApplication::activeWindow();
-}
-
 QString cleanAbsolute(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
@@ -49,6 +44,11 @@ private:
 
 } // namespace
 
+QWidget* FileDialogQt::owner(quintptr id) const {
+    QWidget* w = id && resolver_ ? resolver_(id) : nullptr;
+    return w ? w : QApplication::activeWindow();
+}
+
 bool FileDialogQt::isUnder(const QString& path, const QString& root) {
     const QString p = cleanAbsolute(path);
     const QString r = cleanAbsolute(root);
@@ -57,7 +57,7 @@ bool FileDialogQt::isUnder(const QString& path, const QString& root) {
 }
 
 FileDialogAnswer FileDialogQt::runFileDialog(const FileDialogRequest& request) {
-    QFileDialog dlg(owner());
+    QFileDialog dlg(owner(request.owner));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     // The entries show the caller's own descriptions, as the system dialog does.
     dlg.setOption(QFileDialog::HideNameFilterDetails);
@@ -100,7 +100,7 @@ FileDialogAnswer FileDialogQt::runFileDialog(const FileDialogRequest& request) {
 
 FolderDialogAnswer FileDialogQt::runFolderDialog(const FolderDialogRequest& request) {
     const QString root = request.root.isEmpty() ? QString() : cleanAbsolute(request.root);
-    RootedFolderDialog dlg(owner(), root);
+    RootedFolderDialog dlg(owner(request.owner), root);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     // The folder browser disables every other window of the program.
     dlg.setWindowModality(Qt::ApplicationModal);

@@ -5,12 +5,20 @@
 
 #include "platform/win/filedialog.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace win {
 
 class FileDialogQt : public FileDialogService {
 public:
+    // Turns an owner id into its widget; the visual layer, which gives out
+    // the ids, supplies it. Without one (or for an id it does not know) the
+    // dialog belongs to the application's active window, if any.
+    using OwnerResolver = std::function<QWidget*(quintptr)>;
+    explicit FileDialogQt(OwnerResolver resolver = {}) : resolver_(std::move(resolver)) {}
+
     FileDialogAnswer runFileDialog(const FileDialogRequest& request) override;
     FolderDialogAnswer runFolderDialog(const FolderDialogRequest& request) override;
 
@@ -21,6 +29,11 @@ public:
 
     // True when path is root or lies below it (both absolute).
     static bool isUnder(const QString& path, const QString& root);
+
+private:
+    QWidget* owner(quintptr id) const;
+
+    OwnerResolver resolver_;
 };
 
 } // namespace win
