@@ -35,7 +35,8 @@ SettingsStore::SettingsStore() : section_(QStringLiteral("Application")) {}
 SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::fileName() const {
-    return GetStorePath() + SettingsFileName;
+    const QString folder = GetStorePath();
+    return folder.isEmpty() ? QString() : folder + SettingsFileName;
 }
 
 XmlDocument& SettingsStore::document() {
@@ -45,6 +46,12 @@ XmlDocument& SettingsStore::document() {
 
 void SettingsStore::load() {
     const QString file = fileName();
+    if (file.isEmpty()) {
+        // No per-user data folder at all: settings live for this run only.
+        saveBlocked_ = true;
+        startFresh(file);
+        return;
+    }
     const QFileInfo info(file);
     if (!info.exists() && !info.isSymLink()) {
         startFresh(file);
@@ -98,7 +105,10 @@ rtl::FileResult SettingsStore::save() {
     if (saveBlocked_) {
         rtl::FileResult r;
         r.ok = false;
-        r.error = QStringLiteral("the damaged file %1 could not be moved aside").arg(shown(file));
+        r.error =
+            file.isEmpty()
+                ? QStringLiteral("there is no per-user data folder")
+                : QStringLiteral("the damaged file %1 could not be moved aside").arg(shown(file));
         return r;
     }
     const QByteArray bytes = doc_->save();
