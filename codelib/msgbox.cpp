@@ -1,7 +1,9 @@
 #include "codelib/msgbox.h"
 
 #include "codelib/product.h"
-#include "codelib/rtlpending_p.h"
+
+#include "platform/rtl/activewindow.h"
+#include "platform/rtl/lifecycle.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,13 +17,13 @@ int MsgBox(const QString& Text, uint32_t Flags, const QString& Title, quintptr W
     request.flags = Flags;
     const QString app = AppTitle.isEmpty() ? ProductName : AppTitle;
     request.caption = Title.isEmpty() ? app : app + QStringLiteral(" - ") + Title;
-    request.owner = Wnd ? Wnd : rtlpending::activeWindow();
+    request.owner = Wnd ? Wnd : rtl::activeWindow();
     return win::messageBoxService().show(request);
 }
 
 void CriticalError(const QString& Text) {
     MsgBox(Text, win::MB_ICONERROR | win::MB_OK, QStringLiteral("Critical Error"));
-    rtlpending::runCleanup();
+    rtl::runCleanup();
     std::fflush(nullptr);
     // The clean-up has run; static destructors must not run it a second time.
     std::_Exit(1);

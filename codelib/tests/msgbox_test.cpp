@@ -2,6 +2,9 @@
 
 #include "platform/win/messageboxresponder.h"
 
+#include "platform/rtl/activewindow.h"
+#include "platform/rtl/lifecycle.h"
+
 #include <gtest/gtest.h>
 
 using namespace codelib;
@@ -67,4 +70,35 @@ TEST(CriticalErrorTest, ShowsTheBoxThenEndsWithAFailureCode) {
     EXPECT_EXIT(CriticalError(QStringLiteral("Too many errors")), testing::ExitedWithCode(1),
                 "box caption=Kestrune - Critical Error; text=Too many errors; flags=16");
     win::setMessageBoxService(std::move(previous));
+}
+
+TEST(CriticalErrorTest, RunsTheModulesCleanUpBeforeEnding) {
+    auto previous = win::setMessageBoxService(std::make_unique<win::MessageBoxResponder>());
+    EXPECT_EXIT(
+        {
+            rtl::registerModule(10, QStringLiteral("test"), {},
+                                [] { std::fprintf(stderr, "cleanup ran\n"); });
+            rtl::runStartup();
+            CriticalError(QStringLiteral("stop"));
+        },
+        testing::ExitedWithCode(1), "cleanup ran");
+    win::setMessageBoxService(std::move(previous));
+}
+
+namespace {
+class FixedActiveWindow : public rtl::IActiveWindowProvider {
+public:
+    rtl::WindowId activeWindow() const override { return 55; }
+};
+} // namespace
+
+TEST_F(MsgBoxTest, TheActiveWindowOwnsBoxesWithoutAnOwner) {
+    FixedActiveWindow active;
+    auto* before = rtl::setActiveWindowProvider(&active);
+    MsgBox(QStringLiteral("a"));
+    MsgBox(QStringLiteral("b"), win::MB_OK, QString(), 9);
+    rtl::setActiveWindowProvider(before);
+    ASSERT_EQ(responder->requests().size(), 2u);
+    EXPECT_EQ(responder->requests()[0].owner, 55u);
+    EXPECT_EQ(responder->requests()[1].owner, 9u);
 }
