@@ -585,7 +585,7 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
 }
 
 QString FormatFloat(QStringView format, double value, const TFormatSettings& fs) {
-    return detail::formatPicture(format, detail::exactDecimal(value), 15, fs);
+    return detail::formatPicture(format, detail::exactDecimal(value), 17, fs);
 }
 
 std::string FormatFloat(std::string_view format, double value, const TFormatSettings& fs) {

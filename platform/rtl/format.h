@@ -64,6 +64,9 @@ public:
     FormatArg(unsigned v) : type_(Type::Int64), i_(v) {}
     FormatArg(long v) : type_(Type::Int64), i_(v) {}
     FormatArg(long long v) : type_(Type::Int64), i_(v) {}
+    // Unsigned 64-bit values above the Int64 range keep their bit pattern.
+    FormatArg(unsigned long v) : type_(Type::Int64), i_(static_cast<int64_t>(v)) {}
+    FormatArg(unsigned long long v) : type_(Type::Int64), i_(static_cast<int64_t>(v)) {}
     FormatArg(double v) : type_(Type::Extended), d_(v) {}
     FormatArg(Currency v) : type_(Type::Currency), i_(v.value) {}
     FormatArg(const QString& v) : type_(Type::WideString), ws_(v) {}
