@@ -1,0 +1,704 @@
+// Declarations and statements of the checker; expressions are in
+// checker_expr.cpp.
+#include "platform/pascal/checker.h"
+
+#include <algorithm>
+
+namespace pascal {
+
+Checker::Checker(Context& ctx, Module* mod, UnitLoader loader)
+    : ctx_(ctx), mod_(mod), loader_(std::move(loader)), T(*ctx.types) {}
+
+void Checker::error(Node* at, const std::string& msg) {
+    throw CompileError{msg, at ? at->row : 0, at ? at->col : 0};
+}
+
+void Checker::checkModule() {
+    Node* block = mod_->tree;
+    scope_ = mod_->scope;
+    Routine* main = ctx_.newRoutine(mod_->isUnit ? "initialization" : "main");
+    main->level = 0;
+    main->module = mod_->index;
+    main->sig = T.makeSig();
+    main->funcIndex = int(ctx_.scriptRoutines.size());
+    mainIndex_ = main->funcIndex;
+    ctx_.scriptRoutines.push_back(main);
+    routine_ = main;
+    size_t n = block->kids.size();
+    bool hasFin = mod_->isUnit && block->extra == 1;
+    size_t declEnd = n - 1 - (hasFin ? 1 : 0);
+    declarations(block, scope_, nullptr, declEnd);
+    routine_ = main;
+    scope_ = mod_->scope;
+    Node* body = block->kids[declEnd];
+    stmt(body);
+    main->decl = body;
+    main->defined = true;
+    if (hasFin) {
+        Routine* fin = ctx_.newRoutine("finalization");
+        fin->level = 0;
+        fin->module = mod_->index;
+        fin->sig = T.makeSig();
+        fin->funcIndex = int(ctx_.scriptRoutines.size());
+        ctx_.scriptRoutines.push_back(fin);
+        routine_ = fin;
+        stmt(block->kids[declEnd + 1]);
+        fin->decl = block->kids[declEnd + 1];
+        fin->defined = true;
+        ctx_.program->finalFuncs.insert(ctx_.program->finalFuncs.begin(), fin->funcIndex);
+    }
+    if (mod_->isUnit) ctx_.program->initFuncs.push_back(main->funcIndex);
+    else ctx_.program->mainFunc = main->funcIndex;
+}
+
+void Checker::uses(Node* u, Scope* scope) {
+    for (Node* n : u->kids) {
+        Module* m = loader_(n->name, n->row, n->col);
+        scope->addImport(m->scope);
+        if (m->unitSym) scope->add(m->unitSym);
+    }
+}
+
+void Checker::declarations(Node* block, Scope* scope, Routine* owner, size_t end) {
+    for (size_t i = 0; i < end; ++i) {
+        Node* d = block->kids[i];
+        scope_ = scope;
+        switch (d->kind) {
+        case NK::Uses: uses(d, scope); break;
+        case NK::DeclConst: declConst(d, scope); break;
+        case NK::DeclType: declType(d, scope); break;
+        case NK::DeclVar: declVar(d, scope, owner); break;
+        case NK::DeclRoutine: declRoutine(d, scope, owner); break;
+        default: break;
+        }
+    }
+    // Forward declarations must be satisfied within the same block.
+    for (size_t i = 0; i < end; ++i) {
+        Node* d = block->kids[i];
+        if (d->kind != NK::DeclRoutine) continue;
+        Symbol* s = scope->findLocal(d->key);
+        if (s && s->kind == SK::Routine && !s->routine->defined)
+            error(d->kids[0], "Unsatisfied forward or external declaration: '" + d->name + "'");
+    }
+}
+
+void Checker::declConst(Node* d, Scope* scope) {
+    if (scope->findLocal(d->key) && scope != ctx_.system) error(d, "Duplicate identifier '" + d->name + "'");
+    Type* ty = d->kids[1] ? typeOf(d->kids[1], scope) : nullptr;
+    Node* v = d->kids[0];
+    if (v->kind == NK::SetCons && ty && (ty->kind == TK::Array || ty->kind == TK::Record))
+        error(v, "Typed array and record constants are not supported");
+    v = expr(v, ty);
+    if (ty) v = coerce(v, ty);
+    ConstValue cv;
+    if (!constValue(v, cv)) error(v, "Constant expression expected");
+    Symbol* s = ctx_.newSymbol(SK::Const, d->name);
+    s->value = cv;
+    s->type = cv.type;
+    s->module = mod_ ? mod_->index : 0;
+    scope->add(s);
+}
+
+void Checker::declType(Node* d, Scope* scope) {
+    if (scope->findLocal(d->key) && scope != ctx_.system) error(d, "Duplicate identifier '" + d->name + "'");
+    Node* tn = d->kids[0];
+    Type* t = typeOf(tn, scope);
+    // A type declared from a name is a new name for the same type; a type
+    // constructor gets its declared name.
+    if (tn->kind != NK::TName && tn->kind != NK::TString && t->name.empty()) t->name = d->name;
+    if (tn->kind == NK::TEnum || tn->kind == NK::TRecord || tn->kind == NK::TSubrange) t->name = d->name;
+    Symbol* s = ctx_.newSymbol(SK::TypeName, d->name);
+    s->type = t;
+    scope->add(s);
+}
+
+void Checker::declVar(Node* d, Scope* scope, Routine* owner) {
+    size_t nNames = size_t(d->extra);
+    Type* ty = typeOf(d->kids[nNames], scope);
+    Node* init = d->kids[nNames + 1];
+    for (size_t i = 0; i < nNames; ++i) {
+        Node* n = d->kids[i];
+        if (scope->findLocal(n->key)) error(n, "Duplicate identifier '" + n->name + "'");
+        Symbol* s = ctx_.newSymbol(SK::Var, n->name);
+        s->type = ty;
+        s->module = mod_->index;
+        if (!owner) {
+            s->global = true;
+            int a = std::max(1, std::min(ty->align, 8));
+            Program& p = *ctx_.program;
+            p.globalsSize = (p.globalsSize + a - 1) / a * a;
+            s->offset = p.globalsSize;
+            p.globalsSize += std::max(ty->size, 1);
+            if (ty->managed) p.globalManaged.push_back({s->offset, ty});
+        } else {
+            s->owner = owner;
+            owner->locals.push_back(s);
+        }
+        scope->add(s);
+        if (init) {
+            Node* a = ctx_.arena.make(NK::Assign, n->row, n->col);
+            Node* lhs = ctx_.arena.make(NK::Name, n->row, n->col);
+            lhs->name = n->name;
+            lhs->key = n->key;
+            a->kids = {lhs, init};
+            // Initializers run at the start of the body that owns the variable.
+            Routine* target = owner ? owner : ctx_.scriptRoutines[size_t(mainIndex_)];
+            Scope* save = scope_;
+            Routine* saveR = routine_;
+            scope_ = scope;
+            routine_ = target;
+            stmt(a);
+            scope_ = save;
+            routine_ = saveR;
+            target->inits.push_back(a);
+        }
+    }
+}
+
+void Checker::declRoutine(Node* d, Scope* scope, Routine* owner) {
+    Node* h = d->kids[0];
+    Signature* sig = signatureOf(h, scope, false);
+    Symbol* prev = scope->findLocal(h->key);
+    Routine* r = nullptr;
+    if (prev && prev->kind == SK::Routine && !prev->routine->defined && prev->routine->forward &&
+        prev->routine->parent == owner && prev->routine->kind == Routine::Script) {
+        r = prev->routine;
+        if (h->kids.empty() && d->kids.size() > 1) {
+            // "procedure X;" after "procedure X(a: T); forward;" keeps the first heading.
+        } else if (sig->params.size() != r->sig->params.size() || (sig->result == nullptr) != (r->sig->result == nullptr)) {
+            error(h, "Declaration of '" + h->name + "' differs from previous declaration");
+        }
+    } else {
+        if (prev && scope != ctx_.system && prev->kind != SK::Intrinsic)
+            error(h, "Duplicate identifier '" + h->name + "'");
+        r = ctx_.newRoutine(h->name);
+        r->sig = sig;
+        r->parent = owner;
+        r->level = owner ? owner->level + 1 : 1;
+        r->module = mod_->index;
+        r->row = h->row;
+        r->col = h->col;
+        if (owner) owner->hasNested = true;
+        Symbol* s = ctx_.newSymbol(SK::Routine, h->name);
+        s->routine = r;
+        s->type = sig->result;
+        s->module = mod_->index;
+        scope->add(s);
+        if (d->extra != 2) {
+            r->funcIndex = int(ctx_.scriptRoutines.size());
+            ctx_.scriptRoutines.push_back(r);
+        }
+    }
+    if (d->flag) { // forward
+        r->forward = true;
+        return;
+    }
+    if (d->extra == 2) { // external
+        Node* textNode = expr(d->kids[2]);
+        ConstValue cv;
+        if (!constValue(textNode, cv) || !cv.type || cv.type->kind != TK::AStr && cv.type->kind != TK::Char)
+            error(d->kids[2], "String constant expected");
+        std::string text = cv.type->kind == TK::Char ? std::string(1, char(cv.i)) : cv.s;
+        if (!ctx_.externalHandler) error(h, "External declarations are not supported");
+        std::string importText, err;
+        if (!ctx_.externalHandler(h->name, *sig, text, importText, err)) error(d->kids[2], err);
+        r->kind = Routine::External;
+        r->defined = true;
+        Import imp;
+        imp.kind = ImportKind::External;
+        imp.name = h->key;
+        imp.member = h->name;
+        imp.text = importText;
+        imp.sig = sig;
+        r->importIndex = int(ctx_.program->imports.size());
+        ctx_.program->imports.push_back(imp);
+        return;
+    }
+    if (r->defined) error(h, "Duplicate identifier '" + h->name + "'");
+    r->decl = d;
+    r->defined = true;
+    routineBody(r, scope);
+}
+
+void Checker::routineBody(Routine* r, Scope* outer) {
+    Scope* s = ctx_.newScope(outer);
+    Routine* saveR = routine_;
+    Scope* saveS = scope_;
+    int saveLoop = loopDepth_;
+    auto saveWith = std::move(withs_);
+    withs_.clear();
+    int saveTry = tryFinallyDepth_, saveExc = exceptDepth_;
+    routine_ = r;
+    scope_ = s;
+    loopDepth_ = 0;
+    tryFinallyDepth_ = exceptDepth_ = 0;
+    for (const Param& p : r->sig->params) {
+        Symbol* ps = ctx_.newSymbol(SK::Var, p.name);
+        ps->type = p.type;
+        ps->isParam = true;
+        ps->owner = r;
+        ps->module = mod_->index;
+        ps->byRef = p.byRef() || !p.type || (p.type && p.type->regKind() == RegKind::Agg);
+        ps->isConstParam = p.mode == ParamMode::Const;
+        ps->readOnly = p.mode == ParamMode::Const;
+        if (s->findLocal(ps->key)) error(r->decl->kids[0], "Duplicate identifier '" + p.name + "'");
+        s->add(ps);
+        r->params.push_back(ps);
+    }
+    if (r->sig->result) {
+        Symbol* rs = ctx_.newSymbol(SK::Var, "Result");
+        rs->type = r->sig->result;
+        rs->isResult = true;
+        rs->owner = r;
+        rs->module = mod_->index;
+        s->add(rs);
+        r->result = rs;
+    }
+    Node* block = r->decl->kids[1];
+    declarations(block, s, r, block->kids.size() - 1);
+    routine_ = r;
+    scope_ = s;
+    stmt(block->kids.back());
+    routine_ = saveR;
+    scope_ = saveS;
+    loopDepth_ = saveLoop;
+    withs_ = std::move(saveWith);
+    tryFinallyDepth_ = saveTry;
+    exceptDepth_ = saveExc;
+}
+
+// ---- types ----
+
+Type* Checker::typeOf(Node* t, Scope* scope) {
+    Scope* save = scope_;
+    scope_ = scope;
+    Type* result = nullptr;
+    switch (t->kind) {
+    case NK::TString: result = T.tAStr; break;
+    case NK::TName: {
+        Symbol* s = scope->find(t->key);
+        if (!s) error(t, "Unknown identifier '" + t->name + "'");
+        if (s->kind != SK::TypeName) error(t, "Type identifier expected");
+        result = s->type;
+        break;
+    }
+    case NK::TEnum: {
+        Type* e = T.make(TK::Enum);
+        e->lo = 0;
+        e->hi = int64_t(t->kids.size()) - 1;
+        e->size = e->align = t->kids.size() <= 256 ? 1 : 2;
+        e->ord = t->kids.size() <= 256 ? Ord::U8 : Ord::U16;
+        for (size_t i = 0; i < t->kids.size(); ++i) {
+            Node* n = t->kids[i];
+            e->enumNames.push_back(n->name);
+            Symbol* c = ctx_.newSymbol(SK::Const, n->name);
+            c->value.type = e;
+            c->value.i = int64_t(i);
+            c->type = e;
+            scope->add(c);
+        }
+        result = e;
+        break;
+    }
+    case NK::TSubrange: {
+        Node* lo = expr(t->kids[0]);
+        Node* hi = expr(t->kids[1]);
+        ConstValue a, b;
+        if (!constValue(lo, a) || !constValue(hi, b)) error(t, "Constant expression expected");
+        if (!a.type->isOrdinal()) error(lo, "Ordinal type required");
+        if (a.i > b.i) error(hi, "Low bound exceeds high bound");
+        Type* host = a.type;
+        Type* r = T.make(host->kind == TK::Integer ? TK::Integer : host->kind);
+        r->base = host;
+        r->lo = a.i;
+        r->hi = b.i;
+        r->enumNames = host->enumNames;
+        if (host->kind == TK::Integer) {
+            if (a.i >= 0 && b.i <= 255) r->ord = Ord::U8;
+            else if (a.i >= -128 && b.i <= 127) r->ord = Ord::S8;
+            else if (a.i >= 0 && b.i <= 65535) r->ord = Ord::U16;
+            else if (a.i >= -32768 && b.i <= 32767) r->ord = Ord::S16;
+            else if (a.i >= INT32_MIN && b.i <= INT32_MAX) r->ord = Ord::S32;
+            else if (a.i >= 0 && b.i <= int64_t(UINT32_MAX)) r->ord = Ord::U32;
+            else r->ord = Ord::S64;
+            static const int sizes[] = {1, 1, 2, 2, 4, 4, 8};
+            r->size = r->align = sizes[int(r->ord)];
+        } else {
+            r->ord = host->ord;
+            r->size = r->align = host->size;
+        }
+        result = r;
+        break;
+    }
+    case NK::TSet: {
+        Type* el = typeOf(t->kids[0], scope);
+        if (!el->isOrdinal()) error(t, "Ordinal type required");
+        if (el->lo < 0 || el->hi > 255) {
+            if (el->kind == TK::Integer && el == T.tByte) {
+            } else if (el->kind == TK::Integer && !el->base) {
+                error(t, "Sets may have at most 256 elements");
+            } else if (el->hi > 255 || el->lo < 0) {
+                error(t, "Sets may have at most 256 elements");
+            }
+        }
+        result = T.setOf(el);
+        break;
+    }
+    case NK::TArray: {
+        if (t->flag && t->op == Tok::KwConst) {
+            result = T.tArrayOfConst;
+            break;
+        }
+        if (t->flag) { // open array (parameters)
+            result = T.openArrayOf(typeOf(t->kids[0], scope));
+            break;
+        }
+        size_t nIdx = size_t(t->extra);
+        Type* el = typeOf(t->kids.back(), scope);
+        if (nIdx == 0) {
+            result = T.dynArrayOf(el);
+            break;
+        }
+        for (size_t i = nIdx; i-- > 0;) {
+            Type* ix = typeOf(t->kids[i], scope);
+            if (!ix->isOrdinal()) error(t->kids[i], "Ordinal type required");
+            Type* a = T.make(TK::Array);
+            a->base = el;
+            a->index = ix;
+            a->lo = ix->lo;
+            a->hi = ix->hi;
+            int64_t bytes = a->count() * int64_t(std::max(el->size, 0));
+            if (a->count() <= 0 || bytes > (int64_t(1) << 30)) error(t, "Array type too large");
+            a->size = int(bytes);
+            a->align = el->align;
+            a->managed = el->managed;
+            el = a;
+        }
+        result = el;
+        break;
+    }
+    case NK::TRecord: {
+        Type* r = T.make(TK::Record);
+        for (Node* g : t->kids) {
+            size_t n = size_t(g->extra);
+            Type* ft = typeOf(g->kids[n], scope);
+            for (size_t i = 0; i < n; ++i) {
+                for (const Field& f : r->fields)
+                    if (f.key == g->kids[i]->key) error(g->kids[i], "Duplicate identifier '" + g->kids[i]->name + "'");
+                Field f;
+                f.name = g->kids[i]->name;
+                f.key = g->kids[i]->key;
+                f.type = ft;
+                r->fields.push_back(f);
+            }
+        }
+        T.layoutRecord(r);
+        result = r;
+        break;
+    }
+    case NK::TProc: {
+        Type* p = T.make(t->flag ? TK::Method : TK::Proc);
+        p->sig = signatureOf(t->kids[0], scope, t->flag);
+        if (t->flag) {
+            p->size = 16;
+            p->align = 8;
+        } else {
+            p->size = p->align = 8;
+        }
+        result = p;
+        break;
+    }
+    case NK::TClassOf: {
+        Symbol* s = scope->find(t->key);
+        if (!s || s->kind != SK::TypeName || s->type->kind != TK::Class) error(t, "Class type expected");
+        result = s->type->cls->refType;
+        break;
+    }
+    default:
+        error(t, "Type expected");
+    }
+    scope_ = save;
+    return result;
+}
+
+Signature* Checker::signatureOf(Node* h, Scope* scope, bool isMethod) {
+    Signature* sig = T.makeSig();
+    sig->isMethod = isMethod;
+    size_t n = h->kids.size();
+    if (h->flag) --n; // last kid is the result type
+    for (size_t i = 0; i < n; ++i) {
+        Node* g = h->kids[i];
+        size_t nn = size_t(g->extra);
+        Node* tn = g->kids[nn];
+        Type* pt = tn ? typeOf(tn, scope) : nullptr;
+        Node* def = g->kids[nn + 1];
+        for (size_t k = 0; k < nn; ++k) {
+            Param p;
+            p.name = g->kids[k]->name;
+            p.type = pt;
+            p.mode = g->op == Tok::KwConst ? ParamMode::Const
+                     : g->op == Tok::KwVar ? ParamMode::Var
+                     : g->op == Tok::KwOut ? ParamMode::Out
+                                           : ParamMode::Value;
+            if (def) {
+                p.hasDefault = true;
+                Node* dv = coerce(expr(def, pt), pt);
+                ConstValue cv;
+                if (!constValue(dv, cv)) error(def, "Constant expression expected");
+                p.defaultValue = dv;
+            }
+            sig->params.push_back(p);
+        }
+    }
+    if (h->flag) sig->result = typeOf(h->kids.back(), scope);
+    return sig;
+}
+
+// ---- statements ----
+
+void Checker::condition(Node*& e) {
+    e = expr(e, T.tBoolean);
+    if (e->type->kind == TK::Variant) e = convert(e, T.tBoolean, CV::FromVariant);
+    if (e->type->kind != TK::Boolean) error(e, "Type mismatch: Boolean expected");
+}
+
+void Checker::stmt(Node* s) {
+    if (!s) return;
+    switch (s->kind) {
+    case NK::Compound:
+        for (Node* k : s->kids) stmt(k);
+        break;
+    case NK::Assign: stmtAssign(s); break;
+    case NK::CallStmt: stmtCall(s); break;
+    case NK::If:
+        condition(s->kids[0]);
+        stmt(s->kids[1]);
+        stmt(s->kids[2]);
+        break;
+    case NK::While:
+        condition(s->kids[0]);
+        ++loopDepth_;
+        stmt(s->kids[1]);
+        --loopDepth_;
+        break;
+    case NK::Repeat:
+        ++loopDepth_;
+        stmt(s->kids[0]);
+        --loopDepth_;
+        condition(s->kids[1]);
+        break;
+    case NK::For: stmtFor(s); break;
+    case NK::Case: stmtCase(s); break;
+    case NK::Try: stmtTry(s); break;
+    case NK::With: stmtWith(s); break;
+    case NK::Raise:
+        if (!s->kids.empty()) {
+            s->kids[0] = expr(s->kids[0]);
+            if (s->kids[0]->type->kind != TK::Class) error(s->kids[0], "Exception object expected");
+        } else if (exceptDepth_ == 0) {
+            error(s, "Re-raising an exception only allowed in exception handler");
+        }
+        break;
+    case NK::Empty: break;
+    default: error(s, "Statement expected");
+    }
+}
+
+void Checker::stmtAssign(Node* s) {
+    Node* lhs = s->kids[0];
+    // Assigning to the function's own name inside its body sets Result.
+    if (lhs->kind == NK::Name && withs_.empty()) {
+        Symbol* sym = scope_->find(lhs->key);
+        if (sym && sym->kind == SK::Routine) {
+            for (Routine* r = routine_; r; r = r->parent)
+                if (r == sym->routine && r->result) {
+                    lhs->sym = r->result;
+                    lhs->type = r->result->type;
+                    if (r != routine_) markAddress(lhs);
+                    s->kids[1] = coerce(expr(s->kids[1], lhs->type), lhs->type);
+                    return;
+                }
+        }
+    }
+    // Property writes become calls of the write helper.
+    Node* target = lhs;
+    if (target->kind == NK::Field || target->kind == NK::Index || target->kind == NK::Name) {
+        propWrite_ = true;
+        lhs = expr(lhs);
+        propWrite_ = false;
+    } else {
+        lhs = expr(lhs);
+    }
+    if (lhs->kind == NK::Call && lhs->callKind == CkPropSet) {
+        // kids: callee, self, [value placeholder], indexes...
+        Type* pt = lhs->type;
+        Node* v = coerce(expr(s->kids[1], pt), pt);
+        lhs->kids[2] = v;
+        s->kind = NK::CallStmt;
+        s->kids = {lhs};
+        lhs->type = T.tVoid;
+        return;
+    }
+    requireLValue(lhs, false);
+    s->kids[0] = lhs;
+    s->kids[1] = coerce(expr(s->kids[1], lhs->type), lhs->type);
+}
+
+void Checker::stmtCall(Node* s) {
+    Node* e = s->kids[0];
+    stmtContext_ = true;
+    e = expr(e);
+    stmtContext_ = false;
+    if (e->kind != NK::Call) {
+        if (e->kind == NK::Name && e->sym && e->sym->kind == SK::Var && e->type &&
+            (e->type->kind == TK::Proc || e->type->kind == TK::Method)) {
+            std::vector<Node*> none;
+            e = exprCall(e, e, none, nullptr);
+        } else {
+            error(s, "Statement expected, but expression found");
+        }
+    }
+    s->kids[0] = e;
+}
+
+void Checker::stmtFor(Node* s) {
+    Node* v = expr(s->kids[0]);
+    if (v->kind != NK::Name || !v->sym || v->sym->kind != SK::Var) error(s->kids[0], "Variable required");
+    if (!v->type->isOrdinal()) error(v, "Ordinal type required");
+    if (v->sym->byRef || v->sym->isParam) {
+        if (v->sym->byRef) error(v, "For loop control variable must be simple local variable");
+    }
+    s->kids[0] = v;
+    s->kids[1] = coerce(expr(s->kids[1], v->type), v->type);
+    s->kids[2] = coerce(expr(s->kids[2], v->type), v->type);
+    ++loopDepth_;
+    bool ro = v->sym->readOnly;
+    v->sym->readOnly = true;
+    stmt(s->kids[3]);
+    v->sym->readOnly = ro;
+    --loopDepth_;
+}
+
+void Checker::stmtCase(Node* s) {
+    Node* sel = expr(s->kids[0]);
+    if (sel->type->kind == TK::Variant) sel = convert(sel, T.tInteger, CV::FromVariant);
+    bool isStr = sel->type->isString() || sel->type->kind == TK::Char || sel->type->kind == TK::WChar;
+    bool strCase = sel->type->isString();
+    if (!sel->type->isOrdinal() && !strCase) error(sel, "Ordinal type required");
+    s->kids[0] = sel;
+    (void)isStr;
+    size_t nArms = s->kids.size() - size_t(s->extra);
+    for (size_t i = 1; i < nArms; ++i) {
+        Node* arm = s->kids[i];
+        size_t nl = size_t(arm->extra);
+        for (size_t k = 0; k < nl; ++k) {
+            Node* l = arm->kids[k];
+            auto one = [&](Node* x) {
+                x = coerce(expr(x, sel->type), sel->type);
+                ConstValue cv;
+                if (!constValue(x, cv)) error(x, "Constant expression expected");
+                return x;
+            };
+            if (l->kind == NK::Range) {
+                if (strCase) error(l, "Ordinal type required");
+                l->kids[0] = one(l->kids[0]);
+                l->kids[1] = one(l->kids[1]);
+            } else {
+                arm->kids[k] = one(l);
+            }
+        }
+        stmt(arm->kids[nl]);
+    }
+    if (s->extra) stmt(s->kids.back());
+    s->op = strCase ? Tok::KwString : Tok::Eof;
+}
+
+void Checker::stmtTry(Node* s) {
+    if (s->flag) { // finally
+        ++tryFinallyDepth_;
+        stmt(s->kids[0]);
+        --tryFinallyDepth_;
+        stmt(s->kids[1]);
+        return;
+    }
+    stmt(s->kids[0]);
+    ++exceptDepth_;
+    for (size_t i = 1; i < s->kids.size(); ++i) {
+        Node* h = s->kids[i];
+        if (h->kind == NK::OnHandler) {
+            Node* tn = h->kids[0];
+            Symbol* ts = scope_->find(tn->key);
+            if (!ts) error(tn, "Unknown identifier '" + tn->name + "'");
+            if (ts->kind != SK::TypeName || ts->type->kind != TK::Class) error(tn, "Class type expected");
+            h->extra = ctx_.classIndex(ts->type->cls);
+            h->type = ts->type;
+            Scope* save = scope_;
+            if (!h->key.empty()) {
+                scope_ = ctx_.newScope(save);
+                Symbol* ev = ctx_.newSymbol(SK::Var, h->name);
+                ev->type = ts->type;
+                ev->module = mod_->index;
+                if (routine_->level == 0) {
+                    ev->global = true;
+                    Program& p = *ctx_.program;
+                    p.globalsSize = (p.globalsSize + 7) / 8 * 8;
+                    ev->offset = p.globalsSize;
+                    p.globalsSize += 8;
+                } else {
+                    ev->owner = routine_;
+                    routine_->locals.push_back(ev);
+                }
+                ev->readOnly = true;
+                scope_->add(ev);
+                h->sym = ev;
+            }
+            stmt(h->kids[1]);
+            scope_ = save;
+        } else {
+            stmt(h);
+        }
+    }
+    --exceptDepth_;
+}
+
+void Checker::stmtWith(Node* s) {
+    size_t n = size_t(s->extra);
+    std::vector<Node*> kids;
+    size_t saveWith = withs_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Node* e = expr(s->kids[i]);
+        if (e->type->kind != TK::Record && e->type->kind != TK::Class)
+            error(e, "Record or object type required");
+        Symbol* tmp = ctx_.newSymbol(SK::Var, "with");
+        tmp->type = e->type;
+        tmp->module = mod_->index;
+        if (e->type->kind == TK::Record) {
+            requireLValue(e, true);
+            markAddress(e);
+            tmp->byRef = true; // holds the record's address
+        }
+        if (routine_->level == 0) {
+            // Main body: the temporary is a hidden global.
+            tmp->global = true;
+            Program& p = *ctx_.program;
+            p.globalsSize = (p.globalsSize + 7) / 8 * 8;
+            tmp->offset = p.globalsSize;
+            p.globalsSize += 8;
+        } else {
+            tmp->owner = routine_;
+            routine_->locals.push_back(tmp);
+        }
+        Node* tn = ctx_.arena.make(NK::Name, e->row, e->col);
+        tn->sym = tmp;
+        tn->type = e->type;
+        kids.push_back(tn);
+        kids.push_back(e);
+        withs_.push_back({tn, e->type, tmp});
+    }
+    stmt(s->kids[n]);
+    withs_.resize(saveWith);
+    kids.push_back(s->kids[n]);
+    s->kids = kids;
+}
+
+} // namespace pascal

@@ -1,0 +1,106 @@
+#pragma once
+// The code generator: one checked routine to one Function of typed register
+// instructions. Variables live in registers unless their address escapes
+// (var arguments, nested routines), aggregates in frame data; every
+// instruction carries the position of the node it came from.
+
+#include "platform/pascal/context.h"
+#include "platform/pascal/runtime.h"
+
+#include <map>
+#include <vector>
+
+namespace pascal {
+
+class CodeGen {
+public:
+    explicit CodeGen(Context& ctx);
+    void genRoutine(Routine* r);
+
+private:
+    struct LVal {
+        enum Kind { Reg, Mem } kind = Reg;
+        int reg = -1;  // Reg: the register
+        int base = -1; // Mem: register holding the base address
+        int off = 0;
+        const Type* type = nullptr;
+    };
+    struct Loop {
+        std::vector<int> breaks;
+        std::vector<int> continues;
+        int finDepth;
+    };
+    struct Fin {
+        int reg;
+        std::vector<int> entries; // jumps to the finally body to patch
+    };
+
+    // emission
+    int emit(Instr in);
+    int emitJump(Op op, int a = 0);          // sBx form, returns index to patch
+    int emitCmpJump(Op op, int a, int b);    // fused, returns index of the ext word
+    void patchHere(int at);
+    void patchTo(int at, int target);
+    int here() const { return int(f_->code.size()); }
+    void setPos(Node* n);
+    int constBits(uint64_t bits);
+    int addString(const std::string& s);
+    int addWString(const std::u16string& s);
+
+    // registers
+    int newReg(RegKind k, const Type* t = nullptr);
+    int scalarTemp() { return newReg(RegKind::Scalar); }
+    int tempFor(const Type* t);
+    int frameAlloc(const Type* t);
+    void releaseTemps(size_t mark);
+    RegKind kindOf(const Type* t) const { return t ? t->regKind() : RegKind::Scalar; }
+
+    // statements
+    void stmt(Node* s);
+    void stmtAssign(Node* s);
+    void stmtFor(Node* s);
+    void stmtCase(Node* s);
+    void stmtTry(Node* s);
+    void stmtWith(Node* s);
+    void jumpOut(std::vector<int>& patches, int targetFinDepth);
+    void exitRoutine();
+
+    // expressions
+    int gen(Node* e, int want = -1);
+    int genConst(Node* e, int want);
+    int genBinary(Node* e, int want);
+    int genUnary(Node* e, int want);
+    int genConvert(Node* e, int want);
+    int genCall(Node* e, int want);
+    int genIntrinsic(Node* e, int want);
+    int genSet(Node* e, int want);
+    int genArrayCons(Node* e, int want);
+    void genCond(Node* e, bool jumpIf, std::vector<int>& jumps);
+    int rt(RtHelper h, int dest, std::initializer_list<int> args);
+    int loadInt(int64_t v);
+
+    // locations
+    LVal lval(Node* e);
+    int addrOf(const LVal& lv);
+    int load(const LVal& lv, int want);
+    void store(const LVal& lv, int value);
+    LVal varLoc(Symbol* s);
+    int moveTo(int src, int want, const Type* t);
+
+    Context& ctx_;
+    Program& prog_;
+    Function* f_ = nullptr;
+    Routine* r_ = nullptr;
+    DebugPos pos_;
+    std::vector<int> freeScalar_, freeRef_;
+    std::map<int, std::vector<int>> freeAgg_; // by type id
+    struct Temp { int reg; RegKind kind; int typeId; };
+    std::vector<Temp> temps_;
+    std::vector<Loop> loops_;
+    std::vector<Fin> fins_;
+    std::vector<int> exitJumps_;
+    std::vector<int> regKinds_;
+    int resultMemReg_ = -1; // register holding the address of an address-taken result
+};
+
+} // namespace pascal

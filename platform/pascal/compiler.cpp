@@ -1,0 +1,543 @@
+// The compile driver and the declaration API: modules and units, the
+// system scope with the built-ins, and the messages.
+#include "platform/pascal/compiler.h"
+
+#include "platform/pascal/checker.h"
+#include "platform/pascal/codegen.h"
+#include "platform/pascal/context.h"
+#include "platform/pascal/stdlib.h"
+#include "platform/rtl/textcase.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace pascal {
+
+const char* CompilerMessage::kindWord(Kind k) {
+    switch (k) {
+    case Error: return "Error";
+    case Warning: return "Warning";
+    case Hint: return "Hint";
+    case Note: return "Note";
+    }
+    return "Error";
+}
+
+std::string CompilerMessage::format() const {
+    return std::string("[") + kindWord(kind) + "] " + module + " (" + std::to_string(row) + ":" + std::to_string(col) +
+           "): " + text;
+}
+
+// ---- context ----
+
+Context::Context() : types(std::make_shared<TypeTable>()) {
+    scopes.emplace_back(nullptr);
+    system = &scopes.back();
+    TypeTable& T = *types;
+    auto typeName = [&](const char* n, Type* t) {
+        Symbol* s = newSymbol(SK::TypeName, n);
+        s->type = t;
+        system->add(s);
+    };
+    typeName("Byte", T.tByte);
+    typeName("ShortInt", T.tShortInt);
+    typeName("Word", T.tWord);
+    typeName("SmallInt", T.tSmallInt);
+    typeName("Integer", T.tInteger);
+    typeName("LongInt", T.tInteger);
+    typeName("Cardinal", T.tCardinal);
+    typeName("LongWord", T.tCardinal);
+    typeName("Int64", T.tInt64);
+    typeName("Single", T.tSingle);
+    typeName("Double", T.tDouble);
+    typeName("Extended", T.tExtended);
+    typeName("Currency", T.tCurrency);
+    typeName("Boolean", T.tBoolean);
+    typeName("LongBool", T.tLongBool);
+    typeName("Char", T.tChar);
+    typeName("WideChar", T.tWChar);
+    typeName("String", T.tAStr);
+    typeName("WideString", T.tWStr);
+    typeName("UnicodeString", T.tWStr);
+    typeName("PChar", T.tPChar);
+    typeName("Variant", T.tVariant);
+    typeName("TVariantArray", T.tVariantArray);
+    typeName("TVarType", T.tVarType);
+    auto boolConst = [&](const char* n, int v) {
+        Symbol* s = newSymbol(SK::Const, n);
+        s->value.type = T.tBoolean;
+        s->value.i = v;
+        s->type = T.tBoolean;
+        system->add(s);
+    };
+    boolConst("False", 0);
+    boolConst("True", 1);
+    // TIFException, the engine's error kinds.
+    Type* tif = T.make(TK::Enum, "TIFException");
+    static const char* const tifNames[] = {
+        "ErNoError", "erCannotImport", "erInvalidType", "ErInternalError", "erInvalidHeader", "erInvalidOpcode",
+        "erInvalidOpcodeParameter", "erNoMainProc", "erOutOfGlobalVarsRange", "erOutOfProcRange", "ErOutOfRange",
+        "erOutOfStackRange", "ErTypeMismatch", "erUnexpectedEof", "erVersionError", "ErDivideByZero", "ErMathError",
+        "erCouldNotCallProc", "erOutofRecordRange", "erOutOfMemory", "erException", "erNullPointerException",
+        "erNullVariantError", "erInterfaceNotSupported", "erCustomError"};
+    tif->lo = 0;
+    tif->hi = int64_t(std::size(tifNames)) - 1;
+    tif->size = tif->align = 1;
+    tif->ord = Ord::U8;
+    for (size_t i = 0; i < std::size(tifNames); ++i) {
+        tif->enumNames.push_back(tifNames[i]);
+        Symbol* c = newSymbol(SK::Const, tifNames[i]);
+        c->value.type = tif;
+        c->value.i = int64_t(i);
+        c->type = tif;
+        system->add(c);
+    }
+    T.tTIFException = tif;
+    typeName("TIFException", tif);
+    // Variant type codes.
+    static const std::pair<const char*, int> varCodes[] = {
+        {"varEmpty", 0}, {"varNull", 1}, {"varSmallint", 2}, {"varInteger", 3}, {"varSingle", 4},
+        {"varDouble", 5}, {"varCurrency", 6}, {"varDate", 7}, {"varOleStr", 8}, {"varBoolean", 11},
+        {"varVariant", 12}, {"varShortInt", 16}, {"varByte", 17}, {"varWord", 18}, {"varLongWord", 19},
+        {"varInt64", 20}, {"varString", 0x100}, {"varArray", 0x2000}};
+    for (const auto& vc : varCodes) {
+        Symbol* c = newSymbol(SK::Const, vc.first);
+        c->value.type = T.tVarType;
+        c->value.i = vc.second;
+        c->type = T.tVarType;
+        system->add(c);
+    }
+    // Interfaces every script knows.
+    auto intf = [&](const char* n, ClassInfo* parent) {
+        ClassInfo* ci = T.makeClass();
+        ci->name = n;
+        ci->key = rtl::asciiUpperCase(std::string_view(n));
+        ci->parent = parent;
+        ci->isInterface = true;
+        Type* t = T.make(TK::Interface, n);
+        t->size = t->align = 8;
+        t->managed = true;
+        t->cls = ci;
+        ci->type = t;
+        typeName(n, t);
+        return ci;
+    };
+    ClassInfo* unk = intf("IUnknown", nullptr);
+    ClassInfo* iintf = intf("IInterface", nullptr);
+    (void)iintf;
+    intf("IDispatch", unk);
+    // Intrinsics.
+    static const std::pair<const char*, int> intrinsics[] = {
+        {"Length", InLength}, {"SetLength", InSetLength}, {"High", InHigh}, {"Low", InLow}, {"Inc", InInc},
+        {"Dec", InDec}, {"Ord", InOrd}, {"Chr", InChr}, {"Succ", InSucc}, {"Pred", InPred},
+        {"Assigned", InAssigned}, {"Abs", InAbs}, {"Sqr", InSqr}, {"Round", InRound}, {"Trunc", InTrunc},
+        {"Include", InInclude}, {"Exclude", InExclude}, {"Exit", InExit}, {"Break", InBreak},
+        {"Continue", InContinue}, {"Copy", InCopy}, {"Pos", InPos}, {"Delete", InDelete}, {"Insert", InInsert},
+        {"SizeOf", InSizeOf}, {"Odd", InOdd}};
+    for (const auto& in : intrinsics) {
+        Symbol* s = newSymbol(SK::Intrinsic, in.first);
+        s->intrinsic = in.second;
+        system->add(s);
+    }
+}
+
+Symbol* Context::newSymbol(SK kind, const std::string& name) {
+    symbols.emplace_back();
+    Symbol* s = &symbols.back();
+    s->kind = kind;
+    s->name = name;
+    s->key = rtl::asciiUpperCase(std::string_view(name));
+    return s;
+}
+
+Routine* Context::newRoutine(const std::string& name) {
+    routines.emplace_back();
+    Routine* r = &routines.back();
+    r->name = name;
+    r->key = rtl::asciiUpperCase(std::string_view(name));
+    return r;
+}
+
+Scope* Context::newScope(Scope* parent) {
+    scopes.emplace_back(parent);
+    return &scopes.back();
+}
+
+int Context::importIndex(Routine* r) {
+    auto it = importOf.find(r);
+    if (it != importOf.end()) return it->second;
+    Import imp;
+    imp.kind = ImportKind::Routine;
+    imp.name = r->importName.empty() ? r->key : r->importName;
+    imp.member = r->name;
+    imp.sig = r->sig;
+    int idx = int(program->imports.size());
+    program->imports.push_back(imp);
+    importOf[r] = idx;
+    return idx;
+}
+
+int Context::importMember(ImportKind kind, const ClassInfo* cls, const std::string& member, const Signature* sig) {
+    for (size_t i = 0; i < program->imports.size(); ++i) {
+        const Import& im = program->imports[i];
+        if (im.kind == kind && im.className == cls->key && im.member == member) return int(i);
+    }
+    Import imp;
+    imp.kind = kind;
+    imp.className = cls->key;
+    imp.member = member;
+    imp.name = cls->key + "." + member;
+    imp.sig = sig;
+    if (kind == ImportKind::PropRead || kind == ImportKind::PropWrite) {
+        const ClassInfo* owner = nullptr;
+        if (const PropertyInfo* p = cls->findProperty(member, &owner)) imp.resultType = p->type;
+    }
+    program->imports.push_back(imp);
+    return int(program->imports.size()) - 1;
+}
+
+int Context::classIndex(const ClassInfo* cls) {
+    for (size_t i = 0; i < program->classNames.size(); ++i)
+        if (program->classNames[i] == cls->name) return int(i);
+    program->classNames.push_back(cls->name);
+    return int(program->classNames.size()) - 1;
+}
+
+// ---- compiler ----
+
+Compiler::Compiler() : ctx_(std::make_unique<Context>()) { declareStandard(*this); }
+Compiler::~Compiler() = default;
+
+CompilerOptions& Compiler::options() { return ctx_->options; }
+void Compiler::setUnitResolver(UnitResolver r) { ctx_->resolver = std::move(r); }
+void Compiler::setExternalHandler(ExternalHandler h) { ctx_->externalHandler = std::move(h); }
+const std::vector<CompilerMessage>& Compiler::messages() const { return ctx_->messages; }
+
+namespace {
+
+// Resolves a declaration text in the system scope.
+struct DeclScope {
+    Context& ctx;
+    Module mod;
+    explicit DeclScope(Context& c, const std::string& text) : ctx(c) {
+        mod.index = 0;
+        mod.fileName = "";
+        mod.source = text;
+        mod.scope = c.system;
+        if (!c.program) {
+            c.program = std::make_shared<Program>();
+            c.program->types = c.types;
+        }
+    }
+    Checker checker() {
+        return Checker(ctx, &mod, [](const std::string&, uint32_t row, uint32_t col) -> Module* {
+            throw CompileError{"Units cannot be used in declarations", row, col};
+        });
+    }
+};
+
+} // namespace
+
+ClassInfo* Compiler::findClass(const std::string& name) const {
+    Symbol* s = ctx_->system->findLocal(rtl::asciiUpperCase(std::string_view(name)));
+    if (s && s->kind == SK::TypeName && s->type->kind == TK::Class) return s->type->cls;
+    return nullptr;
+}
+
+ClassDecl Compiler::declareClass(ClassInfo* parent, const std::string& name) {
+    if (ClassInfo* c = findClass(name)) {
+        if (parent && parent != c) c->parent = parent;
+        return ClassDecl(ctx_.get(), c);
+    }
+    TypeTable& T = *ctx_->types;
+    ClassInfo* ci = T.makeClass();
+    ci->name = name;
+    ci->key = rtl::asciiUpperCase(std::string_view(name));
+    ci->parent = parent;
+    Type* t = T.make(TK::Class, name);
+    t->size = t->align = 4;
+    t->cls = ci;
+    ci->type = t;
+    Type* rt = T.make(TK::ClassRef, "class of " + name);
+    rt->size = rt->align = 4;
+    rt->cls = ci;
+    ci->refType = rt;
+    Symbol* s = ctx_->newSymbol(SK::TypeName, name);
+    s->type = t;
+    ctx_->system->add(s);
+    return ClassDecl(ctx_.get(), ci);
+}
+
+bool ClassDecl::declareMethod(const std::string& text) {
+    ctx_->declSources.push_back(text);
+    const std::string& src = ctx_->declSources.back();
+    try {
+        Parser p(src, ctx_->arena);
+        Node* h = p.parseHeadingText(true);
+        DeclScope ds(*ctx_, src);
+        Checker ck = ds.checker();
+        Signature* sig = ck.signatureOf(h, ctx_->system, true);
+        MethodInfo m;
+        m.name = h->name;
+        m.key = h->key;
+        m.sig = sig;
+        m.isConstructor = h->op == Tok::KwConstructor;
+        if (m.isConstructor) sig->result = cls_->type;
+        cls_->methods.push_back(m);
+        return true;
+    } catch (const CompileError&) {
+        return false;
+    }
+}
+
+void ClassDecl::declareProperty(const std::string& name, const std::string& typeList, int access) {
+    std::istringstream in(typeList);
+    std::string word;
+    std::vector<Type*> ts;
+    while (in >> word) {
+        Symbol* s = ctx_->system->find(rtl::asciiUpperCase(std::string_view(word)));
+        if (!s || s->kind != SK::TypeName) return; // an unknown type: the property is not declared
+        ts.push_back(s->type);
+    }
+    if (ts.empty()) return;
+    PropertyInfo p;
+    p.name = name;
+    p.key = rtl::asciiUpperCase(std::string_view(name));
+    p.type = ts[0];
+    p.indexTypes.assign(ts.begin() + 1, ts.end());
+    p.access = access == 1 ? PropAccess::ReadOnly : access == 2 ? PropAccess::WriteOnly : PropAccess::ReadWrite;
+    cls_->props.push_back(p);
+}
+
+void ClassDecl::setDefaultProperty(const std::string& name) {
+    std::string key = rtl::asciiUpperCase(std::string_view(name));
+    for (size_t i = cls_->props.size(); i-- > 0;) {
+        if (cls_->props[i].key == key) {
+            if (cls_->props[i].indexTypes.empty()) throw std::runtime_error("Not an array property");
+            cls_->defaultProp = int(i);
+            return;
+        }
+    }
+    for (const MethodInfo& m : cls_->methods)
+        if (m.key == key) throw std::runtime_error("Not a property");
+    throw std::runtime_error("Unknown Property");
+}
+
+Type* Compiler::declareType(const std::string& name, const std::string& text) {
+    ctx_->declSources.push_back(text);
+    const std::string& src = ctx_->declSources.back();
+    try {
+        Parser p(src, ctx_->arena);
+        Node* tn = p.parseTypeText();
+        DeclScope ds(*ctx_, src);
+        Checker ck = ds.checker();
+        Type* t = ck.typeOf(tn, ctx_->system);
+        if (tn->kind != NK::TName && tn->kind != NK::TString && t->name.empty()) t->name = name;
+        if (tn->kind == NK::TEnum || tn->kind == NK::TRecord) t->name = name;
+        Symbol* s = ctx_->newSymbol(SK::TypeName, name);
+        s->type = t;
+        ctx_->system->add(s);
+        return t;
+    } catch (const CompileError&) {
+        throw std::runtime_error("Unable to register type " + name);
+    }
+}
+
+Routine* Compiler::declareRoutine(const std::string& text) { return declareRoutine(text, {}); }
+
+Routine* Compiler::declareRoutine(const std::string& text, const std::string& runtimeName) {
+    ctx_->declSources.push_back(text);
+    const std::string& src = ctx_->declSources.back();
+    try {
+        Parser p(src, ctx_->arena);
+        Node* h = p.parseHeadingText(false);
+        DeclScope ds(*ctx_, src);
+        Checker ck = ds.checker();
+        Signature* sig = ck.signatureOf(h, ctx_->system, false);
+        Routine* r = ctx_->newRoutine(h->name);
+        r->sig = sig;
+        r->kind = Routine::Native;
+        r->defined = true;
+        r->importName = runtimeName.empty() ? h->key : rtl::asciiUpperCase(std::string_view(runtimeName));
+        Symbol* s = ctx_->newSymbol(SK::Routine, h->name);
+        s->routine = r;
+        s->type = sig->result;
+        ctx_->system->add(s);
+        return r;
+    } catch (const CompileError&) {
+        throw std::runtime_error("Unable to register function " + text);
+    }
+}
+
+namespace {
+Type* constType(Context& ctx, const std::string& name, const std::string& typeName) {
+    Symbol* t = ctx.system->find(rtl::asciiUpperCase(std::string_view(typeName)));
+    if (!t || t->kind != SK::TypeName) throw std::runtime_error("Unable to register constant " + name);
+    return t->type;
+}
+} // namespace
+
+void Compiler::declareConstant(const std::string& name, const std::string& typeName, int64_t value) {
+    Type* t = constType(*ctx_, name, typeName);
+    Symbol* s = ctx_->newSymbol(SK::Const, name);
+    s->value.type = t;
+    if (t->kind == TK::Float) s->value.d = double(value);
+    else s->value.i = value;
+    s->type = t;
+    ctx_->system->add(s);
+}
+
+void Compiler::declareConstant(const std::string& name, const std::string& typeName, double value) {
+    Type* t = constType(*ctx_, name, typeName);
+    Symbol* s = ctx_->newSymbol(SK::Const, name);
+    s->value.type = t;
+    if (t->kind == TK::Float) s->value.d = value;
+    else s->value.i = int64_t(value);
+    s->type = t;
+    ctx_->system->add(s);
+}
+
+void Compiler::declareConstant(const std::string& name, const std::string& typeName, const std::string& value) {
+    Type* t = constType(*ctx_, name, typeName);
+    Symbol* s = ctx_->newSymbol(SK::Const, name);
+    if (t->kind == TK::Char && value.size() == 1) {
+        s->value.type = t;
+        s->value.i = (unsigned char)value[0];
+    } else if (t->kind == TK::AStr || t->kind == TK::PChar) {
+        s->value.type = t;
+        s->value.s = value;
+    } else {
+        throw std::runtime_error("Unable to register constant " + name);
+    }
+    s->type = t;
+    ctx_->system->add(s);
+}
+
+void Compiler::declareVariable(const std::string& name, const std::string& typeName) {
+    Symbol* t = ctx_->system->find(rtl::asciiUpperCase(std::string_view(typeName)));
+    if (!t || t->kind != SK::TypeName) throw std::runtime_error("Unable to register variable " + name);
+    Symbol* s = ctx_->newSymbol(SK::Var, name);
+    s->type = t->type;
+    s->global = true;
+    ctx_->system->add(s);
+    ctx_->hostVars.push_back({s, name});
+}
+
+Type* Compiler::findType(const std::string& name) const {
+    Symbol* s = ctx_->system->find(rtl::asciiUpperCase(std::string_view(name)));
+    return s && s->kind == SK::TypeName ? s->type : nullptr;
+}
+
+std::shared_ptr<Program> Compiler::compile(const std::string& fileName, const std::string& source) {
+    Context& c = *ctx_;
+    c.messages.clear();
+    c.modules.clear();
+    c.scriptRoutines.clear();
+    c.importOf.clear();
+    c.program = std::make_shared<Program>();
+    c.program->types = c.types;
+    Program& prog = *c.program;
+    for (auto& hv : c.hostVars) {
+        int a = std::max(1, std::min(hv.first->type->align, 8));
+        prog.globalsSize = (prog.globalsSize + a - 1) / a * a;
+        hv.first->offset = prog.globalsSize;
+        prog.globalsSize += std::max(hv.first->type->size, 1);
+        if (hv.first->type->managed) prog.globalManaged.push_back({hv.first->offset, hv.first->type});
+        prog.hostVars.push_back({hv.second, hv.first->offset});
+    }
+    ParseOptions po;
+    po.allowNoBegin = c.options.allowNoBegin;
+    po.allowNoEnd = c.options.allowNoEnd;
+    po.allowUnit = c.options.allowUnit;
+
+    std::function<Module*(Module*, const std::string&, uint32_t, uint32_t)> loadUnit;
+    auto check = [&](Module* m) {
+        Checker ck(c, m, [&, m](const std::string& name, uint32_t row, uint32_t col) {
+            return loadUnit(m, name, row, col);
+        });
+        ck.checkModule();
+    };
+    loadUnit = [&](Module* asking, const std::string& name, uint32_t row, uint32_t col) -> Module* {
+        std::string key = rtl::asciiUpperCase(std::string_view(name));
+        for (auto& m : c.modules) {
+            if (m->isUnit && m->unitKey == key) {
+                if (m->checking) throw CompileError{"Circular unit reference to '" + name + "'", row, col};
+                return m.get();
+            }
+        }
+        UnitSource src;
+        if (!c.resolver || !c.resolver(asking->fileName, name, src))
+            throw CompileError{"Unknown unit '" + name + "'", row, col};
+        auto mod = std::make_unique<Module>();
+        Module* m = mod.get();
+        m->index = int(c.modules.size());
+        m->fileName = src.fileName;
+        m->source = std::move(src.text);
+        m->isUnit = true;
+        m->unitKey = key;
+        m->checking = true;
+        c.modules.push_back(std::move(mod));
+        prog.modules.push_back(m->fileName);
+        try {
+            ParseOptions upo = po;
+            upo.allowUnit = true;
+            Parser p(m->source, c.arena, upo);
+            m->tree = p.parseFile();
+            if (!p.isUnit()) throw CompileError{"'UNIT' expected", 1, 1};
+            m->scope = c.newScope(c.system);
+            Symbol* us = c.newSymbol(SK::Unit, m->tree->name.empty() ? name : m->tree->name);
+            m->unitSym = us;
+            check(m);
+        } catch (CompileError& e) {
+            if (e.module < 0) e.module = m->index;
+            throw;
+        }
+        m->checking = false;
+        m->done = true;
+        return m;
+    };
+
+    auto mainMod = std::make_unique<Module>();
+    Module* main = mainMod.get();
+    main->index = 0;
+    main->fileName = fileName;
+    main->source = source;
+    c.modules.push_back(std::move(mainMod));
+    prog.modules.push_back(fileName);
+    try {
+        Parser p(main->source, c.arena, po);
+        main->tree = p.parseFile();
+        main->isUnit = p.isUnit();
+        main->scope = c.newScope(c.system);
+        main->checking = true;
+        check(main);
+        if (main->isUnit) {
+            // A unit compiled on its own runs its initialization as the main body.
+            prog.mainFunc = prog.initFuncs.back();
+            prog.initFuncs.pop_back();
+        }
+        CodeGen gen(c);
+        prog.funcs.resize(c.scriptRoutines.size());
+        for (Routine* r : c.scriptRoutines) {
+            if (r->kind != Routine::Script) continue;
+            if (r->level > 0 && !r->decl) continue;
+            gen.genRoutine(r);
+        }
+    } catch (CompileError& e) {
+        int mi = e.module >= 0 ? e.module : 0;
+        CompilerMessage m;
+        m.kind = CompilerMessage::Error;
+        m.module = size_t(mi) < c.modules.size() ? c.modules[size_t(mi)]->fileName : fileName;
+        m.row = e.row;
+        m.col = e.col;
+        m.text = e.text;
+        c.messages.push_back(m);
+        c.program.reset();
+        return nullptr;
+    }
+    std::shared_ptr<Program> out = std::move(c.program);
+    c.program.reset();
+    return out;
+}
+
+} // namespace pascal

@@ -1,0 +1,116 @@
+#pragma once
+// The script compiler: source text (8-bit, cp1251) to a Program. Holds the
+// declarations that plug-ins make from text (classes, types, routines,
+// constants) in its system scope, asks the host for the source of every used
+// unit, and reports messages with type word, module, row and column; the
+// first error ends the compile.
+
+#include "platform/pascal/program.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pascal {
+
+struct ClassInfo;
+struct Routine;
+struct Type;
+struct Context;
+
+struct CompilerOptions {
+    bool allowNoBegin = false;
+    bool allowUnit = false;
+    bool allowNoEnd = false;
+    bool booleanShortCircuit = false;
+};
+
+struct CompilerMessage {
+    enum Kind { Error, Warning, Hint, Note } kind = Error;
+    std::string module;
+    uint32_t row = 0;
+    uint32_t col = 0;
+    std::string text;
+    // "[Error] Module (row:col): text"
+    std::string format() const;
+    static const char* kindWord(Kind k);
+};
+
+// The source of one used unit: the resolved file name (the module name in
+// messages and debug information) and its text.
+struct UnitSource {
+    std::string fileName;
+    std::string text;
+};
+
+// Asked for every used unit with the asking file and the unit name; false
+// means the unit is unknown.
+using UnitResolver =
+    std::function<bool(const std::string& askingFile, const std::string& unitName, UnitSource& out)>;
+
+// Handles a routine declared `external '...'`: given the routine name, its
+// signature and the external text, it returns the import text for the
+// compiled code, or false with an error message.
+using ExternalHandler = std::function<bool(const std::string& name, const Signature& sig,
+                                           const std::string& externalText, std::string& importText,
+                                           std::string& error)>;
+
+// A class being declared through the declaration API.
+class ClassDecl {
+public:
+    ClassInfo* info() const { return cls_; }
+    // Declares a method from its text ("function Add(const S: string): Integer");
+    // false and nothing declared when the text names an unknown type or does not parse.
+    bool declareMethod(const std::string& text);
+    // name, "Type [IndexType...]", access 0 read-write, 1 read-only, 2 write-only;
+    // nothing is declared when a word of the type list is unknown.
+    void declareProperty(const std::string& name, const std::string& typeList, int access);
+    // Makes an indexed property the default; throws std::runtime_error with
+    // "Unknown Property", "Not a property" or "Not an array property".
+    void setDefaultProperty(const std::string& name);
+
+private:
+    friend class Compiler;
+    ClassDecl(Context* ctx, ClassInfo* cls) : ctx_(ctx), cls_(cls) {}
+    Context* ctx_;
+    ClassInfo* cls_;
+};
+
+class Compiler {
+public:
+    Compiler();
+    ~Compiler();
+    Compiler(const Compiler&) = delete;
+    Compiler& operator=(const Compiler&) = delete;
+
+    CompilerOptions& options();
+    void setUnitResolver(UnitResolver r);
+    void setExternalHandler(ExternalHandler h);
+
+    // Declaration API (compile time). Names are matched without regard to case;
+    // the latest declaration of a name wins. Errors throw std::runtime_error
+    // with the texts "Unable to register type %s", "Unable to register function
+    // %s" and "Unable to register constant %s".
+    ClassDecl declareClass(ClassInfo* parent, const std::string& name);
+    ClassInfo* findClass(const std::string& name) const;
+    Type* declareType(const std::string& name, const std::string& text);
+    Routine* declareRoutine(const std::string& text);
+    // Declares a routine under one name that binds at run time to another.
+    Routine* declareRoutine(const std::string& text, const std::string& runtimeName);
+    void declareConstant(const std::string& name, const std::string& typeName, int64_t value);
+    void declareConstant(const std::string& name, const std::string& typeName, double value);
+    void declareConstant(const std::string& name, const std::string& typeName, const std::string& value);
+    // Declares a global variable the host gives a value when the run starts.
+    void declareVariable(const std::string& name, const std::string& typeName);
+    Type* findType(const std::string& name) const;
+
+    // Compiles a main file. Returns nullptr on error (messages() says why).
+    std::shared_ptr<Program> compile(const std::string& fileName, const std::string& source);
+    const std::vector<CompilerMessage>& messages() const;
+
+private:
+    std::unique_ptr<Context> ctx_;
+};
+
+} // namespace pascal

@@ -1,0 +1,185 @@
+#pragma once
+// The executor: runs a loaded Program. All run state lives in the executor
+// (no globals), so several executors can exist at once, nested or side by
+// side; native code called from a script may call back into the same
+// executor. Script exceptions unwind inside the VM through the handler
+// tables; nothing is thrown through the dispatch loop.
+
+#include "platform/pascal/native.h"
+#include "platform/pascal/program.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pascal {
+
+// Engine error kinds as scripts see them through ExceptionType (TIFException).
+enum TIFException : int {
+    erNoError, erCannotImport, erInvalidType, erInternalError, erInvalidHeader, erInvalidOpcode,
+    erInvalidOpcodeParameter, erNoMainProc, erOutOfGlobalVarsRange, erOutOfProcRange, erOutOfRange,
+    erOutOfStackRange, erTypeMismatch, erUnexpectedEof, erVersionError, erDivideByZero, erMathError,
+    erCouldNotCallProc, erOutofRecordRange, erOutOfMemory, erException, erNullPointerException,
+    erNullVariantError, erInterfaceNotSupported, erCustomError,
+};
+
+struct RuntimeError {
+    std::string className;
+    std::string message;
+    std::string module;
+    uint32_t row = 0;
+    uint32_t col = 0;
+    int kind = erNoError;
+    // "[Runtime error] Module (row:col): EClass: message"; a load error has no position.
+    std::string format() const;
+};
+
+// The run-time side of one script class: the C++ class serving it and its
+// constructors, methods and property helpers by name. The first binding of
+// a script name stays; later bindings of the name add members to it.
+class ClassBinding {
+public:
+    const std::string& name() const { return name_; }
+    const NativeClass* runtimeClass() const { return cls_; }
+    ClassBinding& registerConstructor(const std::string& name, NativeFn fn, void* data = nullptr);
+    ClassBinding& registerMethod(const std::string& name, NativeFn fn, void* data = nullptr);
+    ClassBinding& registerProperty(const std::string& name, NativeFn read, NativeFn write, void* data = nullptr);
+
+private:
+    friend class Executor;
+    std::string name_;
+    const NativeClass* cls_ = nullptr;
+    std::unordered_map<std::string, NativeRoutine> ctors_, methods_, readers_, writers_;
+};
+
+class Executor {
+public:
+    Executor();
+    ~Executor();
+    Executor(const Executor&) = delete;
+    Executor& operator=(const Executor&) = delete;
+
+    // Run-time binding API. Names are matched without regard to case; the
+    // latest registration of a routine name serves it.
+    void registerRoutine(const std::string& name, NativeFn fn, void* data = nullptr);
+    ClassBinding& bindClass(const NativeClass* cls, const std::string& scriptName = {});
+    ClassBinding* findBinding(const std::string& scriptName);
+    void setObjectModel(ObjectModel* model) { objects_ = model; }
+    ObjectModel* objectModel() const { return objects_; }
+
+    // Resolves every import of the program against the bindings; a missing
+    // one fails with "Cannot Import NAME" before any code runs.
+    bool load(std::shared_ptr<const Program> program);
+    // Runs the unit initializations, the main body and the finalizations.
+    bool run();
+    // Calls a script routine by index with scalar/counted arguments (events,
+    // re-entrant calls from native code). The result is stored in *result.
+    bool call(int funcIndex, const std::vector<Slot>& args, Slot* result = nullptr);
+    int findFunction(const std::string& name) const;
+
+    // Thread-safe: the run stops at the next loop back-edge or call.
+    void requestAbort() { abort_.store(true, std::memory_order_relaxed); }
+
+    const RuntimeError& lastError() const { return error_; }
+    const Program* program() const { return prog_.get(); }
+
+    // The exception being handled (except blocks), for the exception routines.
+    struct Exc {
+        std::string className;
+        std::string message;
+        uint32_t object = 0;
+        int kind = erException;
+        DebugPos pos;
+        size_t frame = 0;
+        int hStart = 0, hEnd = 0;
+        bool pending = false; // a finally block runs on its behalf
+    };
+    const Exc* currentException() const;
+    // Global data of the loaded program (host variables are set through it).
+    char* globals() { return globals_.data(); }
+
+    // Limits: register slots and call depth (deep recursion is a script
+    // error "Stack overflow").
+    static constexpr size_t kMaxRegs = size_t(1) << 20;
+    static constexpr size_t kMaxFrames = 20000;
+    static constexpr size_t kMaxFrameData = size_t(16) << 20;
+
+private:
+    struct Frame {
+        const Function* fn;
+        Slot* regs;
+        char* data;
+        size_t dataTop;
+        int staticLink; // frame index, -1 for none
+        int pc;         // resume point in the caller / current instruction
+        int dest;       // caller register receiving the result
+        bool boundary;  // entered from native code: unwinding stops here
+    };
+    struct Bound {
+        NativeRoutine r;
+        const Import* imp;
+    };
+
+    bool execute(size_t entryFrame);
+    bool pushFrame(int funcIndex, Slot* args, int argc, Slot* resultSlot, int dest, bool boundary);
+    void popFrame(bool normal);
+    bool raise(Exc e);        // starts unwinding; false: left the boundary frame
+    bool raiseError(const char* cls, std::string msg, int kind);
+    bool unwind(Exc e);
+    void finalizeFrame(Frame& f);
+    bool rtcall(int helper, Slot* dst, const Slot* a, int argc);
+    bool callNative(const Bound& b, Slot* args, int argc, Slot* dst);
+    bool classMatches(const Exc& e, int classIndex);
+    const NativeClass* classForIndex(int classIndex);
+    DebugPos posAt(const Frame& f, int pc) const;
+    void setError(const Exc& e);
+
+    std::shared_ptr<const Program> prog_;
+    // Register and frame-data stacks: reserved address space, committed by
+    // the system page by page as deep calls reach it.
+    struct Reserved {
+        void* p = nullptr;
+        size_t size = 0;
+        ~Reserved();
+    };
+    Reserved regMem_, dataMem_;
+    Slot* regs_ = nullptr;
+    char* data_ = nullptr;
+    std::vector<char> globals_;
+    std::vector<Frame> frames_;
+    std::vector<Exc> excs_;
+    std::vector<void*> strConsts_, wstrConsts_;
+    std::vector<Bound> imports_;
+    std::vector<const NativeClass*> classes_;
+    std::unordered_map<std::string, NativeRoutine> routines_;
+    std::vector<std::unique_ptr<ClassBinding>> bindings_;
+    std::unordered_map<std::string, ClassBinding*> bindingByName_;
+    ObjectModel* objects_ = nullptr;
+    std::atomic<bool> abort_{false};
+    RuntimeError error_;
+    Exc thrown_;        // the exception leaving a boundary frame
+    bool aborting_ = false;
+    size_t regTop_ = 0; // first free register slot
+    size_t dataTop_ = 0;
+    uint32_t rngState_ = 0x12345678u;
+    std::vector<Slot*> outSlots_; // result slots of boundary frames
+    std::string nativeErrClass_, nativeErrMsg_;
+    int nativeErrKind_ = erException;
+    std::string rtErrClass_, rtErrMsg_;
+    int rtErrKind_ = erException;
+    bool rtFail(const char* cls, std::string msg, int kind) {
+        rtErrClass_ = cls;
+        rtErrMsg_ = std::move(msg);
+        rtErrKind_ = kind;
+        return false;
+    }
+
+public:
+    uint32_t& randomState() { return rngState_; }
+    void* hostData = nullptr; // for the host's natives
+};
+
+} // namespace pascal

@@ -1,0 +1,992 @@
+#include "platform/pascal/parser.h"
+
+namespace pascal {
+
+namespace {
+
+// Binary operator precedence: higher binds tighter. 0: not a binary operator.
+int precedence(Tok t) {
+    switch (t) {
+    case Tok::Eq: case Tok::Ne: case Tok::Lt: case Tok::Le: case Tok::Gt: case Tok::Ge:
+    case Tok::KwIn: case Tok::KwIs:
+        return 1;
+    case Tok::Plus: case Tok::Minus: case Tok::KwOr: case Tok::KwXor:
+        return 2;
+    case Tok::Star: case Tok::Slash: case Tok::KwDiv: case Tok::KwMod: case Tok::KwAnd:
+    case Tok::KwShl: case Tok::KwShr: case Tok::KwAs:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+Parser::Parser(std::string_view src, NodeArena& arena, ParseOptions opts)
+    : lex_(src), arena_(arena), opts_(opts) {
+    next();
+}
+
+void Parser::error(const std::string& msg) { error(msg, tok_); }
+
+void Parser::error(const std::string& msg, const Token& at) {
+    throw CompileError{msg, at.row, at.col};
+}
+
+void Parser::expected(const char* what) { error(std::string(what) + " expected"); }
+
+void Parser::next() {
+    if (hasPeek_) {
+        tok_ = std::move(peekTok_);
+        hasPeek_ = false;
+    } else {
+        tok_ = lex_.next();
+    }
+    if (tok_.kind == Tok::Eof && !lex_.error().empty())
+        throw CompileError{lex_.error(), lex_.errRow(), lex_.errCol()};
+}
+
+const Token& Parser::peekNext() {
+    if (!hasPeek_) {
+        peekTok_ = lex_.next();
+        hasPeek_ = true;
+        if (peekTok_.kind == Tok::Eof && !lex_.error().empty())
+            throw CompileError{lex_.error(), lex_.errRow(), lex_.errCol()};
+    }
+    return peekTok_;
+}
+
+bool Parser::accept(Tok k) {
+    if (tok_.kind != k) return false;
+    next();
+    return true;
+}
+
+void Parser::expect(Tok k) {
+    if (tok_.kind != k) expected(tokenText(k));
+    next();
+}
+
+Token Parser::expectIdent() {
+    if (tok_.kind != Tok::Ident) expected("Identifier");
+    Token t = tok_;
+    next();
+    return t;
+}
+
+void Parser::skipSemicolons() {
+    while (accept(Tok::Semi)) {
+    }
+}
+
+// file := program | unit
+Node* Parser::parseFile() {
+    if (tok_.kind == Tok::KwUnit) {
+        if (!opts_.allowUnit) error("Units are not allowed here");
+        return parseUnit();
+    }
+    return parseProgram();
+}
+
+// program := ["program" ident ";"] [uses] declarations [compound] "."
+Node* Parser::parseProgram() {
+    Node* block = make(NK::Block);
+    if (accept(Tok::KwProgram)) {
+        Token n = expectIdent();
+        block->name = n.text;
+        expect(Tok::Semi);
+    }
+    parseDeclarations(block, false);
+    Node* body = nullptr;
+    if (tok_.kind == Tok::KwBegin) {
+        body = parseCompound();
+    } else if (tok_.kind == Tok::KwEnd && opts_.allowNoBegin) {
+        body = make(NK::Compound);
+        next();
+    } else if (tok_.kind == Tok::Eof && opts_.allowNoEnd) {
+        body = make(NK::Compound);
+        block->kids.push_back(body);
+        return block;
+    } else {
+        expected(tokenText(Tok::KwBegin));
+    }
+    block->kids.push_back(body);
+    if (tok_.kind == Tok::Eof && opts_.allowNoEnd) return block;
+    expect(Tok::Dot);
+    return block;
+}
+
+// unit := "unit" ident ";" ["interface"] [uses] declarations ["implementation" [uses]
+//         declarations] ["initialization" stmts | "begin" stmts] "end" "."
+Node* Parser::parseUnit() {
+    isUnit_ = true;
+    Node* block = make(NK::Block);
+    block->flag = true;
+    next();
+    Token n = expectIdent();
+    block->name = n.text;
+    block->key = n.key;
+    expect(Tok::Semi);
+    accept(Tok::KwInterface);
+    parseDeclarations(block, true);
+    if (accept(Tok::KwImplementation)) parseDeclarations(block, false);
+    Node* body = make(NK::Compound);
+    Node* fin = nullptr;
+    if (tok_.kind == Tok::KwInitialization || tok_.kind == Tok::KwBegin) {
+        next();
+        parseStatementList(body, Tok::KwEnd, Tok::KwFinalization);
+    }
+    if (accept(Tok::KwFinalization)) {
+        fin = make(NK::Compound);
+        parseStatementList(fin, Tok::KwEnd);
+    }
+    if (tok_.kind == Tok::KwEnd) {
+        next();
+    } else if (!(tok_.kind == Tok::Eof && opts_.allowNoEnd)) {
+        expected(tokenText(Tok::KwEnd));
+    }
+    // kids: declarations..., initialization, [finalization]; extra = 1 with a finalization
+    block->kids.push_back(body);
+    if (fin) {
+        block->kids.push_back(fin);
+        block->extra = 1;
+    }
+    return finishUnit(block);
+}
+
+Node* Parser::finishUnit(Node* block) {
+    if (tok_.kind == Tok::Eof && opts_.allowNoEnd) return block;
+    expect(Tok::Dot);
+    return block;
+}
+
+// uses := "uses" ident {"," ident} ";"
+Node* Parser::parseUses() {
+    Node* u = make(NK::Uses);
+    next();
+    for (;;) {
+        Token id = tok_;
+        if (tok_.kind != Tok::Ident && tok_.kind != Tok::StrLit) expected("Identifier");
+        next();
+        Node* n = make(NK::UnitName, id);
+        n->name = id.text;
+        n->key = id.kind == Tok::Ident ? id.key : upperAscii(id.text);
+        u->kids.push_back(n);
+        if (!accept(Tok::Comma)) break;
+    }
+    expect(Tok::Semi);
+    return u;
+}
+
+// declarations := { uses | const-section | type-section | var-section | routine }
+void Parser::parseDeclarations(Node* block, bool inUnitInterface) {
+    for (;;) {
+        switch (tok_.kind) {
+        case Tok::KwUses: block->kids.push_back(parseUses()); break;
+        case Tok::KwConst: parseConstSection(block); break;
+        case Tok::KwType: parseTypeSection(block); break;
+        case Tok::KwVar: parseVarSection(block); break;
+        case Tok::KwProcedure:
+        case Tok::KwFunction: {
+            if (inUnitInterface) {
+                // In an interface section a heading alone declares the routine ahead.
+                Node* r = make(NK::DeclRoutine);
+                Node* h = parseHeading(false);
+                r->kids.push_back(h);
+                r->name = h->name;
+                r->key = h->key;
+                expect(Tok::Semi);
+                if (tok_.kind == Tok::KwForward) { next(); expect(Tok::Semi); }
+                if (tok_.kind == Tok::KwExternal) {
+                    Token at = tok_;
+                    next();
+                    if (tok_.kind != Tok::StrLit) expected(tokenText(Tok::StrLit));
+                    r->kids.push_back(nullptr);
+                    r->kids.push_back(parseExpr());
+                    r->extra = 2;
+                    expect(Tok::Semi);
+                    block->kids.push_back(r);
+                    break;
+                }
+                // Delphi units declare in the interface and define in the
+                // implementation; a body directly after the heading is accepted
+                // too (script units without sections).
+                if (tok_.kind == Tok::KwBegin || tok_.kind == Tok::KwVar || tok_.kind == Tok::KwConst ||
+                    tok_.kind == Tok::KwType) {
+                    Node* body = parseBlock(false);
+                    r->kids.push_back(body);
+                    expect(Tok::Semi);
+                } else {
+                    r->flag = true; // forward
+                }
+                block->kids.push_back(r);
+            } else {
+                block->kids.push_back(parseRoutine());
+            }
+            break;
+        }
+        default:
+            return;
+        }
+    }
+}
+
+// const-section := "const" { ident [":" type] "=" expr ";" }
+void Parser::parseConstSection(Node* block) {
+    next();
+    do {
+        Token id = expectIdent();
+        Node* c = make(NK::DeclConst, id);
+        c->name = id.text;
+        c->key = id.key;
+        Node* ty = nullptr;
+        if (accept(Tok::Colon)) ty = parseType();
+        expect(Tok::Eq);
+        Node* v = parseExpr();
+        c->kids = {v, ty};
+        expect(Tok::Semi);
+        block->kids.push_back(c);
+    } while (tok_.kind == Tok::Ident);
+}
+
+// type-section := "type" { ident "=" type ";" }
+void Parser::parseTypeSection(Node* block) {
+    next();
+    do {
+        Token id = expectIdent();
+        Node* d = make(NK::DeclType, id);
+        d->name = id.text;
+        d->key = id.key;
+        expect(Tok::Eq);
+        d->kids.push_back(parseType());
+        expect(Tok::Semi);
+        block->kids.push_back(d);
+    } while (tok_.kind == Tok::Ident);
+}
+
+// var-section := "var" { ident {"," ident} ":" type ["=" expr] ";" }
+void Parser::parseVarSection(Node* block) {
+    next();
+    do {
+        Node* d = make(NK::DeclVar);
+        for (;;) {
+            Token id = expectIdent();
+            Node* n = make(NK::Name, id);
+            n->name = id.text;
+            n->key = id.key;
+            d->kids.push_back(n);
+            if (!accept(Tok::Comma)) break;
+        }
+        expect(Tok::Colon);
+        Node* ty = parseType();
+        Node* init = nullptr;
+        if (accept(Tok::Eq)) init = parseExpr();
+        // kids: names..., then type, then init (may be null)
+        d->extra = int(d->kids.size());
+        d->kids.push_back(ty);
+        d->kids.push_back(init);
+        expect(Tok::Semi);
+        block->kids.push_back(d);
+    } while (tok_.kind == Tok::Ident);
+}
+
+// routine := heading ";" ( "forward" ";" | "external" expr ";" | block ";" )
+Node* Parser::parseRoutine() {
+    Node* r = make(NK::DeclRoutine);
+    Node* h = parseHeading(false);
+    r->kids.push_back(h);
+    r->name = h->name;
+    r->key = h->key;
+    expect(Tok::Semi);
+    if (accept(Tok::KwForward)) {
+        r->flag = true;
+        expect(Tok::Semi);
+        return r;
+    }
+    if (tok_.kind == Tok::KwExternal) {
+        next();
+        if (tok_.kind != Tok::StrLit) expected(tokenText(Tok::StrLit));
+        Node* e = parseExpr();
+        r->kids.push_back(nullptr);
+        r->kids.push_back(e);
+        r->extra = 2; // external
+        expect(Tok::Semi);
+        return r;
+    }
+    Node* body = parseBlock(false);
+    r->kids.push_back(body);
+    expect(Tok::Semi);
+    return r;
+}
+
+// heading := ("procedure" | "function" | "constructor") ident ["(" params ")"] [":" type]
+Node* Parser::parseHeading(bool allowConstructor) {
+    Node* h = make(NK::Heading);
+    if (tok_.kind == Tok::KwFunction) h->op = Tok::KwFunction;
+    else if (tok_.kind == Tok::KwProcedure) h->op = Tok::KwProcedure;
+    else if (tok_.kind == Tok::KwConstructor && allowConstructor) h->op = Tok::KwConstructor;
+    else expected("'PROCEDURE' or 'FUNCTION'");
+    next();
+    Token id = expectIdent();
+    h->name = id.text;
+    h->key = id.key;
+    h->row = id.row;
+    h->col = id.col;
+    if (accept(Tok::LParen)) {
+        if (tok_.kind != Tok::RParen) parseParams(h);
+        expect(Tok::RParen);
+    }
+    if (h->op == Tok::KwFunction) {
+        expect(Tok::Colon);
+        h->kids.push_back(parseParamType()); // last kid: result type
+        h->flag = true;
+    }
+    return h;
+}
+
+// params := group {";" group};  group := ["const"|"var"|"out"] ident {"," ident}
+//           [":" param-type ["=" expr]]
+void Parser::parseParams(Node* heading) {
+    for (;;) {
+        Node* g = make(NK::ParamGroup);
+        if (accept(Tok::KwConst)) g->op = Tok::KwConst;
+        else if (accept(Tok::KwVar)) g->op = Tok::KwVar;
+        else if (accept(Tok::KwOut)) g->op = Tok::KwOut;
+        std::vector<Node*> names;
+        for (;;) {
+            Token id = expectIdent();
+            Node* n = make(NK::Name, id);
+            n->name = id.text;
+            n->key = id.key;
+            names.push_back(n);
+            if (!accept(Tok::Comma)) break;
+        }
+        Node* ty = nullptr;
+        Node* def = nullptr;
+        if (accept(Tok::Colon)) {
+            ty = parseParamType();
+            if (accept(Tok::Eq)) def = parseExpr();
+        } else if (g->op != Tok::KwVar && g->op != Tok::KwConst && g->op != Tok::KwOut) {
+            expected(tokenText(Tok::Colon));
+        }
+        g->extra = int(names.size());
+        g->kids = names;
+        g->kids.push_back(ty);
+        g->kids.push_back(def);
+        heading->kids.push_back(g);
+        if (!accept(Tok::Semi)) break;
+        if (tok_.kind == Tok::RParen) break; // tolerated trailing ";"
+    }
+}
+
+// param-type := "array" "of" ("const" | type) | type
+Node* Parser::parseParamType() {
+    if (tok_.kind == Tok::KwArray && peekNext().kind == Tok::KwOf) {
+        Node* a = make(NK::TArray);
+        next();
+        next();
+        a->flag = true; // open array
+        if (accept(Tok::KwConst)) {
+            a->op = Tok::KwConst;
+            return a;
+        }
+        a->kids.push_back(parseParamType());
+        return a;
+    }
+    return parseType();
+}
+
+// type := name | "string" | "(" ident {"," ident} ")" | expr ".." expr
+//       | "set" "of" type | "array" ["[" range {"," range} "]"] "of" type
+//       | "record" fields "end" | proc-type | "class" "of" name
+Node* Parser::parseType() {
+    switch (tok_.kind) {
+    case Tok::KwString: {
+        Node* n = make(NK::TString);
+        next();
+        if (accept(Tok::LBrack)) { // string[N]: a short string, held as string
+            parseExpr();
+            expect(Tok::RBrack);
+        }
+        return n;
+    }
+    case Tok::LParen: {
+        Node* e = make(NK::TEnum);
+        next();
+        for (;;) {
+            Token id = expectIdent();
+            Node* n = make(NK::Name, id);
+            n->name = id.text;
+            n->key = id.key;
+            e->kids.push_back(n);
+            if (!accept(Tok::Comma)) break;
+        }
+        expect(Tok::RParen);
+        return e;
+    }
+    case Tok::KwSet: {
+        Node* s = make(NK::TSet);
+        next();
+        expect(Tok::KwOf);
+        s->kids.push_back(parseType());
+        return s;
+    }
+    case Tok::KwArray: {
+        Node* a = make(NK::TArray);
+        next();
+        if (accept(Tok::LBrack)) {
+            for (;;) {
+                // A range or an ordinal type name.
+                Node* lo = parseExpr();
+                if (accept(Tok::DotDot)) {
+                    Node* r = make(NK::TSubrange);
+                    r->kids = {lo, parseExpr()};
+                    a->kids.push_back(r);
+                } else {
+                    Node* tn = make(NK::TName);
+                    if (lo->kind != NK::Name) error("Invalid array bounds");
+                    tn->name = lo->name;
+                    tn->key = lo->key;
+                    tn->row = lo->row;
+                    tn->col = lo->col;
+                    a->kids.push_back(tn);
+                }
+                if (!accept(Tok::Comma)) break;
+            }
+            expect(Tok::RBrack);
+        }
+        expect(Tok::KwOf);
+        a->extra = int(a->kids.size()); // number of index ranges
+        if (a->extra == 0 && tok_.kind == Tok::KwConst) { // "array of const" as a type
+            next();
+            a->op = Tok::KwConst;
+            a->flag = true;
+            return a;
+        }
+        a->kids.push_back(parseType());
+        return a;
+    }
+    case Tok::KwRecord: return parseRecord();
+    case Tok::KwProcedure:
+    case Tok::KwFunction: return parseProcType();
+    case Tok::KwClass: {
+        Node* c = make(NK::TClassOf);
+        next();
+        expect(Tok::KwOf);
+        Token id = expectIdent();
+        c->name = id.text;
+        c->key = id.key;
+        return c;
+    }
+    case Tok::Ident: {
+        // A type name, unless a range follows ("lo..hi" with a constant name).
+        const Token& nx = peekNext();
+        if (nx.kind != Tok::DotDot && nx.kind != Tok::Plus && nx.kind != Tok::Minus &&
+            nx.kind != Tok::Star && nx.kind != Tok::LParen) {
+            Node* n = make(NK::TName);
+            n->name = tok_.text;
+            n->key = tok_.key;
+            next();
+            return n;
+        }
+        [[fallthrough]];
+    }
+    default: {
+        Node* r = make(NK::TSubrange);
+        Node* lo = parseExpr();
+        if (tok_.kind != Tok::DotDot) expected("Type");
+        next();
+        r->kids = {lo, parseExpr()};
+        return r;
+    }
+    }
+}
+
+// record := "record" { ident {"," ident} ":" type ";" } "end"
+Node* Parser::parseRecord() {
+    Node* r = make(NK::TRecord);
+    next();
+    while (tok_.kind == Tok::Ident) {
+        Node* g = make(NK::TFieldGroup);
+        for (;;) {
+            Token id = expectIdent();
+            Node* n = make(NK::Name, id);
+            n->name = id.text;
+            n->key = id.key;
+            g->kids.push_back(n);
+            if (!accept(Tok::Comma)) break;
+        }
+        expect(Tok::Colon);
+        g->extra = int(g->kids.size());
+        g->kids.push_back(parseType());
+        r->kids.push_back(g);
+        if (!accept(Tok::Semi)) break;
+    }
+    expect(Tok::KwEnd);
+    return r;
+}
+
+// proc-type := ("procedure" | "function") ["(" params ")"] [":" type] ["of" "object"]
+Node* Parser::parseProcType() {
+    Node* p = make(NK::TProc);
+    Node* h = make(NK::Heading);
+    h->op = tok_.kind;
+    next();
+    if (tok_.kind == Tok::Ident) next(); // a name in a declaration text is ignored
+    if (accept(Tok::LParen)) {
+        if (tok_.kind != Tok::RParen) parseParams(h);
+        expect(Tok::RParen);
+    }
+    if (h->op == Tok::KwFunction) {
+        expect(Tok::Colon);
+        h->kids.push_back(parseParamType());
+        h->flag = true;
+    }
+    if (accept(Tok::KwOf)) {
+        if (tok_.kind != Tok::Ident || tok_.key != "OBJECT") expected("'OBJECT'");
+        next();
+        p->flag = true;
+    }
+    p->kids.push_back(h);
+    return p;
+}
+
+// block := declarations compound
+Node* Parser::parseBlock(bool /*main*/) {
+    Node* b = make(NK::Block);
+    parseDeclarations(b, false);
+    if (tok_.kind != Tok::KwBegin) expected(tokenText(Tok::KwBegin));
+    b->kids.push_back(parseCompound());
+    return b;
+}
+
+// compound := "begin" statements "end"
+Node* Parser::parseCompound() {
+    Node* c = make(NK::Compound);
+    expect(Tok::KwBegin);
+    parseStatementList(c, Tok::KwEnd);
+    expect(Tok::KwEnd);
+    return c;
+}
+
+// statements := statement {";" statement}
+void Parser::parseStatementList(Node* list, Tok end1, Tok end2, Tok end3) {
+    for (;;) {
+        if (tok_.kind == end1 || (end2 != Tok::Eof && tok_.kind == end2) ||
+            (end3 != Tok::Eof && tok_.kind == end3))
+            return;
+        Node* s = parseStatement();
+        if (s) list->kids.push_back(s);
+        if (tok_.kind == end1 || (end2 != Tok::Eof && tok_.kind == end2) ||
+            (end3 != Tok::Eof && tok_.kind == end3))
+            return;
+        if (tok_.kind != Tok::Semi) expected(tokenText(Tok::Semi));
+        next();
+    }
+}
+
+// statement := [designator [":=" expr] | compound | if | case | for | while | repeat
+//             | with | try | raise]
+Node* Parser::parseStatement() {
+    switch (tok_.kind) {
+    case Tok::KwBegin: return parseCompound();
+    case Tok::KwIf: return parseIf();
+    case Tok::KwCase: return parseCase();
+    case Tok::KwFor: return parseFor();
+    case Tok::KwWhile: return parseWhile();
+    case Tok::KwRepeat: return parseRepeat();
+    case Tok::KwWith: return parseWith();
+    case Tok::KwTry: return parseTry();
+    case Tok::KwRaise: return parseRaise();
+    case Tok::Semi:
+    case Tok::KwEnd:
+    case Tok::KwUntil:
+    case Tok::KwExcept:
+    case Tok::KwFinally:
+    case Tok::KwElse:
+        return make(NK::Empty);
+    case Tok::Ident:
+    case Tok::LParen:
+    case Tok::At: {
+        Token start = tok_;
+        Node* lhs = parseUnary();
+        if (tok_.kind == Tok::Assign) {
+            Node* a = make(NK::Assign, start);
+            Token at = tok_;
+            next();
+            a->row = at.row;
+            a->col = at.col;
+            a->kids = {lhs, parseExpr()};
+            return a;
+        }
+        Node* c = make(NK::CallStmt, start);
+        c->kids.push_back(lhs);
+        return c;
+    }
+    default:
+        error("Syntax error");
+    }
+}
+
+// if := "if" expr "then" statement ["else" statement]
+Node* Parser::parseIf() {
+    Node* n = make(NK::If);
+    next();
+    Node* c = parseExpr();
+    expect(Tok::KwThen);
+    Node* t = parseStatement();
+    Node* e = nullptr;
+    if (accept(Tok::KwElse)) e = parseStatement();
+    n->kids = {c, t, e};
+    return n;
+}
+
+// case := "case" expr "of" arm {";" arm} [";"] ["else" statements] "end"
+// arm  := label {"," label} ":" statement;  label := expr [".." expr]
+Node* Parser::parseCase() {
+    Node* n = make(NK::Case);
+    next();
+    n->kids.push_back(parseExpr());
+    expect(Tok::KwOf);
+    Node* elseList = nullptr;
+    while (tok_.kind != Tok::KwEnd) {
+        if (tok_.kind == Tok::KwElse) {
+            next();
+            elseList = make(NK::Compound);
+            parseStatementList(elseList, Tok::KwEnd);
+            break;
+        }
+        Node* arm = make(NK::CaseArm);
+        for (;;) {
+            Node* lo = parseExpr();
+            if (accept(Tok::DotDot)) {
+                Node* r = make(NK::Range);
+                r->row = lo->row;
+                r->col = lo->col;
+                r->kids = {lo, parseExpr()};
+                arm->kids.push_back(r);
+            } else {
+                arm->kids.push_back(lo);
+            }
+            if (!accept(Tok::Comma)) break;
+        }
+        expect(Tok::Colon);
+        arm->extra = int(arm->kids.size());
+        arm->kids.push_back(parseStatement());
+        n->kids.push_back(arm);
+        if (!accept(Tok::Semi)) {
+            if (tok_.kind != Tok::KwEnd && tok_.kind != Tok::KwElse) expected(tokenText(Tok::Semi));
+        }
+    }
+    expect(Tok::KwEnd);
+    n->extra = elseList ? 1 : 0;
+    if (elseList) n->kids.push_back(elseList);
+    return n;
+}
+
+// for := "for" ident ":=" expr ("to" | "downto") expr "do" statement
+Node* Parser::parseFor() {
+    Node* n = make(NK::For);
+    next();
+    Token id = expectIdent();
+    Node* v = make(NK::Name, id);
+    v->name = id.text;
+    v->key = id.key;
+    expect(Tok::Assign);
+    Node* from = parseExpr();
+    if (accept(Tok::KwDownto)) n->flag = true;
+    else expect(Tok::KwTo);
+    Node* to = parseExpr();
+    expect(Tok::KwDo);
+    n->kids = {v, from, to, parseStatement()};
+    return n;
+}
+
+// while := "while" expr "do" statement
+Node* Parser::parseWhile() {
+    Node* n = make(NK::While);
+    next();
+    Node* c = parseExpr();
+    expect(Tok::KwDo);
+    n->kids = {c, parseStatement()};
+    return n;
+}
+
+// repeat := "repeat" statements "until" expr
+Node* Parser::parseRepeat() {
+    Node* n = make(NK::Repeat);
+    next();
+    Node* body = make(NK::Compound);
+    parseStatementList(body, Tok::KwUntil);
+    expect(Tok::KwUntil);
+    n->kids = {body, parseExpr()};
+    return n;
+}
+
+// with := "with" expr {"," expr} "do" statement
+Node* Parser::parseWith() {
+    Node* n = make(NK::With);
+    next();
+    for (;;) {
+        n->kids.push_back(parseExpr());
+        if (!accept(Tok::Comma)) break;
+    }
+    expect(Tok::KwDo);
+    n->extra = int(n->kids.size());
+    n->kids.push_back(parseStatement());
+    return n;
+}
+
+// try := "try" statements ("except" handlers "end" | "finally" statements "end")
+// handlers := statements | {"on" [ident ":"] type "do" statement ";"} ["else" statements]
+Node* Parser::parseTry() {
+    Node* n = make(NK::Try);
+    next();
+    Node* body = make(NK::Compound);
+    parseStatementList(body, Tok::KwExcept, Tok::KwFinally);
+    n->kids.push_back(body);
+    if (accept(Tok::KwFinally)) {
+        n->flag = true;
+        Node* fin = make(NK::Compound);
+        parseStatementList(fin, Tok::KwEnd);
+        expect(Tok::KwEnd);
+        n->kids.push_back(fin);
+        return n;
+    }
+    expect(Tok::KwExcept);
+    if (tok_.kind == Tok::KwOn) {
+        while (tok_.kind == Tok::KwOn) {
+            Node* h = make(NK::OnHandler);
+            next();
+            Token id = expectIdent();
+            if (accept(Tok::Colon)) {
+                h->name = id.text;
+                h->key = id.key;
+                Token ty = expectIdent();
+                Node* tn = make(NK::TName, ty);
+                tn->name = ty.text;
+                tn->key = ty.key;
+                h->kids.push_back(tn);
+            } else {
+                Node* tn = make(NK::TName, id);
+                tn->name = id.text;
+                tn->key = id.key;
+                h->kids.push_back(tn);
+            }
+            expect(Tok::KwDo);
+            h->kids.push_back(parseStatement());
+            n->kids.push_back(h);
+            if (!accept(Tok::Semi)) break;
+        }
+        if (accept(Tok::KwElse)) {
+            Node* e = make(NK::Compound);
+            parseStatementList(e, Tok::KwEnd);
+            e->flag = true; // the else part
+            n->kids.push_back(e);
+        }
+    } else {
+        Node* h = make(NK::Compound);
+        parseStatementList(h, Tok::KwEnd);
+        n->kids.push_back(h);
+    }
+    expect(Tok::KwEnd);
+    return n;
+}
+
+// raise := "raise" [expr]
+Node* Parser::parseRaise() {
+    Node* n = make(NK::Raise);
+    next();
+    if (tok_.kind != Tok::Semi && tok_.kind != Tok::KwEnd && tok_.kind != Tok::KwElse &&
+        tok_.kind != Tok::KwUntil && tok_.kind != Tok::KwExcept && tok_.kind != Tok::KwFinally)
+        n->kids.push_back(parseExpr());
+    return n;
+}
+
+// expr := simple {relop simple}; precedence from the table above
+Node* Parser::parseExpr() { return parseBinary(1); }
+
+Node* Parser::parseBinary(int minPrec) {
+    Node* lhs = parseUnary();
+    for (;;) {
+        int p = precedence(tok_.kind);
+        if (p == 0 || p < minPrec) return lhs;
+        Token op = tok_;
+        next();
+        Node* rhs = parseBinary(p + 1);
+        Node* b = make(op.kind == Tok::KwIs ? NK::Is : op.kind == Tok::KwAs ? NK::As : NK::Binary, op);
+        b->op = op.kind;
+        b->kids = {lhs, rhs};
+        lhs = b;
+    }
+}
+
+// unary := ("not" | "-" | "+" | "@") unary | primary
+Node* Parser::parseUnary() {
+    if (tok_.kind == Tok::KwNot || tok_.kind == Tok::Minus || tok_.kind == Tok::Plus) {
+        Node* u = make(NK::Unary);
+        u->op = tok_.kind;
+        next();
+        // "not" binds to a factor; "-" to a term (as Delphi).
+        u->kids.push_back(u->op == Tok::KwNot ? parseUnary() : parseBinary(3));
+        return u;
+    }
+    if (tok_.kind == Tok::At) {
+        Node* u = make(NK::AddrOf);
+        next();
+        u->kids.push_back(parseUnary());
+        return u;
+    }
+    return parsePrimary();
+}
+
+// primary := literal | "nil" | ident tail | "(" expr ")" tail | set-constructor
+Node* Parser::parsePrimary() {
+    switch (tok_.kind) {
+    case Tok::IntLit: {
+        Node* n = make(NK::IntLit);
+        n->ival = tok_.ival;
+        next();
+        return n;
+    }
+    case Tok::FloatLit: {
+        Node* n = make(NK::FloatLit);
+        n->fval = tok_.fval;
+        next();
+        return n;
+    }
+    case Tok::StrLit: {
+        Node* n = make(NK::StrLit);
+        n->text = tok_.text;
+        n->flag = tok_.wide;
+        n->srcBegin = tok_.begin;
+        n->srcEnd = tok_.end;
+        next();
+        return parseDesignatorTail(n);
+    }
+    case Tok::KwNil: {
+        Node* n = make(NK::NilLit);
+        next();
+        return n;
+    }
+    case Tok::KwString: {
+        // string(x) as a cast
+        Node* n = make(NK::Name);
+        n->name = "string";
+        n->key = "STRING";
+        next();
+        return parseDesignatorTail(n);
+    }
+    case Tok::Ident: {
+        Node* n = make(NK::Name);
+        n->name = tok_.text;
+        n->key = tok_.key;
+        next();
+        return parseDesignatorTail(n);
+    }
+    case Tok::LParen: {
+        next();
+        Node* e = parseExpr();
+        expect(Tok::RParen);
+        return parseDesignatorTail(e);
+    }
+    case Tok::LBrack: return parseSetCons();
+    default:
+        error("Syntax error");
+    }
+}
+
+// tail := { "." ident | "[" expr {"," expr} "]" | "(" [args] ")" | "^" }
+Node* Parser::parseDesignatorTail(Node* base) {
+    for (;;) {
+        if (tok_.kind == Tok::Dot) {
+            next();
+            Token id = tok_;
+            if (tok_.kind != Tok::Ident) {
+                // Keywords may name members of declared classes (Free, Create are plain).
+                if (tok_.kind < Tok::KwAnd) expected("Identifier");
+                id.key = upperAscii(tokenText(tok_.kind) + 1);
+                id.key.pop_back();
+                id.text = id.key;
+            }
+            next();
+            Node* f = make(NK::Field, id);
+            f->name = id.text;
+            f->key = id.key;
+            f->kids.push_back(base);
+            base = f;
+        } else if (tok_.kind == Tok::LBrack) {
+            Node* ix = make(NK::Index);
+            next();
+            ix->kids.push_back(base);
+            for (;;) {
+                ix->kids.push_back(parseExpr());
+                if (!accept(Tok::Comma)) break;
+            }
+            expect(Tok::RBrack);
+            base = ix;
+        } else if (tok_.kind == Tok::LParen) {
+            Node* c = make(NK::Call);
+            c->row = base->row;
+            c->col = base->col;
+            next();
+            c->kids.push_back(base);
+            if (tok_.kind != Tok::RParen) parseArgs(c, Tok::RParen);
+            expect(Tok::RParen);
+            base = c;
+        } else if (tok_.kind == Tok::Caret) {
+            Node* d = make(NK::Deref);
+            next();
+            d->kids.push_back(base);
+            base = d;
+        } else {
+            return base;
+        }
+    }
+}
+
+void Parser::parseArgs(Node* call, Tok) {
+    for (;;) {
+        call->kids.push_back(parseExpr());
+        if (!accept(Tok::Comma)) break;
+    }
+}
+
+// set-constructor := "[" [element {"," element}] "]";  element := expr [".." expr]
+Node* Parser::parseSetCons() {
+    Node* s = make(NK::SetCons);
+    next();
+    if (tok_.kind != Tok::RBrack) {
+        for (;;) {
+            Node* lo = parseExpr();
+            if (accept(Tok::DotDot)) {
+                Node* r = make(NK::Range);
+                r->row = lo->row;
+                r->col = lo->col;
+                r->kids = {lo, parseExpr()};
+                s->kids.push_back(r);
+            } else {
+                s->kids.push_back(lo);
+            }
+            if (!accept(Tok::Comma)) break;
+        }
+    }
+    expect(Tok::RBrack);
+    return s;
+}
+
+Node* Parser::parseHeadingText(bool allowConstructor) {
+    Node* h = parseHeading(allowConstructor);
+    skipSemicolons();
+    if (tok_.kind != Tok::Eof) error("Syntax error");
+    return h;
+}
+
+Node* Parser::parseTypeText() {
+    Node* t = parseType();
+    skipSemicolons();
+    if (tok_.kind != Tok::Eof) error("Syntax error");
+    return t;
+}
+
+} // namespace pascal

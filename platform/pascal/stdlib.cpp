@@ -1,0 +1,220 @@
+#include "platform/pascal/stdlib.h"
+
+#include "platform/pascal/compiler.h"
+#include "platform/pascal/executor.h"
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/textcase.h"
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+namespace pascal {
+
+namespace {
+
+struct Decl {
+    const char* text;
+    NativeFn fn;
+};
+
+std::string trimmed(std::string_view s, bool left, bool right) {
+    size_t b = 0, e = s.size();
+    if (left)
+        while (b < e && (unsigned char)s[b] <= ' ') ++b;
+    if (right)
+        while (e > b && (unsigned char)s[e - 1] <= ' ') --e;
+    return std::string(s.substr(b, e - b));
+}
+
+const char* tifText(int kind) {
+    switch (kind) {
+    case erNoError: return "No Error";
+    case erCannotImport: return "Cannot Import";
+    case erInvalidType: return "Invalid Type";
+    case erInternalError: return "Internal error";
+    case erInvalidHeader: return "Invalid Header";
+    case erInvalidOpcode: return "Invalid Opcode";
+    case erInvalidOpcodeParameter: return "Invalid Opcode Parameter";
+    case erNoMainProc: return "no Main Proc";
+    case erOutOfGlobalVarsRange: return "Out of Global Vars range";
+    case erOutOfProcRange: return "Out of Proc Range";
+    case erOutOfRange: return "Out Of Range";
+    case erOutOfStackRange: return "Out Of Stack Range";
+    case erTypeMismatch: return "Type Mismatch";
+    case erUnexpectedEof: return "Unexpected End Of File";
+    case erVersionError: return "Version error";
+    case erDivideByZero: return "divide by Zero";
+    case erMathError: return "Math error";
+    case erCouldNotCallProc: return "Could not call proc";
+    case erOutofRecordRange: return "Out of Record Fields Range";
+    case erOutOfMemory: return "Out Of Memory";
+    case erException: return "Exception";
+    case erNullPointerException: return "Null Pointer Exception";
+    case erNullVariantError: return "Null variant error";
+    case erInterfaceNotSupported: return "Interface not supported";
+    case erCustomError: return "";
+    }
+    return "Unknown error";
+}
+
+const Executor::Exc* current(NativeCall& c) { return c.exec->currentException(); }
+
+uint32_t nextRandom(uint32_t& s) {
+    // xorshift32: small, fast and per executor.
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+}
+
+const Decl kDecls[] = {
+    {"function IntToStr(Value: Int64): string",
+     [](NativeCall& c) { c.returnStr(std::to_string(c.intArg(0))); }},
+    {"function StrToInt(const S: string): Integer",
+     [](NativeCall& c) {
+         std::string s = trimmed(c.strArg(0), true, true);
+         char* end = nullptr;
+         errno = 0;
+         long long v = s.empty() ? 0 : std::strtoll(s.c_str(), &end, 10);
+         if (s.empty() || !end || *end || errno || v < INT32_MIN || v > INT32_MAX)
+             c.raise("EConvertError", "'" + std::string(c.strArg(0)) + "' is not a valid integer value");
+         else
+             c.returnInt(int32_t(v));
+     }},
+    {"function StrToIntDef(const S: string; Default: Integer): Integer",
+     [](NativeCall& c) {
+         std::string s = trimmed(c.strArg(0), true, true);
+         char* end = nullptr;
+         errno = 0;
+         long long v = s.empty() ? 0 : std::strtoll(s.c_str(), &end, 10);
+         if (s.empty() || !end || *end || errno || v < INT32_MIN || v > INT32_MAX) c.returnInt(c.intArg(1));
+         else c.returnInt(int32_t(v));
+     }},
+    {"function FloatToStr(Value: Extended): string",
+     [](NativeCall& c) {
+         char buf[64];
+         std::snprintf(buf, sizeof buf, "%.15g", c.floatArg(0));
+         c.returnStr(buf);
+     }},
+    {"function UpperCase(const S: string): string",
+     [](NativeCall& c) { c.returnStr(rtl::asciiUpperCase(c.strArg(0))); }},
+    {"function LowerCase(const S: string): string",
+     [](NativeCall& c) { c.returnStr(rtl::asciiLowerCase(c.strArg(0))); }},
+    {"function Trim(const S: string): string", [](NativeCall& c) { c.returnStr(trimmed(c.strArg(0), true, true)); }},
+    {"function TrimLeft(const S: string): string", [](NativeCall& c) { c.returnStr(trimmed(c.strArg(0), true, false)); }},
+    {"function TrimRight(const S: string): string", [](NativeCall& c) { c.returnStr(trimmed(c.strArg(0), false, true)); }},
+    {"function StringOfChar(Ch: Char; Count: Integer): string",
+     [](NativeCall& c) {
+         int64_t n = c.intArg(1);
+         if (n > 0x7FFFFFF0) {
+             c.raise(erOutOfMemory, "EOutOfMemory", "Out of memory");
+             return;
+         }
+         c.returnStr(std::string(size_t(n > 0 ? n : 0), char(c.intArg(0))));
+     }},
+    {"function Sqrt(X: Extended): Extended",
+     [](NativeCall& c) {
+         if (c.floatArg(0) < 0) c.raise(erMathError, "EInvalidOp", "Invalid floating point operation");
+         else c.returnFloat(std::sqrt(c.floatArg(0)));
+     }},
+    {"function Int(X: Extended): Extended", [](NativeCall& c) { c.returnFloat(std::trunc(c.floatArg(0))); }},
+    {"function Frac(X: Extended): Extended",
+     [](NativeCall& c) { c.returnFloat(c.floatArg(0) - std::trunc(c.floatArg(0))); }},
+    {"function Sin(X: Extended): Extended", [](NativeCall& c) { c.returnFloat(std::sin(c.floatArg(0))); }},
+    {"function Cos(X: Extended): Extended", [](NativeCall& c) { c.returnFloat(std::cos(c.floatArg(0))); }},
+    {"function Exp(X: Extended): Extended", [](NativeCall& c) { c.returnFloat(std::exp(c.floatArg(0))); }},
+    {"function Ln(X: Extended): Extended",
+     [](NativeCall& c) {
+         if (c.floatArg(0) <= 0) c.raise(erMathError, "EInvalidOp", "Invalid floating point operation");
+         else c.returnFloat(std::log(c.floatArg(0)));
+     }},
+    {"function ArcTan(X: Extended): Extended", [](NativeCall& c) { c.returnFloat(std::atan(c.floatArg(0))); }},
+    {"function Pi: Extended", [](NativeCall& c) { c.returnFloat(3.14159265358979323846); }},
+    {"function Random(Range: Integer): Integer",
+     [](NativeCall& c) {
+         int64_t r = c.intArg(0);
+         c.returnInt(r <= 0 ? 0 : int64_t(nextRandom(c.exec->randomState()) % uint64_t(r)));
+     }},
+    {"procedure Randomize",
+     [](NativeCall& c) {
+         auto t = std::chrono::steady_clock::now().time_since_epoch().count();
+         c.exec->randomState() = uint32_t(t) | 1u;
+     }},
+    {"function GetTickCount: Cardinal",
+     [](NativeCall& c) {
+         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                       .count();
+         c.returnInt(int64_t(uint32_t(ms)));
+     }},
+    {"procedure RaiseException(Ex: TIFException; const Param: string)",
+     [](NativeCall& c) {
+         int k = int(c.intArg(0));
+         std::string msg(c.strArg(1));
+         if (msg.empty()) msg = tifText(k);
+         c.raise(k, "Exception", msg);
+     }},
+    {"function ExceptionType: TIFException",
+     [](NativeCall& c) {
+         const Executor::Exc* e = current(c);
+         c.returnInt(e ? e->kind : erNoError);
+     }},
+    {"function ExceptionParam: string",
+     [](NativeCall& c) {
+         const Executor::Exc* e = current(c);
+         c.returnStr(e ? e->message : std::string());
+     }},
+    {"function ExceptionMessage: string",
+     [](NativeCall& c) {
+         const Executor::Exc* e = current(c);
+         c.returnStr(e ? e->message : std::string());
+     }},
+    {"function ExceptionClassName: string",
+     [](NativeCall& c) {
+         const Executor::Exc* e = current(c);
+         c.returnStr(e ? e->className : std::string());
+     }},
+    {"function ExceptionToString(Er: TIFException; const Param: string): string",
+     [](NativeCall& c) {
+         int k = int(c.intArg(0));
+         std::string p(c.strArg(1));
+         std::string base = tifText(k);
+         if (k == erCustomError || base.empty()) c.returnStr(p);
+         else if (p.empty()) c.returnStr(base);
+         else c.returnStr(base + ": " + p);
+     }},
+    {"function VarType(const V: Variant): TVarType",
+     [](NativeCall& c) { c.returnInt(static_cast<const Variant*>(c.args[0].p)->vt); }},
+    {"function VarIsNull(const V: Variant): Boolean",
+     [](NativeCall& c) { c.returnBool(static_cast<const Variant*>(c.args[0].p)->vt == varNull); }},
+    {"function VarIsEmpty(const V: Variant): Boolean",
+     [](NativeCall& c) { c.returnBool(static_cast<const Variant*>(c.args[0].p)->vt == varEmpty); }},
+    {"function Null: Variant",
+     [](NativeCall& c) {
+         auto* v = static_cast<Variant*>(c.result->p);
+         variantClear(v);
+         v->vt = varNull;
+     }},
+    {"function Unassigned: Variant",
+     [](NativeCall& c) { variantClear(static_cast<Variant*>(c.result->p)); }},
+};
+
+} // namespace
+
+void declareStandard(Compiler& c) {
+    for (const Decl& d : kDecls) c.declareRoutine(d.text);
+}
+
+void registerStandard(Executor& e) {
+    for (const Decl& d : kDecls) {
+        std::string t = d.text;
+        size_t sp = t.find(' ');
+        size_t end = t.find_first_of("(:;", sp + 1);
+        std::string name = t.substr(sp + 1, end == std::string::npos ? std::string::npos : end - sp - 1);
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        e.registerRoutine(name, d.fn);
+    }
+}
+
+} // namespace pascal

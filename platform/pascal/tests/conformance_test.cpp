@@ -1,0 +1,136 @@
+// The conformance suite: every script under scripts/ states what it must
+// print, or the exact compile or run-time error it must end with, in
+// comments:
+//   // expect: <a line of output>
+//   // expect compile error: <message as formatted>
+//   // expect runtime error: <message as formatted>
+// Scripts run in-process with Writeln and the toy class family bound.
+#include "toyclasses.h"
+
+#include "platform/pascal/compiler.h"
+#include "platform/pascal/executor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Expect {
+    std::vector<std::string> lines;
+    std::string compileError;
+    std::string runtimeError;
+};
+
+Expect parseExpect(const std::string& src) {
+    Expect e;
+    std::istringstream in(src);
+    std::string line;
+    auto grab = [&](const std::string& tag, std::string& out) {
+        size_t at = line.find(tag);
+        if (at == std::string::npos) return false;
+        out = line.substr(at + tag.size());
+        while (!out.empty() && (out.back() == '\r' || out.back() == ' ')) out.pop_back();
+        return true;
+    };
+    while (std::getline(in, line)) {
+        std::string v;
+        if (grab("// expect compile error: ", v)) e.compileError = v;
+        else if (grab("// expect runtime error: ", v)) e.runtimeError = v;
+        else if (grab("// expect: ", v)) e.lines.push_back(v);
+        else if (line.find("// expect:") != std::string::npos && line.substr(line.find("// expect:") + 10).find_first_not_of(" \r") == std::string::npos)
+            e.lines.push_back("");
+    }
+    return e;
+}
+
+struct Outcome {
+    int exitCode = 0;
+    std::vector<std::string> out;
+    std::string err;
+};
+
+Outcome runScript(const fs::path& file) {
+    Outcome o;
+    pascal::Compiler compiler;
+    auto& opt = compiler.options();
+    opt.allowNoBegin = opt.allowUnit = opt.allowNoEnd = opt.booleanShortCircuit = true;
+    fs::path dir = file.parent_path();
+    compiler.setUnitResolver([dir](const std::string&, const std::string& unit, pascal::UnitSource& out) {
+        for (const char* ext : {"", ".pas"}) {
+            fs::path p = dir / (unit + ext);
+            if (fs::is_regular_file(p)) {
+                out.fileName = p.filename().string();
+                out.text = readFile(p);
+                return true;
+            }
+        }
+        return false;
+    });
+    compiler.declareRoutine("procedure Writeln(const S: string)");
+    toy::declare(compiler);
+    auto program = compiler.compile(file.filename().string(), readFile(file));
+    if (!program) {
+        o.exitCode = 1;
+        o.err = compiler.messages().empty() ? "" : compiler.messages().front().format();
+        return o;
+    }
+    toy::Objects objects;
+    pascal::Executor exec;
+    exec.hostData = &o;
+    exec.registerRoutine("Writeln", [](pascal::NativeCall& c) {
+        static_cast<Outcome*>(c.exec->hostData)->out.emplace_back(c.strArg(0));
+    });
+    toy::bind(exec, objects);
+    if (!exec.load(program) || !exec.run()) {
+        o.exitCode = 2;
+        o.err = exec.lastError().format();
+    }
+    return o;
+}
+
+std::vector<std::string> allScripts() {
+    std::vector<std::string> v;
+    fs::path root = KS_PASCAL_SCRIPTS;
+    for (auto& e : fs::recursive_directory_iterator(root)) {
+        if (!e.is_regular_file() || e.path().extension() != ".pas") continue;
+        std::string rel = fs::relative(e.path(), root).string();
+        // Units used by other scripts carry no expectations of their own.
+        if (rel.find("/units/") != std::string::npos || rel.rfind("units/", 0) == 0) continue;
+        v.push_back(rel);
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// One test walks every script (one process: the suite stays fast under the
+// sanitizers); a failure names its script.
+TEST(Conformance, Scripts) {
+    std::vector<std::string> scripts = allScripts();
+    ASSERT_FALSE(scripts.empty());
+    for (const std::string& rel : scripts) {
+        SCOPED_TRACE(rel);
+        fs::path file = fs::path(KS_PASCAL_SCRIPTS) / rel;
+        Expect ex = parseExpect(readFile(file));
+        Outcome o = runScript(file);
+        int want = !ex.compileError.empty() ? 1 : !ex.runtimeError.empty() ? 2 : 0;
+        EXPECT_EQ(o.exitCode, want) << o.err;
+        if (want == 1) EXPECT_EQ(o.err, ex.compileError);
+        if (want == 2) EXPECT_EQ(o.err, ex.runtimeError);
+        EXPECT_EQ(o.out, ex.lines);
+    }
+}
+
+} // namespace

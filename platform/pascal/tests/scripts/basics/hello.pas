@@ -1,0 +1,5 @@
+// The smallest program.
+begin
+  Writeln('Hello');
+end.
+// expect: Hello

@@ -1,0 +1,6 @@
+var s: string; c: Char;
+begin
+  s := 'abc';
+  c := s[4];
+end.
+// expect runtime error: [Runtime error] string_range.pas (4:10): ERangeError: Range check error

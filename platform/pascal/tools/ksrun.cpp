@@ -1,0 +1,78 @@
+// ksrun FILE: compiles and runs one script with Writeln registered.
+// Program output goes to stdout, compiler messages and run-time errors to
+// stderr (as UTF-8). Exit code 0 on success, 1 on a compile error, 2 on a
+// run-time error.
+#include "platform/pascal/compiler.h"
+#include "platform/pascal/executor.h"
+#include "platform/rtl/codepage.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+bool readFile(const std::filesystem::path& p, std::string& out) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+// Script text is 8-bit cp1251; the terminal wants UTF-8.
+std::string toUtf8(std::string_view ansi) { return rtl::fromAnsi(ansi).toStdString(); }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: ksrun FILE\n");
+        return 1;
+    }
+    std::filesystem::path file = argv[1];
+    std::string source;
+    if (!readFile(file, source)) {
+        std::fprintf(stderr, "ksrun: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    pascal::Compiler compiler;
+    auto& o = compiler.options();
+    o.allowNoBegin = o.allowUnit = o.allowNoEnd = o.booleanShortCircuit = true;
+    std::filesystem::path dir = file.parent_path();
+    compiler.setUnitResolver([dir](const std::string&, const std::string& unit, pascal::UnitSource& out) {
+        for (const char* ext : {"", ".pas", ".ksu"}) {
+            std::filesystem::path p = dir / (unit + ext);
+            if (std::filesystem::is_regular_file(p) && readFile(p, out.text)) {
+                out.fileName = p.filename().string();
+                return true;
+            }
+        }
+        return false;
+    });
+    compiler.declareRoutine("procedure Writeln(const S: string)");
+    auto program = compiler.compile(file.filename().string(), source);
+    if (!program) {
+        for (const auto& m : compiler.messages()) std::fprintf(stderr, "%s\n", toUtf8(m.format()).c_str());
+        return 1;
+    }
+    pascal::Executor exec;
+    exec.registerRoutine("Writeln", [](pascal::NativeCall& c) {
+        std::string s = toUtf8(c.strArg(0));
+        s += '\n';
+        std::fwrite(s.data(), 1, s.size(), stdout);
+    });
+    if (!exec.load(program)) {
+        std::fprintf(stderr, "%s\n", toUtf8(exec.lastError().format()).c_str());
+        return 2;
+    }
+    if (!exec.run()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", toUtf8(exec.lastError().format()).c_str());
+        return 2;
+    }
+    return 0;
+}

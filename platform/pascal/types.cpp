@@ -1,0 +1,200 @@
+#include "platform/pascal/types.h"
+
+#include "platform/pascal/classinfo.h"
+
+namespace pascal {
+
+RegKind Type::regKind() const {
+    switch (kind) {
+    case TK::AStr:
+    case TK::WStr:
+    case TK::PChar:
+    case TK::DynArray:
+    case TK::Interface:
+        return RegKind::Ref;
+    case TK::Variant:
+    case TK::Set:
+    case TK::Record:
+    case TK::Array:
+    case TK::Method:
+        return RegKind::Agg;
+    default:
+        return RegKind::Scalar;
+    }
+}
+
+TypeTable::TypeTable() {
+    tVoid = make(TK::Void, "void");
+    auto ordT = [&](TK k, Ord o, const char* n, int64_t lo, int64_t hi, int size) {
+        Type* t = make(k, n);
+        t->ord = o;
+        t->lo = lo;
+        t->hi = hi;
+        t->size = t->align = size;
+        return t;
+    };
+    tByte = ordT(TK::Integer, Ord::U8, "Byte", 0, 255, 1);
+    tShortInt = ordT(TK::Integer, Ord::S8, "ShortInt", -128, 127, 1);
+    tWord = ordT(TK::Integer, Ord::U16, "Word", 0, 65535, 2);
+    tSmallInt = ordT(TK::Integer, Ord::S16, "SmallInt", -32768, 32767, 2);
+    tInteger = ordT(TK::Integer, Ord::S32, "Integer", INT32_MIN, INT32_MAX, 4);
+    tCardinal = ordT(TK::Integer, Ord::U32, "Cardinal", 0, UINT32_MAX, 4);
+    tInt64 = ordT(TK::Integer, Ord::S64, "Int64", INT64_MIN, INT64_MAX, 8);
+    tBoolean = ordT(TK::Boolean, Ord::U8, "Boolean", 0, 1, 1);
+    tBoolean->enumNames = {"False", "True"};
+    tLongBool = ordT(TK::Boolean, Ord::U32, "LongBool", 0, 1, 4);
+    tLongBool->enumNames = {"False", "True"};
+    tChar = ordT(TK::Char, Ord::U8, "Char", 0, 255, 1);
+    tWChar = ordT(TK::WChar, Ord::U16, "WideChar", 0, 65535, 2);
+    auto fl = [&](FK k, const char* n, int size) {
+        Type* t = make(TK::Float, n);
+        t->fk = k;
+        t->size = t->align = size;
+        return t;
+    };
+    tSingle = fl(FK::Single, "Single", 4);
+    tDouble = fl(FK::Double, "Double", 8);
+    tExtended = fl(FK::Extended, "Extended", 8);
+    tCurrency = fl(FK::Currency, "Currency", 8);
+    auto ref = [&](TK k, const char* n) {
+        Type* t = make(k, n);
+        t->size = t->align = 8;
+        t->managed = true;
+        return t;
+    };
+    tAStr = ref(TK::AStr, "string");
+    tWStr = ref(TK::WStr, "WideString");
+    tPChar = ref(TK::PChar, "PChar");
+    tVariant = make(TK::Variant, "Variant");
+    tVariant->size = 16;
+    tVariant->align = 8;
+    tVariant->managed = true;
+    tNil = make(TK::Nil, "nil");
+    tNil->size = tNil->align = 8;
+    tPointer = make(TK::Pointer, "Pointer");
+    tPointer->size = tPointer->align = 8;
+    tVariantArray = dynArrayOf(tVariant);
+    tVariantArray->name = "TVariantArray";
+    tArrayOfConst = make(TK::ArrayOfConst, "array of const");
+    tArrayOfConst->size = tArrayOfConst->align = 8;
+    tArrayOfConst->managed = true;
+    tVarType = ordT(TK::Integer, Ord::U16, "TVarType", 0, 65535, 2);
+}
+
+Type* TypeTable::make(TK kind, std::string name) {
+    auto t = std::make_unique<Type>();
+    t->kind = kind;
+    t->name = std::move(name);
+    t->id = int(types_.size());
+    types_.push_back(std::move(t));
+    return types_.back().get();
+}
+
+Signature* TypeTable::makeSig() {
+    sigs_.push_back(std::make_unique<Signature>());
+    return sigs_.back().get();
+}
+
+ClassInfo* TypeTable::makeClass() {
+    classes_.push_back(std::make_unique<ClassInfo>());
+    return classes_.back().get();
+}
+
+Type* TypeTable::intType(Ord o, std::string name) {
+    Type* t = make(TK::Integer, std::move(name));
+    t->ord = o;
+    switch (o) {
+    case Ord::S8: t->lo = -128; t->hi = 127; t->size = 1; break;
+    case Ord::U8: t->lo = 0; t->hi = 255; t->size = 1; break;
+    case Ord::S16: t->lo = -32768; t->hi = 32767; t->size = 2; break;
+    case Ord::U16: t->lo = 0; t->hi = 65535; t->size = 2; break;
+    case Ord::S32: t->lo = INT32_MIN; t->hi = INT32_MAX; t->size = 4; break;
+    case Ord::U32: t->lo = 0; t->hi = UINT32_MAX; t->size = 4; break;
+    case Ord::S64: t->lo = INT64_MIN; t->hi = INT64_MAX; t->size = 8; break;
+    }
+    t->align = t->size;
+    return t;
+}
+
+Type* TypeTable::setOf(Type* elem) {
+    Type* t = make(TK::Set);
+    t->base = elem;
+    t->size = 32;
+    t->align = 8;
+    return t;
+}
+
+Type* TypeTable::dynArrayOf(Type* elem) {
+    Type* t = make(TK::DynArray);
+    t->base = elem;
+    t->size = t->align = 8;
+    t->managed = true;
+    return t;
+}
+
+Type* TypeTable::openArrayOf(Type* elem) {
+    Type* t = make(TK::OpenArray);
+    t->base = elem;
+    t->size = t->align = 8;
+    t->managed = true;
+    return t;
+}
+
+void TypeTable::layoutRecord(Type* rec) {
+    int off = 0, align = 1;
+    bool managed = false;
+    for (Field& f : rec->fields) {
+        int a = f.type->align > 0 ? f.type->align : 1;
+        off = (off + a - 1) / a * a;
+        f.offset = off;
+        off += f.type->size;
+        if (a > align) align = a;
+        managed = managed || f.type->managed;
+    }
+    rec->size = (off + align - 1) / align * align;
+    if (rec->size == 0) rec->size = 0;
+    rec->align = align;
+    rec->managed = managed;
+}
+
+std::string typeName(const Type* t) {
+    if (!t) return "untyped";
+    if (!t->name.empty()) return t->name;
+    switch (t->kind) {
+    case TK::DynArray: return "array of " + typeName(t->base);
+    case TK::OpenArray: return "array of " + typeName(t->base);
+    case TK::Array: return "array [" + std::to_string(t->lo) + ".." + std::to_string(t->hi) + "] of " + typeName(t->base);
+    case TK::Set: return "set of " + typeName(t->base);
+    case TK::Record: return "record";
+    case TK::Enum: return "enumeration";
+    case TK::Integer: return "subrange";
+    case TK::Proc: return "procedure";
+    case TK::Method: return "procedure of object";
+    default: return "type";
+    }
+}
+
+bool sameType(const Type* a, const Type* b) {
+    if (a == b) return true;
+    if (!a || !b || a->kind != b->kind) return false;
+    switch (a->kind) {
+    case TK::Integer: return a->ord == b->ord && a->lo == b->lo && a->hi == b->hi;
+    case TK::Float: return a->fk == b->fk || (a->fk != FK::Single && b->fk != FK::Single && a->fk != FK::Currency && b->fk != FK::Currency);
+    case TK::Boolean: return a->size == b->size;
+    case TK::Char:
+    case TK::WChar:
+    case TK::AStr:
+    case TK::WStr:
+    case TK::PChar:
+    case TK::Variant:
+    case TK::Nil:
+        return true;
+    case TK::DynArray:
+    case TK::OpenArray:
+        return sameType(a->base, b->base);
+    case TK::Set: return sameType(a->base, b->base) || (a->base && b->base && a->base->kind == b->base->kind && a->base->kind != TK::Enum);
+    default: return false;
+    }
+}
+
+} // namespace pascal

@@ -1,0 +1,335 @@
+#include "platform/pascal/value.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace pascal {
+
+namespace {
+
+void* allocBlock(size_t payload, int32_t len, int32_t cap, const Type* elem) {
+    if (payload >= kMaxBlock) return kOutOfMemory;
+    auto* h = static_cast<RcHeader*>(std::malloc(sizeof(RcHeader) + payload));
+    if (!h) return kOutOfMemory;
+    h->rc = 1;
+    h->len = len;
+    h->cap = cap;
+    h->pad = 0;
+    h->elem = elem;
+    return h + 1;
+}
+
+} // namespace
+
+void rcFree(void* p) {
+    RcHeader* h = hdr(p);
+    if (h->elem && h->elem->managed) {
+        char* d = static_cast<char*>(p);
+        for (int32_t i = 0; i < h->len; ++i) finalizeValue(d + size_t(i) * size_t(h->elem->size), h->elem);
+    }
+    std::free(h);
+}
+
+void* astrNewUninit(size_t n) {
+    if (n == 0) return nullptr;
+    if (n >= kMaxBlock) return kOutOfMemory;
+    void* p = allocBlock(n + 1, int32_t(n), int32_t(n), nullptr);
+    if (p == kOutOfMemory) return p;
+    static_cast<char*>(p)[n] = 0;
+    return p;
+}
+
+void* astrNew(const char* s, size_t n) {
+    void* p = astrNewUninit(n);
+    if (p && p != kOutOfMemory) std::memcpy(p, s, n);
+    return p;
+}
+
+void* astrConcat(void* a, void* b, bool inPlace, bool* moved) {
+    *moved = false;
+    size_t la = size_t(rcLength(a)), lb = size_t(rcLength(b));
+    if (lb == 0) {
+        rcAddRef(a);
+        return a;
+    }
+    if (la == 0) {
+        rcAddRef(b);
+        return b;
+    }
+    size_t n = la + lb;
+    if (n >= kMaxBlock) return kOutOfMemory;
+    if (inPlace && hdr(a)->rc == 1) {
+        const bool self = a == b;
+        RcHeader* h = hdr(a);
+        if (size_t(h->cap) < n) {
+            size_t cap = std::max(n, size_t(h->cap) * 2);
+            if (cap >= kMaxBlock) cap = n;
+            auto* nh = static_cast<RcHeader*>(std::realloc(h, sizeof(RcHeader) + cap + 1));
+            if (!nh) return kOutOfMemory;
+            h = nh;
+            h->cap = int32_t(cap);
+            a = h + 1;
+        }
+        // b may be a itself: copy from the (possibly moved) block.
+        std::memmove(static_cast<char*>(a) + la, self ? a : b, lb);
+        h->len = int32_t(n);
+        static_cast<char*>(a)[n] = 0;
+        *moved = true;
+        return a;
+    }
+    void* r = astrNewUninit(n);
+    if (r == kOutOfMemory) return r;
+    std::memcpy(r, a, la);
+    std::memcpy(static_cast<char*>(r) + la, b, lb);
+    return r;
+}
+
+int astrCompare(const void* a, const void* b) {
+    std::string_view x = astrView(a), y = astrView(b);
+    size_t n = std::min(x.size(), y.size());
+    int c = n ? std::memcmp(x.data(), y.data(), n) : 0;
+    if (c) return c < 0 ? -1 : 1;
+    return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
+}
+
+void* astrImmortal(std::string_view s) {
+    if (s.empty()) return nullptr;
+    void* p = astrNew(s.data(), s.size());
+    if (p == kOutOfMemory) return nullptr;
+    hdr(p)->rc = -1;
+    return p;
+}
+
+void astrFreeImmortal(void* p) {
+    if (p) std::free(hdr(p));
+}
+
+void* wstrNew(const char16_t* s, size_t n) {
+    if (n == 0) return nullptr;
+    if (n >= kMaxBlock / 2) return kOutOfMemory;
+    void* p = allocBlock((n + 1) * 2, int32_t(n), int32_t(n), nullptr);
+    if (p == kOutOfMemory) return p;
+    auto* d = static_cast<char16_t*>(p);
+    if (s) std::memcpy(d, s, n * 2);
+    d[n] = 0;
+    return p;
+}
+
+void* wstrConcat(void* a, void* b, bool inPlace, bool* moved) {
+    *moved = false;
+    size_t la = size_t(rcLength(a)), lb = size_t(rcLength(b));
+    if (lb == 0) {
+        rcAddRef(a);
+        return a;
+    }
+    if (la == 0) {
+        rcAddRef(b);
+        return b;
+    }
+    size_t n = la + lb;
+    if (n >= kMaxBlock / 2) return kOutOfMemory;
+    if (inPlace && hdr(a)->rc == 1) {
+        const bool self = a == b;
+        RcHeader* h = hdr(a);
+        if (size_t(h->cap) < n) {
+            size_t cap = std::max(n, size_t(h->cap) * 2);
+            if (cap >= kMaxBlock / 2) cap = n;
+            auto* nh = static_cast<RcHeader*>(std::realloc(h, sizeof(RcHeader) + (cap + 1) * 2));
+            if (!nh) return kOutOfMemory;
+            h = nh;
+            h->cap = int32_t(cap);
+            a = h + 1;
+        }
+        std::memmove(static_cast<char16_t*>(a) + la, self ? a : b, lb * 2);
+        h->len = int32_t(n);
+        static_cast<char16_t*>(a)[n] = 0;
+        *moved = true;
+        return a;
+    }
+    void* r = wstrNew(nullptr, n);
+    if (r == kOutOfMemory) return r;
+    std::memcpy(r, a, la * 2);
+    std::memcpy(static_cast<char16_t*>(r) + la, b, lb * 2);
+    return r;
+}
+
+int wstrCompare(const void* a, const void* b) {
+    std::u16string_view x = wstrView(a), y = wstrView(b);
+    int c = x.compare(y);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+void* wstrImmortal(std::u16string_view s) {
+    if (s.empty()) return nullptr;
+    void* p = wstrNew(s.data(), s.size());
+    if (p == kOutOfMemory) return nullptr;
+    hdr(p)->rc = -1;
+    return p;
+}
+
+bool astrUnique(void** slot) {
+    void* p = *slot;
+    if (!p || hdr(p)->rc == 1) return true;
+    void* c = astrNew(static_cast<char*>(p), size_t(hdr(p)->len));
+    if (c == kOutOfMemory) return false;
+    rcRelease(p);
+    *slot = c;
+    return true;
+}
+
+bool wstrUnique(void** slot) {
+    void* p = *slot;
+    if (!p || hdr(p)->rc == 1) return true;
+    void* c = wstrNew(static_cast<char16_t*>(p), size_t(hdr(p)->len));
+    if (c == kOutOfMemory) return false;
+    rcRelease(p);
+    *slot = c;
+    return true;
+}
+
+void* dynNew(const Type* elem, size_t n) {
+    if (n == 0) return nullptr;
+    size_t es = size_t(elem->size);
+    if (es && n > kMaxBlock / es) return kOutOfMemory;
+    void* p = allocBlock(n * es, int32_t(n), int32_t(n), elem);
+    if (p == kOutOfMemory) return p;
+    std::memset(p, 0, n * es);
+    return p;
+}
+
+bool dynSetLength(void** slot, const Type* elem, int64_t n) {
+    if (n < 0) n = 0;
+    void* old = *slot;
+    size_t es = size_t(elem->size);
+    if (n == 0) {
+        *slot = nullptr;
+        rcRelease(old);
+        return true;
+    }
+    if (uint64_t(n) >= uint64_t(INT32_MAX) || (es && uint64_t(n) > kMaxBlock / es)) return false;
+    int32_t oldLen = rcLength(old);
+    if (old && hdr(old)->rc == 1 && !elem->managed) {
+        auto* nh = static_cast<RcHeader*>(std::realloc(hdr(old), sizeof(RcHeader) + size_t(n) * es));
+        if (!nh) return false;
+        void* p = nh + 1;
+        if (n > oldLen) std::memset(static_cast<char*>(p) + size_t(oldLen) * es, 0, size_t(n - oldLen) * es);
+        nh->len = nh->cap = int32_t(n);
+        *slot = p;
+        return true;
+    }
+    void* p = dynNew(elem, size_t(n));
+    if (p == kOutOfMemory) return false;
+    int32_t keep = std::min<int64_t>(oldLen, n);
+    if (old) {
+        if (hdr(old)->rc == 1) {
+            // Sole owner: move the kept elements, finalize the rest.
+            std::memcpy(p, old, size_t(keep) * es);
+            for (int32_t i = keep; i < oldLen; ++i) finalizeValue(static_cast<char*>(old) + size_t(i) * es, elem);
+            std::free(hdr(old));
+        } else {
+            for (int32_t i = 0; i < keep; ++i)
+                copyValue(static_cast<char*>(p) + size_t(i) * es, static_cast<char*>(old) + size_t(i) * es, elem);
+            rcRelease(old);
+        }
+    }
+    *slot = p;
+    return true;
+}
+
+bool dynUnique(void** slot, const Type* elem) {
+    void* p = *slot;
+    if (!p || hdr(p)->rc == 1) return true;
+    int32_t n = hdr(p)->len;
+    void* c = dynNew(elem, size_t(n));
+    if (c == kOutOfMemory) return false;
+    size_t es = size_t(elem->size);
+    for (int32_t i = 0; i < n; ++i) copyValue(static_cast<char*>(c) + size_t(i) * es, static_cast<char*>(p) + size_t(i) * es, elem);
+    rcRelease(p);
+    *slot = c;
+    return true;
+}
+
+void variantClear(Variant* v) {
+    if (v->vt == varString || v->vt == varOleStr) rcRelease(v->p);
+    v->vt = varEmpty;
+    v->i = 0;
+}
+
+void variantCopy(Variant* dst, const Variant* src) {
+    if (dst == src) return;
+    if (src->vt == varString || src->vt == varOleStr) rcAddRef(src->p);
+    variantClear(dst);
+    dst->vt = src->vt;
+    dst->i = src->i;
+}
+
+void copyValue(void* dst, const void* src, const Type* t) {
+    if (dst == src) return;
+    if (!t->managed) {
+        std::memmove(dst, src, size_t(t->size));
+        return;
+    }
+    switch (t->kind) {
+    case TK::AStr:
+    case TK::WStr:
+    case TK::PChar:
+    case TK::DynArray:
+    case TK::Interface:
+    case TK::OpenArray:
+    case TK::ArrayOfConst:
+        rcAssign(static_cast<void**>(dst), *static_cast<void* const*>(src));
+        break;
+    case TK::Variant:
+        variantCopy(static_cast<Variant*>(dst), static_cast<const Variant*>(src));
+        break;
+    case TK::Record:
+        for (const Field& f : t->fields)
+            copyValue(static_cast<char*>(dst) + f.offset, static_cast<const char*>(src) + f.offset, f.type);
+        break;
+    case TK::Array: {
+        size_t es = size_t(t->base->size);
+        for (int64_t i = 0; i < t->count(); ++i)
+            copyValue(static_cast<char*>(dst) + size_t(i) * es, static_cast<const char*>(src) + size_t(i) * es, t->base);
+        break;
+    }
+    default:
+        std::memmove(dst, src, size_t(t->size));
+    }
+}
+
+void finalizeValue(void* p, const Type* t) {
+    if (!t->managed) {
+        std::memset(p, 0, size_t(t->size));
+        return;
+    }
+    switch (t->kind) {
+    case TK::AStr:
+    case TK::WStr:
+    case TK::PChar:
+    case TK::DynArray:
+    case TK::Interface:
+    case TK::OpenArray:
+    case TK::ArrayOfConst: {
+        void** s = static_cast<void**>(p);
+        void* old = *s;
+        *s = nullptr;
+        rcRelease(old);
+        break;
+    }
+    case TK::Variant:
+        variantClear(static_cast<Variant*>(p));
+        break;
+    case TK::Record:
+        for (const Field& f : t->fields) finalizeValue(static_cast<char*>(p) + f.offset, f.type);
+        break;
+    case TK::Array: {
+        size_t es = size_t(t->base->size);
+        for (int64_t i = 0; i < t->count(); ++i) finalizeValue(static_cast<char*>(p) + size_t(i) * es, t->base);
+        break;
+    }
+    default:
+        std::memset(p, 0, size_t(t->size));
+    }
+}
+
+} // namespace pascal
