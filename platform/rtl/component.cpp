@@ -202,6 +202,14 @@ bool TComponent::UpdateAction(TBasicAction* action) {
     return false;
 }
 
+void TComponent::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+    if (root != this) return;
+    // A copy: proc may not change the list, but a careless one must not crash it.
+    const std::vector<TComponent*> owned = components_;
+    for (TComponent* c : owned)
+        if (!c->HasParent()) proc(c);
+}
+
 void TComponent::SetSubComponent(bool isSubComponent) {
     setStyle(TComponentStyleE::csSubComponent, isSubComponent);
 }
