@@ -341,6 +341,39 @@ TEST_F(ComponentStream, DamagedAndForeignStreamsFailCleanly) {
     EXPECT_THROW(noHeader.ReadResHeader(), EInvalidImage);
 }
 
+// Every byte of a real stream changed to a few telling values: each read
+// either succeeds or raises one of the platform's errors.
+TEST_F(ComponentStream, CorruptedBytesNeverCrash) {
+    TGadget form;
+    form.SetName("Form1");
+    auto* g = new TGadget(&form);
+    g->SetName("G");
+    g->caption = QStringLiteral("Текст");
+    g->items.SetCommaText("a,b");
+    g->columns.Add();
+    g->ratio = 2.5;
+    g->buddy = &form;
+    TMemoryStream good;
+    good.WriteComponent(&form);
+    const QByteArray bytes = good.bytes();
+    int failures = 0;
+    for (qsizetype i = 4; i < bytes.size(); ++i) {
+        for (unsigned char v : {0x00, 0x01, 0x07, 0x0E, 0x12, 0x7F, 0xF3, 0xFF}) {
+            QByteArray bad = bytes;
+            bad[i] = static_cast<char>(v);
+            TMemoryStream m;
+            m.WriteBuffer(bad.constData(), bad.size());
+            m.SetPosition(0);
+            try {
+                m.ReadComponent(nullptr)->Free();
+            } catch (const Exception&) {
+                ++failures;
+            }
+        }
+    }
+    EXPECT_GT(failures, 0);
+}
+
 TEST_F(ComponentStream, ClassRegistry) {
     EXPECT_EQ(GetClass("tgadget"), &TGadget::staticClassInfo());
     EXPECT_EQ(GetClass("TNothing"), nullptr);
