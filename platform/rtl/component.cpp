@@ -2,6 +2,7 @@
 
 #include "platform/rtl/basicaction.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/textcase.h"
 
 #include <algorithm>
 
@@ -9,7 +10,7 @@ namespace rtl {
 
 namespace {
 bool sameTextAscii(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0 && a.size() == b.size();
+    return sameName(QStringView(a), QStringView(b));
 }
 } // namespace
 
