@@ -330,6 +330,8 @@ TEST(StringLists, CrossWidthAssignAndAnsiView) {
     wide.SetAnsiStrings(&narrow);
     EXPECT_EQ(wide.GetCount(), 2);
     EXPECT_EQ(wide.ClassName(), QStringLiteral("TTntStringList"));
+    wide.setStringList({"x", "y"});
+    EXPECT_EQ(wide.toStringList(), QStringList({"x", "y"}));
     EXPECT_TRUE(wide.InheritsFrom("TWideStrings"));
     EXPECT_TRUE(wide.InheritsFrom("TTntStrings"));
 }
