@@ -1,5 +1,7 @@
 #include "platform/rtl/textfile.h"
 
+#include "platform/rtl/tests/qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
