@@ -279,6 +279,10 @@ void CodeGen::genRoutine(Routine* r) {
         }
         s->reg = newReg(k);
     }
+    f_->numVarRegs = f_->numRegs;
+    constRegs_.clear();
+    int entryJump = emitJump(Op::JMP);
+    int bodyStart = here();
     for (Node* a : r->inits) stmt(a);
     if (r->decl) stmt(r->level == 0 ? r->decl : r->decl->kids[1]->kids.back());
     for (int j : exitJumps_) patchHere(j);
@@ -287,6 +291,21 @@ void CodeGen::genRoutine(Routine* r) {
         emit(makeABC(loadOp(t), 0, unsigned(resultMemReg_), 0));
     }
     emit(makeABC(Op::RET, 0, 0, 0));
+    if (constRegs_.empty()) {
+        // No constants to load: the entry jump just falls through.
+        f_->code[size_t(entryJump)] = makeABC(Op::NOP, 0, 0, 0);
+    } else {
+        patchHere(entryJump);
+        for (const auto& kv : constRegs_) {
+            int64_t v = int64_t(kv.first.first);
+            if (!kv.first.second && v >= INT32_MIN && v <= INT32_MAX) emit(makeABx(Op::LOADI, unsigned(kv.second), int32_t(v)));
+            else emit(makeABx(Op::LOADK, unsigned(kv.second), constBits(kv.first.first)));
+        }
+        patchTo(emitJump(Op::JMP), bodyStart);
+    }
+    f_->simpleEntry = f_->frameRegs.empty() && f_->addRefArgs.empty() && f_->copyArgs.empty() &&
+                      f_->spillArgs.empty() && f_->frameSize == 0 && f_->level < 2;
+    f_->simpleExit = f_->refRegs.empty() && f_->frameManaged.empty();
     if (f_->numRegs > 60000) throw CompileError{"Routine too large", r->row, r->col};
 }
 
@@ -437,6 +456,18 @@ void CodeGen::stmtAssign(Node* s) {
         (void)addr;
     }
     int v = gen(rhs);
+    if (lhs->kind == NK::Index && lhs->kids[0]->type->kind == TK::DynArray) {
+        const Type* et = lhs->type;
+        bool i32 = et->kind == TK::Integer && et->ord == Ord::S32;
+        bool f64 = et->kind == TK::Float && (et->fk == FK::Double || et->fk == FK::Extended);
+        if (i32 || f64) {
+            int ix = gen(lhs->kids[1]);
+            int arr = genBorrowed(lhs->kids[0]);
+            setPos(lhs);
+            emit(makeABC(i32 ? Op::DYNST_I32 : Op::DYNST_F64, unsigned(arr), unsigned(ix), unsigned(v)));
+            return;
+        }
+    }
     LVal lv = lval(lhs);
     setPos(s);
     store(lv, v);
@@ -751,9 +782,10 @@ CodeGen::LVal CodeGen::lval(Node* e) {
             lv.type = e->type;
             return lv;
         }
-        // dynamic and open arrays
-        int arr = gen(base);
+        // dynamic and open arrays: the index first, then the array pointer
+        // (borrowed: nothing runs between the load and the access)
         int ix = gen(e->kids[1]);
+        int arr = genBorrowed(base);
         setPos(e);
         int d = scalarTemp();
         emit(makeABC(Op::DYNIDX, unsigned(d), unsigned(arr), unsigned(ix)));
@@ -853,12 +885,12 @@ int CodeGen::genConst(Node* e, int want) {
     const Type* t = e->type;
     switch (t->kind) {
     case TK::Float: {
-        int d = want >= 0 ? want : scalarTemp();
         double x = t->fk == FK::Single ? double(float(v.d)) : v.d;
         uint64_t bits;
         std::memcpy(&bits, &x, 8);
-        emit(makeABx(Op::LOADK, unsigned(d), constBits(bits)));
-        return d;
+        if (want < 0) return constReg(bits, true);
+        emit(makeABx(Op::LOADK, unsigned(want), constBits(bits)));
+        return want;
     }
     case TK::AStr:
     case TK::PChar: {
@@ -890,12 +922,23 @@ int CodeGen::genConst(Node* e, int want) {
         return d;
     }
     default: {
-        int d = want >= 0 ? want : scalarTemp();
-        if (v.i >= INT32_MIN && v.i <= INT32_MAX) emit(makeABx(Op::LOADI, unsigned(d), int32_t(v.i)));
-        else emit(makeABx(Op::LOADK, unsigned(d), constBits(uint64_t(v.i))));
-        return d;
+        if (want < 0) return constReg(uint64_t(v.i), false);
+        if (v.i >= INT32_MIN && v.i <= INT32_MAX) emit(makeABx(Op::LOADI, unsigned(want), int32_t(v.i)));
+        else emit(makeABx(Op::LOADK, unsigned(want), constBits(uint64_t(v.i))));
+        return want;
     }
     }
+}
+
+// A register holding a constant for the whole routine, loaded once by a
+// block at the end of the code that the routine's first instruction jumps to.
+int CodeGen::constReg(uint64_t bits, bool isFloat) {
+    auto key = std::make_pair(bits, isFloat);
+    auto it = constRegs_.find(key);
+    if (it != constRegs_.end()) return it->second;
+    int r = newReg(RegKind::Scalar);
+    constRegs_[key] = r;
+    return r;
 }
 
 int CodeGen::gen(Node* e, int want) {
@@ -921,16 +964,16 @@ int CodeGen::gen(Node* e, int want) {
             return d;
         }
         if (bt->kind == TK::DynArray && (e->type->kind == TK::Integer && e->type->ord == Ord::S32)) {
-            int arr = gen(e->kids[0]);
             int ix = gen(e->kids[1]);
+            int arr = genBorrowed(e->kids[0]);
             setPos(e);
             int d = want >= 0 ? want : scalarTemp();
             emit(makeABC(Op::DYNLD_I32, unsigned(d), unsigned(arr), unsigned(ix)));
             return d;
         }
         if (bt->kind == TK::DynArray && e->type->kind == TK::Float && e->type->fk != FK::Single && e->type->fk != FK::Currency) {
-            int arr = gen(e->kids[0]);
             int ix = gen(e->kids[1]);
+            int arr = genBorrowed(e->kids[0]);
             setPos(e);
             int d = want >= 0 ? want : scalarTemp();
             emit(makeABC(Op::DYNLD_F64, unsigned(d), unsigned(arr), unsigned(ix)));
@@ -965,6 +1008,31 @@ int CodeGen::gen(Node* e, int want) {
     default:
         throw CompileError{"Expression cannot be compiled", e->row, e->col};
     }
+}
+
+// The value of a counted-type variable without taking a reference: for
+// operands used at once (array bases). Other expressions evaluate normally.
+int CodeGen::genBorrowed(Node* e) {
+    if (e->kind == NK::Name && e->sym && e->sym->kind == SK::Var && kindOf(e->type) == RegKind::Ref) {
+        LVal lv = varLoc(e->sym);
+        if (lv.kind == LVal::Reg) return lv.reg;
+        int d = scalarTemp();
+        emit(makeABC(Op::LD_64, unsigned(d), unsigned(lv.base), uint16_t(int16_t(lv.off))));
+        return d;
+    }
+    if (e->kind == NK::Field && kindOf(e->type) == RegKind::Ref) {
+        LVal lv = lval(e);
+        if (lv.kind == LVal::Reg) return lv.reg;
+        int base = lv.base, off = lv.off;
+        if (off < -32768 || off > 32767) {
+            base = addrOf(lv);
+            off = 0;
+        }
+        int d = scalarTemp();
+        emit(makeABC(Op::LD_64, unsigned(d), unsigned(base), uint16_t(int16_t(off))));
+        return d;
+    }
+    return gen(e);
 }
 
 int CodeGen::genConvert(Node* e, int want) {

@@ -72,6 +72,7 @@ private:
     int genBinary(Node* e, int want);
     int genUnary(Node* e, int want);
     int genConvert(Node* e, int want);
+    int genBorrowed(Node* e);
     int genCall(Node* e, int want);
     int genIntrinsic(Node* e, int want);
     int genSet(Node* e, int want);
@@ -79,6 +80,8 @@ private:
     void genCond(Node* e, bool jumpIf, std::vector<int>& jumps);
     int rt(RtHelper h, int dest, std::initializer_list<int> args);
     int loadInt(int64_t v);
+    int constReg(uint64_t bits, bool isFloat);
+    std::map<std::pair<uint64_t, bool>, int> constRegs_;
 
     // locations
     LVal lval(Node* e);

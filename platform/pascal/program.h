@@ -44,6 +44,7 @@ struct Function {
     std::vector<DebugPos> pos; // one per instruction word
     int numRegs = 1;
     int numArgs = 0;           // argument slots after the result slot R[0]
+    int numVarRegs = 1;        // registers below this hold arguments and variables
     int frameSize = 0;         // bytes of frame data
     std::vector<std::pair<int, int>> frameRegs; // (register, frame offset): R[reg] := frame + offset
     std::vector<int> refRegs;                   // registers released on exit
@@ -56,6 +57,10 @@ struct Function {
     RegKind resultKind = RegKind::Scalar;
     const Type* resultType = nullptr;
     std::vector<Handler> handlers;
+    // Set by the code generator: entry needs no more than zeroed registers
+    // and the arguments; exit needs nothing finalized.
+    bool simpleEntry = false;
+    bool simpleExit = false;
 };
 
 enum class ImportKind : uint8_t { Routine, Method, Constructor, PropRead, PropWrite, External };

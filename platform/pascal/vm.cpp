@@ -1179,6 +1179,23 @@ L_CALL: {
     int n = in->c;
     KS_SAVEPC();
     const Function& fn = prog_->funcs[in->b];
+    if (fn.simpleEntry && frames_.size() < kMaxFrames && regTop_ + size_t(fn.numRegs) <= kMaxRegs) {
+        // Fast path: registers and arguments only.
+        Slot* NR = regs_ + regTop_;
+        for (int k = 0; k < n; ++k) NR[1 + k] = R[argReg(in + 1, k)];
+        NR[0].u = fn.resultKind == RegKind::Agg ? R[in->a].u : 0;
+        // Variables start zeroed; temporaries are written before they are read
+        // (a function without counted registers has nothing else to clear).
+        int upto = fn.simpleExit ? fn.numVarRegs : fn.numRegs;
+        for (int k = 1 + n; k < upto; ++k) NR[k].u = 0;
+        frames_.push_back(Frame{&fn, NR, data_ + dataTop_, dataTop_, -1, 0, in->a, false});
+        regTop_ += size_t(fn.numRegs);
+        code = fn.code.data();
+        R = NR;
+        ip = code;
+        KS_ABORTCHECK();
+        KS_NEXT();
+    }
     Slot args[256];
     for (int k = 0; k < n; ++k) args[k] = R[argReg(in + 1, k)];
     Slot agg;
@@ -1268,10 +1285,20 @@ L_RET: {
         }
     }
     bool boundary = F.boundary;
-    finalizeFrame(F);
+    if (fn->simpleExit && (excs_.empty() || excs_.back().frame < frames_.size() - 1)) {
+        regTop_ = size_t(F.regs - regs_);
+        dataTop_ = F.dataTop;
+    } else {
+        finalizeFrame(F);
+    }
     frames_.pop_back();
     if (boundary) return true;
-    KS_RELOAD();
+    {
+        Frame& C = frames_.back();
+        code = C.fn->code.data();
+        R = C.regs;
+        ip = code + C.pc;
+    }
     ip += 1 + (ip->c + 3) / 4;
     KS_NEXT();
 }
