@@ -196,7 +196,7 @@ void Checker::declRoutine(Node* d, Scope* scope, Routine* owner) {
     if (d->extra == 2) { // external
         Node* textNode = expr(d->kids[2]);
         ConstValue cv;
-        if (!constValue(textNode, cv) || !cv.type || cv.type->kind != TK::AStr && cv.type->kind != TK::Char)
+        if (!constValue(textNode, cv) || !cv.type || (cv.type->kind != TK::AStr && cv.type->kind != TK::Char))
             error(d->kids[2], "String constant expected");
         std::string text = cv.type->kind == TK::Char ? std::string(1, char(cv.i)) : cv.s;
         if (!ctx_.externalHandler) error(h, "External declarations are not supported");

@@ -152,6 +152,7 @@ bool Checker::assignable(Type* from, Type* to, Node* e) {
 
 Node* Checker::coerce(Node* e, Type* to, const char* what) {
     (void)what;
+    if (e->kind == NK::Name && e->sym && e->sym->kind == SK::TypeName) e = valueOf(e);
     Type* from = e->type;
     if (!to || !from) return e;
     if (from->kind == TK::Void) error(e, "Expression expected, but procedure found");
@@ -355,7 +356,6 @@ Node* Checker::expr(Node* e, Type* expected) {
                 pt->sig = s->routine->sig;
                 pt->size = pt->align = 8;
                 e->type = expected && (expected->kind == TK::Proc || expected->kind == TK::Method) ? expected : pt;
-                if (expected && expected->kind == TK::Method) error(k, "Script routines cannot be methods of an object");
                 if (s->routine->level > 1) error(k, "Cannot take the address of a nested routine");
                 r = e;
                 break;
@@ -426,7 +426,7 @@ Node* Checker::exprName(Node* e, Type* expected) {
         e->type = nullptr;
         return e;
     case SK::Routine: {
-        if (expected && expected->kind == TK::Proc && s->routine->kind == Routine::Script &&
+        if (expected && (expected->kind == TK::Proc || expected->kind == TK::Method) && s->routine->kind == Routine::Script &&
             !(s->routine->sig->result && stmtContext_)) {
             if (!s->routine->sig->result || expected->sig->result) {
                 Node* a = ctx_.arena.make(NK::AddrOf, e->row, e->col);
@@ -1103,7 +1103,6 @@ Node* Checker::exprCall(Node* e, Node* callee, std::vector<Node*> args, Type* ex
         c->kids = {pv};
         for (Node* a : args) c->kids.push_back(a);
         c->type = pv->type->sig->result ? pv->type->sig->result : T.tVoid;
-        if (pv->type->kind == TK::Method) error(e, "Calling method pointers from scripts is not supported");
         return c;
     }
     if (!args.empty() || callee->kind == NK::Name) error(e, "Routine or procedural variable expected");

@@ -1001,6 +1001,14 @@ int CodeGen::gen(Node* e, int want) {
         return rt(RtCheckCast, d, {o, c});
     }
     case NK::AddrOf: {
+        if (e->type->kind == TK::Method) {
+            // A script routine as a method pointer: code = routine + 1, no object.
+            int d = want >= 0 ? want : tempFor(e->type);
+            int c = loadInt(e->routine->funcIndex + 1);
+            emit(makeABC(Op::CLEAR, unsigned(d), unsigned(e->type->id), 0));
+            emit(makeABC(Op::ST_64, unsigned(d), unsigned(c), 0));
+            return d;
+        }
         int d = want >= 0 ? want : scalarTemp();
         emit(makeABx(Op::LOADI, unsigned(d), e->routine->funcIndex + 1));
         return d;
@@ -1202,6 +1210,18 @@ int CodeGen::genBinary(Node* e, int want) {
     int a = gen(l);
     int b = gen(r);
     setPos(e);
+    if (opc == OpcRef) { // method pointers compare by their code half
+        if (l->type->kind == TK::Method) {
+            int c = scalarTemp();
+            emit(makeABC(Op::LD_64, unsigned(c), unsigned(a), 0));
+            a = c;
+        }
+        if (r->type->kind == TK::Method) {
+            int c = scalarTemp();
+            emit(makeABC(Op::LD_64, unsigned(c), unsigned(b), 0));
+            b = c;
+        }
+    }
     if (isCmp) {
         int d = want >= 0 ? want : scalarTemp();
         bool swap = op == Tok::Gt || op == Tok::Ge;
@@ -1357,7 +1377,8 @@ void CodeGen::genCond(Node* e, bool jumpIf, std::vector<int>& jumps) {
         Tok op = e->op;
         int opc = e->extra;
         bool isCmp = op == Tok::Eq || op == Tok::Ne || op == Tok::Lt || op == Tok::Le || op == Tok::Gt || op == Tok::Ge;
-        if (isCmp && (opc == OpcInt || opc == OpcInt64 || opc == OpcOrd || opc == OpcBool || opc == OpcRef ||
+        bool method = e->kids[0]->type->kind == TK::Method || e->kids[1]->type->kind == TK::Method;
+        if (isCmp && !method && (opc == OpcInt || opc == OpcInt64 || opc == OpcOrd || opc == OpcBool || opc == OpcRef ||
                       (opc == OpcFloat && jumpIf && op != Tok::Eq && op != Tok::Ne))) {
             size_t mark = temps_.size();
             int a = gen(e->kids[0]);
@@ -1462,7 +1483,14 @@ int CodeGen::genCall(Node* e, int want) {
         }
     }
     int pv = -1;
-    if (e->callKind == CkProcVar) pv = gen(e->kids[0]);
+    if (e->callKind == CkProcVar) {
+        pv = gen(e->kids[0]);
+        if (e->kids[0]->type->kind == TK::Method) { // the code half of the method pointer
+            int c = scalarTemp();
+            emit(makeABC(Op::LD_64, unsigned(c), unsigned(pv), 0));
+            pv = c;
+        }
+    }
     for (size_t i = first; i < e->kids.size(); ++i) {
         Node* a = e->kids[i];
         const Param* p = sig && (i - first) < sig->params.size() ? &sig->params[i - first] : nullptr;

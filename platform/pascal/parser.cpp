@@ -292,6 +292,7 @@ void Parser::parseVarSection(Node* block) {
 
 // routine := heading ";" ( "forward" ";" | "external" expr ";" | block ";" )
 Node* Parser::parseRoutine() {
+    DepthGuard guard(*this);
     Node* r = make(NK::DeclRoutine);
     Node* h = parseHeading(false);
     r->kids.push_back(h);
@@ -400,6 +401,7 @@ Node* Parser::parseParamType() {
 //       | "set" "of" type | "array" ["[" range {"," range} "]"] "of" type
 //       | "record" fields "end" | proc-type | "class" "of" name
 Node* Parser::parseType() {
+    DepthGuard guard(*this);
     switch (tok_.kind) {
     case Tok::KwString: {
         Node* n = make(NK::TString);
@@ -588,6 +590,7 @@ void Parser::parseStatementList(Node* list, Tok end1, Tok end2, Tok end3) {
 // statement := [designator [":=" expr] | compound | if | case | for | while | repeat
 //             | with | try | raise]
 Node* Parser::parseStatement() {
+    DepthGuard guard(*this);
     switch (tok_.kind) {
     case Tok::KwBegin: return parseCompound();
     case Tok::KwIf: return parseIf();
@@ -807,8 +810,11 @@ Node* Parser::parseRaise() {
 Node* Parser::parseExpr() { return parseBinary(1); }
 
 Node* Parser::parseBinary(int minPrec) {
+    DepthGuard guard(*this);
     Node* lhs = parseUnary();
+    int chain = 0;
     for (;;) {
+        if (++chain > kMaxChain) error("Expression too complex");
         int p = precedence(tok_.kind);
         if (p == 0 || p < minPrec) return lhs;
         Token op = tok_;
@@ -823,6 +829,7 @@ Node* Parser::parseBinary(int minPrec) {
 
 // unary := ("not" | "-" | "+" | "@") unary | primary
 Node* Parser::parseUnary() {
+    DepthGuard guard(*this);
     if (tok_.kind == Tok::KwNot || tok_.kind == Tok::Minus || tok_.kind == Tok::Plus) {
         Node* u = make(NK::Unary);
         u->op = tok_.kind;
@@ -898,7 +905,9 @@ Node* Parser::parsePrimary() {
 
 // tail := { "." ident | "[" expr {"," expr} "]" | "(" [args] ")" | "^" }
 Node* Parser::parseDesignatorTail(Node* base) {
+    int chain = 0;
     for (;;) {
+        if (++chain > kMaxChain) error("Expression too complex");
         if (tok_.kind == Tok::Dot) {
             next();
             Token id = tok_;

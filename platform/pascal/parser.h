@@ -92,7 +92,19 @@ private:
     NodeArena& arena_;
     ParseOptions opts_;
     bool isUnit_ = false;
+    int depth_ = 0; // nesting of expressions, statements and types
     const Token& peekNext();
+    // Bounds the nesting so later phases, which recurse over the tree, stay
+    // within the native stack whatever the input.
+    struct DepthGuard {
+        Parser& p;
+        explicit DepthGuard(Parser& parser) : p(parser) {
+            if (++p.depth_ > kMaxDepth) p.error("Expression or statement nested too deeply");
+        }
+        ~DepthGuard() { --p.depth_; }
+    };
+    static constexpr int kMaxDepth = 400;
+    static constexpr int kMaxChain = 2000;
 };
 
 } // namespace pascal

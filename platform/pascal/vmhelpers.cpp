@@ -556,7 +556,7 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
             r.vt = varInteger;
             r.i = helper == RtVarNeg ? int64_t(0 - uint64_t(iv)) : ~iv;
         } else {
-            r.vt = x->vt == varEmpty ? varInteger : x->vt;
+            r.vt = x->vt == varEmpty ? uint16_t(varInteger) : x->vt;
             if (x->vt == varBoolean && helper == RtVarNot) r.i = !x->i;
             else r.i = helper == RtVarNeg ? int64_t(0 - uint64_t(x->i)) : ~x->i;
         }

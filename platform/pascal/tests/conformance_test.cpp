@@ -131,8 +131,11 @@ TEST(Conformance, Scripts) {
         Outcome o = runScript(file);
         int want = !ex.compileError.empty() ? 1 : !ex.runtimeError.empty() ? 2 : 0;
         EXPECT_EQ(o.exitCode, want) << o.err;
-        if (want == 1) EXPECT_EQ(o.err, ex.compileError);
-        if (want == 2) EXPECT_EQ(o.err, ex.runtimeError);
+        if (want == 1) {
+            EXPECT_EQ(o.err, ex.compileError);
+        } else if (want == 2) {
+            EXPECT_EQ(o.err, ex.runtimeError);
+        }
         EXPECT_EQ(o.out, ex.lines);
     }
 }

@@ -170,6 +170,57 @@ TEST(Engine, DeclarationErrorsHaveTheirTexts) {
     }
 }
 
+TEST(Engine, ExternalDeclarationsGoToTheHostHandler) {
+    const char* src = "function Beep(F: Integer): Boolean; external 'Beep@kernel32.dll stdcall';\n"
+                      "begin if Beep(5) then Writeln('beeped'); end.";
+    {
+        pascal::Compiler c;
+        c.declareRoutine("procedure Writeln(const S: string)");
+        EXPECT_FALSE(c.compile("t.pas", src));
+        ASSERT_FALSE(c.messages().empty());
+        EXPECT_EQ(c.messages().front().format(), "[Error] t.pas (1:10): External declarations are not supported");
+    }
+    pascal::Compiler c;
+    c.declareRoutine("procedure Writeln(const S: string)");
+    std::string seen;
+    c.setExternalHandler([&](const std::string& name, const pascal::Signature& sig, const std::string& text,
+                             std::string& importText, std::string& error) {
+        if (text.find('@') == std::string::npos) {
+            error = "Invalid External";
+            return false;
+        }
+        seen = name + "|" + text + "|" + std::to_string(sig.params.size());
+        importText = "dll:" + text;
+        return true;
+    });
+    auto p = compile(c, src);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(seen, "Beep|Beep@kernel32.dll stdcall|1");
+    bool found = false;
+    for (const auto& imp : p->imports)
+        if (imp.kind == pascal::ImportKind::External) {
+            found = true;
+            EXPECT_EQ(imp.text, "dll:Beep@kernel32.dll stdcall");
+        }
+    EXPECT_TRUE(found);
+    // Bound at run time by name (the external-library plug-in's job).
+    Log log;
+    pascal::Executor e;
+    e.registerRoutine("Writeln", writeln, &log);
+    e.registerRoutine("Beep", [](pascal::NativeCall& n) { n.returnBool(n.intArg(0) == 5); });
+    ASSERT_TRUE(e.load(p));
+    ASSERT_TRUE(e.run());
+    EXPECT_EQ(log.lines, std::vector<std::string>{"beeped"});
+    pascal::Compiler bad;
+    bad.setExternalHandler([](const std::string&, const pascal::Signature&, const std::string&, std::string&,
+                              std::string& error) {
+        error = "Invalid External";
+        return false;
+    });
+    EXPECT_FALSE(bad.compile("t.pas", "procedure P; external 'nothing';\nbegin end."));
+    EXPECT_EQ(bad.messages().front().format(), "[Error] t.pas (1:23): Invalid External");
+}
+
 int runKsrun(const std::string& src, std::string& err) {
     auto dir = std::filesystem::temp_directory_path() / ("ksrun-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
