@@ -86,8 +86,11 @@ void Checker::declConst(Node* d, Scope* scope) {
     if (scope->findLocal(d->key) && scope != ctx_.system) error(d, "Duplicate identifier '" + d->name + "'");
     Type* ty = d->kids[1] ? typeOf(d->kids[1], scope) : nullptr;
     Node* v = d->kids[0];
-    if (v->kind == NK::SetCons && ty && (ty->kind == TK::Array || ty->kind == TK::Record))
-        error(v, "Typed array and record constants are not supported");
+    if (v->kind == NK::SetCons && v->flag) {
+        if (!ty || ty->kind != TK::Array) error(v, "Array type required for this constant");
+        arrayConst(d, ty, scope);
+        return;
+    }
     v = expr(v, ty);
     if (ty) v = coerce(v, ty);
     ConstValue cv;
@@ -97,6 +100,74 @@ void Checker::declConst(Node* d, Scope* scope) {
     s->type = cv.type;
     s->module = mod_ ? mod_->index : 0;
     scope->add(s);
+}
+
+// A typed array constant: a read-only variable whose elements are assigned
+// when the body that owns it starts.
+void Checker::arrayConst(Node* d, Type* ty, Scope* scope) {
+    Routine* owner = routine_ && routine_->level > 0 ? routine_ : nullptr;
+    Symbol* s = ctx_.newSymbol(SK::Var, d->name);
+    s->type = ty;
+    s->module = mod_->index;
+    if (!owner) {
+        s->global = true;
+        int a = std::max(1, std::min(ty->align, 8));
+        Program& p = *ctx_.program;
+        p.globalsSize = (p.globalsSize + a - 1) / a * a;
+        s->offset = p.globalsSize;
+        p.globalsSize += std::max(ty->size, 1);
+        if (ty->managed) p.globalManaged.push_back({s->offset, ty});
+    } else {
+        s->owner = owner;
+        owner->locals.push_back(s);
+    }
+    Routine* target = owner ? owner : ctx_.scriptRoutines[size_t(mainIndex_)];
+    std::function<void(Node*, Type*, std::vector<Node*>)> fill = [&](Node* list, Type* at, std::vector<Node*> idx) {
+        if (list->kind != NK::SetCons || !list->flag) error(list, "'(' expected");
+        if (int64_t(list->kids.size()) != at->count())
+            error(list, "Number of elements (" + std::to_string(list->kids.size()) + ") differs from declaration (" +
+                            std::to_string(at->count()) + ")");
+        for (size_t i = 0; i < list->kids.size(); ++i) {
+            Node* item = list->kids[i];
+            ConstValue iv;
+            iv.type = at->index;
+            iv.i = at->lo + int64_t(i);
+            Node* ix = makeConst(item, iv);
+            std::vector<Node*> sub = idx;
+            sub.push_back(ix);
+            if (at->base->kind == TK::Array) {
+                fill(item, at->base, sub);
+                continue;
+            }
+            Node* lhs = ctx_.arena.make(NK::Name, item->row, item->col);
+            lhs->name = d->name;
+            lhs->key = d->key;
+            Node* ixn = ctx_.arena.make(NK::Index, item->row, item->col);
+            ixn->kids.push_back(lhs);
+            for (Node* k : sub) ixn->kids.push_back(k);
+            Node* val = expr(item, at->base);
+            ConstValue cv;
+            if (!constValue(coerce(val, at->base), cv)) error(item, "Constant expression expected");
+            Node* a = ctx_.arena.make(NK::Assign, item->row, item->col);
+            a->kids = {ixn, val};
+            Scope* save = scope_;
+            Routine* saveR = routine_;
+            scope_ = scope;
+            routine_ = target;
+            s->readOnly = false;
+            stmt(a);
+            s->readOnly = true;
+            scope_ = save;
+            routine_ = saveR;
+            target->inits.push_back(a);
+        }
+    };
+    scope->add(s);
+    if (ty->base->kind == TK::Array || ty->kind == TK::Array) {
+        // Enumeration-indexed and subrange-indexed arrays give their index type.
+        fill(d->kids[0], ty, {});
+    }
+    s->readOnly = true;
 }
 
 void Checker::declType(Node* d, Scope* scope) {

@@ -29,6 +29,7 @@ private:
     void declarations(Node* block, Scope* scope, Routine* owner, size_t end);
     void declConst(Node* d, Scope* scope);
     void declType(Node* d, Scope* scope);
+    void arrayConst(Node* d, Type* ty, Scope* scope);
     void declVar(Node* d, Scope* scope, Routine* owner);
     void declRoutine(Node* d, Scope* scope, Routine* owner);
     void routineBody(Routine* r, Scope* outer);

@@ -98,8 +98,12 @@ public:
         bool pending = false; // a finally block runs on its behalf
     };
     const Exc* currentException() const;
-    // Global data of the loaded program (host variables are set through it).
+    // Global data of the loaded program.
     char* globals() { return globals_.data(); }
+    // Address of a variable the host declared (Compiler::declareVariable),
+    // valid while this program is loaded; nullptr when the script has none.
+    // An object variable holds a 32-bit handle.
+    void* hostVariable(const std::string& name);
 
     // Limits: register slots and call depth (deep recursion is a script
     // error "Stack overflow").

@@ -242,11 +242,51 @@ void Parser::parseConstSection(Node* block) {
         Node* ty = nullptr;
         if (accept(Tok::Colon)) ty = parseType();
         expect(Tok::Eq);
-        Node* v = parseExpr();
+        Node* v = ty && tok_.kind == Tok::LParen ? parseConstList(ty->kind == NK::TArray) : parseExpr();
         c->kids = {v, ty};
         expect(Tok::Semi);
         block->kids.push_back(c);
     } while (tok_.kind == Tok::Ident);
+}
+
+// const-list := "(" (const-list | expr) {"," (const-list | expr)} ")"
+// The value of a typed array constant; a single parenthesized expression
+// (no comma) is an ordinary expression unless the type is an array.
+Node* Parser::parseConstList(bool forceList) {
+    DepthGuard guard(*this);
+    Token open = tok_;
+    next();
+    std::vector<Node*> items;
+    bool comma = false;
+    for (;;) {
+        items.push_back(tok_.kind == Tok::LParen ? parseConstList(false) : parseExpr());
+        if (!accept(Tok::Comma)) break;
+        comma = true;
+    }
+    expect(Tok::RParen);
+    if (!comma && !forceList && items[0]->kind != NK::SetCons) {
+        // "(expr)" followed by more of an expression
+        Node* e = parseDesignatorTail(items[0]);
+        for (;;) {
+            int p = 0;
+            switch (tok_.kind) {
+            case Tok::Plus: case Tok::Minus: case Tok::Star: case Tok::Slash: case Tok::KwDiv:
+            case Tok::KwMod: case Tok::KwAnd: case Tok::KwOr: case Tok::KwXor: case Tok::KwShl:
+            case Tok::KwShr: p = 1; break;
+            default: break;
+            }
+            if (!p) return e;
+            Node* b = make(NK::Binary);
+            b->op = tok_.kind;
+            next();
+            b->kids = {e, parseBinary(2)};
+            e = b;
+        }
+    }
+    Node* list = make(NK::SetCons, open);
+    list->flag = true; // an array constant
+    list->kids = items;
+    return list;
 }
 
 // type-section := "type" { ident "=" type ";" }

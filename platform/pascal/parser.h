@@ -57,6 +57,7 @@ private:
     void parseDeclarations(Node* block, bool inUnitInterface);
     Node* parseBlock(bool main);
     void parseConstSection(Node* block);
+    Node* parseConstList(bool forceList);
     void parseTypeSection(Node* block);
     void parseVarSection(Node* block);
     Node* parseRoutine();

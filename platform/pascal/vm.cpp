@@ -220,6 +220,13 @@ bool Executor::load(std::shared_ptr<const Program> program) {
     return true;
 }
 
+void* Executor::hostVariable(const std::string& name) {
+    if (!prog_) return nullptr;
+    for (const auto& hv : prog_->hostVars)
+        if (rtl::sameName(std::string_view(hv.first), std::string_view(name))) return globals_.data() + hv.second;
+    return nullptr;
+}
+
 int Executor::findFunction(const std::string& name) const {
     if (!prog_) return -1;
     for (size_t i = 0; i < prog_->funcs.size(); ++i)

@@ -221,6 +221,25 @@ TEST(Engine, ExternalDeclarationsGoToTheHostHandler) {
     EXPECT_EQ(bad.messages().front().format(), "[Error] t.pas (1:23): Invalid External");
 }
 
+TEST(Engine, HostVariablesGetTheirValuesFromTheHost) {
+    pascal::Compiler c;
+    c.declareRoutine("procedure Writeln(const S: string)");
+    c.declareVariable("HostCount", "Integer");
+    c.declareVariable("HostName", "string");
+    auto p = compile(c, "begin Writeln(HostName + IntToStr(HostCount)); HostCount := HostCount + 1; end.");
+    ASSERT_TRUE(p);
+    Log log;
+    pascal::Executor e;
+    e.registerRoutine("Writeln", writeln, &log);
+    ASSERT_TRUE(e.load(p));
+    *static_cast<int32_t*>(e.hostVariable("hostcount")) = 41;
+    pascal::NativeCall::storeStr(e.hostVariable("HostName"), "n=");
+    ASSERT_TRUE(e.run());
+    EXPECT_EQ(log.lines, std::vector<std::string>{"n=41"});
+    EXPECT_EQ(*static_cast<int32_t*>(e.hostVariable("HostCount")), 42);
+    EXPECT_EQ(e.hostVariable("Missing"), nullptr);
+}
+
 int runKsrun(const std::string& src, std::string& err) {
     auto dir = std::filesystem::temp_directory_path() / ("ksrun-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
