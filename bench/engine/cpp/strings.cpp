@@ -2,7 +2,12 @@
 #include <string>
 int main() {
     std::string s;
-    for (int i = 1; i <= 200000; ++i) s = s + "ab" + std::to_string(i % 10) + ";";
+    for (int i = 1; i <= 200000; ++i) {
+        // Appends in place, as the script's s := s + ... does.
+        s += "ab";
+        s += std::to_string(i % 10);
+        s += ";";
+    }
     long count = 0, total = 0;
     size_t p = 0;
     while (p < s.size()) {
