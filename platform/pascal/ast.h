@@ -42,7 +42,7 @@ enum class CV : uint8_t {
 // (or class reference) as the first argument.
 enum CK : uint8_t {
     CkNone, CkScript, CkNative, CkIntrinsic, CkMethod, CkCtor, CkPropGet, CkPropSet, CkProcVar,
-    CkCast,
+    CkCast, CkIntf,
 };
 
 // Operand categories of checked NK::Binary nodes (both operands coerced to it).

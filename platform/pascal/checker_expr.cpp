@@ -503,6 +503,28 @@ Node* Checker::exprField(Node* e) {
 Node* Checker::member(Node* e, Node* base, std::vector<Node*>& args, bool called, bool forWrite) {
     Type* bt = base->type;
     const ClassInfo* cls = bt->cls;
+    if (bt->kind == TK::Interface) {
+        const ClassInfo* owner = nullptr;
+        const MethodInfo* m = e->key.empty() ? nullptr : cls->findMethod(e->key, &owner);
+        if (!m || !m->sig) error(e, "Unknown identifier '" + e->name + "'");
+        (void)forWrite;
+        checkArgs(e, m->sig, args, 0);
+        Node* c = ctx_.arena.make(NK::Call, e->row, e->col);
+        c->callKind = CkIntf;
+        Import imp;
+        imp.kind = ImportKind::InterfaceSlot;
+        imp.className = owner->key;
+        imp.member = m->key;
+        imp.name = owner->key + "." + m->key;
+        imp.sig = m->sig;
+        imp.slot = m->slot;
+        c->extra = int(ctx_.program->imports.size());
+        ctx_.program->imports.push_back(imp);
+        c->kids = {e, base};
+        for (Node* a : args) c->kids.push_back(a);
+        c->type = m->sig->result ? m->sig->result : T.tVoid;
+        return c;
+    }
     bool isType = base->kind == NK::Name && base->sym && base->sym->kind == SK::TypeName;
     const ClassInfo* owner = nullptr;
     if (const MethodInfo* m = cls->findMethod(e->key, &owner)) {
@@ -1027,7 +1049,7 @@ Node* Checker::exprCall(Node* e, Node* callee, std::vector<Node*> args, Type* ex
             } else {
                 callee = target;
             }
-        } else if (base->type && (base->type->kind == TK::Class || base->type->kind == TK::ClassRef) ) {
+        } else if (base->type && (base->type->kind == TK::Class || base->type->kind == TK::ClassRef || base->type->kind == TK::Interface)) {
             callee->kids[0] = base;
             return member(callee, base, args, true, false);
         } else {

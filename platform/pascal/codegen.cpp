@@ -1470,11 +1470,12 @@ int CodeGen::genCall(Node* e, int want) {
     }
     const Signature* sig = nullptr;
     if (e->callKind == CkScript || e->callKind == CkNative) sig = e->routine->sig;
-    else if (e->callKind == CkMethod || e->callKind == CkCtor) sig = prog_.imports[size_t(e->extra)].sig;
+    else if (e->callKind == CkMethod || e->callKind == CkCtor || e->callKind == CkIntf) sig = prog_.imports[size_t(e->extra)].sig;
     else if (e->callKind == CkProcVar) sig = e->kids[0]->type->sig;
     std::vector<int> args;
     size_t first = 1;
-    if (e->callKind == CkMethod || e->callKind == CkCtor || e->callKind == CkPropGet || e->callKind == CkPropSet) {
+    if (e->callKind == CkMethod || e->callKind == CkCtor || e->callKind == CkPropGet || e->callKind == CkPropSet ||
+        e->callKind == CkIntf) {
         args.push_back(gen(e->kids[1]));
         first = 2;
         if (e->callKind == CkPropSet) {
@@ -1510,7 +1511,7 @@ int CodeGen::genCall(Node* e, int want) {
         if (k == RegKind::Agg) emit(makeABC(Op::CLEAR, unsigned(d), unsigned(rtT->id), 0));
     }
     setPos(e);
-    Op op = e->callKind == CkScript ? Op::CALL : e->callKind == CkProcVar ? Op::CALLP : Op::CALLN;
+    Op op = e->callKind == CkScript ? Op::CALL : e->callKind == CkProcVar ? Op::CALLP : e->callKind == CkIntf ? Op::CALLI : Op::CALLN;
     int target = e->callKind == CkScript ? e->routine->funcIndex : e->callKind == CkProcVar ? pv : e->extra;
     if (args.size() > 255) throw CompileError{"Too many arguments", e->row, e->col};
     emit(makeABC(op, unsigned(d), unsigned(target), unsigned(args.size())));

@@ -122,10 +122,14 @@ Context::Context() : types(std::make_shared<TypeTable>()) {
         typeName(n, t);
         return ci;
     };
+    // IUnknown's three slots (QueryInterface, _AddRef, _Release) and
+    // IDispatch's four are not callable by scripts: they keep their places.
     ClassInfo* unk = intf("IUnknown", nullptr);
+    for (int i = 0; i < 3; ++i) unk->methods.push_back(MethodInfo{"", "", nullptr, false, i});
     ClassInfo* iintf = intf("IInterface", nullptr);
-    (void)iintf;
-    intf("IDispatch", unk);
+    for (int i = 0; i < 3; ++i) iintf->methods.push_back(MethodInfo{"", "", nullptr, false, i});
+    ClassInfo* disp = intf("IDispatch", unk);
+    for (int i = 3; i < 7; ++i) disp->methods.push_back(MethodInfo{"", "", nullptr, false, i});
     // Intrinsics.
     static const std::pair<const char*, int> intrinsics[] = {
         {"Length", InLength}, {"SetLength", InSetLength}, {"High", InHigh}, {"Low", InLow}, {"Inc", InInc},
@@ -266,6 +270,56 @@ ClassDecl Compiler::declareClass(ClassInfo* parent, const std::string& name) {
     s->type = t;
     ctx_->system->add(s);
     return ClassDecl(ctx_.get(), ci);
+}
+
+InterfaceDecl Compiler::declareInterface(const std::string& parent, const std::string& guid, const std::string& name) {
+    ClassInfo* par = nullptr;
+    if (!parent.empty()) {
+        Symbol* ps = ctx_->system->find(rtl::asciiUpperCase(std::string_view(parent)));
+        if (!ps || ps->kind != SK::TypeName || ps->type->kind != TK::Interface)
+            throw std::runtime_error("Unable to register type " + name);
+        par = ps->type->cls;
+    }
+    TypeTable& T = *ctx_->types;
+    ClassInfo* ci = T.makeClass();
+    ci->name = name;
+    ci->key = rtl::asciiUpperCase(std::string_view(name));
+    ci->parent = par;
+    ci->isInterface = true;
+    ci->guid = guid;
+    Type* t = T.make(TK::Interface, name);
+    t->size = t->align = 8;
+    t->managed = true;
+    t->cls = ci;
+    ci->type = t;
+    Symbol* s = ctx_->newSymbol(SK::TypeName, name);
+    s->type = t;
+    ctx_->system->add(s);
+    return InterfaceDecl(ctx_.get(), ci);
+}
+
+bool InterfaceDecl::declareMethod(const std::string& text) {
+    int slot = 0;
+    for (const ClassInfo* p = cls_->parent; p; p = p->parent) slot += int(p->methods.size());
+    slot += int(cls_->methods.size());
+    MethodInfo m;
+    m.slot = slot;
+    ctx_->declSources.push_back(text);
+    const std::string& src = ctx_->declSources.back();
+    try {
+        Parser p(src, ctx_->arena);
+        Node* h = p.parseHeadingText(false);
+        DeclScope ds(*ctx_, src);
+        Checker ck = ds.checker();
+        m.sig = ck.signatureOf(h, ctx_->system, true);
+        m.name = h->name;
+        m.key = h->key;
+        cls_->methods.push_back(m);
+        return true;
+    } catch (const CompileError&) {
+        cls_->methods.push_back(m); // keeps its slot, without a name
+        return false;
+    }
 }
 
 bool ClassDecl::declareMethod(const std::string& text) {

@@ -66,6 +66,21 @@ struct NativeRoutine {
     void* data = nullptr;
 };
 
+// A native object that scripts hold through an interface type: its routines
+// in slot order (slot 0 is IUnknown's first; slots a script cannot call may
+// be empty) and its data. The value is counted like a string; destroy runs
+// when the last script reference goes.
+struct NativeInterface {
+    const NativeRoutine* table = nullptr; // (not "slots": Qt defines that word)
+    int tableSize = 0;
+    void* self = nullptr;
+    void (*destroy)(void* self) = nullptr;
+};
+
+// A new interface value holding one reference (store it as a result or in a
+// variable; the engine releases it).
+void* newInterfaceValue(const NativeInterface& ni);
+
 // A run-time class: the C++ class that serves a script class. Describes
 // only what the engine needs to check casts: the name and the parent.
 struct NativeClass {

@@ -177,6 +177,8 @@ enum OpProp : uint8_t {
       "R[A] := native import B (C argument registers follow)")                              \
     X(CALLP, ABC, OpWritesA | OpMayThrow | OpCalls | OpExtArgs,                             \
       "R[A] := procedural value at address R[B] (C argument registers follow)")             \
+    X(CALLI, ABC, OpWritesA | OpMayThrow | OpCalls | OpExtArgs,                             \
+      "R[A] := slot of import B on the interface in the first of the C argument registers") \
     X(RET, None, OpJumps, "return from the routine")                                        \
     /* exceptions */                                                                        \
     X(RAISE, A, OpMayThrow, "raise the exception object R[A]")                              \

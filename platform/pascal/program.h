@@ -63,7 +63,7 @@ struct Function {
     bool simpleExit = false;
 };
 
-enum class ImportKind : uint8_t { Routine, Method, Constructor, PropRead, PropWrite, External };
+enum class ImportKind : uint8_t { Routine, Method, Constructor, PropRead, PropWrite, External, InterfaceSlot };
 
 struct Import {
     ImportKind kind = ImportKind::Routine;
@@ -73,6 +73,7 @@ struct Import {
     std::string text;      // opaque import text (externals)
     const Signature* sig = nullptr;
     const Type* resultType = nullptr; // property reads: the property's type
+    int slot = -1;                     // interface calls: the slot
 };
 
 struct Program {

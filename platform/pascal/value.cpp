@@ -1,5 +1,7 @@
 #include "platform/pascal/value.h"
 
+#include "platform/pascal/native.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -23,6 +25,12 @@ void* allocBlock(size_t payload, int32_t len, int32_t cap, const Type* elem) {
 
 void rcFree(void* p) {
     RcHeader* h = hdr(p);
+    if (h->elem && h->elem->kind == TK::Interface) { // a native interface object
+        auto* ni = static_cast<NativeInterface*>(p);
+        if (ni->destroy) ni->destroy(ni->self);
+        std::free(h);
+        return;
+    }
     if (h->elem && h->elem->managed) {
         char* d = static_cast<char*>(p);
         for (int32_t i = 0; i < h->len; ++i) finalizeValue(d + size_t(i) * size_t(h->elem->size), h->elem);
@@ -330,6 +338,25 @@ void finalizeValue(void* p, const Type* t) {
     default:
         std::memset(p, 0, size_t(t->size));
     }
+}
+
+namespace {
+// Marks counted blocks that hold a NativeInterface.
+Type makeInterfaceMarker() {
+    Type t;
+    t.kind = TK::Interface;
+    t.name = "interface";
+    t.size = sizeof(NativeInterface);
+    return t;
+}
+const Type kInterfaceBlock = makeInterfaceMarker();
+} // namespace
+
+void* newInterfaceValue(const NativeInterface& ni) {
+    void* p = allocBlock(sizeof(NativeInterface), 1, 1, &kInterfaceBlock);
+    if (p == kOutOfMemory) return nullptr;
+    *static_cast<NativeInterface*>(p) = ni;
+    return p;
 }
 
 } // namespace pascal

@@ -173,7 +173,9 @@ bool Executor::load(std::shared_ptr<const Program> program) {
     for (const Import& imp : program->imports) {
         Bound b{{nullptr, nullptr}, &imp};
         bool found = false;
-        if (imp.kind == ImportKind::Routine || imp.kind == ImportKind::External) {
+        if (imp.kind == ImportKind::InterfaceSlot) {
+            found = true; // served by the interface object at the call
+        } else if (imp.kind == ImportKind::Routine || imp.kind == ImportKind::External) {
             auto it = routines_.find(imp.name);
             if (it != routines_.end()) {
                 b.r = it->second;
@@ -1264,6 +1266,40 @@ L_CALLN: {
     if (b.imp->kind == ImportKind::Constructor) {
         if (ok) R[in->a] = res;
     } else if (rt) {
+        if (rk == RegKind::Scalar) {
+            if (ok) R[in->a] = res;
+        } else if (rk == RegKind::Ref) {
+            void* old = R[in->a].p;
+            R[in->a].p = res.p;
+            rcRelease(old);
+        }
+    }
+    if (!ok) KS_THROW(nativeErrClass_.c_str(), nativeErrMsg_, nativeErrKind_);
+    ip += 1 + (n + 3) / 4;
+    KS_NEXT();
+}
+L_CALLI: {
+    const Instr* in = ip;
+    int n = in->c;
+    KS_SAVEPC();
+    KS_ABORTCHECK();
+    const Import* imp = imports_[in->b].imp;
+    Slot args[256];
+    for (int k = 0; k < n; ++k) args[k] = R[argReg(in + 1, k)];
+    auto* ni = static_cast<NativeInterface*>(args[0].p);
+    if (!ni) KS_THROW("EAccessViolation", "Access violation: nil interface", erNullPointerException);
+    if (imp->slot < 0 || imp->slot >= ni->tableSize || !ni->table[imp->slot].fn)
+        KS_THROW("EIntfCastError", "Interface not supported", erInterfaceNotSupported);
+    Bound b{NativeRoutine{ni->table[imp->slot].fn, ni->self}, imp};
+    const Type* rt = imp->sig ? imp->sig->result : nullptr;
+    Slot res;
+    res.u = 0;
+    RegKind rk = rt ? rt->regKind() : RegKind::Scalar;
+    if (rk == RegKind::Agg) res.p = R[in->a].p;
+    bool ok = callNative(b, args, n, &res);
+    KS_RELOAD();
+    ip = in;
+    if (rt) {
         if (rk == RegKind::Scalar) {
             if (ok) R[in->a] = res;
         } else if (rk == RegKind::Ref) {

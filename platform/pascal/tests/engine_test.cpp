@@ -240,6 +240,61 @@ TEST(Engine, HostVariablesGetTheirValuesFromTheHost) {
     EXPECT_EQ(e.hostVariable("Missing"), nullptr);
 }
 
+// A native object behind a script interface: slots after IUnknown's three.
+struct Calc {
+    int destroyed = 0;
+    std::string name = "calc";
+};
+
+TEST(Engine, InterfacesCallThroughTheirSlotTable) {
+    pascal::Compiler c;
+    c.declareRoutine("procedure Writeln(const S: string)");
+    pascal::InterfaceDecl i = c.declareInterface("IUNKNOWN", "{2CBB400B-ED85-41D8-A1FD-EDF87D66B396}", "ICalc");
+    EXPECT_TRUE(i.declareMethod("Function Add( A, B : Integer) : Integer"));
+    EXPECT_FALSE(i.declareMethod("Function Raw : BOOL")); // keeps slot 4 without a name
+    EXPECT_TRUE(i.declareMethod("Function Name : WideString"));
+    c.declareRoutine("function MakeCalc: ICalc");
+    auto p = compile(c, R"(
+var C, D: ICalc;
+begin
+  C := MakeCalc;
+  D := C;
+  Writeln(IntToStr(C.Add(2, 3)) + ' ' + D.Name);
+  C := nil;
+  if D <> nil then Writeln('still held');
+  D := nil;
+  Writeln('released');
+end.)");
+    ASSERT_TRUE(p);
+    Calc calc;
+    static const pascal::NativeRoutine table[] = {
+        {}, {}, {}, // IUnknown
+        {[](pascal::NativeCall& n) { n.returnInt(n.intArg(1) + n.intArg(2)); }, nullptr},
+        {},
+        {[](pascal::NativeCall& n) { n.returnWStr(u"calc"); }, nullptr},
+    };
+    Log log;
+    pascal::Executor e;
+    e.registerRoutine("Writeln", writeln, &log);
+    e.registerRoutine("MakeCalc", [](pascal::NativeCall& n) {
+        pascal::NativeInterface ni;
+        ni.table = table;
+        ni.tableSize = 6;
+        ni.self = n.data;
+        ni.destroy = [](void* self) { ++static_cast<Calc*>(self)->destroyed; };
+        n.result->p = pascal::newInterfaceValue(ni);
+    }, &calc);
+    ASSERT_TRUE(e.load(p));
+    ASSERT_TRUE(e.run()) << e.lastError().format();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"5 calc", "still held", "released"}));
+    EXPECT_EQ(calc.destroyed, 1);
+    pascal::Compiler c2;
+    c2.declareInterface("IUNKNOWN", "{00000000-0000-0000-0000-000000000001}", "IRaw").declareMethod("Function Raw : BOOL");
+    c2.declareVariable("R", "IRaw");
+    EXPECT_FALSE(c2.compile("t.pas", "begin R.Raw; end."));
+    EXPECT_EQ(c2.messages().front().format(), "[Error] t.pas (1:9): Unknown identifier 'Raw'");
+}
+
 int runKsrun(const std::string& src, std::string& err) {
     auto dir = std::filesystem::temp_directory_path() / ("ksrun-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
