@@ -16,13 +16,18 @@ inline std::string generateScript(int lines) {
     int n = 0;
     while (line < lines - 20) {
         std::string id = std::to_string(n++);
-        s += "\nfunction Work" + id + "(A, B: Integer; const S: string): Integer;\n"
+        s += "\nfunction Work" + id +
+             "(A, B: Integer; const S: string): Integer;\n"
              "var I, K: Integer; T: string; R: TRec;\n"
              "begin\n"
              "  Result := 0;\n"
-             "  T := S + '" + id + "';\n"
+             "  T := S + '" +
+             id +
+             "';\n"
              "  for I := 1 to A do begin\n"
-             "    K := (I * " + id + " + B) mod 17;\n"
+             "    K := (I * " +
+             id +
+             " + B) mod 17;\n"
              "    case K of\n"
              "      0: Result := Result + 1;\n"
              "      1, 2: Result := Result - K;\n"
@@ -44,7 +49,8 @@ inline std::string generateScript(int lines) {
     s += "\nbegin\n  Total := 0;\n";
     line += 3;
     for (int i = 0; i < n && line < lines - 2; i += 1 + n / 16) {
-        s += "  Total := Total + Work" + std::to_string(i) + "(3, " + std::to_string(i) + ", 'x');\n";
+        s += "  Total := Total + Work" + std::to_string(i) + "(3, " + std::to_string(i) +
+             ", 'x');\n";
         ++line;
     }
     s += "  Writeln(IntToStr(Total));\nend.\n";

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
         int lines = std::atoi(argv[2]);
         std::string src = ksbench::generateScript(lines);
         int actual = 0;
-        for (char c : src) actual += c == '\n';
+        for (char c : src)
+            actual += c == '\n';
         double best = 1e18;
         for (int i = 0; i < 5; ++i) {
             pascal::Compiler c;
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
             }
             best = std::min(best, t);
         }
-        std::printf("compile %d lines: %.1f ms, %.0f lines/s\n", actual, best, actual / (best / 1000.0));
+        std::printf("compile %d lines: %.1f ms, %.0f lines/s\n", actual, best,
+                    actual / (best / 1000.0));
         return 0;
     }
     for (int i = 1; i < argc; ++i) {
@@ -72,9 +74,12 @@ int main(int argc, char** argv) {
             }
             Out out;
             pascal::Executor e;
-            e.registerRoutine("Writeln", [](pascal::NativeCall& nc) {
-                static_cast<Out*>(nc.data)->text += std::string(nc.strArg(0));
-            }, &out);
+            e.registerRoutine(
+                "Writeln",
+                [](pascal::NativeCall& nc) {
+                    static_cast<Out*>(nc.data)->text += std::string(nc.strArg(0));
+                },
+                &out);
             if (!e.load(p)) return 2;
             double t2 = nowMs();
             bool ok = e.run();

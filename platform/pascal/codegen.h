@@ -37,8 +37,8 @@ private:
 
     // emission
     int emit(Instr in);
-    int emitJump(Op op, int a = 0);          // sBx form, returns index to patch
-    int emitCmpJump(Op op, int a, int b);    // fused, returns index of the ext word
+    int emitJump(Op op, int a = 0);       // sBx form, returns index to patch
+    int emitCmpJump(Op op, int a, int b); // fused, returns index of the ext word
     void patchHere(int at);
     void patchTo(int at, int target);
     int here() const { return int(f_->code.size()); }
@@ -98,7 +98,11 @@ private:
     DebugPos pos_;
     std::vector<int> freeScalar_, freeRef_;
     std::map<int, std::vector<int>> freeAgg_; // by type id
-    struct Temp { int reg; RegKind kind; int typeId; };
+    struct Temp {
+        int reg;
+        RegKind kind;
+        int typeId;
+    };
     std::vector<Temp> temps_;
     std::vector<Loop> loops_;
     std::vector<Fin> fins_;

@@ -24,8 +24,8 @@ struct NativeCall {
     Executor* exec = nullptr;
     Slot* args = nullptr;
     int argc = 0;
-    Slot* result = nullptr;   // counted results start as nil; records point to the destination
-    void* data = nullptr;     // user data given at registration
+    Slot* result = nullptr; // counted results start as nil; records point to the destination
+    void* data = nullptr;   // user data given at registration
     const Signature* sig = nullptr;
 
     int64_t intArg(int k) const { return args[k].i; }
@@ -101,7 +101,10 @@ public:
     virtual ~ObjectModel() = default;
     virtual const NativeClass* classOf(uint32_t handle) = 0;
     // Message of an exception object (raise E / on E: ... do E.Message).
-    virtual std::string exceptionMessage(uint32_t handle) { (void)handle; return {}; }
+    virtual std::string exceptionMessage(uint32_t handle) {
+        (void)handle;
+        return {};
+    }
     // An exception object for an error that native code or the engine raised
     // by class name (EConvertError, EDivByZero...), so `on E: T do` can bind
     // E; 0 when the model has no class of that name.

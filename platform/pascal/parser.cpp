@@ -7,13 +7,28 @@ namespace {
 // Binary operator precedence: higher binds tighter. 0: not a binary operator.
 int precedence(Tok t) {
     switch (t) {
-    case Tok::Eq: case Tok::Ne: case Tok::Lt: case Tok::Le: case Tok::Gt: case Tok::Ge:
-    case Tok::KwIn: case Tok::KwIs:
+    case Tok::Eq:
+    case Tok::Ne:
+    case Tok::Lt:
+    case Tok::Le:
+    case Tok::Gt:
+    case Tok::Ge:
+    case Tok::KwIn:
+    case Tok::KwIs:
         return 1;
-    case Tok::Plus: case Tok::Minus: case Tok::KwOr: case Tok::KwXor:
+    case Tok::Plus:
+    case Tok::Minus:
+    case Tok::KwOr:
+    case Tok::KwXor:
         return 2;
-    case Tok::Star: case Tok::Slash: case Tok::KwDiv: case Tok::KwMod: case Tok::KwAnd:
-    case Tok::KwShl: case Tok::KwShr: case Tok::KwAs:
+    case Tok::Star:
+    case Tok::Slash:
+    case Tok::KwDiv:
+    case Tok::KwMod:
+    case Tok::KwAnd:
+    case Tok::KwShl:
+    case Tok::KwShr:
+    case Tok::KwAs:
         return 3;
     default:
         return 0;
@@ -27,13 +42,17 @@ Parser::Parser(std::string_view src, NodeArena& arena, ParseOptions opts)
     next();
 }
 
-void Parser::error(const std::string& msg) { error(msg, tok_); }
+void Parser::error(const std::string& msg) {
+    error(msg, tok_);
+}
 
 void Parser::error(const std::string& msg, const Token& at) {
     throw CompileError{msg, at.row, at.col};
 }
 
-void Parser::expected(const char* what) { error(std::string(what) + " expected"); }
+void Parser::expected(const char* what) {
+    error(std::string(what) + " expected");
+}
 
 void Parser::next() {
     if (hasPeek_) {
@@ -182,10 +201,18 @@ Node* Parser::parseUses() {
 void Parser::parseDeclarations(Node* block, bool inUnitInterface) {
     for (;;) {
         switch (tok_.kind) {
-        case Tok::KwUses: block->kids.push_back(parseUses()); break;
-        case Tok::KwConst: parseConstSection(block); break;
-        case Tok::KwType: parseTypeSection(block); break;
-        case Tok::KwVar: parseVarSection(block); break;
+        case Tok::KwUses:
+            block->kids.push_back(parseUses());
+            break;
+        case Tok::KwConst:
+            parseConstSection(block);
+            break;
+        case Tok::KwType:
+            parseTypeSection(block);
+            break;
+        case Tok::KwVar:
+            parseVarSection(block);
+            break;
         case Tok::KwProcedure:
         case Tok::KwFunction: {
             if (inUnitInterface) {
@@ -196,7 +223,10 @@ void Parser::parseDeclarations(Node* block, bool inUnitInterface) {
                 r->name = h->name;
                 r->key = h->key;
                 expect(Tok::Semi);
-                if (tok_.kind == Tok::KwForward) { next(); expect(Tok::Semi); }
+                if (tok_.kind == Tok::KwForward) {
+                    next();
+                    expect(Tok::Semi);
+                }
                 if (tok_.kind == Tok::KwExternal) {
                     Token at = tok_;
                     next();
@@ -211,8 +241,8 @@ void Parser::parseDeclarations(Node* block, bool inUnitInterface) {
                 // Delphi units declare in the interface and define in the
                 // implementation; a body directly after the heading is accepted
                 // too (script units without sections).
-                if (tok_.kind == Tok::KwBegin || tok_.kind == Tok::KwVar || tok_.kind == Tok::KwConst ||
-                    tok_.kind == Tok::KwType) {
+                if (tok_.kind == Tok::KwBegin || tok_.kind == Tok::KwVar ||
+                    tok_.kind == Tok::KwConst || tok_.kind == Tok::KwType) {
                     Node* body = parseBlock(false);
                     r->kids.push_back(body);
                     expect(Tok::Semi);
@@ -242,7 +272,8 @@ void Parser::parseConstSection(Node* block) {
         Node* ty = nullptr;
         if (accept(Tok::Colon)) ty = parseType();
         expect(Tok::Eq);
-        Node* v = ty && tok_.kind == Tok::LParen ? parseConstList(ty->kind == NK::TArray) : parseExpr();
+        Node* v =
+            ty && tok_.kind == Tok::LParen ? parseConstList(ty->kind == NK::TArray) : parseExpr();
         c->kids = {v, ty};
         expect(Tok::Semi);
         block->kids.push_back(c);
@@ -270,10 +301,21 @@ Node* Parser::parseConstList(bool forceList) {
         for (;;) {
             int p = 0;
             switch (tok_.kind) {
-            case Tok::Plus: case Tok::Minus: case Tok::Star: case Tok::Slash: case Tok::KwDiv:
-            case Tok::KwMod: case Tok::KwAnd: case Tok::KwOr: case Tok::KwXor: case Tok::KwShl:
-            case Tok::KwShr: p = 1; break;
-            default: break;
+            case Tok::Plus:
+            case Tok::Minus:
+            case Tok::Star:
+            case Tok::Slash:
+            case Tok::KwDiv:
+            case Tok::KwMod:
+            case Tok::KwAnd:
+            case Tok::KwOr:
+            case Tok::KwXor:
+            case Tok::KwShl:
+            case Tok::KwShr:
+                p = 1;
+                break;
+            default:
+                break;
             }
             if (!p) return e;
             Node* b = make(NK::Binary);
@@ -363,10 +405,14 @@ Node* Parser::parseRoutine() {
 // heading := ("procedure" | "function" | "constructor") ident ["(" params ")"] [":" type]
 Node* Parser::parseHeading(bool allowConstructor) {
     Node* h = make(NK::Heading);
-    if (tok_.kind == Tok::KwFunction) h->op = Tok::KwFunction;
-    else if (tok_.kind == Tok::KwProcedure) h->op = Tok::KwProcedure;
-    else if (tok_.kind == Tok::KwConstructor && allowConstructor) h->op = Tok::KwConstructor;
-    else expected("'PROCEDURE' or 'FUNCTION'");
+    if (tok_.kind == Tok::KwFunction)
+        h->op = Tok::KwFunction;
+    else if (tok_.kind == Tok::KwProcedure)
+        h->op = Tok::KwProcedure;
+    else if (tok_.kind == Tok::KwConstructor && allowConstructor)
+        h->op = Tok::KwConstructor;
+    else
+        expected("'PROCEDURE' or 'FUNCTION'");
     next();
     Token id = expectIdent();
     h->name = id.text;
@@ -390,9 +436,12 @@ Node* Parser::parseHeading(bool allowConstructor) {
 void Parser::parseParams(Node* heading) {
     for (;;) {
         Node* g = make(NK::ParamGroup);
-        if (accept(Tok::KwConst)) g->op = Tok::KwConst;
-        else if (accept(Tok::KwVar)) g->op = Tok::KwVar;
-        else if (accept(Tok::KwOut)) g->op = Tok::KwOut;
+        if (accept(Tok::KwConst))
+            g->op = Tok::KwConst;
+        else if (accept(Tok::KwVar))
+            g->op = Tok::KwVar;
+        else if (accept(Tok::KwOut))
+            g->op = Tok::KwOut;
         std::vector<Node*> names;
         for (;;) {
             Token id = expectIdent();
@@ -498,7 +547,7 @@ Node* Parser::parseType() {
             expect(Tok::RBrack);
         }
         expect(Tok::KwOf);
-        a->extra = int(a->kids.size()); // number of index ranges
+        a->extra = int(a->kids.size());                   // number of index ranges
         if (a->extra == 0 && tok_.kind == Tok::KwConst) { // "array of const" as a type
             next();
             a->op = Tok::KwConst;
@@ -508,9 +557,11 @@ Node* Parser::parseType() {
         a->kids.push_back(parseType());
         return a;
     }
-    case Tok::KwRecord: return parseRecord();
+    case Tok::KwRecord:
+        return parseRecord();
     case Tok::KwProcedure:
-    case Tok::KwFunction: return parseProcType();
+    case Tok::KwFunction:
+        return parseProcType();
     case Tok::KwClass: {
         Node* c = make(NK::TClassOf);
         next();
@@ -632,15 +683,24 @@ void Parser::parseStatementList(Node* list, Tok end1, Tok end2, Tok end3) {
 Node* Parser::parseStatement() {
     DepthGuard guard(*this);
     switch (tok_.kind) {
-    case Tok::KwBegin: return parseCompound();
-    case Tok::KwIf: return parseIf();
-    case Tok::KwCase: return parseCase();
-    case Tok::KwFor: return parseFor();
-    case Tok::KwWhile: return parseWhile();
-    case Tok::KwRepeat: return parseRepeat();
-    case Tok::KwWith: return parseWith();
-    case Tok::KwTry: return parseTry();
-    case Tok::KwRaise: return parseRaise();
+    case Tok::KwBegin:
+        return parseCompound();
+    case Tok::KwIf:
+        return parseIf();
+    case Tok::KwCase:
+        return parseCase();
+    case Tok::KwFor:
+        return parseFor();
+    case Tok::KwWhile:
+        return parseWhile();
+    case Tok::KwRepeat:
+        return parseRepeat();
+    case Tok::KwWith:
+        return parseWith();
+    case Tok::KwTry:
+        return parseTry();
+    case Tok::KwRaise:
+        return parseRaise();
     case Tok::Semi:
     case Tok::KwEnd:
     case Tok::KwUntil:
@@ -737,8 +797,10 @@ Node* Parser::parseFor() {
     v->key = id.key;
     expect(Tok::Assign);
     Node* from = parseExpr();
-    if (accept(Tok::KwDownto)) n->flag = true;
-    else expect(Tok::KwTo);
+    if (accept(Tok::KwDownto))
+        n->flag = true;
+    else
+        expect(Tok::KwTo);
     Node* to = parseExpr();
     expect(Tok::KwDo);
     n->kids = {v, from, to, parseStatement()};
@@ -847,7 +909,9 @@ Node* Parser::parseRaise() {
 }
 
 // expr := simple {relop simple}; precedence from the table above
-Node* Parser::parseExpr() { return parseBinary(1); }
+Node* Parser::parseExpr() {
+    return parseBinary(1);
+}
 
 Node* Parser::parseBinary(int minPrec) {
     DepthGuard guard(*this);
@@ -860,7 +924,10 @@ Node* Parser::parseBinary(int minPrec) {
         Token op = tok_;
         next();
         Node* rhs = parseBinary(p + 1);
-        Node* b = make(op.kind == Tok::KwIs ? NK::Is : op.kind == Tok::KwAs ? NK::As : NK::Binary, op);
+        Node* b = make(op.kind == Tok::KwIs   ? NK::Is
+                       : op.kind == Tok::KwAs ? NK::As
+                                              : NK::Binary,
+                       op);
         b->op = op.kind;
         b->kids = {lhs, rhs};
         lhs = b;
@@ -937,7 +1004,8 @@ Node* Parser::parsePrimary() {
         expect(Tok::RParen);
         return parseDesignatorTail(e);
     }
-    case Tok::LBrack: return parseSetCons();
+    case Tok::LBrack:
+        return parseSetCons();
     default:
         error("Syntax error");
     }

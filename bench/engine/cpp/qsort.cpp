@@ -4,15 +4,25 @@ static void sortRange(std::vector<int>& a, int lo, int hi) {
     while (lo < hi) {
         int i = lo, j = hi, p = a[(lo + hi) / 2];
         while (i <= j) {
-            while (a[i] < p) ++i;
-            while (a[j] > p) --j;
+            while (a[i] < p)
+                ++i;
+            while (a[j] > p)
+                --j;
             if (i <= j) {
-                int t = a[i]; a[i] = a[j]; a[j] = t;
-                ++i; --j;
+                int t = a[i];
+                a[i] = a[j];
+                a[j] = t;
+                ++i;
+                --j;
             }
         }
-        if (j - lo < hi - i) { sortRange(a, lo, j); lo = i; }
-        else { sortRange(a, i, hi); hi = j; }
+        if (j - lo < hi - i) {
+            sortRange(a, lo, j);
+            lo = i;
+        } else {
+            sortRange(a, i, hi);
+            hi = j;
+        }
     }
 }
 int main() {

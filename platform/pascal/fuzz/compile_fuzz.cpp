@@ -52,12 +52,29 @@ int main(int argc, char** argv) {
         seeds.push_back(ss.str());
     }
     if (seeds.empty()) return 2;
-    static const char* const dict[] = {
-        "begin", "end", ";", "(", ")", "[", "]", ":=", "if", "then", "else", "while", "do", "for", "to",
-        "case", "of", "try", "except", "finally", "raise", "var", "const", "type", "record", "array",
-        "procedure", "function", "unit", "uses", "'", "#", "$", "{", "}", "(*", "*)", "//", ".", "..", ",",
-        "+", "-", "*", "/", "div", "mod", "and", "or", "not", "nil", "@", "^", "=", "<>", "<", ">", "x",
-        "Integer", "string", "Result", "Exit", "Break", "with", "set", "in", "is", "as", "9999999999999999999"};
+    static const char* const dict[] = {"begin",    "end",     ";",
+                                       "(",        ")",       "[",
+                                       "]",        ":=",      "if",
+                                       "then",     "else",    "while",
+                                       "do",       "for",     "to",
+                                       "case",     "of",      "try",
+                                       "except",   "finally", "raise",
+                                       "var",      "const",   "type",
+                                       "record",   "array",   "procedure",
+                                       "function", "unit",    "uses",
+                                       "'",        "#",       "$",
+                                       "{",        "}",       "(*",
+                                       "*)",       "//",      ".",
+                                       "..",       ",",       "+",
+                                       "-",        "*",       "/",
+                                       "div",      "mod",     "and",
+                                       "or",       "not",     "nil",
+                                       "@",        "^",       "=",
+                                       "<>",       "<",       ">",
+                                       "x",        "Integer", "string",
+                                       "Result",   "Exit",    "Break",
+                                       "with",     "set",     "in",
+                                       "is",       "as",      "9999999999999999999"};
     std::mt19937_64 rng(12345);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[2]));
     long runs = 0;
@@ -67,13 +84,29 @@ int main(int argc, char** argv) {
         for (int k = 0; k < edits; ++k) {
             size_t at = s.empty() ? 0 : rng() % (s.size() + 1);
             switch (rng() % 6) {
-            case 0: if (!s.empty() && at < s.size()) s[at] = char(rng()); break;
-            case 1: s.insert(at, dict[rng() % (sizeof dict / sizeof *dict)]); break;
-            case 2: if (at < s.size()) s.erase(at, 1 + rng() % 16); break;
-            case 3: if (at < s.size()) s.insert(at, s.substr(at, 1 + rng() % 64)); break;
-            case 4: { const std::string& o = seeds[rng() % seeds.size()];
-                      if (!o.empty()) { size_t f = rng() % o.size(); s.insert(at, o.substr(f, 1 + rng() % 128)); } break; }
-            case 5: s.insert(at, std::string(1 + rng() % 600, "(["[rng() % 2])); break;
+            case 0:
+                if (!s.empty() && at < s.size()) s[at] = char(rng());
+                break;
+            case 1:
+                s.insert(at, dict[rng() % (sizeof dict / sizeof *dict)]);
+                break;
+            case 2:
+                if (at < s.size()) s.erase(at, 1 + rng() % 16);
+                break;
+            case 3:
+                if (at < s.size()) s.insert(at, s.substr(at, 1 + rng() % 64));
+                break;
+            case 4: {
+                const std::string& o = seeds[rng() % seeds.size()];
+                if (!o.empty()) {
+                    size_t f = rng() % o.size();
+                    s.insert(at, o.substr(f, 1 + rng() % 128));
+                }
+                break;
+            }
+            case 5:
+                s.insert(at, std::string(1 + rng() % 600, "(["[rng() % 2]));
+                break;
             }
         }
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
