@@ -37,8 +37,8 @@ private:
 
     // emission
     int emit(Instr in);
-    int emitJump(Op op, int a = 0);          // sBx form, returns index to patch
-    int emitCmpJump(Op op, int a, int b);    // fused, returns index of the ext word
+    int emitJump(Op op, int a = 0);       // sBx form, returns index to patch
+    int emitCmpJump(Op op, int a, int b); // fused, returns index of the ext word
     void patchHere(int at);
     void patchTo(int at, int target);
     int here() const { return int(f_->code.size()); }
@@ -49,7 +49,7 @@ private:
 
     // registers
     int newReg(RegKind k, const Type* t = nullptr);
-    int scalarTemp() { return newReg(RegKind::Scalar); }
+    int scalarTemp() { return tempFor(nullptr); }
     int tempFor(const Type* t);
     int frameAlloc(const Type* t);
     void releaseTemps(size_t mark);
@@ -58,6 +58,7 @@ private:
     // statements
     void stmt(Node* s);
     void stmtAssign(Node* s);
+    bool appendInPlace(Node* lhs, Node* rhs);
     void stmtFor(Node* s);
     void stmtCase(Node* s);
     void stmtTry(Node* s);
@@ -71,6 +72,7 @@ private:
     int genBinary(Node* e, int want);
     int genUnary(Node* e, int want);
     int genConvert(Node* e, int want);
+    int genBorrowed(Node* e);
     int genCall(Node* e, int want);
     int genIntrinsic(Node* e, int want);
     int genSet(Node* e, int want);
@@ -78,6 +80,8 @@ private:
     void genCond(Node* e, bool jumpIf, std::vector<int>& jumps);
     int rt(RtHelper h, int dest, std::initializer_list<int> args);
     int loadInt(int64_t v);
+    int constReg(uint64_t bits, bool isFloat);
+    std::map<std::pair<uint64_t, bool>, int> constRegs_;
 
     // locations
     LVal lval(Node* e);
@@ -94,7 +98,11 @@ private:
     DebugPos pos_;
     std::vector<int> freeScalar_, freeRef_;
     std::map<int, std::vector<int>> freeAgg_; // by type id
-    struct Temp { int reg; RegKind kind; int typeId; };
+    struct Temp {
+        int reg;
+        RegKind kind;
+        int typeId;
+    };
     std::vector<Temp> temps_;
     std::vector<Loop> loops_;
     std::vector<Fin> fins_;

@@ -1,0 +1,118 @@
+// Fuzz target for the lexer, parser, checker and code generator: any input
+// must end in a program or a compiler message, never in a crash.
+//
+// Built with clang this is a libFuzzer target (-fsanitize=fuzzer); with any
+// other compiler main() below is a random-mutation driver over the
+// conformance scripts, run briefly by ctest:
+//   pascal_fuzz SEED_DIR SECONDS
+#include "platform/pascal/compiler.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    pascal::Compiler c;
+    auto& o = c.options();
+    o.allowNoBegin = o.allowUnit = o.allowNoEnd = o.booleanShortCircuit = true;
+    c.declareRoutine("procedure Writeln(const S: string)");
+    // Units resolve to the input itself, so unit handling and cycles are reached too.
+    std::string src(reinterpret_cast<const char*>(data), size);
+    c.setUnitResolver([&src](const std::string&, const std::string& name, pascal::UnitSource& out) {
+        if (name.size() > 8) return false;
+        out.fileName = name + ".pas";
+        out.text = src;
+        return true;
+    });
+    auto p = c.compile("fuzz.pas", src);
+    if (!p && c.messages().empty()) __builtin_trap(); // a failed compile always says why
+    return 0;
+}
+
+#ifndef KS_LIBFUZZER
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: pascal_fuzz SEED_DIR SECONDS\n");
+        return 2;
+    }
+    std::vector<std::string> seeds;
+    for (auto& e : std::filesystem::recursive_directory_iterator(argv[1])) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        seeds.push_back(ss.str());
+    }
+    if (seeds.empty()) return 2;
+    static const char* const dict[] = {"begin",    "end",     ";",
+                                       "(",        ")",       "[",
+                                       "]",        ":=",      "if",
+                                       "then",     "else",    "while",
+                                       "do",       "for",     "to",
+                                       "case",     "of",      "try",
+                                       "except",   "finally", "raise",
+                                       "var",      "const",   "type",
+                                       "record",   "array",   "procedure",
+                                       "function", "unit",    "uses",
+                                       "'",        "#",       "$",
+                                       "{",        "}",       "(*",
+                                       "*)",       "//",      ".",
+                                       "..",       ",",       "+",
+                                       "-",        "*",       "/",
+                                       "div",      "mod",     "and",
+                                       "or",       "not",     "nil",
+                                       "@",        "^",       "=",
+                                       "<>",       "<",       ">",
+                                       "x",        "Integer", "string",
+                                       "Result",   "Exit",    "Break",
+                                       "with",     "set",     "in",
+                                       "is",       "as",      "9999999999999999999"};
+    std::mt19937_64 rng(12345);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[2]));
+    long runs = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::string s = seeds[rng() % seeds.size()];
+        int edits = 1 + int(rng() % 8);
+        for (int k = 0; k < edits; ++k) {
+            size_t at = s.empty() ? 0 : rng() % (s.size() + 1);
+            switch (rng() % 6) {
+            case 0:
+                if (!s.empty() && at < s.size()) s[at] = char(rng());
+                break;
+            case 1:
+                s.insert(at, dict[rng() % (sizeof dict / sizeof *dict)]);
+                break;
+            case 2:
+                if (at < s.size()) s.erase(at, 1 + rng() % 16);
+                break;
+            case 3:
+                if (at < s.size()) s.insert(at, s.substr(at, 1 + rng() % 64));
+                break;
+            case 4: {
+                const std::string& o = seeds[rng() % seeds.size()];
+                if (!o.empty()) {
+                    size_t f = rng() % o.size();
+                    s.insert(at, o.substr(f, 1 + rng() % 128));
+                }
+                break;
+            }
+            case 5:
+                s.insert(at, std::string(1 + rng() % 600, "(["[rng() % 2]));
+                break;
+            }
+        }
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+        ++runs;
+    }
+    std::printf("pascal_fuzz: %ld inputs\n", runs);
+    return 0;
+}
+#endif
