@@ -145,6 +145,7 @@ TEST(Engine, MissingBindingFailsTheLoad) {
     pascal::Executor e;
     EXPECT_FALSE(e.load(p));
     EXPECT_EQ(e.lastError().message, "Cannot Import NotBound");
+    EXPECT_EQ(e.lastError().format(), "[Runtime error] Cannot Import NotBound");
 }
 
 TEST(Engine, DeclarationErrorsHaveTheirTexts) {
