@@ -216,6 +216,7 @@ void Checker::declVar(Node* d, Scope* scope, Routine* owner) {
             int a = std::max(1, std::min(ty->align, 8));
             Program& p = *ctx_.program;
             p.globalsSize = (p.globalsSize + a - 1) / a * a;
+            if (int64_t(p.globalsSize) + ty->size > (int64_t(1) << 30)) error(n, "Too many global variables");
             s->offset = p.globalsSize;
             p.globalsSize += std::max(ty->size, 1);
             if (ty->managed) p.globalManaged.push_back({s->offset, ty});
@@ -376,6 +377,7 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
         break;
     }
     case NK::TEnum: {
+        if (t->kids.size() > 65536) error(t, "Too many enumeration values");
         Type* e = T.make(TK::Enum);
         e->lo = 0;
         e->hi = int64_t(t->kids.size()) - 1;
@@ -493,7 +495,10 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
                 r->fields.push_back(f);
             }
         }
+        for (const Field& f : r->fields)
+            if (f.type->size > (1 << 30) / 2) error(t, "Record type too large");
         T.layoutRecord(r);
+        if (r->size > (1 << 30)) error(t, "Record type too large");
         result = r;
         break;
     }

@@ -104,7 +104,7 @@ private:
         }
         ~DepthGuard() { --p.depth_; }
     };
-    static constexpr int kMaxDepth = 400;
+    static constexpr int kMaxDepth = 1000;
     static constexpr int kMaxChain = 2000;
 };
 

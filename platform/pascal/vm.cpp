@@ -67,8 +67,9 @@ std::string RuntimeError::format() const {
     std::string s = "[Runtime error] ";
     if (!module.empty())
         s += module + " (" + std::to_string(row) + ":" + std::to_string(col) + "): ";
-    s += className.empty() ? "Exception" : className;
-    s += ": " + message;
+    // A load error ("Cannot Import X") has no class.
+    if (!className.empty()) s += className + ": ";
+    s += message;
     return s;
 }
 

@@ -6,6 +6,12 @@
 // conformance scripts, run briefly by ctest:
 //   pascal_fuzz SEED_DIR SECONDS
 #include "platform/pascal/compiler.h"
+#include "platform/pascal/executor.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +32,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     auto p = c.compile("fuzz.pas", src);
     if (!p && c.messages().empty()) __builtin_trap(); // a failed compile always says why
+#ifndef KS_LIBFUZZER
+    // With KS_FUZZ_RUN set, programs that compile also run, stopped by the
+    // host's abort after a few milliseconds: the VM must end every run with
+    // a result or a script error.
+    static const bool run = std::getenv("KS_FUZZ_RUN") != nullptr;
+    if (p && run) {
+        pascal::Executor e;
+        e.registerRoutine("Writeln", [](pascal::NativeCall&) {});
+        if (e.load(p)) {
+            std::atomic<bool> done{false};
+            std::thread watchdog([&] {
+                for (int i = 0; i < 20 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                e.requestAbort();
+            });
+            e.run();
+            done = true;
+            watchdog.join();
+        }
+    }
+#endif
     return 0;
 }
 

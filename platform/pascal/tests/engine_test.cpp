@@ -145,6 +145,7 @@ TEST(Engine, MissingBindingFailsTheLoad) {
     pascal::Executor e;
     EXPECT_FALSE(e.load(p));
     EXPECT_EQ(e.lastError().message, "Cannot Import NotBound");
+    EXPECT_EQ(e.lastError().format(), "[Runtime error] Cannot Import NotBound");
 }
 
 TEST(Engine, DeclarationErrorsHaveTheirTexts) {
@@ -312,6 +313,52 @@ end.)");
     c2.declareVariable("R", "IRaw");
     EXPECT_FALSE(c2.compile("t.pas", "begin R.Raw; end."));
     EXPECT_EQ(c2.messages().front().format(), "[Error] t.pas (1:9): Unknown identifier 'Raw'");
+}
+
+TEST(Engine, CompilerOptionsWhenOff) {
+    struct Case {
+        const char* src;
+        bool noBegin, noEnd, unit, shortCircuit;
+        const char* error; // nullptr: compiles
+    };
+    const Case cases[] = {
+        {"var X: Integer; end.", false, false, false, false, "[Error] t.pas (1:17): 'BEGIN' expected"},
+        {"var X: Integer; end.", true, false, false, false, nullptr},
+        {"var X: Integer;", true, false, false, false, "[Error] t.pas (1:16): 'BEGIN' expected"},
+        {"var X: Integer;", true, true, false, false, nullptr},
+        {"unit U; end.", true, true, false, false, "[Error] t.pas (1:1): Units are not allowed here"},
+        {"unit U; end.", true, true, true, false, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.src);
+        pascal::Compiler c;
+        auto& o = c.options();
+        o.allowNoBegin = k.noBegin;
+        o.allowNoEnd = k.noEnd;
+        o.allowUnit = k.unit;
+        auto p = c.compile("t.pas", k.src);
+        if (k.error) {
+            EXPECT_FALSE(p);
+            ASSERT_FALSE(c.messages().empty());
+            EXPECT_EQ(c.messages().front().format(), k.error);
+        } else {
+            EXPECT_TRUE(p) << (c.messages().empty() ? "" : c.messages().front().format());
+        }
+    }
+    // Without BooleanShortCircuit both operands of and/or are evaluated.
+    for (bool sc : {false, true}) {
+        pascal::Compiler c;
+        c.options().booleanShortCircuit = sc;
+        c.declareRoutine("procedure Writeln(const S: string)");
+        auto p = c.compile("t.pas", "var N: Integer;\nfunction T: Boolean; begin Inc(N); Result := True; end;\n"
+                                    "begin if False and T then ; if True or T then ; Writeln(IntToStr(N)); end.");
+        ASSERT_TRUE(p);
+        Log log;
+        pascal::Executor e;
+        e.registerRoutine("Writeln", writeln, &log);
+        ASSERT_TRUE(e.load(p) && e.run());
+        EXPECT_EQ(log.lines, std::vector<std::string>{sc ? "0" : "2"});
+    }
 }
 
 int runKsrun(const std::string& src, std::string& err) {
