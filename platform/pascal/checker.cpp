@@ -216,7 +216,8 @@ void Checker::declVar(Node* d, Scope* scope, Routine* owner) {
             int a = std::max(1, std::min(ty->align, 8));
             Program& p = *ctx_.program;
             p.globalsSize = (p.globalsSize + a - 1) / a * a;
-            if (int64_t(p.globalsSize) + ty->size > (int64_t(1) << 30)) error(n, "Too many global variables");
+            if (int64_t(p.globalsSize) + ty->size > (int64_t(1) << 30))
+                error(n, "Too many global variables");
             s->offset = p.globalsSize;
             p.globalsSize += std::max(ty->size, 1);
             if (ty->managed) p.globalManaged.push_back({s->offset, ty});

@@ -514,6 +514,7 @@ Node* Checker::exprName(Node* e, Type* expected) {
     if (!s) error(e, "Unknown identifier '" + e->name + "'");
     switch (s->kind) {
     case SK::Var:
+        if (!s->type) error(e, "Untyped parameter '" + e->name + "' cannot be used here");
         e->sym = s;
         e->type = s->type;
         if (s->owner && s->owner != routine_)

@@ -338,6 +338,23 @@ void CodeGen::genRoutine(Routine* r) {
         }
         patchTo(emitJump(Op::JMP), bodyStart);
     }
+    // A jump to a RET returns at once.
+    // (Instructions are walked with their extension words skipped.)
+    std::vector<bool> isInstr(f_->code.size(), false);
+    for (size_t i = 0; i < f_->code.size(); i += 1 + size_t(extWords(f_->code[i])))
+        isInstr[i] = true;
+    for (size_t i = 0; i < f_->code.size(); i += 1 + size_t(extWords(f_->code[i]))) {
+        Instr& in = f_->code[i];
+        if (in.op != Op::JMP) continue;
+        int64_t t = int64_t(i) + in.bx();
+        if (t >= 0 && size_t(t) < f_->code.size() && isInstr[size_t(t)] &&
+            f_->code[size_t(t)].op == Op::RET)
+            in = makeABC(Op::RET, 0, 0, 0);
+    }
+    f_->retMode = !sig->result                        ? 0
+                  : f_->resultKind == RegKind::Scalar ? 1
+                  : f_->resultKind == RegKind::Ref    ? 2
+                                                      : 0;
     f_->simpleEntry = f_->frameRegs.empty() && f_->addRefArgs.empty() && f_->copyArgs.empty() &&
                       f_->spillArgs.empty() && f_->frameSize == 0 && f_->level < 2;
     f_->simpleExit = f_->refRegs.empty() && f_->frameManaged.empty();
@@ -524,6 +541,12 @@ void CodeGen::stmtAssign(Node* s) {
         bool f64 = et->kind == TK::Float && (et->fk == FK::Double || et->fk == FK::Extended);
         if (i32 || f64) {
             int ix = gen(lhs->kids[1]);
+            int va = i32 ? arrayAddress(lhs->kids[0]) : -1;
+            if (va >= 0) {
+                setPos(lhs);
+                emit(makeABC(Op::DYNSTV_I32, unsigned(va), unsigned(ix), unsigned(v)));
+                return;
+            }
             int arr = genBorrowed(lhs->kids[0]);
             setPos(lhs);
             emit(makeABC(i32 ? Op::DYNST_I32 : Op::DYNST_F64, unsigned(arr), unsigned(ix),

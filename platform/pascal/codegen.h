@@ -73,6 +73,7 @@ private:
     int genUnary(Node* e, int want);
     int genConvert(Node* e, int want);
     int genBorrowed(Node* e);
+    int arrayAddress(Node* e);
     int genCall(Node* e, int want);
     int genIntrinsic(Node* e, int want);
     int genSet(Node* e, int want);

@@ -114,6 +114,13 @@ int CodeGen::gen(Node* e, int want) {
         if (bt->kind == TK::DynArray &&
             (e->type->kind == TK::Integer && e->type->ord == Ord::S32)) {
             int ix = gen(e->kids[1]);
+            int va = arrayAddress(e->kids[0]);
+            if (va >= 0) {
+                setPos(e);
+                int d = want >= 0 ? want : scalarTemp();
+                emit(makeABC(Op::DYNLDV_I32, unsigned(d), unsigned(va), unsigned(ix)));
+                return d;
+            }
             int arr = genBorrowed(e->kids[0]);
             setPos(e);
             int d = want >= 0 ? want : scalarTemp();
@@ -171,6 +178,17 @@ int CodeGen::gen(Node* e, int want) {
     default:
         throw CompileError{"Expression cannot be compiled", e->row, e->col};
     }
+}
+
+// The register holding the address of a dynamic-array variable that lives in
+// memory (var parameters, globals), or -1: element access then goes
+// through that address in one instruction.
+int CodeGen::arrayAddress(Node* e) {
+    if (e->kind != NK::Name || !e->sym || e->sym->kind != SK::Var || e->type->kind != TK::DynArray)
+        return -1;
+    LVal lv = varLoc(e->sym);
+    if (lv.kind != LVal::Mem || lv.off != 0) return -1;
+    return lv.base;
 }
 
 // The value of a counted-type variable without taking a reference: for

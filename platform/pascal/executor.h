@@ -139,7 +139,7 @@ private:
         char* data;
         size_t dataTop;
         int staticLink; // frame index, -1 for none
-        int pc;         // resume point in the caller / current instruction
+        int pc;         // current instruction (a caller: its call instruction)
         int dest;       // caller register receiving the result
         bool boundary;  // entered from native code: unwinding stops here
     };

@@ -139,6 +139,9 @@ enum OpProp : uint8_t {
       "R[A] := address of element R[C] of dynamic array R[B] (ext = size, checked)")               \
     X(DYNLD_I32, ABC, OpWritesA | OpMayThrow, "R[A] := int32 element R[C] of array R[B]")          \
     X(DYNST_I32, ABC, OpMayThrow, "int32 element R[B] of array R[A] := R[C]")                      \
+    X(DYNLDV_I32, ABC, OpWritesA | OpMayThrow,                                                     \
+      "R[A] := int32 element R[C] of the array at address R[B]")                                   \
+    X(DYNSTV_I32, ABC, OpMayThrow, "int32 element R[B] of the array at address R[A] := R[C]")      \
     X(DYNLD_F64, ABC, OpWritesA | OpMayThrow, "R[A] := double element R[C] of array R[B]")         \
     X(DYNST_F64, ABC, OpMayThrow, "double element R[B] of array R[A] := R[C]")                     \
     X(UNIQUE, A, OpMayThrow, "make the counted array or string at address R[A] unique")            \

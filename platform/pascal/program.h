@@ -70,6 +70,9 @@ struct Function {
     // and the arguments; exit needs nothing finalized.
     bool simpleEntry = false;
     bool simpleExit = false;
+    // How RET hands the result over: 0 none, 1 plain bits, 2 counted reference
+    // (records are written in place).
+    uint8_t retMode = 0;
 };
 
 enum class ImportKind : uint8_t {

@@ -547,6 +547,7 @@ bool Executor::execute(size_t entry) {
     Slot* R;
     KS_RELOAD();
     const std::vector<std::unique_ptr<Type>>& types = prog_->types->all();
+    const Function* const funcs = prog_->funcs.data();
     KS_NEXT();
 
 L_NOP:
@@ -1052,6 +1053,22 @@ L_DYNST_I32 : {
     ++ip;
     KS_NEXT();
 }
+L_DYNLDV_I32 : {
+    void* arr = *static_cast<void**>(R[ip->b].p);
+    int64_t i = R[ip->c].i;
+    if (i < 0 || i >= rcLength(arr)) KS_THROW("ERangeError", "Range check error", erOutOfRange);
+    R[ip->a].i = rd<int32_t>(static_cast<char*>(arr) + i * 4);
+    ++ip;
+    KS_NEXT();
+}
+L_DYNSTV_I32 : {
+    void* arr = *static_cast<void**>(R[ip->a].p);
+    int64_t i = R[ip->b].i;
+    if (i < 0 || i >= rcLength(arr)) KS_THROW("ERangeError", "Range check error", erOutOfRange);
+    wr<int32_t>(static_cast<char*>(arr) + i * 4, int32_t(R[ip->c].i));
+    ++ip;
+    KS_NEXT();
+}
 L_DYNLD_F64 : {
     void* arr = R[ip->b].p;
     int64_t i = R[ip->c].i;
@@ -1253,12 +1270,32 @@ L_CALL : {
     const Instr* in = ip;
     int n = in->c;
     KS_SAVEPC();
-    const Function& fn = prog_->funcs[in->b];
+    const Function& fn = funcs[in->b];
     if (fn.simpleEntry && frames_.size() < kMaxFrames && regTop_ + size_t(fn.numRegs) <= kMaxRegs) {
         // Fast path: registers and arguments only.
         Slot* NR = regs_ + regTop_;
-        for (int k = 0; k < n; ++k)
-            NR[1 + k] = R[argReg(in + 1, k)];
+        if (n <= 4) {
+            const Instr& w = in[1];
+            switch (n) {
+            case 4:
+                NR[4] = R[w.c];
+                [[fallthrough]];
+            case 3:
+                NR[3] = R[w.b];
+                [[fallthrough]];
+            case 2:
+                NR[2] = R[w.a];
+                [[fallthrough]];
+            case 1:
+                NR[1] = R[uint16_t(w.op)];
+                [[fallthrough]];
+            default:
+                break;
+            }
+        } else {
+            for (int k = 0; k < n; ++k)
+                NR[1 + k] = R[argReg(in + 1, k)];
+        }
         NR[0].u = fn.resultKind == RegKind::Agg ? R[in->a].u : 0;
         // Variables start zeroed; temporaries are written before they are read
         // (a function without counted registers has nothing else to clear).
@@ -1392,15 +1429,14 @@ L_CALLI : {
 L_RET : {
     Frame& F = frames_.back();
     const Function* fn = F.fn;
-    if (fn->resultType) {
+    if (fn->retMode) {
         Slot* out = F.boundary ? outSlots_.back() : &frames_[frames_.size() - 2].regs[F.dest];
-        if (fn->resultKind == RegKind::Scalar) {
+        if (fn->retMode == 1) {
             *out = R[0];
-        } else if (fn->resultKind == RegKind::Ref) {
-            void* old = out->p;
+        } else {
+            void* old = F.boundary ? nullptr : out->p; // a boundary's slot starts empty
             out->p = R[0].p;
             R[0].p = nullptr;
-            if (F.boundary) old = nullptr; // the caller's slot starts empty
             rcRelease(old);
         }
     }

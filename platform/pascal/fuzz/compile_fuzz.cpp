@@ -4,7 +4,8 @@
 // Built with clang this is a libFuzzer target (-fsanitize=fuzzer); with any
 // other compiler main() below is a random-mutation driver over the
 // conformance scripts, run briefly by ctest:
-//   pascal_fuzz SEED_DIR SECONDS
+//   pascal_fuzz SEED_DIR SECONDS     (a crashing input is saved as pascal_fuzz_crash.pas)
+//   pascal_fuzz FILE                 (replays one input)
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
 
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (e.load(p)) {
             std::atomic<bool> done{false};
             std::thread watchdog([&] {
-                for (int i = 0; i < 20 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                for (int i = 0; i < 20 && !done; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 e.requestAbort();
             });
             e.run();
@@ -57,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 #ifndef KS_LIBFUZZER
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -64,7 +67,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #include <sstream>
 #include <vector>
 
+namespace {
+// The input being tried, written out when the process dies on a signal so a
+// crash can be replayed (pascal_fuzz_crash.pas in the current folder).
+std::string* g_current = nullptr;
+void onCrash(int sig) {
+    if (g_current) {
+        FILE* f = std::fopen("pascal_fuzz_crash.pas", "wb");
+        if (f) {
+            std::fwrite(g_current->data(), 1, g_current->size(), f);
+            std::fclose(f);
+        }
+    }
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2) { // replay one input
+        std::ifstream in(argv[1], std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string s = ss.str();
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+        return 0;
+    }
+    std::signal(SIGSEGV, onCrash);
+    std::signal(SIGABRT, onCrash);
+    std::signal(SIGILL, onCrash);
+    std::signal(SIGBUS, onCrash);
+    std::signal(SIGFPE, onCrash);
     if (argc < 3) {
         std::fprintf(stderr, "usage: pascal_fuzz SEED_DIR SECONDS\n");
         return 2;
@@ -135,7 +168,9 @@ int main(int argc, char** argv) {
                 break;
             }
         }
+        g_current = &s;
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+        g_current = nullptr;
         ++runs;
     }
     std::printf("pascal_fuzz: %ld inputs\n", runs);
