@@ -373,6 +373,10 @@ Node* Checker::expr(Node* e, Type* expected) {
 Node* Checker::exprName(Node* e, Type* expected) {
     bool top = propWrite_;
     propWrite_ = false;
+    if (e->sym && e->sym->kind == SK::Var) { // already resolved (with temporaries)
+        e->type = e->sym->type;
+        return e;
+    }
     // Members of the records and objects of enclosing with statements come first.
     for (size_t i = withs_.size(); i-- > 0;) {
         WithEntry& w = withs_[i];
@@ -574,6 +578,30 @@ Node* Checker::exprIndex(Node* e) {
     propWrite_ = false;
     std::vector<Node*> idx(e->kids.begin() + 1, e->kids.end());
     Node* b = e->kids[0];
+    // Indexed property of a with object: with L do Strings[0]
+    if (b->kind == NK::Name && !b->sym) {
+        for (size_t i = withs_.size(); i-- > 0;) {
+            WithEntry& w = withs_[i];
+            if (w.type->kind == TK::Record) {
+                bool isField = false;
+                for (const Field& f : w.type->fields) isField = isField || f.key == b->key;
+                if (isField) break;
+                continue;
+            }
+            const PropertyInfo* p = w.type->cls ? w.type->cls->findProperty(b->key, nullptr) : nullptr;
+            if (p && !p->indexTypes.empty()) {
+                Node* base = ctx_.arena.make(NK::Name, b->row, b->col);
+                base->sym = w.tmp;
+                base->type = w.type;
+                Node* fn = ctx_.arena.make(NK::Field, b->row, b->col);
+                fn->name = b->name;
+                fn->key = b->key;
+                fn->kids = {base};
+                return member(fn, base, idx, false, top);
+            }
+            if (w.type->cls && w.type->cls->findMethod(b->key, nullptr)) break;
+        }
+    }
     // Indexed property: obj.Prop[i, j]
     if (b->kind == NK::Field) {
         Node* base = expr(b->kids[0]);
@@ -600,7 +628,7 @@ Node* Checker::exprIndex(Node* e) {
     for (size_t i = 0; i < idx.size(); ++i) {
         Type* t = base->type;
         Node* ix = valueOf(expr(idx[i]));
-        Node* n = ctx_.arena.make(NK::Index, ix->row, ix->col);
+        Node* n = ctx_.arena.make(NK::Index, e->row, e->col);
         if (t->kind == TK::Array) {
             ix = coerce(ix, t->index);
             n->type = t->base;
@@ -697,7 +725,7 @@ Node* Checker::exprBinary(Node* e) {
             v.i = setHas(b.set, a.i);
             return makeConst(e, v);
         }
-        e->kids = {coerce(l, T.tInt64), r};
+        e->kids = {l, r};
         e->type = T.tBoolean;
         e->extra = OpcSet;
         return e;
@@ -1259,7 +1287,7 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
         args[0] = s;
         Node* v = val(1, s->type->base);
         if (!v->type->isOrdinal()) error(v, "Ordinal type required");
-        args[1] = coerce(v, T.tInt64);
+        args[1] = v;
         return finish(T.tVoid);
     }
     case InExit: {

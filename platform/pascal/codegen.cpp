@@ -364,9 +364,55 @@ void CodeGen::stmt(Node* s) {
     releaseTemps(mark);
 }
 
+namespace {
+
+bool refersTo(const Node* n, const Symbol* sym) {
+    if (!n) return false;
+    if (n->sym == sym) return true;
+    for (const Node* k : n->kids)
+        if (refersTo(k, sym)) return true;
+    return false;
+}
+
+} // namespace
+
+// s := s + a + b ...: appends in place, so building a string in a loop is
+// linear. The other operands are evaluated first; the variable's block is
+// then moved into a register, grown and moved back.
+bool CodeGen::appendInPlace(Node* lhs, Node* rhs) {
+    if (lhs->kind != NK::Name || !lhs->sym || lhs->sym->kind != SK::Var) return false;
+    if (lhs->type->kind != TK::AStr && lhs->type->kind != TK::WStr) return false;
+    std::vector<Node*> parts;
+    Node* n = rhs;
+    int opc = lhs->type->kind == TK::AStr ? OpcAStr : OpcWStr;
+    while (n->kind == NK::Binary && n->op == Tok::Plus && n->extra == opc) {
+        parts.push_back(n->kids[1]);
+        n = n->kids[0];
+    }
+    if (parts.empty() || n->kind != NK::Name || n->sym != lhs->sym) return false;
+    for (Node* p : parts)
+        if (refersTo(p, lhs->sym)) return false;
+    std::vector<int> regs;
+    for (size_t i = parts.size(); i-- > 0;) regs.push_back(gen(parts[i]));
+    Op cat = opc == OpcAStr ? Op::CAT_S : Op::CAT_W;
+    setPos(rhs);
+    LVal lv = varLoc(lhs->sym);
+    if (lv.kind == LVal::Reg) {
+        for (int r : regs) emit(makeABC(cat, unsigned(lv.reg), unsigned(lv.reg), unsigned(r)));
+        return true;
+    }
+    int base = addrOf(lv);
+    int t = tempFor(lhs->type);
+    emit(makeABC(Op::TAKE_R, unsigned(t), unsigned(base), 0));
+    for (int r : regs) emit(makeABC(cat, unsigned(t), unsigned(t), unsigned(r)));
+    emit(makeABC(Op::PUT_R, unsigned(base), unsigned(t), 0));
+    return true;
+}
+
 void CodeGen::stmtAssign(Node* s) {
     Node* lhs = s->kids[0];
     Node* rhs = s->kids[1];
+    if (appendInPlace(lhs, rhs)) return;
     // A string element: s[i] := c
     if (lhs->kind == NK::Index && lhs->kids[0]->type->isString()) {
         int v = gen(rhs);

@@ -49,7 +49,7 @@ private:
 
     // registers
     int newReg(RegKind k, const Type* t = nullptr);
-    int scalarTemp() { return newReg(RegKind::Scalar); }
+    int scalarTemp() { return tempFor(nullptr); }
     int tempFor(const Type* t);
     int frameAlloc(const Type* t);
     void releaseTemps(size_t mark);
@@ -58,6 +58,7 @@ private:
     // statements
     void stmt(Node* s);
     void stmtAssign(Node* s);
+    bool appendInPlace(Node* lhs, Node* rhs);
     void stmtFor(Node* s);
     void stmtCase(Node* s);
     void stmtTry(Node* s);

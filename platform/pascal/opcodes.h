@@ -126,6 +126,8 @@ enum OpProp : uint8_t {
     X(ST_F32, ABC, 0, "float at R[A] + sC := R[B]")                                         \
     X(ST_CUR, ABC, 0, "currency at R[A] + sC := round(R[B] * 10000)")                       \
     X(ST_R, ABC, 0, "counted reference at R[A] + sC := R[B] (add ref, release old)")        \
+    X(TAKE_R, ABC, OpWritesA, "R[A] := counted reference at R[B] + sC, which becomes nil (moved)") \
+    X(PUT_R, ABC, 0, "counted reference at R[A] + sC := R[B] (moved; release old); R[B] := nil") \
     X(ADDR_G, ABx, OpWritesA, "R[A] := G + Bx")                                             \
     X(ADDR_R, AB, OpWritesA, "R[A] := address of R[B]")                                     \
     X(ADDR_UP, ABC, OpWritesA, "R[A] := address of R[C] in the frame B static links up")    \

@@ -3,10 +3,13 @@
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/textcase.h"
 
 #include <chrono>
 #include <cmath>
+#include <span>
+#include <vector>
 #include <string>
 
 namespace pascal {
@@ -70,32 +73,47 @@ uint32_t nextRandom(uint32_t& s) {
 
 const Decl kDecls[] = {
     {"function IntToStr(Value: Int64): string",
-     [](NativeCall& c) { c.returnStr(std::to_string(c.intArg(0))); }},
-    {"function StrToInt(const S: string): Integer",
+     [](NativeCall& c) { c.returnStr(rtl::toAnsi(rtl::IntToStr(c.intArg(0)))); }},
+    {"function IntToHex(Value: Int64; Digits: Integer): string",
      [](NativeCall& c) {
-         std::string s = trimmed(c.strArg(0), true, true);
-         char* end = nullptr;
-         errno = 0;
-         long long v = s.empty() ? 0 : std::strtoll(s.c_str(), &end, 10);
-         if (s.empty() || !end || *end || errno || v < INT32_MIN || v > INT32_MAX)
-             c.raise("EConvertError", "'" + std::string(c.strArg(0)) + "' is not a valid integer value");
-         else
-             c.returnInt(int32_t(v));
+         c.returnStr(rtl::toAnsi(rtl::IntToHex(static_cast<long long>(c.intArg(0)), int(c.intArg(1)))));
      }},
+    {"function StrToInt(const S: string): Integer", [](NativeCall& c) { c.returnInt(rtl::StrToInt(c.strArg(0))); }},
     {"function StrToIntDef(const S: string; Default: Integer): Integer",
-     [](NativeCall& c) {
-         std::string s = trimmed(c.strArg(0), true, true);
-         char* end = nullptr;
-         errno = 0;
-         long long v = s.empty() ? 0 : std::strtoll(s.c_str(), &end, 10);
-         if (s.empty() || !end || *end || errno || v < INT32_MIN || v > INT32_MAX) c.returnInt(c.intArg(1));
-         else c.returnInt(int32_t(v));
-     }},
+     [](NativeCall& c) { c.returnInt(rtl::StrToIntDef(c.strArg(0), int(c.intArg(1)))); }},
+    {"function StrToInt64(const S: string): Int64", [](NativeCall& c) { c.returnInt(rtl::StrToInt64(c.strArg(0))); }},
     {"function FloatToStr(Value: Extended): string",
+     [](NativeCall& c) { c.returnStr(rtl::toAnsi(rtl::FloatToStr(c.floatArg(0)))); }},
+    {"function StrToFloat(const S: string): Extended",
+     [](NativeCall& c) { c.returnFloat(rtl::StrToFloat(c.strArg(0))); }},
+    {"function Format(const Fmt: string; const Args: array of const): string",
      [](NativeCall& c) {
-         char buf[64];
-         std::snprintf(buf, sizeof buf, "%.15g", c.floatArg(0));
-         c.returnStr(buf);
+         std::vector<rtl::FormatArg> args;
+         void* arr = c.args[1].p;
+         for (int32_t i = 0; i < rcLength(arr); ++i) {
+             const Variant& v = static_cast<const Variant*>(arr)[i];
+             switch (v.vt) {
+             case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+                 args.emplace_back(int(v.i));
+                 break;
+             case varLongWord:
+             case varInt64: args.emplace_back(static_cast<long long>(v.i)); break;
+             case varSingle: case varDouble: case varDate: args.emplace_back(v.d); break;
+             case varCurrency: args.emplace_back(rtl::Currency{int64_t(std::llround(v.d * 10000.0))}); break;
+             case varBoolean: args.emplace_back(v.i != 0); break;
+             case varString:
+                 if (rcLength(v.p) == 1) args.emplace_back(astrView(v.p)[0]); // a Char argument
+                 else args.push_back(rtl::FormatArg::ansi(astrView(v.p)));
+                 break;
+             case varOleStr:
+                 if (rcLength(v.p) == 1) args.emplace_back(wstrView(v.p)[0]);
+                 else args.emplace_back(QString::fromUtf16(wstrView(v.p).data(), qsizetype(rcLength(v.p))));
+                 break;
+             case varNull: args.push_back(rtl::FormatArg::varNull()); break;
+             default: args.push_back(rtl::FormatArg::varEmpty()); break;
+             }
+         }
+         c.returnStr(rtl::Format(c.strArg(0), std::span<const rtl::FormatArg>(args)));
      }},
     {"function UpperCase(const S: string): string",
      [](NativeCall& c) { c.returnStr(rtl::asciiUpperCase(c.strArg(0))); }},

@@ -10,6 +10,8 @@ RegKind Type::regKind() const {
     case TK::WStr:
     case TK::PChar:
     case TK::DynArray:
+    case TK::OpenArray:
+    case TK::ArrayOfConst:
     case TK::Interface:
         return RegKind::Ref;
     case TK::Variant:
@@ -192,6 +194,7 @@ bool sameType(const Type* a, const Type* b) {
     case TK::DynArray:
     case TK::OpenArray:
         return sameType(a->base, b->base);
+    case TK::Array: return a->lo == b->lo && a->hi == b->hi && sameType(a->base, b->base) && sameType(a->index, b->index);
     case TK::Set: return sameType(a->base, b->base) || (a->base && b->base && a->base->kind == b->base->kind && a->base->kind != TK::Enum);
     default: return false;
     }

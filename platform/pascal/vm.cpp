@@ -912,6 +912,24 @@ L_ST_R:
     rcAssign(reinterpret_cast<void**>(static_cast<char*>(R[ip->a].p) + ip->sc()), R[ip->b].p);
     ++ip;
     KS_NEXT();
+L_TAKE_R: {
+    void** slot = reinterpret_cast<void**>(static_cast<char*>(R[ip->b].p) + ip->sc());
+    void* old = R[ip->a].p;
+    R[ip->a].p = *slot;
+    *slot = nullptr;
+    rcRelease(old);
+    ++ip;
+    KS_NEXT();
+}
+L_PUT_R: {
+    void** slot = reinterpret_cast<void**>(static_cast<char*>(R[ip->a].p) + ip->sc());
+    void* old = *slot;
+    *slot = R[ip->b].p;
+    R[ip->b].p = nullptr;
+    rcRelease(old);
+    ++ip;
+    KS_NEXT();
+}
 L_ADDR_G:
     R[ip->a].p = globals_.data() + uint32_t(ip->bx());
     ++ip;

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,8 +71,9 @@ Outcome runScript(const fs::path& file) {
     opt.allowNoBegin = opt.allowUnit = opt.allowNoEnd = opt.booleanShortCircuit = true;
     fs::path dir = file.parent_path();
     compiler.setUnitResolver([dir](const std::string&, const std::string& unit, pascal::UnitSource& out) {
-        for (const char* ext : {"", ".pas"}) {
-            fs::path p = dir / (unit + ext);
+        for (const char* ext : {"", ".pas", "units/.pas"}) {
+            std::string e = ext;
+            fs::path p = e.rfind("units/", 0) == 0 ? dir / "units" / (unit + e.substr(6)) : dir / (unit + e);
             if (fs::is_regular_file(p)) {
                 out.fileName = p.filename().string();
                 out.text = readFile(p);
@@ -122,6 +125,7 @@ TEST(Conformance, Scripts) {
     ASSERT_FALSE(scripts.empty());
     for (const std::string& rel : scripts) {
         SCOPED_TRACE(rel);
+        if (std::getenv("KS_VERBOSE")) std::fprintf(stderr, "%s\n", rel.c_str());
         fs::path file = fs::path(KS_PASCAL_SCRIPTS) / rel;
         Expect ex = parseExpect(readFile(file));
         Outcome o = runScript(file);

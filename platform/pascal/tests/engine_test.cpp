@@ -189,7 +189,7 @@ TEST(Ksrun, ExitCodes) {
     EXPECT_EQ(runKsrun("begin Writeln(1); end.", err), 1);
     EXPECT_EQ(err, "[Error] t.pas (1:15): Incompatible types: 'string' and 'Integer'");
     EXPECT_EQ(runKsrun("var A: array of Integer;\nbegin\n  A[3] := 1;\nend.", err), 2);
-    EXPECT_EQ(err, "[Runtime error] t.pas (3:5): ERangeError: Range check error");
+    EXPECT_EQ(err, "[Runtime error] t.pas (3:4): ERangeError: Range check error");
 }
 
 } // namespace

@@ -1,9 +1,10 @@
-// ksrun FILE: compiles and runs one script with Writeln registered.
+// ksrun [-l] FILE: compiles and runs one script with Writeln registered.
 // Program output goes to stdout, compiler messages and run-time errors to
 // stderr (as UTF-8). Exit code 0 on success, 1 on a compile error, 2 on a
-// run-time error.
+// run-time error. With -l it lists the compiled code instead of running it.
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
+#include "platform/pascal/lister.h"
 #include "platform/rtl/codepage.h"
 
 #include <cstdio>
@@ -29,11 +30,12 @@ std::string toUtf8(std::string_view ansi) { return rtl::fromAnsi(ansi).toStdStri
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ksrun FILE\n");
+    bool list = argc == 3 && std::string(argv[1]) == "-l";
+    if (argc != 2 && !list) {
+        std::fprintf(stderr, "usage: ksrun [-l] FILE\n");
         return 1;
     }
-    std::filesystem::path file = argv[1];
+    std::filesystem::path file = argv[argc - 1];
     std::string source;
     if (!readFile(file, source)) {
         std::fprintf(stderr, "ksrun: cannot read %s\n", argv[1]);
@@ -58,6 +60,10 @@ int main(int argc, char** argv) {
     if (!program) {
         for (const auto& m : compiler.messages()) std::fprintf(stderr, "%s\n", toUtf8(m.format()).c_str());
         return 1;
+    }
+    if (list) {
+        std::fputs(pascal::listProgram(*program).c_str(), stdout);
+        return 0;
     }
     pascal::Executor exec;
     exec.registerRoutine("Writeln", [](pascal::NativeCall& c) {

@@ -3,4 +3,4 @@ begin
   s := 'abc';
   c := s[4];
 end.
-// expect runtime error: [Runtime error] string_range.pas (4:10): ERangeError: Range check error
+// expect runtime error: [Runtime error] string_range.pas (4:9): ERangeError: Range check error

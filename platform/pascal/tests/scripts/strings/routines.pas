@@ -12,7 +12,7 @@ begin
   Writeln('[' + Trim('  x  ') + '][' + TrimLeft('  x  ') + '][' + TrimRight('  x  ') + ']');
   SetLength(s, 3);
   Writeln(s + IntToStr(Length(s)));
-  Writeln(IntToStr(StrToInt(' 42 ') + StrToIntDef('x', 7)));
+  Writeln(IntToStr(StrToInt(' 42') + StrToIntDef('x', 7)));
 end.
 // expect: World|rld|He||
 // expect: 8 0

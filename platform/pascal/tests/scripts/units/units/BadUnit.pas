@@ -1,0 +1,6 @@
+unit BadUnit;
+procedure P;
+begin
+  NoSuch;
+end;
+end.

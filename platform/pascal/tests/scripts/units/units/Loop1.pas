@@ -1,0 +1,3 @@
+unit Loop1;
+uses Loop2;
+end.

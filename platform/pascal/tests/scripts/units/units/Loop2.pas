@@ -1,0 +1,3 @@
+unit Loop2;
+uses Loop1;
+end.

@@ -1,0 +1,4 @@
+uses NoSuchUnit;
+begin
+end.
+// expect compile error: [Error] unknown.pas (1:6): Unknown unit 'NoSuchUnit'
