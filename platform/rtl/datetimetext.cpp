@@ -82,9 +82,15 @@ bool scanDate(Scanner& sc, TDateTime& date, const TFormatSettings& fs) {
         if (!sc.number(n3, l3)) return false;
         int yearLen;
         switch (order) {
-        case DateOrder::MDY: y = n3, yearLen = l3, m = n1, d = n2; break;
-        case DateOrder::DMY: y = n3, yearLen = l3, m = n2, d = n1; break;
-        default: y = n1, yearLen = l1, m = n2, d = n3; break;
+        case DateOrder::MDY:
+            y = n3, yearLen = l3, m = n1, d = n2;
+            break;
+        case DateOrder::DMY:
+            y = n3, yearLen = l3, m = n2, d = n1;
+            break;
+        default:
+            y = n1, yearLen = l1, m = n2, d = n3;
+            break;
         }
         if (yearLen <= 2) {
             const int base = CurrentYear() - fs.TwoDigitYearCenturyWindow;
@@ -93,8 +99,10 @@ bool scanDate(Scanner& sc, TDateTime& date, const TFormatSettings& fs) {
         }
     } else {
         y = CurrentYear();
-        if (order == DateOrder::DMY) d = n1, m = n2;
-        else m = n1, d = n2;
+        if (order == DateOrder::DMY)
+            d = n1, m = n2;
+        else
+            m = n1, d = n2;
     }
     sc.character(fs.DateSeparator);
     sc.blanks();
@@ -104,8 +112,10 @@ bool scanDate(Scanner& sc, TDateTime& date, const TFormatSettings& fs) {
 bool scanTime(Scanner& sc, TDateTime& time, const TFormatSettings& fs) {
     int baseHour = -1;
     auto ampm = [&] {
-        if (sc.word(fs.TimeAMString) || sc.word(u"AM")) baseHour = 0;
-        else if (sc.word(fs.TimePMString) || sc.word(u"PM")) baseHour = 12;
+        if (sc.word(fs.TimeAMString) || sc.word(u"AM"))
+            baseHour = 0;
+        else if (sc.word(fs.TimePMString) || sc.word(u"PM"))
+            baseHour = 12;
     };
     ampm();
     if (baseHour >= 0) sc.blanks();
@@ -129,7 +139,8 @@ bool scanTime(Scanner& sc, TDateTime& time, const TFormatSettings& fs) {
 }
 
 [[noreturn]] void convertError(const char* what, QStringView s) {
-    throw EConvertError(QStringLiteral("'%1' is not a valid %2").arg(s.toString(), QLatin1String(what)));
+    throw EConvertError(
+        QStringLiteral("'%1' is not a valid %2").arg(s.toString(), QLatin1String(what)));
 }
 
 } // namespace
@@ -206,7 +217,8 @@ TTimeStamp DateTimeToTimeStamp(TDateTime value) {
 
 TDateTime TimeStampToDateTime(const TTimeStamp& stamp) {
     if (stamp.Time < 0 || stamp.Date <= 0)
-        throw EConvertError(QStringLiteral("'%1.%2' is not a valid timestamp").arg(stamp.Date).arg(stamp.Time));
+        throw EConvertError(
+            QStringLiteral("'%1.%2' is not a valid timestamp").arg(stamp.Date).arg(stamp.Time));
     const double days = stamp.Date - kDateDelta;
     const double t = stamp.Time / kMSecsPerDay;
     return days >= 0 ? days + t : days - t;
@@ -288,7 +300,8 @@ bool TryFloatToDateTime(double value, TDateTime& result) noexcept {
 TDateTime FloatToDateTime(double value) {
     TDateTime r;
     if (!TryFloatToDateTime(value, r))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(Format(u"%g", {value})));
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid date and time").arg(Format(u"%g", {value})));
     return r;
 }
 

@@ -33,8 +33,10 @@ struct TSystemTime {
     std::uint16_t wHour = 0, wMinute = 0, wSecond = 0, wMilliseconds = 0;
 };
 
-bool TryStrToDate(QStringView s, TDateTime& value, const TFormatSettings& fs = defaultFormatSettings());
-bool TryStrToTime(QStringView s, TDateTime& value, const TFormatSettings& fs = defaultFormatSettings());
+bool TryStrToDate(QStringView s, TDateTime& value,
+                  const TFormatSettings& fs = defaultFormatSettings());
+bool TryStrToTime(QStringView s, TDateTime& value,
+                  const TFormatSettings& fs = defaultFormatSettings());
 // A date, optionally followed by a time; or a time alone.
 bool TryStrToDateTime(QStringView s, TDateTime& value,
                       const TFormatSettings& fs = defaultFormatSettings());
@@ -42,8 +44,10 @@ bool TryStrToDateTime(QStringView s, TDateTime& value,
 TDateTime StrToDate(QStringView s, const TFormatSettings& fs = defaultFormatSettings());
 TDateTime StrToTime(QStringView s, const TFormatSettings& fs = defaultFormatSettings());
 TDateTime StrToDateTime(QStringView s, const TFormatSettings& fs = defaultFormatSettings());
-TDateTime StrToDateDef(QStringView s, TDateTime def, const TFormatSettings& fs = defaultFormatSettings());
-TDateTime StrToTimeDef(QStringView s, TDateTime def, const TFormatSettings& fs = defaultFormatSettings());
+TDateTime StrToDateDef(QStringView s, TDateTime def,
+                       const TFormatSettings& fs = defaultFormatSettings());
+TDateTime StrToTimeDef(QStringView s, TDateTime def,
+                       const TFormatSettings& fs = defaultFormatSettings());
 TDateTime StrToDateTimeDef(QStringView s, TDateTime def,
                            const TFormatSettings& fs = defaultFormatSettings());
 

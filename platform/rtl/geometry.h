@@ -34,12 +34,15 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-inline TPoint Point(std::int32_t x, std::int32_t y) noexcept { return {x, y}; }
+inline TPoint Point(std::int32_t x, std::int32_t y) noexcept {
+    return {x, y};
+}
 // The low 16 bits of x and y.
 inline TSmallPoint SmallPoint(std::int32_t x, std::int32_t y) noexcept {
     return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
 }
-inline TRect Rect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) noexcept {
+inline TRect Rect(std::int32_t left, std::int32_t top, std::int32_t right,
+                  std::int32_t bottom) noexcept {
     return {left, top, right, bottom};
 }
 // (left, top, left + width, top + height), wrapping as 32-bit arithmetic does.

@@ -32,9 +32,13 @@ IOSErrorSource& source() {
 
 } // namespace
 
-void setOSErrorSource(IOSErrorSource* s) { g_source.store(s, std::memory_order_release); }
+void setOSErrorSource(IOSErrorSource* s) {
+    g_source.store(s, std::memory_order_release);
+}
 
-std::uint32_t GetLastOSError() { return source().lastError(); }
+std::uint32_t GetLastOSError() {
+    return source().lastError();
+}
 
 QString SysErrorMessage(std::uint32_t code) {
     QString text = source().message(code);
@@ -47,9 +51,12 @@ QString SysErrorMessage(std::uint32_t code) {
 
 void raiseLastOSError(std::uint32_t code) {
     if (code == 0) throw EOSError(QStringLiteral("A call to an OS function failed"));
-    throw EOSError(QStringLiteral("System Error.  Code: %1.\r\n%2").arg(code).arg(SysErrorMessage(code)));
+    throw EOSError(
+        QStringLiteral("System Error.  Code: %1.\r\n%2").arg(code).arg(SysErrorMessage(code)));
 }
 
-void raiseLastOSError() { raiseLastOSError(GetLastOSError()); }
+void raiseLastOSError() {
+    raiseLastOSError(GetLastOSError());
+}
 
 } // namespace rtl

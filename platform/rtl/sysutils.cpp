@@ -53,7 +53,8 @@ bool TryFloatToCurr(double value, Currency& result) noexcept {
 Currency FloatToCurr(double value) {
     Currency c;
     if (!TryFloatToCurr(value, c))
-        throw EConvertError(QStringLiteral("'%1' is not a valid currency value").arg(FloatToStr(value)));
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid currency value").arg(FloatToStr(value)));
     return c;
 }
 
@@ -66,9 +67,12 @@ namespace {
 
 bool driveStats(int drive, struct statvfs& st) {
     QByteArray path;
-    if (drive == 0) path = QDir::currentPath().toLocal8Bit();
-    else if (drive == 3) path = "/";
-    else return false;
+    if (drive == 0)
+        path = QDir::currentPath().toLocal8Bit();
+    else if (drive == 3)
+        path = "/";
+    else
+        return false;
     return statvfs(path.constData(), &st) == 0;
 }
 
@@ -90,7 +94,8 @@ std::int64_t DiskSize(int drive) {
 }
 
 bool CheckWin32Version(int major, int minor) noexcept {
-    return kWin32MajorVersion > major || (kWin32MajorVersion == major && kWin32MinorVersion >= minor);
+    return kWin32MajorVersion > major ||
+           (kWin32MajorVersion == major && kWin32MinorVersion >= minor);
 }
 
 void setBeepHandler(std::function<void()> handler) {

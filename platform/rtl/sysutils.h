@@ -21,10 +21,12 @@ inline constexpr const char16_t* kDefaultFalseBoolStr = u"False";
 QString BoolToStr(bool value, bool useBoolStrs);
 // A number (non-zero is true, with the settings' decimal separator), or
 // "True"/"False" without regard to case.
-bool TryStrToBool(QStringView s, bool& value, const TFormatSettings& fs = defaultFormatSettings()) noexcept;
+bool TryStrToBool(QStringView s, bool& value,
+                  const TFormatSettings& fs = defaultFormatSettings()) noexcept;
 // Raises EConvertError "'%s' is not a valid boolean value".
 bool StrToBool(QStringView s, const TFormatSettings& fs = defaultFormatSettings());
-bool StrToBoolDef(QStringView s, bool def, const TFormatSettings& fs = defaultFormatSettings()) noexcept;
+bool StrToBoolDef(QStringView s, bool def,
+                  const TFormatSettings& fs = defaultFormatSettings()) noexcept;
 
 // --- Currency -----------------------------------------------------------------
 
@@ -32,7 +34,8 @@ bool StrToBoolDef(QStringView s, bool def, const TFormatSettings& fs = defaultFo
 bool TryFloatToCurr(double value, Currency& result) noexcept;
 // Raises EConvertError "'%s' is not a valid currency value".
 Currency FloatToCurr(double value);
-Currency StrToCurrDef(QStringView s, Currency def, const TFormatSettings& fs = defaultFormatSettings()) noexcept;
+Currency StrToCurrDef(QStringView s, Currency def,
+                      const TFormatSettings& fs = defaultFormatSettings()) noexcept;
 
 // --- Disks ----------------------------------------------------------------------
 

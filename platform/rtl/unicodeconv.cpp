@@ -19,17 +19,31 @@ int base64Value(unsigned char c) {
 
 // RFC 2152's set D plus the blank and the line characters.
 bool direct(char16_t c) {
-    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) return true;
+    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
+        return true;
     switch (c) {
-    case u'\'': case u'(': case u')': case u',': case u'-': case u'.': case u'/': case u':':
-    case u'?': case u' ': case u'\t': case u'\r': case u'\n':
+    case u'\'':
+    case u'(':
+    case u')':
+    case u',':
+    case u'-':
+    case u'.':
+    case u'/':
+    case u':':
+    case u'?':
+    case u' ':
+    case u'\t':
+    case u'\r':
+    case u'\n':
         return true;
     default:
         return false;
     }
 }
 
-[[noreturn]] void invalidUtf7() { throw EConvertError(QStringLiteral("Invalid UTF7")); }
+[[noreturn]] void invalidUtf7() {
+    throw EConvertError(QStringLiteral("Invalid UTF7"));
+}
 
 } // namespace
 
@@ -111,7 +125,8 @@ std::vector<std::uint32_t> WideStringToUCS4String(QStringView s) {
     r.reserve(static_cast<size_t>(s.size()) + 1);
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t c = s[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size() &&
+            QChar::isLowSurrogate(s[i + 1].unicode())) {
             r.push_back(QChar::surrogateToUcs4(c, s[i + 1].unicode()));
             ++i;
         } else {
@@ -144,9 +159,8 @@ QString UCS2ToWideString(std::string_view bytes) {
     QString r;
     r.resize(static_cast<qsizetype>(bytes.size() / 2));
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        r[static_cast<qsizetype>(i / 2)] =
-            QChar(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                        static_cast<unsigned char>(bytes[i + 1]) << 8));
+        r[static_cast<qsizetype>(i / 2)] = QChar(static_cast<char16_t>(
+            static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8));
     return r;
 }
 

@@ -16,7 +16,9 @@
 
 namespace {
 
-QString q(const char16_t* s) { return QString::fromUtf16(s); }
+QString q(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
 
 rtl::TFormatSettings dotted() {
     rtl::TFormatSettings s = rtl::TFormatSettings::invariant();
@@ -37,7 +39,7 @@ TEST(DateText, ParsesInTheOrderOfTheShortDateFormat) {
         {"dd.mm.yyyy", '.', " 1 . 2 . 2021 ", 2021, 2, 1},
         {"mm/dd/yyyy", '/', "12/31/2020", 2020, 12, 31},
         {"yyyy-mm-dd", '-', "2020-12-31", 2020, 12, 31},
-        {"dd.mm.yyyy", '.', "31.12.20", 2020, 12, 31},   // two-digit year in the window
+        {"dd.mm.yyyy", '.', "31.12.20", 2020, 12, 31},    // two-digit year in the window
         {"dd.mm.yyyy", '.', "31.12.2020.", 2020, 12, 31}, // a trailing separator is allowed
         {"dd.mm.yyyy", '.', "30.02.2020", 0, 0, 0},
         {"dd.mm.yyyy", '.', "31/12/2020", 0, 0, 0},
@@ -73,10 +75,10 @@ TEST(DateText, ParsesTimes) {
         const char16_t* text;
         int h, m, s, ms; // h < 0: not a time
     } cases[] = {
-        {u"10:20", 10, 20, 0, 0},  {u"10:20:30", 10, 20, 30, 0}, {u"10:20:30,5", 10, 20, 30, 5},
-        {u"7", 7, 0, 0, 0},        {u"12:00 AM", 0, 0, 0, 0},    {u"1:15 pm", 13, 15, 0, 0},
-        {u"PM 12:30", 12, 30, 0, 0}, {u"13:00 PM", -1, 0, 0, 0},  {u"24:00", -1, 0, 0, 0},
-        {u"10:61", -1, 0, 0, 0},   {u"10:", -1, 0, 0, 0},        {u"", -1, 0, 0, 0},
+        {u"10:20", 10, 20, 0, 0},    {u"10:20:30", 10, 20, 30, 0}, {u"10:20:30,5", 10, 20, 30, 5},
+        {u"7", 7, 0, 0, 0},          {u"12:00 AM", 0, 0, 0, 0},    {u"1:15 pm", 13, 15, 0, 0},
+        {u"PM 12:30", 12, 30, 0, 0}, {u"13:00 PM", -1, 0, 0, 0},   {u"24:00", -1, 0, 0, 0},
+        {u"10:61", -1, 0, 0, 0},     {u"10:", -1, 0, 0, 0},        {u"", -1, 0, 0, 0},
     };
     for (const Case& c : cases) {
         rtl::TDateTime v = -1;
@@ -90,7 +92,8 @@ TEST(DateText, ParsesTimes) {
 
 TEST(DateText, DateTimeAndErrors) {
     const rtl::TFormatSettings fs = dotted();
-    EXPECT_EQ(rtl::StrToDateTime(u"31.12.2020 10:30", fs), rtl::EncodeDate(2020, 12, 31) + rtl::EncodeTime(10, 30, 0, 0));
+    EXPECT_EQ(rtl::StrToDateTime(u"31.12.2020 10:30", fs),
+              rtl::EncodeDate(2020, 12, 31) + rtl::EncodeTime(10, 30, 0, 0));
     EXPECT_EQ(rtl::StrToDateTime(u"10:30", fs), rtl::EncodeTime(10, 30, 0, 0));
     EXPECT_EQ(rtl::StrToDateTimeDef(u"31.12.2020 10:30 x", 7, fs), 7);
     try {
@@ -109,7 +112,10 @@ TEST(DateText, TimeStampsRoundTrip) {
         double value;
         int date, time;
     } cases[] = {
-        {0.0, 693594, 0}, {1.5, 693595, 43200000}, {-1.25, 693593, 21600000}, {36526.999999999, 693594 + 36527, 0}, // rounds into the next day
+        {0.0, 693594, 0},
+        {1.5, 693595, 43200000},
+        {-1.25, 693593, 21600000},
+        {36526.999999999, 693594 + 36527, 0}, // rounds into the next day
     };
     for (const Case& c : cases) {
         const rtl::TTimeStamp ts = rtl::DateTimeToTimeStamp(c.value);
@@ -127,14 +133,16 @@ TEST(DateText, MonthArithmetic) {
         int y, m, d, n;
         int ry, rm, rd;
     } cases[] = {
-        {2020, 1, 31, 1, 2020, 2, 29},  {2021, 1, 31, 1, 2021, 2, 28},   {2020, 12, 15, 1, 2021, 1, 15},
-        {2020, 1, 15, -1, 2019, 12, 15}, {2020, 3, 31, -13, 2019, 2, 28}, {2020, 5, 10, 24, 2022, 5, 10},
+        {2020, 1, 31, 1, 2020, 2, 29},   {2021, 1, 31, 1, 2021, 2, 28},
+        {2020, 12, 15, 1, 2021, 1, 15},  {2020, 1, 15, -1, 2019, 12, 15},
+        {2020, 3, 31, -13, 2019, 2, 28}, {2020, 5, 10, 24, 2022, 5, 10},
         {2020, 5, 10, 0, 2020, 5, 10},
     };
     for (const Case& c : cases) {
         int y = c.y, m = c.m, d = c.d;
         rtl::IncAMonth(y, m, d, c.n);
-        EXPECT_EQ(y * 10000 + m * 100 + d, c.ry * 10000 + c.rm * 100 + c.rd) << c.y << "-" << c.m << "-" << c.d << " " << c.n;
+        EXPECT_EQ(y * 10000 + m * 100 + d, c.ry * 10000 + c.rm * 100 + c.rd)
+            << c.y << "-" << c.m << "-" << c.d << " " << c.n;
     }
     const rtl::TDateTime t = rtl::EncodeDate(2020, 1, 31) + 0.25;
     EXPECT_EQ(rtl::IncMonth(t, 1), rtl::EncodeDate(2020, 2, 29) + 0.25);
@@ -146,14 +154,16 @@ TEST(DateText, ReplaceAndSystemTime) {
     EXPECT_EQ(v, rtl::EncodeDate(2020, 5, 6) + 0.25);
     rtl::ReplaceDate(v, rtl::EncodeDate(2001, 2, 3) + 0.75);
     EXPECT_EQ(v, rtl::EncodeDate(2001, 2, 3) + 0.25);
-    const rtl::TSystemTime st = rtl::DateTimeToSystemTime(rtl::EncodeDate(2024, 2, 29) + rtl::EncodeTime(13, 14, 15, 16));
+    const rtl::TSystemTime st =
+        rtl::DateTimeToSystemTime(rtl::EncodeDate(2024, 2, 29) + rtl::EncodeTime(13, 14, 15, 16));
     EXPECT_EQ(st.wYear, 2024);
     EXPECT_EQ(st.wMonth, 2);
     EXPECT_EQ(st.wDay, 29);
     EXPECT_EQ(st.wDayOfWeek, 4); // Thursday
     EXPECT_EQ(st.wHour * 1000000 + st.wMinute * 10000 + st.wSecond * 100, 13141500);
     EXPECT_EQ(st.wMilliseconds, 16);
-    EXPECT_EQ(rtl::SystemTimeToDateTime(st), rtl::EncodeDate(2024, 2, 29) + rtl::EncodeTime(13, 14, 15, 16));
+    EXPECT_EQ(rtl::SystemTimeToDateTime(st),
+              rtl::EncodeDate(2024, 2, 29) + rtl::EncodeTime(13, 14, 15, 16));
     rtl::TSystemTime bad = st;
     bad.wMonth = 13;
     EXPECT_THROW(rtl::SystemTimeToDateTime(bad), rtl::EConvertError);
@@ -178,10 +188,8 @@ TEST(Unicode, Utf7RoundTrips) {
         const char16_t* text;
         const char* utf7;
     } cases[] = {
-        {u"Hi Mom -\u263A-!", "Hi Mom -+Jjo--+ACE-"},
-        {u"A+B", "A+-B"},
-        {u"\u65E5\u672C\u8A9E", "+ZeVnLIqe-"},
-        {u"", ""},
+        {u"Hi Mom -\u263A-!", "Hi Mom -+Jjo--+ACE-"}, {u"A+B", "A+-B"},
+        {u"\u65E5\u672C\u8A9E", "+ZeVnLIqe-"},        {u"", ""},
         {u"\u041F\u0440\u0438", "+BB8EQAQ4-"},
     };
     for (const Case& c : cases) {
@@ -219,9 +227,10 @@ TEST(Locales, CodePagesOfLcidsAndCharsets) {
     struct Case {
         std::uint32_t lcid;
         unsigned codePage;
-    } lcids[] = {{0x0419, 1251}, {0x0409, 1252}, {0x0415, 1250}, {0x0411, 932}, {0x0819, 1251},
-                 {0x007F, 1252}, {0x0001FFFF, 1251}};
-    for (const Case& c : lcids) EXPECT_EQ(rtl::LCIDToCodePage(c.lcid), c.codePage) << std::hex << c.lcid;
+    } lcids[] = {{0x0419, 1251}, {0x0409, 1252}, {0x0415, 1250},    {0x0411, 932},
+                 {0x0819, 1251}, {0x007F, 1252}, {0x0001FFFF, 1251}};
+    for (const Case& c : lcids)
+        EXPECT_EQ(rtl::LCIDToCodePage(c.lcid), c.codePage) << std::hex << c.lcid;
     EXPECT_EQ(rtl::CharSetToCodePage(204), 1251u);
     EXPECT_EQ(rtl::CharSetToCodePage(0), 1252u);
     EXPECT_EQ(rtl::CharSetToCodePage(238), 1250u);
@@ -229,7 +238,8 @@ TEST(Locales, CodePagesOfLcidsAndCharsets) {
         rtl::CharSetToCodePage(1);
         ADD_FAILURE();
     } catch (const rtl::EOSError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("System Error.  Code: 87.\r\nThe parameter is incorrect"));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("System Error.  Code: 87.\r\nThe parameter is incorrect"));
     }
     EXPECT_EQ(rtl::KeyUnicode(0x41F), u'\u041F');
 }
@@ -238,8 +248,10 @@ TEST(Locales, FormatSettingsOfAnLcid) {
     const rtl::TFormatSettings ru = rtl::formatSettingsOfLcid(0x0419);
     EXPECT_EQ(ru.DecimalSeparator, QChar(u','));
     EXPECT_EQ(ru.DateSeparator, QChar(u'.'));
-    for (const QString& n : ru.LongMonthNames) EXPECT_FALSE(n.isEmpty());
-    for (const QString& n : ru.ShortDayNames) EXPECT_FALSE(n.isEmpty());
+    for (const QString& n : ru.LongMonthNames)
+        EXPECT_FALSE(n.isEmpty());
+    for (const QString& n : ru.ShortDayNames)
+        EXPECT_FALSE(n.isEmpty());
     EXPECT_EQ(rtl::formatSettingsOfLcid(0x0409).DecimalSeparator, QChar(u'.'));
     EXPECT_EQ(rtl::formatSettingsOfLcid(0x007F), rtl::TFormatSettings::invariant());
 }
@@ -251,8 +263,9 @@ TEST(BoolText, ConversionsBothWays) {
     struct Case {
         const char16_t* text;
         int value; // -1: not a Boolean
-    } cases[] = {{u"true", 1}, {u"FALSE", 0}, {u"0", 0}, {u"-1", 1}, {u"2,5", 1}, {u" 0 ", 0},
-                 {u"yes", -1}, {u"", -1}, {u"1.5", -1}}; // dotted() reads "," as the decimal separator
+    } cases[] = {{u"true", 1}, {u"FALSE", 0}, {u"0", 0}, {u"-1", 1},  {u"2,5", 1},
+                 {u" 0 ", 0},  {u"yes", -1},  {u"", -1}, {u"1.5", -1}}; // dotted() reads "," as the
+                                                                        // decimal separator
     for (const Case& c : cases) {
         bool v = false;
         const bool ok = rtl::TryStrToBool(c.text, v, dotted());
