@@ -65,8 +65,10 @@ TEST(Conversions, NumbersWithPinnedSettings) {
          "2.5 2.5"},
         {"Writeln(FloatToStr(StrToFloatDef('1,2,3', -1)) + ' ' + FloatToStr(StrToCurr('7.25')));",
          "-1 7.25"},
+        // The comma becomes a point, and a text with two points is no number.
+        {"if TryStrToFloat('1.234,5', D) then Writeln('yes') else Writeln('no');", "no"},
     };
-    run(cases, std::size(cases));
+    run(cases, std::size(cases), "var D: Extended;\n");
 }
 
 TEST(Conversions, DecimalSeparatorFixFollowsTheGlobalSetting) {
@@ -246,7 +248,7 @@ TEST(Geometry, PointsAndRectangles) {
 
 TEST(StringLists, SortingDuplicatesNamesValuesAndText) {
     rtl::setCollationLocale(QString());
-    const std::string prelude = "var L: TStringList; W: TWideStringList; I: Integer;\n";
+    const std::string prelude = "var L: TStringList; W, W2: TWideStringList; WS: TWideStrings; I: Integer;\n";
     const Case cases[] = {
         {"L := TStringList.Create; L.CommaText := 'b,\"a c\",,d'; Writeln(IntToStr(L.Count) + ' ' "
          "+ L[1] + '|' + L[2] + '|'); "
@@ -292,6 +294,13 @@ TEST(StringLists, SortingDuplicatesNamesValuesAndText) {
          "if W.Equals(W) and not L.Equals(W.AnsiStrings) = False then Writeln('equal'); L.Free; "
          "W.Free;",
          "ж\r\nё\r\na\r\n|3ё|equal"},
+        {"W := TWideStringList.Create; W.Add('a'); W2 := TWideStringList.Create; W2.AddStrings(W); W2.Add('b'); "
+         "W.AddStrings(W2); Writeln(W.CommaText); W.Free; W2.Free;",
+         "a,a,b"},
+        // A bare TWideStrings has no storage: its list members are abstract.
+        {"WS := TWideStrings.Create; try WS.Add('x'); except Writeln(ExceptionClassName + ': ' + ExceptionMessage); "
+         "end; WS.Free;",
+         "EAbstractError: Abstract Error"},
     };
     run(cases, std::size(cases), prelude);
 }
