@@ -19,45 +19,131 @@ struct Routine;
 
 enum class NK : uint8_t {
     // expressions
-    IntLit, FloatLit, StrLit, NilLit, Name, Field, Index, Call, Deref, AddrOf, Unary, Binary,
-    SetCons, Range, Convert, ConstVal, Is, As, Inherited,
+    IntLit,
+    FloatLit,
+    StrLit,
+    NilLit,
+    Name,
+    Field,
+    Index,
+    Call,
+    Deref,
+    AddrOf,
+    Unary,
+    Binary,
+    SetCons,
+    Range,
+    Convert,
+    ConstVal,
+    Is,
+    As,
+    Inherited,
     // statements
-    Compound, Assign, CallStmt, If, While, Repeat, For, Case, CaseArm, Try, OnHandler, Raise,
-    With, Break, Continue, Exit, Empty,
+    Compound,
+    Assign,
+    CallStmt,
+    If,
+    While,
+    Repeat,
+    For,
+    Case,
+    CaseArm,
+    Try,
+    OnHandler,
+    Raise,
+    With,
+    Break,
+    Continue,
+    Exit,
+    Empty,
     // declarations and types
-    Block, DeclConst, DeclType, DeclVar, DeclRoutine, Heading, ParamGroup, TName, TSubrange,
-    TEnum, TSet, TArray, TRecord, TProc, TString, TFieldGroup, TInterface, TClassOf,
-    Uses, UnitName,
+    Block,
+    DeclConst,
+    DeclType,
+    DeclVar,
+    DeclRoutine,
+    Heading,
+    ParamGroup,
+    TName,
+    TSubrange,
+    TEnum,
+    TSet,
+    TArray,
+    TRecord,
+    TProc,
+    TString,
+    TFieldGroup,
+    TInterface,
+    TClassOf,
+    Uses,
+    UnitName,
 };
 
 // Conversion kinds of NK::Convert nodes, chosen by the checker.
 enum class CV : uint8_t {
-    None, IntToFloat, Narrow, CharToStr, WCharToWStr, CharToWChar, WCharToChar, StrToWStr,
-    WStrToStr, CharToWStr, ToVariant, FromVariant, ToSingle, IntToInt64, OrdToOrd, ToBool,
-    ClassUp, StrToPChar, PCharToStr, ToArrayOfConst,
+    None,
+    IntToFloat,
+    Narrow,
+    CharToStr,
+    WCharToWStr,
+    CharToWChar,
+    WCharToChar,
+    StrToWStr,
+    WStrToStr,
+    CharToWStr,
+    ToVariant,
+    FromVariant,
+    ToSingle,
+    IntToInt64,
+    OrdToOrd,
+    ToBool,
+    ClassUp,
+    StrToPChar,
+    PCharToStr,
+    ToArrayOfConst,
 };
 
 // Call kinds of checked NK::Call nodes. kids[0] is the callee, kids[1..] the
 // arguments; methods, constructors and property helpers take their object
 // (or class reference) as the first argument.
 enum CK : uint8_t {
-    CkNone, CkScript, CkNative, CkIntrinsic, CkMethod, CkCtor, CkPropGet, CkPropSet, CkProcVar,
+    CkNone,
+    CkScript,
+    CkNative,
+    CkIntrinsic,
+    CkMethod,
+    CkCtor,
+    CkPropGet,
+    CkPropSet,
+    CkProcVar,
     CkCast,
+    CkIntf,
 };
 
 // Operand categories of checked NK::Binary nodes (both operands coerced to it).
-enum OPC : uint8_t { OpcInt, OpcInt64, OpcFloat, OpcAStr, OpcWStr, OpcBool, OpcSet, OpcVariant, OpcRef, OpcOrd };
+enum OPC : uint8_t {
+    OpcInt,
+    OpcInt64,
+    OpcFloat,
+    OpcAStr,
+    OpcWStr,
+    OpcBool,
+    OpcSet,
+    OpcVariant,
+    OpcRef,
+    OpcOrd
+};
 
 struct Node {
     NK kind;
     uint32_t row = 0, col = 0;
-    Tok op = Tok::Eof;             // operator of Unary/Binary; keyword variants
-    std::string name;              // identifier as written
-    std::string key;               // upper-cased identifier
-    std::string text;              // string literal bytes
+    Tok op = Tok::Eof; // operator of Unary/Binary; keyword variants
+    std::string name;  // identifier as written
+    std::string key;   // upper-cased identifier
+    std::string text;  // string literal bytes
     uint64_t ival = 0;
     double fval = 0;
-    bool flag = false;             // downto; forward; var-mode...; wide literal
+    bool flag = false;                 // downto; forward; var-mode...; wide literal
     uint32_t srcBegin = 0, srcEnd = 0; // spelling of a literal in the source
     std::vector<Node*> kids;
     // filled by the checker
@@ -65,7 +151,7 @@ struct Node {
     Symbol* sym = nullptr;
     Routine* routine = nullptr;
     CV conv = CV::None;
-    int extra = 0; // checker data: intrinsic id, member index, with slot, ...
+    int extra = 0;        // checker data: intrinsic id, member index, with slot, ...
     uint8_t callKind = 0; // CK of a checked NK::Call
     Node* a(size_t i) const { return i < kids.size() ? kids[i] : nullptr; }
 };

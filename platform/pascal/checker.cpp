@@ -47,8 +47,10 @@ void Checker::checkModule() {
         fin->defined = true;
         ctx_.program->finalFuncs.insert(ctx_.program->finalFuncs.begin(), fin->funcIndex);
     }
-    if (mod_->isUnit) ctx_.program->initFuncs.push_back(main->funcIndex);
-    else ctx_.program->mainFunc = main->funcIndex;
+    if (mod_->isUnit)
+        ctx_.program->initFuncs.push_back(main->funcIndex);
+    else
+        ctx_.program->mainFunc = main->funcIndex;
 }
 
 void Checker::uses(Node* u, Scope* scope) {
@@ -64,12 +66,23 @@ void Checker::declarations(Node* block, Scope* scope, Routine* owner, size_t end
         Node* d = block->kids[i];
         scope_ = scope;
         switch (d->kind) {
-        case NK::Uses: uses(d, scope); break;
-        case NK::DeclConst: declConst(d, scope); break;
-        case NK::DeclType: declType(d, scope); break;
-        case NK::DeclVar: declVar(d, scope, owner); break;
-        case NK::DeclRoutine: declRoutine(d, scope, owner); break;
-        default: break;
+        case NK::Uses:
+            uses(d, scope);
+            break;
+        case NK::DeclConst:
+            declConst(d, scope);
+            break;
+        case NK::DeclType:
+            declType(d, scope);
+            break;
+        case NK::DeclVar:
+            declVar(d, scope, owner);
+            break;
+        case NK::DeclRoutine:
+            declRoutine(d, scope, owner);
+            break;
+        default:
+            break;
         }
     }
     // Forward declarations must be satisfied within the same block.
@@ -83,11 +96,15 @@ void Checker::declarations(Node* block, Scope* scope, Routine* owner, size_t end
 }
 
 void Checker::declConst(Node* d, Scope* scope) {
-    if (scope->findLocal(d->key) && scope != ctx_.system) error(d, "Duplicate identifier '" + d->name + "'");
+    if (scope->findLocal(d->key) && scope != ctx_.system)
+        error(d, "Duplicate identifier '" + d->name + "'");
     Type* ty = d->kids[1] ? typeOf(d->kids[1], scope) : nullptr;
     Node* v = d->kids[0];
-    if (v->kind == NK::SetCons && ty && (ty->kind == TK::Array || ty->kind == TK::Record))
-        error(v, "Typed array and record constants are not supported");
+    if (v->kind == NK::SetCons && v->flag) {
+        if (!ty || ty->kind != TK::Array) error(v, "Array type required for this constant");
+        arrayConst(d, ty, scope);
+        return;
+    }
     v = expr(v, ty);
     if (ty) v = coerce(v, ty);
     ConstValue cv;
@@ -99,14 +116,86 @@ void Checker::declConst(Node* d, Scope* scope) {
     scope->add(s);
 }
 
+// A typed array constant: a read-only variable whose elements are assigned
+// when the body that owns it starts.
+void Checker::arrayConst(Node* d, Type* ty, Scope* scope) {
+    Routine* owner = routine_ && routine_->level > 0 ? routine_ : nullptr;
+    Symbol* s = ctx_.newSymbol(SK::Var, d->name);
+    s->type = ty;
+    s->module = mod_->index;
+    if (!owner) {
+        s->global = true;
+        int a = std::max(1, std::min(ty->align, 8));
+        Program& p = *ctx_.program;
+        p.globalsSize = (p.globalsSize + a - 1) / a * a;
+        s->offset = p.globalsSize;
+        p.globalsSize += std::max(ty->size, 1);
+        if (ty->managed) p.globalManaged.push_back({s->offset, ty});
+    } else {
+        s->owner = owner;
+        owner->locals.push_back(s);
+    }
+    Routine* target = owner ? owner : ctx_.scriptRoutines[size_t(mainIndex_)];
+    std::function<void(Node*, Type*, std::vector<Node*>)> fill = [&](Node* list, Type* at,
+                                                                     std::vector<Node*> idx) {
+        if (list->kind != NK::SetCons || !list->flag) error(list, "'(' expected");
+        if (int64_t(list->kids.size()) != at->count())
+            error(list, "Number of elements (" + std::to_string(list->kids.size()) +
+                            ") differs from declaration (" + std::to_string(at->count()) + ")");
+        for (size_t i = 0; i < list->kids.size(); ++i) {
+            Node* item = list->kids[i];
+            ConstValue iv;
+            iv.type = at->index;
+            iv.i = at->lo + int64_t(i);
+            Node* ix = makeConst(item, iv);
+            std::vector<Node*> sub = idx;
+            sub.push_back(ix);
+            if (at->base->kind == TK::Array) {
+                fill(item, at->base, sub);
+                continue;
+            }
+            Node* lhs = ctx_.arena.make(NK::Name, item->row, item->col);
+            lhs->name = d->name;
+            lhs->key = d->key;
+            Node* ixn = ctx_.arena.make(NK::Index, item->row, item->col);
+            ixn->kids.push_back(lhs);
+            for (Node* k : sub)
+                ixn->kids.push_back(k);
+            Node* val = expr(item, at->base);
+            ConstValue cv;
+            if (!constValue(coerce(val, at->base), cv)) error(item, "Constant expression expected");
+            Node* a = ctx_.arena.make(NK::Assign, item->row, item->col);
+            a->kids = {ixn, val};
+            Scope* save = scope_;
+            Routine* saveR = routine_;
+            scope_ = scope;
+            routine_ = target;
+            s->readOnly = false;
+            stmt(a);
+            s->readOnly = true;
+            scope_ = save;
+            routine_ = saveR;
+            target->inits.push_back(a);
+        }
+    };
+    scope->add(s);
+    if (ty->base->kind == TK::Array || ty->kind == TK::Array) {
+        // Enumeration-indexed and subrange-indexed arrays give their index type.
+        fill(d->kids[0], ty, {});
+    }
+    s->readOnly = true;
+}
+
 void Checker::declType(Node* d, Scope* scope) {
-    if (scope->findLocal(d->key) && scope != ctx_.system) error(d, "Duplicate identifier '" + d->name + "'");
+    if (scope->findLocal(d->key) && scope != ctx_.system)
+        error(d, "Duplicate identifier '" + d->name + "'");
     Node* tn = d->kids[0];
     Type* t = typeOf(tn, scope);
     // A type declared from a name is a new name for the same type; a type
     // constructor gets its declared name.
     if (tn->kind != NK::TName && tn->kind != NK::TString && t->name.empty()) t->name = d->name;
-    if (tn->kind == NK::TEnum || tn->kind == NK::TRecord || tn->kind == NK::TSubrange) t->name = d->name;
+    if (tn->kind == NK::TEnum || tn->kind == NK::TRecord || tn->kind == NK::TSubrange)
+        t->name = d->name;
     Symbol* s = ctx_.newSymbol(SK::TypeName, d->name);
     s->type = t;
     scope->add(s);
@@ -127,6 +216,8 @@ void Checker::declVar(Node* d, Scope* scope, Routine* owner) {
             int a = std::max(1, std::min(ty->align, 8));
             Program& p = *ctx_.program;
             p.globalsSize = (p.globalsSize + a - 1) / a * a;
+            if (int64_t(p.globalsSize) + ty->size > (int64_t(1) << 30))
+                error(n, "Too many global variables");
             s->offset = p.globalsSize;
             p.globalsSize += std::max(ty->size, 1);
             if (ty->managed) p.globalManaged.push_back({s->offset, ty});
@@ -165,7 +256,8 @@ void Checker::declRoutine(Node* d, Scope* scope, Routine* owner) {
         r = prev->routine;
         if (h->kids.empty() && d->kids.size() > 1) {
             // "procedure X;" after "procedure X(a: T); forward;" keeps the first heading.
-        } else if (sig->params.size() != r->sig->params.size() || (sig->result == nullptr) != (r->sig->result == nullptr)) {
+        } else if (sig->params.size() != r->sig->params.size() ||
+                   (sig->result == nullptr) != (r->sig->result == nullptr)) {
             error(h, "Declaration of '" + h->name + "' differs from previous declaration");
         }
     } else {
@@ -196,7 +288,8 @@ void Checker::declRoutine(Node* d, Scope* scope, Routine* owner) {
     if (d->extra == 2) { // external
         Node* textNode = expr(d->kids[2]);
         ConstValue cv;
-        if (!constValue(textNode, cv) || !cv.type || cv.type->kind != TK::AStr && cv.type->kind != TK::Char)
+        if (!constValue(textNode, cv) || !cv.type ||
+            (cv.type->kind != TK::AStr && cv.type->kind != TK::Char))
             error(d->kids[2], "String constant expected");
         std::string text = cv.type->kind == TK::Char ? std::string(1, char(cv.i)) : cv.s;
         if (!ctx_.externalHandler) error(h, "External declarations are not supported");
@@ -274,7 +367,9 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
     scope_ = scope;
     Type* result = nullptr;
     switch (t->kind) {
-    case NK::TString: result = T.tAStr; break;
+    case NK::TString:
+        result = T.tAStr;
+        break;
     case NK::TName: {
         Symbol* s = scope->find(t->key);
         if (!s) error(t, "Unknown identifier '" + t->name + "'");
@@ -283,6 +378,7 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
         break;
     }
     case NK::TEnum: {
+        if (t->kids.size() > 65536) error(t, "Too many enumeration values");
         Type* e = T.make(TK::Enum);
         e->lo = 0;
         e->hi = int64_t(t->kids.size()) - 1;
@@ -314,13 +410,20 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
         r->hi = b.i;
         r->enumNames = host->enumNames;
         if (host->kind == TK::Integer) {
-            if (a.i >= 0 && b.i <= 255) r->ord = Ord::U8;
-            else if (a.i >= -128 && b.i <= 127) r->ord = Ord::S8;
-            else if (a.i >= 0 && b.i <= 65535) r->ord = Ord::U16;
-            else if (a.i >= -32768 && b.i <= 32767) r->ord = Ord::S16;
-            else if (a.i >= INT32_MIN && b.i <= INT32_MAX) r->ord = Ord::S32;
-            else if (a.i >= 0 && b.i <= int64_t(UINT32_MAX)) r->ord = Ord::U32;
-            else r->ord = Ord::S64;
+            if (a.i >= 0 && b.i <= 255)
+                r->ord = Ord::U8;
+            else if (a.i >= -128 && b.i <= 127)
+                r->ord = Ord::S8;
+            else if (a.i >= 0 && b.i <= 65535)
+                r->ord = Ord::U16;
+            else if (a.i >= -32768 && b.i <= 32767)
+                r->ord = Ord::S16;
+            else if (a.i >= INT32_MIN && b.i <= INT32_MAX)
+                r->ord = Ord::S32;
+            else if (a.i >= 0 && b.i <= int64_t(UINT32_MAX))
+                r->ord = Ord::U32;
+            else
+                r->ord = Ord::S64;
             static const int sizes[] = {1, 1, 2, 2, 4, 4, 8};
             r->size = r->align = sizes[int(r->ord)];
         } else {
@@ -384,7 +487,8 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
             Type* ft = typeOf(g->kids[n], scope);
             for (size_t i = 0; i < n; ++i) {
                 for (const Field& f : r->fields)
-                    if (f.key == g->kids[i]->key) error(g->kids[i], "Duplicate identifier '" + g->kids[i]->name + "'");
+                    if (f.key == g->kids[i]->key)
+                        error(g->kids[i], "Duplicate identifier '" + g->kids[i]->name + "'");
                 Field f;
                 f.name = g->kids[i]->name;
                 f.key = g->kids[i]->key;
@@ -392,7 +496,10 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
                 r->fields.push_back(f);
             }
         }
+        for (const Field& f : r->fields)
+            if (f.type->size > (1 << 30) / 2) error(t, "Record type too large");
         T.layoutRecord(r);
+        if (r->size > (1 << 30)) error(t, "Record type too large");
         result = r;
         break;
     }
@@ -410,7 +517,8 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
     }
     case NK::TClassOf: {
         Symbol* s = scope->find(t->key);
-        if (!s || s->kind != SK::TypeName || s->type->kind != TK::Class) error(t, "Class type expected");
+        if (!s || s->kind != SK::TypeName || s->type->kind != TK::Class)
+            error(t, "Class type expected");
         result = s->type->cls->refType;
         break;
     }
@@ -466,10 +574,15 @@ void Checker::stmt(Node* s) {
     if (!s) return;
     switch (s->kind) {
     case NK::Compound:
-        for (Node* k : s->kids) stmt(k);
+        for (Node* k : s->kids)
+            stmt(k);
         break;
-    case NK::Assign: stmtAssign(s); break;
-    case NK::CallStmt: stmtCall(s); break;
+    case NK::Assign:
+        stmtAssign(s);
+        break;
+    case NK::CallStmt:
+        stmtCall(s);
+        break;
     case NK::If:
         condition(s->kids[0]);
         stmt(s->kids[1]);
@@ -487,10 +600,18 @@ void Checker::stmt(Node* s) {
         --loopDepth_;
         condition(s->kids[1]);
         break;
-    case NK::For: stmtFor(s); break;
-    case NK::Case: stmtCase(s); break;
-    case NK::Try: stmtTry(s); break;
-    case NK::With: stmtWith(s); break;
+    case NK::For:
+        stmtFor(s);
+        break;
+    case NK::Case:
+        stmtCase(s);
+        break;
+    case NK::Try:
+        stmtTry(s);
+        break;
+    case NK::With:
+        stmtWith(s);
+        break;
     case NK::Raise:
         if (!s->kids.empty()) {
             s->kids[0] = expr(s->kids[0]);
@@ -499,8 +620,10 @@ void Checker::stmt(Node* s) {
             error(s, "Re-raising an exception only allowed in exception handler");
         }
         break;
-    case NK::Empty: break;
-    default: error(s, "Statement expected");
+    case NK::Empty:
+        break;
+    default:
+        error(s, "Statement expected");
     }
 }
 
@@ -563,7 +686,8 @@ void Checker::stmtCall(Node* s) {
 
 void Checker::stmtFor(Node* s) {
     Node* v = expr(s->kids[0]);
-    if (v->kind != NK::Name || !v->sym || v->sym->kind != SK::Var) error(s->kids[0], "Variable required");
+    if (v->kind != NK::Name || !v->sym || v->sym->kind != SK::Var)
+        error(s->kids[0], "Variable required");
     if (!v->type->isOrdinal()) error(v, "Ordinal type required");
     if (v->sym->byRef || v->sym->isParam) {
         if (v->sym->byRef) error(v, "For loop control variable must be simple local variable");
@@ -582,7 +706,8 @@ void Checker::stmtFor(Node* s) {
 void Checker::stmtCase(Node* s) {
     Node* sel = expr(s->kids[0]);
     if (sel->type->kind == TK::Variant) sel = convert(sel, T.tInteger, CV::FromVariant);
-    bool isStr = sel->type->isString() || sel->type->kind == TK::Char || sel->type->kind == TK::WChar;
+    bool isStr =
+        sel->type->isString() || sel->type->kind == TK::Char || sel->type->kind == TK::WChar;
     bool strCase = sel->type->isString();
     if (!sel->type->isOrdinal() && !strCase) error(sel, "Ordinal type required");
     s->kids[0] = sel;
@@ -629,7 +754,8 @@ void Checker::stmtTry(Node* s) {
             Node* tn = h->kids[0];
             Symbol* ts = scope_->find(tn->key);
             if (!ts) error(tn, "Unknown identifier '" + tn->name + "'");
-            if (ts->kind != SK::TypeName || ts->type->kind != TK::Class) error(tn, "Class type expected");
+            if (ts->kind != SK::TypeName || ts->type->kind != TK::Class)
+                error(tn, "Class type expected");
             h->extra = ctx_.classIndex(ts->type->cls);
             h->type = ts->type;
             Scope* save = scope_;

@@ -29,6 +29,7 @@ private:
     void declarations(Node* block, Scope* scope, Routine* owner, size_t end);
     void declConst(Node* d, Scope* scope);
     void declType(Node* d, Scope* scope);
+    void arrayConst(Node* d, Type* ty, Scope* scope);
     void declVar(Node* d, Scope* scope, Routine* owner);
     void declRoutine(Node* d, Scope* scope, Routine* owner);
     void routineBody(Routine* r, Scope* outer);
@@ -55,10 +56,12 @@ private:
     Node* exprSet(Node* e, Type* expected);
     Node* exprIntrinsic(Node* e, int id, std::vector<Node*>& args);
     Node* routineCall(Node* at, Routine* r, Node* self, std::vector<Node*>& args);
-    Node* methodCall(Node* at, Node* self, const ClassInfo* owner, const MethodInfo* m, std::vector<Node*>& args, bool isCtor, Node* classRef);
+    Node* methodCall(Node* at, Node* self, const ClassInfo* owner, const MethodInfo* m,
+                     std::vector<Node*>& args, bool isCtor, Node* classRef);
     Node* member(Node* e, Node* base, std::vector<Node*>& args, bool called, bool forWrite);
     void checkIndexes(Node* at, const PropertyInfo* p, std::vector<Node*>& idx);
-    Node* propertyRead(Node* at, Node* self, const ClassInfo* owner, const PropertyInfo* p, std::vector<Node*>& idx);
+    Node* propertyRead(Node* at, Node* self, const ClassInfo* owner, const PropertyInfo* p,
+                       std::vector<Node*>& idx);
     void checkArgs(Node* at, const Signature* sig, std::vector<Node*>& args, size_t first);
     Node* coerce(Node* e, Type* to, const char* what = nullptr);
     bool assignable(Type* from, Type* to, Node* e);
@@ -77,12 +80,16 @@ private:
     Scope* scope_ = nullptr;
     Routine* routine_ = nullptr; // routine whose body is being checked
     int loopDepth_ = 0;
-    struct WithEntry { Node* base; Type* type; Symbol* tmp; };
+    struct WithEntry {
+        Node* base;
+        Type* type;
+        Symbol* tmp;
+    };
     std::vector<WithEntry> withs_;
     int tryFinallyDepth_ = 0;
     int mainIndex_ = 0;
-    bool propWrite_ = false;    // checking the left side of an assignment
-    bool stmtContext_ = false;  // checking a call statement
+    bool propWrite_ = false;   // checking the left side of an assignment
+    bool stmtContext_ = false; // checking a call statement
     int exceptDepth_ = 0;
 };
 

@@ -11,22 +11,33 @@ namespace pascal {
 
 namespace {
 
-bool isIntT(const Type* t) { return t->kind == TK::Integer; }
-bool isStrLike(const Type* t) {
-    return t->kind == TK::AStr || t->kind == TK::WStr || t->kind == TK::PChar || t->kind == TK::Char ||
-           t->kind == TK::WChar;
+bool isIntT(const Type* t) {
+    return t->kind == TK::Integer;
 }
-bool isWideLike(const Type* t) { return t->kind == TK::WStr || t->kind == TK::WChar; }
+bool isStrLike(const Type* t) {
+    return t->kind == TK::AStr || t->kind == TK::WStr || t->kind == TK::PChar ||
+           t->kind == TK::Char || t->kind == TK::WChar;
+}
+bool isWideLike(const Type* t) {
+    return t->kind == TK::WStr || t->kind == TK::WChar;
+}
 
 int64_t wrapTo(int64_t v, Ord o) {
     switch (o) {
-    case Ord::S8: return int8_t(v);
-    case Ord::U8: return uint8_t(v);
-    case Ord::S16: return int16_t(v);
-    case Ord::U16: return uint16_t(v);
-    case Ord::S32: return int32_t(v);
-    case Ord::U32: return uint32_t(v);
-    case Ord::S64: return v;
+    case Ord::S8:
+        return int8_t(v);
+    case Ord::U8:
+        return uint8_t(v);
+    case Ord::S16:
+        return int16_t(v);
+    case Ord::U16:
+        return uint16_t(v);
+    case Ord::S32:
+        return int32_t(v);
+    case Ord::U32:
+        return uint32_t(v);
+    case Ord::S64:
+        return v;
     }
     return v;
 }
@@ -35,22 +46,34 @@ int64_t wrapTo(int64_t v, Ord o) {
 bool ordFits(const Type* from, const Type* to) {
     auto lo = [](Ord o) -> int64_t {
         switch (o) {
-        case Ord::S8: return -128;
-        case Ord::S16: return -32768;
-        case Ord::S32: return INT32_MIN;
-        case Ord::S64: return INT64_MIN;
-        default: return 0;
+        case Ord::S8:
+            return -128;
+        case Ord::S16:
+            return -32768;
+        case Ord::S32:
+            return INT32_MIN;
+        case Ord::S64:
+            return INT64_MIN;
+        default:
+            return 0;
         }
     };
     auto hi = [](Ord o) -> int64_t {
         switch (o) {
-        case Ord::S8: return 127;
-        case Ord::U8: return 255;
-        case Ord::S16: return 32767;
-        case Ord::U16: return 65535;
-        case Ord::S32: return INT32_MAX;
-        case Ord::U32: return UINT32_MAX;
-        case Ord::S64: return INT64_MAX;
+        case Ord::S8:
+            return 127;
+        case Ord::U8:
+            return 255;
+        case Ord::S16:
+            return 32767;
+        case Ord::U16:
+            return 65535;
+        case Ord::S32:
+            return INT32_MAX;
+        case Ord::U32:
+            return UINT32_MAX;
+        case Ord::S64:
+            return INT64_MAX;
         }
         return 0;
     };
@@ -87,20 +110,42 @@ Node* Checker::convert(Node* e, Type* to, CV kind) {
         ConstValue v = e->sym->value;
         bool folded = true;
         switch (kind) {
-        case CV::IntToFloat: v.d = double(v.i); break;
+        case CV::IntToFloat:
+            v.d = double(v.i);
+            break;
         case CV::Narrow:
-        case CV::OrdToOrd: v.i = wrapTo(v.i, to->ord); break;
-        case CV::ToSingle: v.d = double(float(v.d)); break;
-        case CV::CharToStr: v.s = std::string(1, char(v.i)); break;
-        case CV::CharToWChar: v.i = rtl::ansiToWideChar((unsigned char)v.i); break;
-        case CV::WCharToChar: v.i = (unsigned char)rtl::wideToAnsiChar(char16_t(v.i)); break;
-        case CV::CharToWStr: v.ws = std::u16string(1, rtl::ansiToWideChar((unsigned char)v.i)); break;
-        case CV::WCharToWStr: v.ws = std::u16string(1, char16_t(v.i)); break;
-        case CV::StrToWStr: v.ws = rtl::ansiToWide(v.s); break;
-        case CV::WStrToStr: v.s = rtl::wideToAnsi(v.ws); break;
+        case CV::OrdToOrd:
+            v.i = wrapTo(v.i, to->ord);
+            break;
+        case CV::ToSingle:
+            v.d = double(float(v.d));
+            break;
+        case CV::CharToStr:
+            v.s = std::string(1, char(v.i));
+            break;
+        case CV::CharToWChar:
+            v.i = rtl::ansiToWideChar((unsigned char)v.i);
+            break;
+        case CV::WCharToChar:
+            v.i = (unsigned char)rtl::wideToAnsiChar(char16_t(v.i));
+            break;
+        case CV::CharToWStr:
+            v.ws = std::u16string(1, rtl::ansiToWideChar((unsigned char)v.i));
+            break;
+        case CV::WCharToWStr:
+            v.ws = std::u16string(1, char16_t(v.i));
+            break;
+        case CV::StrToWStr:
+            v.ws = rtl::ansiToWide(v.s);
+            break;
+        case CV::WStrToStr:
+            v.s = rtl::wideToAnsi(v.ws);
+            break;
         case CV::StrToPChar:
-        case CV::PCharToStr: break;
-        default: folded = false;
+        case CV::PCharToStr:
+            break;
+        default:
+            folded = false;
         }
         if (folded) {
             v.type = to;
@@ -118,40 +163,61 @@ bool Checker::assignable(Type* from, Type* to, Node* e) {
     (void)e;
     if (sameType(from, to)) return true;
     switch (to->kind) {
-    case TK::Integer: return from->kind == TK::Integer || from->kind == TK::Variant;
-    case TK::Boolean: return from->kind == TK::Boolean || from->kind == TK::Variant;
-    case TK::Enum: return (from->kind == TK::Enum && (from == to || from->base == to || to->base == from || (from->base && from->base == to->base))) || from->kind == TK::Variant;
-    case TK::Char: return from->kind == TK::Char || from->kind == TK::WChar || from->kind == TK::Variant;
-    case TK::WChar: return from->kind == TK::Char || from->kind == TK::WChar || from->kind == TK::Variant;
-    case TK::Float: return from->kind == TK::Integer || from->kind == TK::Float || from->kind == TK::Variant;
+    case TK::Integer:
+        return from->kind == TK::Integer || from->kind == TK::Variant;
+    case TK::Boolean:
+        return from->kind == TK::Boolean || from->kind == TK::Variant;
+    case TK::Enum:
+        return (from->kind == TK::Enum && (from == to || from->base == to || to->base == from ||
+                                           (from->base && from->base == to->base))) ||
+               from->kind == TK::Variant;
+    case TK::Char:
+        return from->kind == TK::Char || from->kind == TK::WChar || from->kind == TK::Variant;
+    case TK::WChar:
+        return from->kind == TK::Char || from->kind == TK::WChar || from->kind == TK::Variant;
+    case TK::Float:
+        return from->kind == TK::Integer || from->kind == TK::Float || from->kind == TK::Variant;
     case TK::AStr:
     case TK::WStr:
-    case TK::PChar: return isStrLike(from) || from->kind == TK::Variant || (to->kind == TK::PChar && from->kind == TK::Nil);
+    case TK::PChar:
+        return isStrLike(from) || from->kind == TK::Variant ||
+               (to->kind == TK::PChar && from->kind == TK::Nil);
     case TK::Variant:
-        return from->isOrdinal() || from->kind == TK::Float || isStrLike(from) || from->kind == TK::Variant;
+        return from->isOrdinal() || from->kind == TK::Float || isStrLike(from) ||
+               from->kind == TK::Variant;
     case TK::Class:
-        return from->kind == TK::Nil || (from->kind == TK::Class && from->cls->inheritsFrom(to->cls));
+        return from->kind == TK::Nil ||
+               (from->kind == TK::Class && from->cls->inheritsFrom(to->cls));
     case TK::ClassRef:
-        return from->kind == TK::Nil || (from->kind == TK::ClassRef && from->cls->inheritsFrom(to->cls));
+        return from->kind == TK::Nil ||
+               (from->kind == TK::ClassRef && from->cls->inheritsFrom(to->cls));
     case TK::Interface:
-        return from->kind == TK::Nil || (from->kind == TK::Interface && from->cls->inheritsFrom(to->cls));
+        return from->kind == TK::Nil ||
+               (from->kind == TK::Interface && from->cls->inheritsFrom(to->cls));
     case TK::Proc:
     case TK::Method:
-    case TK::Pointer: return from->kind == TK::Nil;
-    case TK::DynArray: return from->kind == TK::Nil || (from->kind == TK::DynArray && sameType(from->base, to->base));
+    case TK::Pointer:
+        return from->kind == TK::Nil;
+    case TK::DynArray:
+        return from->kind == TK::Nil ||
+               (from->kind == TK::DynArray && sameType(from->base, to->base));
     case TK::OpenArray:
-        return (from->kind == TK::DynArray || from->kind == TK::OpenArray || from->kind == TK::Array) &&
+        return (from->kind == TK::DynArray || from->kind == TK::OpenArray ||
+                from->kind == TK::Array) &&
                sameType(from->base, to->base);
     case TK::Set:
-        return from->kind == TK::Set && (!from->base || !to->base || sameType(from->base, to->base) ||
-                                         (from->base->kind == to->base->kind &&
-                                          (from->base->kind != TK::Enum || from->base->enumNames == to->base->enumNames)));
-    default: return false;
+        return from->kind == TK::Set &&
+               (!from->base || !to->base || sameType(from->base, to->base) ||
+                (from->base->kind == to->base->kind &&
+                 (from->base->kind != TK::Enum || from->base->enumNames == to->base->enumNames)));
+    default:
+        return false;
     }
 }
 
 Node* Checker::coerce(Node* e, Type* to, const char* what) {
     (void)what;
+    if (e->kind == NK::Name && e->sym && e->sym->kind == SK::TypeName) e = valueOf(e);
     Type* from = e->type;
     if (!to || !from) return e;
     if (from->kind == TK::Void) error(e, "Expression expected, but procedure found");
@@ -167,13 +233,16 @@ Node* Checker::coerce(Node* e, Type* to, const char* what) {
     if (!assignable(from, to, e)) {
         error(e, "Incompatible types: '" + typeName(to) + "' and '" + typeName(from) + "'");
     }
-    if (from->kind == TK::Variant && to->kind != TK::Variant) return convert(e, to, CV::FromVariant);
+    if (from->kind == TK::Variant && to->kind != TK::Variant)
+        return convert(e, to, CV::FromVariant);
     switch (to->kind) {
     case TK::Float:
         if (from->kind == TK::Integer) {
             e = convert(e, T.tDouble, CV::IntToFloat);
-            if (to->fk == FK::Single) e = convert(e, to, CV::ToSingle);
-            else e->type = to;
+            if (to->fk == FK::Single)
+                e = convert(e, to, CV::ToSingle);
+            else
+                e->type = to;
             return e;
         }
         if (to->fk == FK::Single && from->fk != FK::Single) return convert(e, to, CV::ToSingle);
@@ -187,7 +256,8 @@ Node* Checker::coerce(Node* e, Type* to, const char* what) {
     case TK::AStr:
     case TK::PChar:
         if (from->kind == TK::Char) return convert(e, to, CV::CharToStr);
-        if (from->kind == TK::WChar) return convert(convert(e, T.tWStr, CV::WCharToWStr), to, CV::WStrToStr);
+        if (from->kind == TK::WChar)
+            return convert(convert(e, T.tWStr, CV::WCharToWStr), to, CV::WStrToStr);
         if (from->kind == TK::WStr) return convert(e, to, CV::WStrToStr);
         if (from->kind == TK::Nil) return convert(e, to, CV::StrToPChar);
         if (from->kind != to->kind) {
@@ -227,9 +297,11 @@ Type* Checker::arithResult(Type* a, Type* b) {
 void Checker::requireLValue(Node* e, bool forVar) {
     switch (e->kind) {
     case NK::Name:
-        if (!e->sym || e->sym->kind != SK::Var) error(e, forVar ? "Variable required" : "Left side cannot be assigned to");
+        if (!e->sym || e->sym->kind != SK::Var)
+            error(e, forVar ? "Variable required" : "Left side cannot be assigned to");
         if (e->sym->readOnly && !forVar) error(e, "Left side cannot be assigned to");
-        if (e->sym->readOnly && forVar) error(e, "Constant object cannot be passed as var parameter");
+        if (e->sym->readOnly && forVar)
+            error(e, "Constant object cannot be passed as var parameter");
         return;
     case NK::Field:
         requireLValue(e->kids[0], forVar);
@@ -241,7 +313,8 @@ void Checker::requireLValue(Node* e, bool forVar) {
         }
         requireLValue(e->kids[0], forVar);
         return;
-    case NK::Deref: return;
+    case NK::Deref:
+        return;
     default:
         error(e, forVar ? "Variable required" : "Left side cannot be assigned to");
     }
@@ -250,15 +323,18 @@ void Checker::requireLValue(Node* e, bool forVar) {
 void Checker::markAddress(Node* e) {
     switch (e->kind) {
     case NK::Name:
-        if (e->sym && e->sym->kind == SK::Var && !e->sym->global && !e->sym->byRef) e->sym->addressTaken = true;
+        if (e->sym && e->sym->kind == SK::Var && !e->sym->global && !e->sym->byRef)
+            e->sym->addressTaken = true;
         return;
     case NK::Field:
         markAddress(e->kids[0]);
         return;
     case NK::Index:
-        if (e->kids[0]->type->kind == TK::Array || e->kids[0]->type->isString()) markAddress(e->kids[0]);
+        if (e->kids[0]->type->kind == TK::Array || e->kids[0]->type->isString())
+            markAddress(e->kids[0]);
         return;
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -301,8 +377,9 @@ Node* Checker::expr(Node* e, Type* expected) {
     case NK::StrLit: {
         ConstValue v;
         if (e->flag) {
-            v.ws = Lexer::decodeWide(std::string_view(mod_->source).substr(e->srcBegin, e->srcEnd - e->srcBegin),
-                                     rtl::ansiToWideChar);
+            v.ws = Lexer::decodeWide(
+                std::string_view(mod_->source).substr(e->srcBegin, e->srcEnd - e->srcBegin),
+                rtl::ansiToWideChar);
             if (v.ws.size() == 1) {
                 v.i = v.ws[0];
                 v.type = T.tWChar;
@@ -319,24 +396,43 @@ Node* Checker::expr(Node* e, Type* expected) {
         r = makeConst(e, v);
         break;
     }
-    case NK::NilLit: e->type = T.tNil; r = e; break;
-    case NK::Name: propWrite_ = top; r = exprName(e, expected); break;
-    case NK::Field: propWrite_ = top; r = exprField(e); break;
-    case NK::Index: propWrite_ = top; r = exprIndex(e); break;
+    case NK::NilLit:
+        e->type = T.tNil;
+        r = e;
+        break;
+    case NK::Name:
+        propWrite_ = top;
+        r = exprName(e, expected);
+        break;
+    case NK::Field:
+        propWrite_ = top;
+        r = exprField(e);
+        break;
+    case NK::Index:
+        propWrite_ = top;
+        r = exprIndex(e);
+        break;
     case NK::Call: {
         std::vector<Node*> args(e->kids.begin() + 1, e->kids.end());
         r = exprCall(e, e->kids[0], args, expected);
         break;
     }
-    case NK::Unary: r = exprUnary(e); break;
-    case NK::Binary: r = exprBinary(e); break;
-    case NK::SetCons: r = exprSet(e, expected); break;
+    case NK::Unary:
+        r = exprUnary(e);
+        break;
+    case NK::Binary:
+        r = exprBinary(e);
+        break;
+    case NK::SetCons:
+        r = exprSet(e, expected);
+        break;
     case NK::Is:
     case NK::As: {
         Node* obj = valueOf(expr(e->kids[0]));
         Node* tn = expr(e->kids[1]);
         if (obj->type->kind != TK::Class) error(obj, "Class type required");
-        if (tn->kind != NK::Name || !tn->sym || tn->sym->kind != SK::TypeName || tn->type->kind != TK::Class)
+        if (tn->kind != NK::Name || !tn->sym || tn->sym->kind != SK::TypeName ||
+            tn->type->kind != TK::Class)
             error(tn, "Class type expected");
         e->kids = {obj};
         e->extra = ctx_.classIndex(tn->type->cls);
@@ -349,13 +445,15 @@ Node* Checker::expr(Node* e, Type* expected) {
         if (k->kind == NK::Name) {
             Symbol* s = scope_->find(k->key);
             if (s && s->kind == SK::Routine) {
-                if (s->routine->kind != Routine::Script) error(k, "Cannot take the address of a native routine");
+                if (s->routine->kind != Routine::Script)
+                    error(k, "Cannot take the address of a native routine");
                 e->routine = s->routine;
                 Type* pt = T.make(TK::Proc);
                 pt->sig = s->routine->sig;
                 pt->size = pt->align = 8;
-                e->type = expected && (expected->kind == TK::Proc || expected->kind == TK::Method) ? expected : pt;
-                if (expected && expected->kind == TK::Method) error(k, "Script routines cannot be methods of an object");
+                e->type = expected && (expected->kind == TK::Proc || expected->kind == TK::Method)
+                              ? expected
+                              : pt;
                 if (s->routine->level > 1) error(k, "Cannot take the address of a nested routine");
                 r = e;
                 break;
@@ -364,8 +462,11 @@ Node* Checker::expr(Node* e, Type* expected) {
         error(e, "Routine name expected after '@'");
     }
     case NK::ConstVal:
-    case NK::Convert: r = e; break;
-    default: error(e, "Expression expected");
+    case NK::Convert:
+        r = e;
+        break;
+    default:
+        error(e, "Expression expected");
     }
     return r;
 }
@@ -395,7 +496,8 @@ Node* Checker::exprName(Node* e, Type* expected) {
                     return fn;
                 }
         } else if (w.type->cls) {
-            if (w.type->cls->findMethod(e->key, nullptr) || w.type->cls->findProperty(e->key, nullptr)) {
+            if (w.type->cls->findMethod(e->key, nullptr) ||
+                w.type->cls->findProperty(e->key, nullptr)) {
                 Node* base = ctx_.arena.make(NK::Name, e->row, e->col);
                 base->sym = w.tmp;
                 base->type = w.type;
@@ -412,11 +514,14 @@ Node* Checker::exprName(Node* e, Type* expected) {
     if (!s) error(e, "Unknown identifier '" + e->name + "'");
     switch (s->kind) {
     case SK::Var:
+        if (!s->type) error(e, "Untyped parameter '" + e->name + "' cannot be used here");
         e->sym = s;
         e->type = s->type;
-        if (s->owner && s->owner != routine_) s->addressTaken = true; // reached from a nested routine
+        if (s->owner && s->owner != routine_)
+            s->addressTaken = true; // reached from a nested routine
         return e;
-    case SK::Const: return makeConst(e, s->value);
+    case SK::Const:
+        return makeConst(e, s->value);
     case SK::TypeName:
         e->sym = s;
         e->type = s->type;
@@ -426,8 +531,8 @@ Node* Checker::exprName(Node* e, Type* expected) {
         e->type = nullptr;
         return e;
     case SK::Routine: {
-        if (expected && expected->kind == TK::Proc && s->routine->kind == Routine::Script &&
-            !(s->routine->sig->result && stmtContext_)) {
+        if (expected && (expected->kind == TK::Proc || expected->kind == TK::Method) &&
+            s->routine->kind == Routine::Script && !(s->routine->sig->result && stmtContext_)) {
             if (!s->routine->sig->result || expected->sig->result) {
                 Node* a = ctx_.arena.make(NK::AddrOf, e->row, e->col);
                 Node* k = ctx_.arena.make(NK::Name, e->row, e->col);
@@ -503,6 +608,29 @@ Node* Checker::exprField(Node* e) {
 Node* Checker::member(Node* e, Node* base, std::vector<Node*>& args, bool called, bool forWrite) {
     Type* bt = base->type;
     const ClassInfo* cls = bt->cls;
+    if (bt->kind == TK::Interface) {
+        const ClassInfo* owner = nullptr;
+        const MethodInfo* m = e->key.empty() ? nullptr : cls->findMethod(e->key, &owner);
+        if (!m || !m->sig) error(e, "Unknown identifier '" + e->name + "'");
+        (void)forWrite;
+        checkArgs(e, m->sig, args, 0);
+        Node* c = ctx_.arena.make(NK::Call, e->row, e->col);
+        c->callKind = CkIntf;
+        Import imp;
+        imp.kind = ImportKind::InterfaceSlot;
+        imp.className = owner->key;
+        imp.member = m->key;
+        imp.name = owner->key + "." + m->key;
+        imp.sig = m->sig;
+        imp.slot = m->slot;
+        c->extra = int(ctx_.program->imports.size());
+        ctx_.program->imports.push_back(imp);
+        c->kids = {e, base};
+        for (Node* a : args)
+            c->kids.push_back(a);
+        c->type = m->sig->result ? m->sig->result : T.tVoid;
+        return c;
+    }
     bool isType = base->kind == NK::Name && base->sym && base->sym->kind == SK::TypeName;
     const ClassInfo* owner = nullptr;
     if (const MethodInfo* m = cls->findMethod(e->key, &owner)) {
@@ -515,11 +643,13 @@ Node* Checker::member(Node* e, Node* base, std::vector<Node*>& args, bool called
             }
             return methodCall(e, nullptr, owner, m, args, true, classRef);
         }
-        if (isType || bt->kind == TK::ClassRef) error(e, "Method '" + e->name + "' needs an object");
+        if (isType || bt->kind == TK::ClassRef)
+            error(e, "Method '" + e->name + "' needs an object");
         return methodCall(e, base, owner, m, args, false, nullptr);
     }
     if (const PropertyInfo* p = cls->findProperty(e->key, &owner)) {
-        if (isType || bt->kind == TK::ClassRef) error(e, "Property '" + e->name + "' needs an object");
+        if (isType || bt->kind == TK::ClassRef)
+            error(e, "Property '" + e->name + "' needs an object");
         if (called) error(e, "Property '" + e->name + "' is not a method");
         if (forWrite && p->indexTypes.size() == args.size()) {
             if (p->access == PropAccess::ReadOnly) error(e, "Cannot write a read-only property");
@@ -528,7 +658,8 @@ Node* Checker::member(Node* e, Node* base, std::vector<Node*>& args, bool called
             c->extra = ctx_.importMember(ImportKind::PropWrite, owner, p->key, nullptr);
             c->kids = {e, base, nullptr};
             checkIndexes(e, p, args);
-            for (Node* a : args) c->kids.push_back(a);
+            for (Node* a : args)
+                c->kids.push_back(a);
             c->type = p->type;
             return c;
         }
@@ -538,18 +669,23 @@ Node* Checker::member(Node* e, Node* base, std::vector<Node*>& args, bool called
 }
 
 void Checker::checkIndexes(Node* at, const PropertyInfo* p, std::vector<Node*>& idx) {
-    if (idx.size() != p->indexTypes.size()) error(at, idx.size() < p->indexTypes.size() ? "Not enough actual parameters" : "Too many actual parameters");
-    for (size_t i = 0; i < idx.size(); ++i) idx[i] = coerce(valueOf(expr(idx[i], p->indexTypes[i])), p->indexTypes[i]);
+    if (idx.size() != p->indexTypes.size())
+        error(at, idx.size() < p->indexTypes.size() ? "Not enough actual parameters"
+                                                    : "Too many actual parameters");
+    for (size_t i = 0; i < idx.size(); ++i)
+        idx[i] = coerce(valueOf(expr(idx[i], p->indexTypes[i])), p->indexTypes[i]);
 }
 
-Node* Checker::propertyRead(Node* at, Node* self, const ClassInfo* owner, const PropertyInfo* p, std::vector<Node*>& idx) {
+Node* Checker::propertyRead(Node* at, Node* self, const ClassInfo* owner, const PropertyInfo* p,
+                            std::vector<Node*>& idx) {
     if (p->access == PropAccess::WriteOnly) error(at, "Cannot read a write-only property");
     checkIndexes(at, p, idx);
     Node* c = ctx_.arena.make(NK::Call, at->row, at->col);
     c->callKind = CkPropGet;
     c->extra = ctx_.importMember(ImportKind::PropRead, owner, p->key, nullptr);
     c->kids = {at, self};
-    for (Node* a : idx) c->kids.push_back(a);
+    for (Node* a : idx)
+        c->kids.push_back(a);
     c->type = p->type;
     return c;
 }
@@ -558,10 +694,12 @@ Node* Checker::methodCall(Node* at, Node* self, const ClassInfo* owner, const Me
                           std::vector<Node*>& args, bool isCtor, Node* classRef) {
     Node* c = ctx_.arena.make(NK::Call, at->row, at->col);
     c->callKind = isCtor ? CkCtor : CkMethod;
-    c->extra = ctx_.importMember(isCtor ? ImportKind::Constructor : ImportKind::Method, owner, m->key, m->sig);
+    c->extra = ctx_.importMember(isCtor ? ImportKind::Constructor : ImportKind::Method, owner,
+                                 m->key, m->sig);
     c->kids = {at, isCtor ? classRef : self};
     checkArgs(at, m->sig, args, 0);
-    for (Node* a : args) c->kids.push_back(a);
+    for (Node* a : args)
+        c->kids.push_back(a);
     if (isCtor) {
         // The result has the class the constructor is called on.
         Type* rt = classRef->type->kind == TK::ClassRef ? classRef->type->cls->type : owner->type;
@@ -584,11 +722,13 @@ Node* Checker::exprIndex(Node* e) {
             WithEntry& w = withs_[i];
             if (w.type->kind == TK::Record) {
                 bool isField = false;
-                for (const Field& f : w.type->fields) isField = isField || f.key == b->key;
+                for (const Field& f : w.type->fields)
+                    isField = isField || f.key == b->key;
                 if (isField) break;
                 continue;
             }
-            const PropertyInfo* p = w.type->cls ? w.type->cls->findProperty(b->key, nullptr) : nullptr;
+            const PropertyInfo* p =
+                w.type->cls ? w.type->cls->findProperty(b->key, nullptr) : nullptr;
             if (p && !p->indexTypes.empty()) {
                 Node* base = ctx_.arena.make(NK::Name, b->row, b->col);
                 base->sym = w.tmp;
@@ -605,7 +745,8 @@ Node* Checker::exprIndex(Node* e) {
     // Indexed property: obj.Prop[i, j]
     if (b->kind == NK::Field) {
         Node* base = expr(b->kids[0]);
-        if (base->type && (base->type->kind == TK::Class) && !(base->kind == NK::Name && base->sym && base->sym->kind == SK::TypeName)) {
+        if (base->type && (base->type->kind == TK::Class) &&
+            !(base->kind == NK::Name && base->sym && base->sym->kind == SK::TypeName)) {
             const ClassInfo* owner = nullptr;
             const PropertyInfo* p = base->type->cls->findProperty(b->key, &owner);
             if (p && !p->indexTypes.empty()) return member(b, base, idx, false, top);
@@ -632,15 +773,19 @@ Node* Checker::exprIndex(Node* e) {
         if (t->kind == TK::Array) {
             ix = coerce(ix, t->index);
             n->type = t->base;
-        } else if (t->kind == TK::DynArray || t->kind == TK::OpenArray || t->kind == TK::ArrayOfConst) {
-            if (!isIntT(ix->type)) error(ix, "Incompatible types: 'Integer' and '" + typeName(ix->type) + "'");
+        } else if (t->kind == TK::DynArray || t->kind == TK::OpenArray ||
+                   t->kind == TK::ArrayOfConst) {
+            if (!isIntT(ix->type))
+                error(ix, "Incompatible types: 'Integer' and '" + typeName(ix->type) + "'");
             ix = coerce(ix, T.tInt64);
             n->type = t->kind == TK::ArrayOfConst ? T.tVariant : t->base;
         } else if (t->kind == TK::AStr || t->kind == TK::PChar) {
-            if (!isIntT(ix->type)) error(ix, "Incompatible types: 'Integer' and '" + typeName(ix->type) + "'");
+            if (!isIntT(ix->type))
+                error(ix, "Incompatible types: 'Integer' and '" + typeName(ix->type) + "'");
             n->type = T.tChar;
         } else if (t->kind == TK::WStr) {
-            if (!isIntT(ix->type)) error(ix, "Incompatible types: 'Integer' and '" + typeName(ix->type) + "'");
+            if (!isIntT(ix->type))
+                error(ix, "Incompatible types: 'Integer' and '" + typeName(ix->type) + "'");
             n->type = T.tWChar;
         } else if (t->kind == TK::Variant) {
             error(e, "Variant arrays are not supported");
@@ -661,12 +806,20 @@ Node* Checker::exprUnary(Node* e) {
     switch (e->op) {
     case Tok::KwNot:
         if (t->kind == TK::Boolean) {
-            if (isC) { cv.i = !cv.i; return makeConst(e, cv); }
+            if (isC) {
+                cv.i = !cv.i;
+                return makeConst(e, cv);
+            }
             e->type = T.tBoolean;
         } else if (isIntT(t)) {
             Type* rt = t->isInt64() ? T.tInt64 : (t->ord == Ord::U32 ? T.tCardinal : T.tInteger);
-            if (t->ord == Ord::U8 || t->ord == Ord::U16) rt = t; // not on Byte stays a Byte (Delphi)
-            if (isC) { cv.i = wrapTo(~cv.i, rt->ord); cv.type = rt; return makeConst(e, cv); }
+            if (t->ord == Ord::U8 || t->ord == Ord::U16)
+                rt = t; // not on Byte stays a Byte (Delphi)
+            if (isC) {
+                cv.i = wrapTo(~cv.i, rt->ord);
+                cv.type = rt;
+                return makeConst(e, cv);
+            }
             e->type = rt;
         } else if (t->kind == TK::Variant) {
             e->type = T.tVariant;
@@ -679,10 +832,17 @@ Node* Checker::exprUnary(Node* e) {
         if (isIntT(t)) {
             Type* rt = t->isInt64() || t->ord == Ord::U32 ? T.tInt64 : T.tInteger;
             x = coerce(x, rt);
-            if (isC) { cv.i = e->op == Tok::Minus ? wrapTo(-cv.i, rt->ord) : cv.i; cv.type = rt; return makeConst(e, cv); }
+            if (isC) {
+                cv.i = e->op == Tok::Minus ? wrapTo(-cv.i, rt->ord) : cv.i;
+                cv.type = rt;
+                return makeConst(e, cv);
+            }
             e->type = rt;
         } else if (t->kind == TK::Float) {
-            if (isC) { cv.d = e->op == Tok::Minus ? -cv.d : cv.d; return makeConst(e, cv); }
+            if (isC) {
+                cv.d = e->op == Tok::Minus ? -cv.d : cv.d;
+                return makeConst(e, cv);
+            }
             e->type = t->fk == FK::Single ? T.tSingle : T.tDouble;
             if (t->fk == FK::Currency) e->type = T.tDouble;
         } else if (t->kind == TK::Variant) {
@@ -692,14 +852,17 @@ Node* Checker::exprUnary(Node* e) {
         }
         if (e->op == Tok::Plus) return x;
         break;
-    default: error(e, "Operator not applicable to this operand type");
+    default:
+        error(e, "Operator not applicable to this operand type");
     }
     e->kids[0] = x;
     return e;
 }
 
 namespace {
-bool setHas(const uint8_t* s, int64_t v) { return v >= 0 && v < 256 && (s[v >> 3] >> (v & 7)) & 1; }
+bool setHas(const uint8_t* s, int64_t v) {
+    return v >= 0 && v < 256 && (s[v >> 3] >> (v & 7)) & 1;
+}
 } // namespace
 
 Node* Checker::exprBinary(Node* e) {
@@ -708,7 +871,8 @@ Node* Checker::exprBinary(Node* e) {
     Type* lt = l->type;
     Node* r = valueOf(expr(e->kids[1], lt->kind == TK::Set ? lt : nullptr));
     Type* rt = r->type;
-    if (lt->kind == TK::Void || rt->kind == TK::Void) error(e, "Expression expected, but procedure found");
+    if (lt->kind == TK::Void || rt->kind == TK::Void)
+        error(e, "Expression expected, but procedure found");
     auto bad = [&]() { error(e, "Operator not applicable to this operand type"); };
     auto mismatch = [&]() {
         error(e, "Incompatible types: '" + typeName(lt) + "' and '" + typeName(rt) + "'");
@@ -717,9 +881,12 @@ Node* Checker::exprBinary(Node* e) {
         if (rt->kind != TK::Set) bad();
         if (!lt->isOrdinal()) error(l, "Ordinal type required");
         if (rt->base && rt->base->kind != lt->kind && !(isIntT(lt) && isIntT(rt->base))) mismatch();
-        if (rt->base && rt->base->kind == TK::Enum && lt->kind == TK::Enum && rt->base->enumNames != lt->enumNames) mismatch();
+        if (rt->base && rt->base->kind == TK::Enum && lt->kind == TK::Enum &&
+            rt->base->enumNames != lt->enumNames)
+            mismatch();
         ConstValue a, b;
-        if (constValue(l, a) && constValue(r, b) && l->kind == NK::ConstVal && r->kind == NK::ConstVal) {
+        if (constValue(l, a) && constValue(r, b) && l->kind == NK::ConstVal &&
+            r->kind == NK::ConstVal) {
             ConstValue v;
             v.type = T.tBoolean;
             v.i = setHas(b.set, a.i);
@@ -730,7 +897,8 @@ Node* Checker::exprBinary(Node* e) {
         e->extra = OpcSet;
         return e;
     }
-    bool isCmp = op == Tok::Eq || op == Tok::Ne || op == Tok::Lt || op == Tok::Le || op == Tok::Gt || op == Tok::Ge;
+    bool isCmp = op == Tok::Eq || op == Tok::Ne || op == Tok::Lt || op == Tok::Le ||
+                 op == Tok::Gt || op == Tok::Ge;
     Type* opT = nullptr;
     int opc = OpcInt;
     bool variant = lt->kind == TK::Variant || rt->kind == TK::Variant;
@@ -739,23 +907,32 @@ Node* Checker::exprBinary(Node* e) {
         opT = T.tVariant;
         opc = OpcVariant;
     } else if (op == Tok::KwAnd || op == Tok::KwOr || op == Tok::KwXor) {
-        if (lt->kind == TK::Boolean && rt->kind == TK::Boolean) { opT = T.tBoolean; opc = OpcBool; }
-        else if (isIntT(lt) && isIntT(rt)) { opT = arithResult(lt, rt); opc = opT->isInt64() ? OpcInt64 : OpcInt; }
-        else bad();
+        if (lt->kind == TK::Boolean && rt->kind == TK::Boolean) {
+            opT = T.tBoolean;
+            opc = OpcBool;
+        } else if (isIntT(lt) && isIntT(rt)) {
+            opT = arithResult(lt, rt);
+            opc = opT->isInt64() ? OpcInt64 : OpcInt;
+        } else
+            bad();
     } else if (op == Tok::KwShl || op == Tok::KwShr) {
         if (!isIntT(lt) || !isIntT(rt)) bad();
         opT = lt->isInt64() ? T.tInt64 : T.tInteger;
         opc = opT->isInt64() ? OpcInt64 : OpcInt;
     } else if (lt->kind == TK::Set || rt->kind == TK::Set) {
         if (lt->kind != TK::Set || rt->kind != TK::Set) bad();
-        if (!(op == Tok::Plus || op == Tok::Minus || op == Tok::Star || op == Tok::Eq || op == Tok::Ne || op == Tok::Le || op == Tok::Ge)) bad();
+        if (!(op == Tok::Plus || op == Tok::Minus || op == Tok::Star || op == Tok::Eq ||
+              op == Tok::Ne || op == Tok::Le || op == Tok::Ge))
+            bad();
         if (!assignable(rt, lt, r) && !assignable(lt, rt, l)) mismatch();
         opT = lt->base ? lt : rt;
         opc = OpcSet;
     } else if ((isStrLike(lt) && isStrLike(rt)) && (op == Tok::Plus || isCmp) &&
                !(lt->kind == TK::Char && rt->kind == TK::Char && isCmp) &&
                !(lt->kind == TK::WChar && rt->kind == TK::WChar && isCmp) &&
-               !(((lt->kind == TK::Char && rt->kind == TK::WChar) || (lt->kind == TK::WChar && rt->kind == TK::Char)) && isCmp)) {
+               !(((lt->kind == TK::Char && rt->kind == TK::WChar) ||
+                  (lt->kind == TK::WChar && rt->kind == TK::Char)) &&
+                 isCmp)) {
         bool wide = isWideLike(lt) || isWideLike(rt);
         opT = wide ? T.tWStr : T.tAStr;
         opc = wide ? OpcWStr : OpcAStr;
@@ -769,13 +946,17 @@ Node* Checker::exprBinary(Node* e) {
         opT = T.tDouble;
         opc = OpcFloat;
     } else if (isIntT(lt) && isIntT(rt)) {
-        if (!(op == Tok::Plus || op == Tok::Minus || op == Tok::Star || op == Tok::KwDiv || op == Tok::KwMod || isCmp)) bad();
+        if (!(op == Tok::Plus || op == Tok::Minus || op == Tok::Star || op == Tok::KwDiv ||
+              op == Tok::KwMod || isCmp))
+            bad();
         opT = arithResult(lt, rt);
         opc = opT->isInt64() ? OpcInt64 : OpcInt;
     } else if (isCmp && lt->isOrdinal() && rt->isOrdinal()) {
         bool ok = lt->kind == rt->kind;
-        if (lt->kind == TK::Enum && rt->kind == TK::Enum && lt->enumNames != rt->enumNames) ok = false;
-        if ((lt->kind == TK::Char && rt->kind == TK::WChar) || (lt->kind == TK::WChar && rt->kind == TK::Char)) {
+        if (lt->kind == TK::Enum && rt->kind == TK::Enum && lt->enumNames != rt->enumNames)
+            ok = false;
+        if ((lt->kind == TK::Char && rt->kind == TK::WChar) ||
+            (lt->kind == TK::WChar && rt->kind == TK::Char)) {
             l = coerce(l, T.tWChar);
             r = coerce(r, T.tWChar);
             ok = true;
@@ -784,11 +965,15 @@ Node* Checker::exprBinary(Node* e) {
         opT = T.tInt64;
         opc = OpcOrd;
     } else if (isCmp && (op == Tok::Eq || op == Tok::Ne) &&
-               ((lt->kind == TK::Class || lt->kind == TK::Nil || lt->kind == TK::ClassRef || lt->kind == TK::Interface ||
-                 lt->kind == TK::Proc || lt->kind == TK::DynArray || lt->kind == TK::Pointer) &&
-                (rt->kind == TK::Class || rt->kind == TK::Nil || rt->kind == TK::ClassRef || rt->kind == TK::Interface ||
-                 rt->kind == TK::Proc || rt->kind == TK::DynArray || rt->kind == TK::Pointer))) {
-        if (lt->kind != TK::Nil && rt->kind != TK::Nil && !assignable(lt, rt, l) && !assignable(rt, lt, r)) mismatch();
+               ((lt->kind == TK::Class || lt->kind == TK::Nil || lt->kind == TK::ClassRef ||
+                 lt->kind == TK::Interface || lt->kind == TK::Proc || lt->kind == TK::DynArray ||
+                 lt->kind == TK::Pointer) &&
+                (rt->kind == TK::Class || rt->kind == TK::Nil || rt->kind == TK::ClassRef ||
+                 rt->kind == TK::Interface || rt->kind == TK::Proc || rt->kind == TK::DynArray ||
+                 rt->kind == TK::Pointer))) {
+        if (lt->kind != TK::Nil && rt->kind != TK::Nil && !assignable(lt, rt, l) &&
+            !assignable(rt, lt, r))
+            mismatch();
         opT = nullptr;
         opc = OpcRef;
     } else if (isCmp && lt->kind == TK::Method && rt->kind == TK::Nil) {
@@ -798,7 +983,8 @@ Node* Checker::exprBinary(Node* e) {
         if (isCmp) mismatch();
         bad();
     }
-    if (opc == OpcBool || opc == OpcInt || opc == OpcInt64 || opc == OpcFloat || opc == OpcAStr || opc == OpcWStr) {
+    if (opc == OpcBool || opc == OpcInt || opc == OpcInt64 || opc == OpcFloat || opc == OpcAStr ||
+        opc == OpcWStr) {
         if (opc == OpcAStr || opc == OpcWStr) {
             if (op != Tok::Plus && !isCmp) bad();
         }
@@ -810,7 +996,8 @@ Node* Checker::exprBinary(Node* e) {
         l = coerce(l, T.tVariant);
         r = coerce(r, T.tVariant);
     }
-    if (opc == OpcSet && isCmp && op != Tok::Eq && op != Tok::Ne && op != Tok::Le && op != Tok::Ge) bad();
+    if (opc == OpcSet && isCmp && op != Tok::Eq && op != Tok::Ne && op != Tok::Le && op != Tok::Ge)
+        bad();
     if (opc == OpcSet) {
         if (l->kind == NK::SetCons && !l->type->base) l->type = opT;
         if (r->kind == NK::SetCons && !r->type->base) r->type = opT;
@@ -832,13 +1019,20 @@ Node* Checker::foldConst(Node* e) {
     Tok op = e->op;
     auto cmp = [&](int c) {
         switch (op) {
-        case Tok::Eq: return c == 0;
-        case Tok::Ne: return c != 0;
-        case Tok::Lt: return c < 0;
-        case Tok::Le: return c <= 0;
-        case Tok::Gt: return c > 0;
-        case Tok::Ge: return c >= 0;
-        default: return false;
+        case Tok::Eq:
+            return c == 0;
+        case Tok::Ne:
+            return c != 0;
+        case Tok::Lt:
+            return c < 0;
+        case Tok::Le:
+            return c <= 0;
+        case Tok::Gt:
+            return c > 0;
+        case Tok::Ge:
+            return c >= 0;
+        default:
+            return false;
         }
     };
     switch (e->extra) {
@@ -850,73 +1044,116 @@ Node* Checker::foldConst(Node* e) {
         uint64_t ux = uint64_t(x), uy = uint64_t(y);
         Ord o = e->extra == OpcInt ? Ord::S32 : Ord::S64;
         switch (op) {
-        case Tok::Plus: v.i = wrapTo(int64_t(ux + uy), o); break;
-        case Tok::Minus: v.i = wrapTo(int64_t(ux - uy), o); break;
-        case Tok::Star: v.i = wrapTo(int64_t(ux * uy), o); break;
+        case Tok::Plus:
+            v.i = wrapTo(int64_t(ux + uy), o);
+            break;
+        case Tok::Minus:
+            v.i = wrapTo(int64_t(ux - uy), o);
+            break;
+        case Tok::Star:
+            v.i = wrapTo(int64_t(ux * uy), o);
+            break;
         case Tok::KwDiv:
         case Tok::KwMod:
             if (y == 0) error(r, "Division by zero");
-            if (y == -1) v.i = op == Tok::KwDiv ? wrapTo(int64_t(0 - ux), o) : 0;
-            else v.i = op == Tok::KwDiv ? x / y : x % y;
+            if (y == -1)
+                v.i = op == Tok::KwDiv ? wrapTo(int64_t(0 - ux), o) : 0;
+            else
+                v.i = op == Tok::KwDiv ? x / y : x % y;
             break;
-        case Tok::KwAnd: v.i = x & y; break;
-        case Tok::KwOr: v.i = x | y; break;
-        case Tok::KwXor: v.i = x ^ y; break;
-        case Tok::KwShl: v.i = o == Ord::S32 ? int32_t(uint32_t(x) << (y & 31)) : int64_t(ux << (y & 63)); break;
-        case Tok::KwShr: v.i = o == Ord::S32 ? int64_t(uint32_t(x) >> (y & 31)) : int64_t(ux >> (y & 63)); break;
-        default: v.i = cmp(x < y ? -1 : x > y ? 1 : 0);
+        case Tok::KwAnd:
+            v.i = x & y;
+            break;
+        case Tok::KwOr:
+            v.i = x | y;
+            break;
+        case Tok::KwXor:
+            v.i = x ^ y;
+            break;
+        case Tok::KwShl:
+            v.i = o == Ord::S32 ? int32_t(uint32_t(x) << (y & 31)) : int64_t(ux << (y & 63));
+            break;
+        case Tok::KwShr:
+            v.i = o == Ord::S32 ? int64_t(uint32_t(x) >> (y & 31)) : int64_t(ux >> (y & 63));
+            break;
+        default:
+            v.i = cmp(x < y ? -1 : x > y ? 1 : 0);
         }
         break;
     }
     case OpcFloat: {
         double x = a.d, y = b.d;
         switch (op) {
-        case Tok::Plus: v.d = x + y; break;
-        case Tok::Minus: v.d = x - y; break;
-        case Tok::Star: v.d = x * y; break;
+        case Tok::Plus:
+            v.d = x + y;
+            break;
+        case Tok::Minus:
+            v.d = x - y;
+            break;
+        case Tok::Star:
+            v.d = x * y;
+            break;
         case Tok::Slash:
             if (y == 0) error(r, "Division by zero");
             v.d = x / y;
             break;
-        default: v.i = cmp(x < y ? -1 : x > y ? 1 : 0);
+        default:
+            v.i = cmp(x < y ? -1 : x > y ? 1 : 0);
         }
         break;
     }
     case OpcAStr:
-        if (op == Tok::Plus) v.s = a.s + b.s;
-        else v.i = cmp(a.s.compare(b.s));
+        if (op == Tok::Plus)
+            v.s = a.s + b.s;
+        else
+            v.i = cmp(a.s.compare(b.s));
         break;
     case OpcWStr:
-        if (op == Tok::Plus) v.ws = a.ws + b.ws;
-        else v.i = cmp(a.ws.compare(b.ws));
+        if (op == Tok::Plus)
+            v.ws = a.ws + b.ws;
+        else
+            v.i = cmp(a.ws.compare(b.ws));
         break;
     case OpcSet: {
         bool same = true, sub = true, sup = true;
         for (int i = 0; i < 32; ++i) {
             switch (op) {
-            case Tok::Plus: v.set[i] = a.set[i] | b.set[i]; break;
-            case Tok::Minus: v.set[i] = a.set[i] & ~b.set[i]; break;
-            case Tok::Star: v.set[i] = a.set[i] & b.set[i]; break;
-            default: break;
+            case Tok::Plus:
+                v.set[i] = a.set[i] | b.set[i];
+                break;
+            case Tok::Minus:
+                v.set[i] = a.set[i] & ~b.set[i];
+                break;
+            case Tok::Star:
+                v.set[i] = a.set[i] & b.set[i];
+                break;
+            default:
+                break;
             }
             same = same && a.set[i] == b.set[i];
             sub = sub && (a.set[i] & ~b.set[i]) == 0;
             sup = sup && (b.set[i] & ~a.set[i]) == 0;
         }
-        if (op == Tok::Eq) v.i = same;
-        else if (op == Tok::Ne) v.i = !same;
-        else if (op == Tok::Le) v.i = sub;
-        else if (op == Tok::Ge) v.i = sup;
+        if (op == Tok::Eq)
+            v.i = same;
+        else if (op == Tok::Ne)
+            v.i = !same;
+        else if (op == Tok::Le)
+            v.i = sub;
+        else if (op == Tok::Ge)
+            v.i = sup;
         break;
     }
-    default: return e;
+    default:
+        return e;
     }
     return makeConst(e, v);
 }
 
 Node* Checker::exprSet(Node* e, Type* expected) {
     // An array constructor for open-array and array-of-const parameters.
-    if (expected && (expected->kind == TK::OpenArray || expected->kind == TK::ArrayOfConst || expected->kind == TK::DynArray)) {
+    if (expected && (expected->kind == TK::OpenArray || expected->kind == TK::ArrayOfConst ||
+                     expected->kind == TK::DynArray)) {
         Type* el = expected->kind == TK::ArrayOfConst ? T.tVariant : expected->base;
         for (Node*& k : e->kids) {
             if (k->kind == NK::Range) error(k, "Ranges are not allowed in array constructors");
@@ -933,8 +1170,11 @@ Node* Checker::exprSet(Node* e, Type* expected) {
         auto one = [&](Node* x) {
             x = valueOf(expr(x, elemT));
             if (!x->type->isOrdinal()) error(x, "Ordinal type required");
-            if (!elemT) elemT = x->type->base && x->type->kind != TK::Integer ? x->type->base : x->type;
-            else if (x->type->kind != elemT->kind && !(isIntT(x->type) && isIntT(elemT))) error(x, "Incompatible types: '" + typeName(elemT) + "' and '" + typeName(x->type) + "'");
+            if (!elemT)
+                elemT = x->type->base && x->type->kind != TK::Integer ? x->type->base : x->type;
+            else if (x->type->kind != elemT->kind && !(isIntT(x->type) && isIntT(elemT)))
+                error(x, "Incompatible types: '" + typeName(elemT) + "' and '" + typeName(x->type) +
+                             "'");
             ConstValue c;
             if (constValue(x, c) && x->kind == NK::ConstVal) {
                 if (c.i < 0 || c.i > 255) error(x, "Constant expression violates subrange bounds");
@@ -947,14 +1187,16 @@ Node* Checker::exprSet(Node* e, Type* expected) {
             k->kids[0] = one(k->kids[0]);
             k->kids[1] = one(k->kids[1]);
             if (allConst) {
-                for (int64_t v = k->kids[0]->sym->value.i; v <= k->kids[1]->sym->value.i; ++v) cv.set[v >> 3] |= uint8_t(1 << (v & 7));
+                for (int64_t v = k->kids[0]->sym->value.i; v <= k->kids[1]->sym->value.i; ++v)
+                    cv.set[v >> 3] |= uint8_t(1 << (v & 7));
             }
         } else {
             k = one(k);
             if (allConst) cv.set[k->sym->value.i >> 3] |= uint8_t(1 << (k->sym->value.i & 7));
         }
     }
-    Type* st = expected && expected->kind == TK::Set ? expected : (elemT ? T.setOf(elemT) : T.setOf(nullptr));
+    Type* st = expected && expected->kind == TK::Set ? expected
+                                                     : (elemT ? T.setOf(elemT) : T.setOf(nullptr));
     if (allConst) {
         cv.type = st;
         return makeConst(e, cv);
@@ -979,8 +1221,10 @@ void Checker::checkArgs(Node* at, const Signature* sig, std::vector<Node*>& args
             if (a->kind == NK::Call && (a->callKind == CkPropGet)) error(a, "Variable required");
             requireLValue(a, true);
             if (p.type && !sameType(a->type, p.type) &&
-                !(p.type->kind == TK::OpenArray && a->type->kind == TK::DynArray && sameType(a->type->base, p.type->base)) &&
-                !(a->type->kind == TK::Class && p.type->kind == TK::Class && a->type->cls == p.type->cls))
+                !(p.type->kind == TK::OpenArray && a->type->kind == TK::DynArray &&
+                  sameType(a->type->base, p.type->base)) &&
+                !(a->type->kind == TK::Class && p.type->kind == TK::Class &&
+                  a->type->cls == p.type->cls))
                 error(a, "Types of actual and formal var parameters must be identical");
             markAddress(a);
             args[i] = a;
@@ -1004,7 +1248,8 @@ Node* Checker::routineCall(Node* at, Routine* r, Node* self, std::vector<Node*>&
         c->extra = ctx_.importIndex(r);
     }
     c->kids = {at};
-    for (Node* a : args) c->kids.push_back(a);
+    for (Node* a : args)
+        c->kids.push_back(a);
     c->type = r->sig->result ? r->sig->result : T.tVoid;
     return c;
 }
@@ -1019,7 +1264,8 @@ Node* Checker::exprCall(Node* e, Node* callee, std::vector<Node*> args, Type* ex
             if (target->kind == NK::Call && target->kids.size() == 1) {
                 if (target->routine) return routineCall(callee, target->routine, nullptr, args);
             }
-            if (target->kind == NK::Name && target->sym && target->sym->kind == SK::TypeName) callee = target;
+            if (target->kind == NK::Name && target->sym && target->sym->kind == SK::TypeName)
+                callee = target;
             else if (target->kind == NK::Call && target->callKind == CkIntrinsic) {
                 Node* c = ctx_.arena.make(NK::Call, e->row, e->col);
                 c->kids = {callee};
@@ -1027,7 +1273,9 @@ Node* Checker::exprCall(Node* e, Node* callee, std::vector<Node*> args, Type* ex
             } else {
                 callee = target;
             }
-        } else if (base->type && (base->type->kind == TK::Class || base->type->kind == TK::ClassRef) ) {
+        } else if (base->type &&
+                   (base->type->kind == TK::Class || base->type->kind == TK::ClassRef ||
+                    base->type->kind == TK::Interface)) {
             callee->kids[0] = base;
             return member(callee, base, args, true, false);
         } else {
@@ -1095,18 +1343,22 @@ Node* Checker::exprCall(Node* e, Node* callee, std::vector<Node*> args, Type* ex
     }
     if (callee->kind == NK::Call && callee->kids.size() == 1 && args.empty()) return callee;
     // Procedural variable call
-    Node* pv = valueOf(callee->kind == NK::Name || callee->kind == NK::Field || callee->kind == NK::Index ? callee : expr(callee));
+    Node* pv =
+        valueOf(callee->kind == NK::Name || callee->kind == NK::Field || callee->kind == NK::Index
+                    ? callee
+                    : expr(callee));
     if (pv->type->kind == TK::Proc || pv->type->kind == TK::Method) {
         checkArgs(e, pv->type->sig, args, 0);
         Node* c = ctx_.arena.make(NK::Call, e->row, e->col);
         c->callKind = CkProcVar;
         c->kids = {pv};
-        for (Node* a : args) c->kids.push_back(a);
+        for (Node* a : args)
+            c->kids.push_back(a);
         c->type = pv->type->sig->result ? pv->type->sig->result : T.tVoid;
-        if (pv->type->kind == TK::Method) error(e, "Calling method pointers from scripts is not supported");
         return c;
     }
-    if (!args.empty() || callee->kind == NK::Name) error(e, "Routine or procedural variable expected");
+    if (!args.empty() || callee->kind == NK::Name)
+        error(e, "Routine or procedural variable expected");
     return pv;
 }
 
@@ -1121,7 +1373,8 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
     auto val = [&](size_t i, Type* exp = nullptr) { return valueOf(expr(args[i], exp)); };
     auto finish = [&](Type* t) {
         c->kids.resize(1);
-        for (Node* a : args) c->kids.push_back(a);
+        for (Node* a : args)
+            c->kids.push_back(a);
         c->type = t;
         return c;
     };
@@ -1136,15 +1389,19 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
             v.i = t->count();
             return makeConst(c, v);
         }
-        if (x->kind == NK::ConstVal && (t->kind == TK::AStr || t->kind == TK::Char || t->kind == TK::WStr || t->kind == TK::WChar)) {
+        if (x->kind == NK::ConstVal && (t->kind == TK::AStr || t->kind == TK::Char ||
+                                        t->kind == TK::WStr || t->kind == TK::WChar)) {
             ConstValue v;
             v.type = T.tInteger;
-            v.i = t->kind == TK::AStr ? int64_t(x->sym->value.s.size()) : t->kind == TK::WStr ? int64_t(x->sym->value.ws.size()) : 1;
+            v.i = t->kind == TK::AStr   ? int64_t(x->sym->value.s.size())
+                  : t->kind == TK::WStr ? int64_t(x->sym->value.ws.size())
+                                        : 1;
             return makeConst(c, v);
         }
         if (t->kind == TK::Char) x = coerce(x, T.tAStr);
         if (t->kind == TK::WChar) x = coerce(x, T.tWStr);
-        if (!x->type->isString() && x->type->kind != TK::DynArray && x->type->kind != TK::OpenArray && x->type->kind != TK::ArrayOfConst)
+        if (!x->type->isString() && x->type->kind != TK::DynArray &&
+            x->type->kind != TK::OpenArray && x->type->kind != TK::ArrayOfConst)
             error(x, "Incompatible types");
         args[0] = x;
         return finish(T.tInteger);
@@ -1167,7 +1424,8 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
         bool isTypeName = x->kind == NK::Name && x->sym && x->sym->kind == SK::TypeName;
         if (t->isOrdinal() || t->kind == TK::Array) {
             ConstValue v;
-            v.type = t->kind == TK::Array ? t->index : (t->base && t->kind != TK::Integer ? t->base : t);
+            v.type =
+                t->kind == TK::Array ? t->index : (t->base && t->kind != TK::Integer ? t->base : t);
             if (t->kind == TK::Integer) v.type = t;
             v.i = id == InHigh ? t->hi : t->lo;
             if (t->kind == TK::Array && t->index->kind == TK::Integer) v.type = T.tInteger;
@@ -1175,7 +1433,8 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
             return makeConst(c, v);
         }
         if (isTypeName) error(x, "Ordinal type required");
-        if (t->isString() || t->kind == TK::DynArray || t->kind == TK::OpenArray || t->kind == TK::ArrayOfConst) {
+        if (t->isString() || t->kind == TK::DynArray || t->kind == TK::OpenArray ||
+            t->kind == TK::ArrayOfConst) {
             if (id == InLow) {
                 ConstValue v;
                 v.type = T.tInteger;
@@ -1201,7 +1460,10 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
         nargs(1, 1);
         Node* x = val(0);
         if (!x->type->isOrdinal()) error(x, "Ordinal type required");
-        Type* rt = x->type->isInt64() ? T.tInt64 : (x->type->kind == TK::Integer && x->type->ord == Ord::U32 ? T.tCardinal : T.tInteger);
+        Type* rt = x->type->isInt64()
+                       ? T.tInt64
+                       : (x->type->kind == TK::Integer && x->type->ord == Ord::U32 ? T.tCardinal
+                                                                                   : T.tInteger);
         if (x->kind == NK::ConstVal) {
             ConstValue v = x->sym->value;
             v.type = rt;
@@ -1213,7 +1475,8 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
     case InChr: {
         nargs(1, 1);
         Node* x = val(0);
-        if (!isIntT(x->type)) error(x, "Incompatible types: 'Integer' and '" + typeName(x->type) + "'");
+        if (!isIntT(x->type))
+            error(x, "Incompatible types: 'Integer' and '" + typeName(x->type) + "'");
         if (x->kind == NK::ConstVal) {
             ConstValue v = x->sym->value;
             v.type = T.tChar;
@@ -1246,7 +1509,8 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
         nargs(1, 1);
         Node* x = val(0);
         TK k = x->type->kind;
-        if (k != TK::Class && k != TK::Proc && k != TK::Method && k != TK::DynArray && k != TK::Interface && k != TK::ClassRef && k != TK::Pointer && k != TK::PChar)
+        if (k != TK::Class && k != TK::Proc && k != TK::Method && k != TK::DynArray &&
+            k != TK::Interface && k != TK::ClassRef && k != TK::Pointer && k != TK::PChar)
             error(x, "Incompatible types");
         args[0] = x;
         return finish(T.tBoolean);
@@ -1274,7 +1538,8 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
     case InTrunc: {
         nargs(1, 1);
         Node* x = val(0);
-        if (x->type->kind != TK::Float && !isIntT(x->type) && x->type->kind != TK::Variant) error(x, "Incompatible types");
+        if (x->type->kind != TK::Float && !isIntT(x->type) && x->type->kind != TK::Variant)
+            error(x, "Incompatible types");
         args[0] = coerce(x, T.tDouble);
         return finish(T.tInt64);
     }
@@ -1309,10 +1574,12 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
         if (s->type->kind == TK::Char) s = coerce(s, T.tAStr);
         if (s->type->kind == TK::WChar) s = coerce(s, T.tWStr);
         if (s->type->kind == TK::PChar) s = coerce(s, T.tAStr);
-        if (s->type->kind != TK::AStr && s->type->kind != TK::WStr && s->type->kind != TK::DynArray) error(s, "Incompatible types");
+        if (s->type->kind != TK::AStr && s->type->kind != TK::WStr && s->type->kind != TK::DynArray)
+            error(s, "Incompatible types");
         args[0] = s;
         args[1] = coerce(val(1), T.tInt64);
-        if (args.size() == 3) args[2] = coerce(val(2), T.tInt64);
+        if (args.size() == 3)
+            args[2] = coerce(val(2), T.tInt64);
         else {
             ConstValue v;
             v.type = T.tInt64;
@@ -1335,7 +1602,8 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
         nargs(3, 3);
         Node* s = expr(args[0]);
         requireLValue(s, true);
-        if (s->type->kind != TK::AStr && s->type->kind != TK::WStr && s->type->kind != TK::DynArray) error(s, "Incompatible types");
+        if (s->type->kind != TK::AStr && s->type->kind != TK::WStr && s->type->kind != TK::DynArray)
+            error(s, "Incompatible types");
         args[0] = s;
         args[1] = coerce(val(1), T.tInt64);
         args[2] = coerce(val(2), T.tInt64);
@@ -1358,10 +1626,12 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
         ConstValue v;
         v.type = T.tInteger;
         v.i = x->type->kind == TK::Boolean ? x->type->size : x->type->size;
-        if (x->type->isString() || x->type->kind == TK::DynArray || x->type->kind == TK::Class) v.i = 4;
+        if (x->type->isString() || x->type->kind == TK::DynArray || x->type->kind == TK::Class)
+            v.i = 4;
         return makeConst(c, v);
     }
-    default: error(at, "Unknown intrinsic");
+    default:
+        error(at, "Unknown intrinsic");
     }
 }
 

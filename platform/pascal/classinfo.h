@@ -39,9 +39,9 @@ struct ClassInfo {
     std::string guid;
     std::vector<MethodInfo> methods;
     std::vector<PropertyInfo> props;
-    int defaultProp = -1;       // index in props
-    Type* type = nullptr;       // the class (or interface) type
-    Type* refType = nullptr;    // "class of" this class
+    int defaultProp = -1;    // index in props
+    Type* type = nullptr;    // the class (or interface) type
+    Type* refType = nullptr; // "class of" this class
 
     bool inheritsFrom(const ClassInfo* c) const {
         for (const ClassInfo* p = this; p; p = p->parent)

@@ -37,8 +37,8 @@ private:
 
     // emission
     int emit(Instr in);
-    int emitJump(Op op, int a = 0);          // sBx form, returns index to patch
-    int emitCmpJump(Op op, int a, int b);    // fused, returns index of the ext word
+    int emitJump(Op op, int a = 0);       // sBx form, returns index to patch
+    int emitCmpJump(Op op, int a, int b); // fused, returns index of the ext word
     void patchHere(int at);
     void patchTo(int at, int target);
     int here() const { return int(f_->code.size()); }
@@ -72,6 +72,8 @@ private:
     int genBinary(Node* e, int want);
     int genUnary(Node* e, int want);
     int genConvert(Node* e, int want);
+    int genBorrowed(Node* e);
+    int arrayAddress(Node* e);
     int genCall(Node* e, int want);
     int genIntrinsic(Node* e, int want);
     int genSet(Node* e, int want);
@@ -79,6 +81,8 @@ private:
     void genCond(Node* e, bool jumpIf, std::vector<int>& jumps);
     int rt(RtHelper h, int dest, std::initializer_list<int> args);
     int loadInt(int64_t v);
+    int constReg(uint64_t bits, bool isFloat);
+    std::map<std::pair<uint64_t, bool>, int> constRegs_;
 
     // locations
     LVal lval(Node* e);
@@ -95,7 +99,11 @@ private:
     DebugPos pos_;
     std::vector<int> freeScalar_, freeRef_;
     std::map<int, std::vector<int>> freeAgg_; // by type id
-    struct Temp { int reg; RegKind kind; int typeId; };
+    struct Temp {
+        int reg;
+        RegKind kind;
+        int typeId;
+    };
     std::vector<Temp> temps_;
     std::vector<Loop> loops_;
     std::vector<Fin> fins_;

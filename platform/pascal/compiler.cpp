@@ -15,17 +15,21 @@ namespace pascal {
 
 const char* CompilerMessage::kindWord(Kind k) {
     switch (k) {
-    case Error: return "Error";
-    case Warning: return "Warning";
-    case Hint: return "Hint";
-    case Note: return "Note";
+    case Error:
+        return "Error";
+    case Warning:
+        return "Warning";
+    case Hint:
+        return "Hint";
+    case Note:
+        return "Note";
     }
     return "Error";
 }
 
 std::string CompilerMessage::format() const {
-    return std::string("[") + kindWord(kind) + "] " + module + " (" + std::to_string(row) + ":" + std::to_string(col) +
-           "): " + text;
+    return std::string("[") + kindWord(kind) + "] " + module + " (" + std::to_string(row) + ":" +
+           std::to_string(col) + "): " + text;
 }
 
 // ---- context ----
@@ -74,12 +78,31 @@ Context::Context() : types(std::make_shared<TypeTable>()) {
     boolConst("True", 1);
     // TIFException, the engine's error kinds.
     Type* tif = T.make(TK::Enum, "TIFException");
-    static const char* const tifNames[] = {
-        "ErNoError", "erCannotImport", "erInvalidType", "ErInternalError", "erInvalidHeader", "erInvalidOpcode",
-        "erInvalidOpcodeParameter", "erNoMainProc", "erOutOfGlobalVarsRange", "erOutOfProcRange", "ErOutOfRange",
-        "erOutOfStackRange", "ErTypeMismatch", "erUnexpectedEof", "erVersionError", "ErDivideByZero", "ErMathError",
-        "erCouldNotCallProc", "erOutofRecordRange", "erOutOfMemory", "erException", "erNullPointerException",
-        "erNullVariantError", "erInterfaceNotSupported", "erCustomError"};
+    static const char* const tifNames[] = {"ErNoError",
+                                           "erCannotImport",
+                                           "erInvalidType",
+                                           "ErInternalError",
+                                           "erInvalidHeader",
+                                           "erInvalidOpcode",
+                                           "erInvalidOpcodeParameter",
+                                           "erNoMainProc",
+                                           "erOutOfGlobalVarsRange",
+                                           "erOutOfProcRange",
+                                           "ErOutOfRange",
+                                           "erOutOfStackRange",
+                                           "ErTypeMismatch",
+                                           "erUnexpectedEof",
+                                           "erVersionError",
+                                           "ErDivideByZero",
+                                           "ErMathError",
+                                           "erCouldNotCallProc",
+                                           "erOutofRecordRange",
+                                           "erOutOfMemory",
+                                           "erException",
+                                           "erNullPointerException",
+                                           "erNullVariantError",
+                                           "erInterfaceNotSupported",
+                                           "erCustomError"};
     tif->lo = 0;
     tif->hi = int64_t(std::size(tifNames)) - 1;
     tif->size = tif->align = 1;
@@ -96,10 +119,11 @@ Context::Context() : types(std::make_shared<TypeTable>()) {
     typeName("TIFException", tif);
     // Variant type codes.
     static const std::pair<const char*, int> varCodes[] = {
-        {"varEmpty", 0}, {"varNull", 1}, {"varSmallint", 2}, {"varInteger", 3}, {"varSingle", 4},
-        {"varDouble", 5}, {"varCurrency", 6}, {"varDate", 7}, {"varOleStr", 8}, {"varBoolean", 11},
-        {"varVariant", 12}, {"varShortInt", 16}, {"varByte", 17}, {"varWord", 18}, {"varLongWord", 19},
-        {"varInt64", 20}, {"varString", 0x100}, {"varArray", 0x2000}};
+        {"varEmpty", 0},      {"varNull", 1},      {"varSmallint", 2},  {"varInteger", 3},
+        {"varSingle", 4},     {"varDouble", 5},    {"varCurrency", 6},  {"varDate", 7},
+        {"varOleStr", 8},     {"varBoolean", 11},  {"varVariant", 12},  {"varShortInt", 16},
+        {"varByte", 17},      {"varWord", 18},     {"varLongWord", 19}, {"varInt64", 20},
+        {"varString", 0x100}, {"varArray", 0x2000}};
     for (const auto& vc : varCodes) {
         Symbol* c = newSymbol(SK::Const, vc.first);
         c->value.type = T.tVarType;
@@ -122,18 +146,32 @@ Context::Context() : types(std::make_shared<TypeTable>()) {
         typeName(n, t);
         return ci;
     };
+    // IUnknown's three slots (QueryInterface, _AddRef, _Release) and
+    // IDispatch's four are not callable by scripts: they keep their places.
     ClassInfo* unk = intf("IUnknown", nullptr);
+    for (int i = 0; i < 3; ++i)
+        unk->methods.push_back(MethodInfo{"", "", nullptr, false, i});
     ClassInfo* iintf = intf("IInterface", nullptr);
-    (void)iintf;
-    intf("IDispatch", unk);
+    for (int i = 0; i < 3; ++i)
+        iintf->methods.push_back(MethodInfo{"", "", nullptr, false, i});
+    ClassInfo* disp = intf("IDispatch", unk);
+    for (int i = 3; i < 7; ++i)
+        disp->methods.push_back(MethodInfo{"", "", nullptr, false, i});
     // Intrinsics.
     static const std::pair<const char*, int> intrinsics[] = {
-        {"Length", InLength}, {"SetLength", InSetLength}, {"High", InHigh}, {"Low", InLow}, {"Inc", InInc},
-        {"Dec", InDec}, {"Ord", InOrd}, {"Chr", InChr}, {"Succ", InSucc}, {"Pred", InPred},
-        {"Assigned", InAssigned}, {"Abs", InAbs}, {"Sqr", InSqr}, {"Round", InRound}, {"Trunc", InTrunc},
-        {"Include", InInclude}, {"Exclude", InExclude}, {"Exit", InExit}, {"Break", InBreak},
-        {"Continue", InContinue}, {"Copy", InCopy}, {"Pos", InPos}, {"Delete", InDelete}, {"Insert", InInsert},
-        {"SizeOf", InSizeOf}, {"Odd", InOdd}};
+        {"Length", InLength},     {"SetLength", InSetLength},
+        {"High", InHigh},         {"Low", InLow},
+        {"Inc", InInc},           {"Dec", InDec},
+        {"Ord", InOrd},           {"Chr", InChr},
+        {"Succ", InSucc},         {"Pred", InPred},
+        {"Assigned", InAssigned}, {"Abs", InAbs},
+        {"Sqr", InSqr},           {"Round", InRound},
+        {"Trunc", InTrunc},       {"Include", InInclude},
+        {"Exclude", InExclude},   {"Exit", InExit},
+        {"Break", InBreak},       {"Continue", InContinue},
+        {"Copy", InCopy},         {"Pos", InPos},
+        {"Delete", InDelete},     {"Insert", InInsert},
+        {"SizeOf", InSizeOf},     {"Odd", InOdd}};
     for (const auto& in : intrinsics) {
         Symbol* s = newSymbol(SK::Intrinsic, in.first);
         s->intrinsic = in.second;
@@ -177,7 +215,8 @@ int Context::importIndex(Routine* r) {
     return idx;
 }
 
-int Context::importMember(ImportKind kind, const ClassInfo* cls, const std::string& member, const Signature* sig) {
+int Context::importMember(ImportKind kind, const ClassInfo* cls, const std::string& member,
+                          const Signature* sig) {
     for (size_t i = 0; i < program->imports.size(); ++i) {
         const Import& im = program->imports[i];
         if (im.kind == kind && im.className == cls->key && im.member == member) return int(i);
@@ -205,13 +244,23 @@ int Context::classIndex(const ClassInfo* cls) {
 
 // ---- compiler ----
 
-Compiler::Compiler() : ctx_(std::make_unique<Context>()) { declareStandard(*this); }
+Compiler::Compiler() : ctx_(std::make_unique<Context>()) {
+    declareStandard(*this);
+}
 Compiler::~Compiler() = default;
 
-CompilerOptions& Compiler::options() { return ctx_->options; }
-void Compiler::setUnitResolver(UnitResolver r) { ctx_->resolver = std::move(r); }
-void Compiler::setExternalHandler(ExternalHandler h) { ctx_->externalHandler = std::move(h); }
-const std::vector<CompilerMessage>& Compiler::messages() const { return ctx_->messages; }
+CompilerOptions& Compiler::options() {
+    return ctx_->options;
+}
+void Compiler::setUnitResolver(UnitResolver r) {
+    ctx_->resolver = std::move(r);
+}
+void Compiler::setExternalHandler(ExternalHandler h) {
+    ctx_->externalHandler = std::move(h);
+}
+const std::vector<CompilerMessage>& Compiler::messages() const {
+    return ctx_->messages;
+}
 
 namespace {
 
@@ -268,6 +317,58 @@ ClassDecl Compiler::declareClass(ClassInfo* parent, const std::string& name) {
     return ClassDecl(ctx_.get(), ci);
 }
 
+InterfaceDecl Compiler::declareInterface(const std::string& parent, const std::string& guid,
+                                         const std::string& name) {
+    ClassInfo* par = nullptr;
+    if (!parent.empty()) {
+        Symbol* ps = ctx_->system->find(rtl::asciiUpperCase(std::string_view(parent)));
+        if (!ps || ps->kind != SK::TypeName || ps->type->kind != TK::Interface)
+            throw std::runtime_error("Unable to register type " + name);
+        par = ps->type->cls;
+    }
+    TypeTable& T = *ctx_->types;
+    ClassInfo* ci = T.makeClass();
+    ci->name = name;
+    ci->key = rtl::asciiUpperCase(std::string_view(name));
+    ci->parent = par;
+    ci->isInterface = true;
+    ci->guid = guid;
+    Type* t = T.make(TK::Interface, name);
+    t->size = t->align = 8;
+    t->managed = true;
+    t->cls = ci;
+    ci->type = t;
+    Symbol* s = ctx_->newSymbol(SK::TypeName, name);
+    s->type = t;
+    ctx_->system->add(s);
+    return InterfaceDecl(ctx_.get(), ci);
+}
+
+bool InterfaceDecl::declareMethod(const std::string& text) {
+    int slot = 0;
+    for (const ClassInfo* p = cls_->parent; p; p = p->parent)
+        slot += int(p->methods.size());
+    slot += int(cls_->methods.size());
+    MethodInfo m;
+    m.slot = slot;
+    ctx_->declSources.push_back(text);
+    const std::string& src = ctx_->declSources.back();
+    try {
+        Parser p(src, ctx_->arena);
+        Node* h = p.parseHeadingText(false);
+        DeclScope ds(*ctx_, src);
+        Checker ck = ds.checker();
+        m.sig = ck.signatureOf(h, ctx_->system, true);
+        m.name = h->name;
+        m.key = h->key;
+        cls_->methods.push_back(m);
+        return true;
+    } catch (const CompileError&) {
+        cls_->methods.push_back(m); // keeps its slot, without a name
+        return false;
+    }
+}
+
 bool ClassDecl::declareMethod(const std::string& text) {
     ctx_->declSources.push_back(text);
     const std::string& src = ctx_->declSources.back();
@@ -305,7 +406,9 @@ void ClassDecl::declareProperty(const std::string& name, const std::string& type
     p.key = rtl::asciiUpperCase(std::string_view(name));
     p.type = ts[0];
     p.indexTypes.assign(ts.begin() + 1, ts.end());
-    p.access = access == 1 ? PropAccess::ReadOnly : access == 2 ? PropAccess::WriteOnly : PropAccess::ReadWrite;
+    p.access = access == 1   ? PropAccess::ReadOnly
+               : access == 2 ? PropAccess::WriteOnly
+                             : PropAccess::ReadWrite;
     cls_->props.push_back(p);
 }
 
@@ -313,7 +416,8 @@ void ClassDecl::setDefaultProperty(const std::string& name) {
     std::string key = rtl::asciiUpperCase(std::string_view(name));
     for (size_t i = cls_->props.size(); i-- > 0;) {
         if (cls_->props[i].key == key) {
-            if (cls_->props[i].indexTypes.empty()) throw std::runtime_error("Not an array property");
+            if (cls_->props[i].indexTypes.empty())
+                throw std::runtime_error("Not an array property");
             cls_->defaultProp = int(i);
             return;
         }
@@ -343,7 +447,9 @@ Type* Compiler::declareType(const std::string& name, const std::string& text) {
     }
 }
 
-Routine* Compiler::declareRoutine(const std::string& text) { return declareRoutine(text, {}); }
+Routine* Compiler::declareRoutine(const std::string& text) {
+    return declareRoutine(text, {});
+}
 
 Routine* Compiler::declareRoutine(const std::string& text, const std::string& runtimeName) {
     ctx_->declSources.push_back(text);
@@ -358,7 +464,8 @@ Routine* Compiler::declareRoutine(const std::string& text, const std::string& ru
         r->sig = sig;
         r->kind = Routine::Native;
         r->defined = true;
-        r->importName = runtimeName.empty() ? h->key : rtl::asciiUpperCase(std::string_view(runtimeName));
+        r->importName =
+            runtimeName.empty() ? h->key : rtl::asciiUpperCase(std::string_view(runtimeName));
         Symbol* s = ctx_->newSymbol(SK::Routine, h->name);
         s->routine = r;
         s->type = sig->result;
@@ -372,17 +479,21 @@ Routine* Compiler::declareRoutine(const std::string& text, const std::string& ru
 namespace {
 Type* constType(Context& ctx, const std::string& name, const std::string& typeName) {
     Symbol* t = ctx.system->find(rtl::asciiUpperCase(std::string_view(typeName)));
-    if (!t || t->kind != SK::TypeName) throw std::runtime_error("Unable to register constant " + name);
+    if (!t || t->kind != SK::TypeName)
+        throw std::runtime_error("Unable to register constant " + name);
     return t->type;
 }
 } // namespace
 
-void Compiler::declareConstant(const std::string& name, const std::string& typeName, int64_t value) {
+void Compiler::declareConstant(const std::string& name, const std::string& typeName,
+                               int64_t value) {
     Type* t = constType(*ctx_, name, typeName);
     Symbol* s = ctx_->newSymbol(SK::Const, name);
     s->value.type = t;
-    if (t->kind == TK::Float) s->value.d = double(value);
-    else s->value.i = value;
+    if (t->kind == TK::Float)
+        s->value.d = double(value);
+    else
+        s->value.i = value;
     s->type = t;
     ctx_->system->add(s);
 }
@@ -391,13 +502,16 @@ void Compiler::declareConstant(const std::string& name, const std::string& typeN
     Type* t = constType(*ctx_, name, typeName);
     Symbol* s = ctx_->newSymbol(SK::Const, name);
     s->value.type = t;
-    if (t->kind == TK::Float) s->value.d = value;
-    else s->value.i = int64_t(value);
+    if (t->kind == TK::Float)
+        s->value.d = value;
+    else
+        s->value.i = int64_t(value);
     s->type = t;
     ctx_->system->add(s);
 }
 
-void Compiler::declareConstant(const std::string& name, const std::string& typeName, const std::string& value) {
+void Compiler::declareConstant(const std::string& name, const std::string& typeName,
+                               const std::string& value) {
     Type* t = constType(*ctx_, name, typeName);
     Symbol* s = ctx_->newSymbol(SK::Const, name);
     if (t->kind == TK::Char && value.size() == 1) {
@@ -415,7 +529,8 @@ void Compiler::declareConstant(const std::string& name, const std::string& typeN
 
 void Compiler::declareVariable(const std::string& name, const std::string& typeName) {
     Symbol* t = ctx_->system->find(rtl::asciiUpperCase(std::string_view(typeName)));
-    if (!t || t->kind != SK::TypeName) throw std::runtime_error("Unable to register variable " + name);
+    if (!t || t->kind != SK::TypeName)
+        throw std::runtime_error("Unable to register variable " + name);
     Symbol* s = ctx_->newSymbol(SK::Var, name);
     s->type = t->type;
     s->global = true;
@@ -442,7 +557,8 @@ std::shared_ptr<Program> Compiler::compile(const std::string& fileName, const st
         prog.globalsSize = (prog.globalsSize + a - 1) / a * a;
         hv.first->offset = prog.globalsSize;
         prog.globalsSize += std::max(hv.first->type->size, 1);
-        if (hv.first->type->managed) prog.globalManaged.push_back({hv.first->offset, hv.first->type});
+        if (hv.first->type->managed)
+            prog.globalManaged.push_back({hv.first->offset, hv.first->type});
         prog.hostVars.push_back({hv.second, hv.first->offset});
     }
     ParseOptions po;
@@ -461,7 +577,8 @@ std::shared_ptr<Program> Compiler::compile(const std::string& fileName, const st
         std::string key = rtl::asciiUpperCase(std::string_view(name));
         for (auto& m : c.modules) {
             if (m->isUnit && m->unitKey == key) {
-                if (m->checking) throw CompileError{"Circular unit reference to '" + name + "'", row, col};
+                if (m->checking)
+                    throw CompileError{"Circular unit reference to '" + name + "'", row, col};
                 return m.get();
             }
         }

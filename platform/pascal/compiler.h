@@ -46,8 +46,8 @@ struct UnitSource {
 
 // Asked for every used unit with the asking file and the unit name; false
 // means the unit is unknown.
-using UnitResolver =
-    std::function<bool(const std::string& askingFile, const std::string& unitName, UnitSource& out)>;
+using UnitResolver = std::function<bool(const std::string& askingFile, const std::string& unitName,
+                                        UnitSource& out)>;
 
 // Handles a routine declared `external '...'`: given the routine name, its
 // signature and the external text, it returns the import text for the
@@ -77,6 +77,20 @@ private:
     ClassInfo* cls_;
 };
 
+// An interface being declared: methods take the next slot in order; a
+// method whose text names an unknown type keeps its slot without a name.
+class InterfaceDecl {
+public:
+    ClassInfo* info() const { return cls_; }
+    bool declareMethod(const std::string& text);
+
+private:
+    friend class Compiler;
+    InterfaceDecl(Context* ctx, ClassInfo* cls) : ctx_(ctx), cls_(cls) {}
+    Context* ctx_;
+    ClassInfo* cls_;
+};
+
 class Compiler {
 public:
     Compiler();
@@ -94,13 +108,18 @@ public:
     // %s" and "Unable to register constant %s".
     ClassDecl declareClass(ClassInfo* parent, const std::string& name);
     ClassInfo* findClass(const std::string& name) const;
+    // parent: the parent interface's name ("IUNKNOWN"); throws
+    // std::runtime_error "Unable to register type %s" for an unknown parent.
+    InterfaceDecl declareInterface(const std::string& parent, const std::string& guid,
+                                   const std::string& name);
     Type* declareType(const std::string& name, const std::string& text);
     Routine* declareRoutine(const std::string& text);
     // Declares a routine under one name that binds at run time to another.
     Routine* declareRoutine(const std::string& text, const std::string& runtimeName);
     void declareConstant(const std::string& name, const std::string& typeName, int64_t value);
     void declareConstant(const std::string& name, const std::string& typeName, double value);
-    void declareConstant(const std::string& name, const std::string& typeName, const std::string& value);
+    void declareConstant(const std::string& name, const std::string& typeName,
+                         const std::string& value);
     // Declares a global variable the host gives a value when the run starts.
     void declareVariable(const std::string& name, const std::string& typeName);
     Type* findType(const std::string& name) const;

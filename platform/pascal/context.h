@@ -20,8 +20,8 @@ namespace pascal {
 
 struct Module {
     int index = 0;
-    std::string fileName;  // module name in messages
-    std::string unitKey;   // upper-cased unit name (units)
+    std::string fileName; // module name in messages
+    std::string unitKey;  // upper-cased unit name (units)
     std::string source;
     Node* tree = nullptr;
     Scope* scope = nullptr;
@@ -33,9 +33,33 @@ struct Module {
 
 // Intrinsic routines (compiled inline).
 enum Intrinsic : int {
-    InNone, InLength, InSetLength, InHigh, InLow, InInc, InDec, InOrd, InChr, InSucc, InPred,
-    InAssigned, InAbs, InSqr, InRound, InTrunc, InInclude, InExclude, InExit, InBreak, InContinue,
-    InCopy, InPos, InDelete, InInsert, InSizeOf, InOdd,
+    InNone,
+    InLength,
+    InSetLength,
+    InHigh,
+    InLow,
+    InInc,
+    InDec,
+    InOrd,
+    InChr,
+    InSucc,
+    InPred,
+    InAssigned,
+    InAbs,
+    InSqr,
+    InRound,
+    InTrunc,
+    InInclude,
+    InExclude,
+    InExit,
+    InBreak,
+    InContinue,
+    InCopy,
+    InPos,
+    InDelete,
+    InInsert,
+    InSizeOf,
+    InOdd,
 };
 
 struct Context {
@@ -64,7 +88,8 @@ struct Context {
     Routine* newRoutine(const std::string& name);
     Scope* newScope(Scope* parent);
     int importIndex(Routine* r);
-    int importMember(ImportKind kind, const ClassInfo* cls, const std::string& member, const Signature* sig);
+    int importMember(ImportKind kind, const ClassInfo* cls, const std::string& member,
+                     const Signature* sig);
     int classIndex(const ClassInfo* cls);
 
     // Declaration helpers shared by the declaration API and the checker.

@@ -19,11 +19,31 @@ namespace pascal {
 
 // Engine error kinds as scripts see them through ExceptionType (TIFException).
 enum TIFException : int {
-    erNoError, erCannotImport, erInvalidType, erInternalError, erInvalidHeader, erInvalidOpcode,
-    erInvalidOpcodeParameter, erNoMainProc, erOutOfGlobalVarsRange, erOutOfProcRange, erOutOfRange,
-    erOutOfStackRange, erTypeMismatch, erUnexpectedEof, erVersionError, erDivideByZero, erMathError,
-    erCouldNotCallProc, erOutofRecordRange, erOutOfMemory, erException, erNullPointerException,
-    erNullVariantError, erInterfaceNotSupported, erCustomError,
+    erNoError,
+    erCannotImport,
+    erInvalidType,
+    erInternalError,
+    erInvalidHeader,
+    erInvalidOpcode,
+    erInvalidOpcodeParameter,
+    erNoMainProc,
+    erOutOfGlobalVarsRange,
+    erOutOfProcRange,
+    erOutOfRange,
+    erOutOfStackRange,
+    erTypeMismatch,
+    erUnexpectedEof,
+    erVersionError,
+    erDivideByZero,
+    erMathError,
+    erCouldNotCallProc,
+    erOutofRecordRange,
+    erOutOfMemory,
+    erException,
+    erNullPointerException,
+    erNullVariantError,
+    erInterfaceNotSupported,
+    erCustomError,
 };
 
 struct RuntimeError {
@@ -46,7 +66,8 @@ public:
     const NativeClass* runtimeClass() const { return cls_; }
     ClassBinding& registerConstructor(const std::string& name, NativeFn fn, void* data = nullptr);
     ClassBinding& registerMethod(const std::string& name, NativeFn fn, void* data = nullptr);
-    ClassBinding& registerProperty(const std::string& name, NativeFn read, NativeFn write, void* data = nullptr);
+    ClassBinding& registerProperty(const std::string& name, NativeFn read, NativeFn write,
+                                   void* data = nullptr);
 
 private:
     friend class Executor;
@@ -98,8 +119,12 @@ public:
         bool pending = false; // a finally block runs on its behalf
     };
     const Exc* currentException() const;
-    // Global data of the loaded program (host variables are set through it).
+    // Global data of the loaded program.
     char* globals() { return globals_.data(); }
+    // Address of a variable the host declared (Compiler::declareVariable),
+    // valid while this program is loaded; nullptr when the script has none.
+    // An object variable holds a 32-bit handle.
+    void* hostVariable(const std::string& name);
 
     // Limits: register slots and call depth (deep recursion is a script
     // error "Stack overflow").
@@ -114,7 +139,7 @@ private:
         char* data;
         size_t dataTop;
         int staticLink; // frame index, -1 for none
-        int pc;         // resume point in the caller / current instruction
+        int pc;         // current instruction (a caller: its call instruction)
         int dest;       // caller register receiving the result
         bool boundary;  // entered from native code: unwinding stops here
     };
@@ -126,7 +151,7 @@ private:
     bool execute(size_t entryFrame);
     bool pushFrame(int funcIndex, Slot* args, int argc, Slot* resultSlot, int dest, bool boundary);
     void popFrame(bool normal);
-    bool raise(Exc e);        // starts unwinding; false: left the boundary frame
+    bool raise(Exc e); // starts unwinding; false: left the boundary frame
     bool raiseError(const char* cls, std::string msg, int kind);
     bool unwind(Exc e);
     void finalizeFrame(Frame& f);
@@ -160,7 +185,7 @@ private:
     ObjectModel* objects_ = nullptr;
     std::atomic<bool> abort_{false};
     RuntimeError error_;
-    Exc thrown_;        // the exception leaving a boundary frame
+    Exc thrown_; // the exception leaving a boundary frame
     bool aborting_ = false;
     size_t regTop_ = 0; // first free register slot
     size_t dataTop_ = 0;

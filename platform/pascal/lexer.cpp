@@ -24,44 +24,80 @@ const std::unordered_map<std::string_view, Tok>& keywordTable() {
     return table;
 }
 
-bool isIdentStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-int hexVal(char c) { return isDigit(c) ? c - '0' : (c | 32) - 'a' + 10; }
+bool isIdentStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isHex(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+int hexVal(char c) {
+    return isDigit(c) ? c - '0' : (c | 32) - 'a' + 10;
+}
 
 } // namespace
 
 const char* tokenText(Tok t) {
     switch (t) {
-    case Tok::Eof: return "end of file";
-    case Tok::Ident: return "identifier";
-    case Tok::IntLit: return "integer constant";
-    case Tok::FloatLit: return "float constant";
-    case Tok::StrLit: return "string constant";
-    case Tok::Plus: return "'+'";
-    case Tok::Minus: return "'-'";
-    case Tok::Star: return "'*'";
-    case Tok::Slash: return "'/'";
-    case Tok::Eq: return "'='";
-    case Tok::Ne: return "'<>'";
-    case Tok::Lt: return "'<'";
-    case Tok::Le: return "'<='";
-    case Tok::Gt: return "'>'";
-    case Tok::Ge: return "'>='";
-    case Tok::Assign: return "':='";
-    case Tok::Colon: return "':'";
-    case Tok::Semi: return "';'";
-    case Tok::Comma: return "','";
-    case Tok::Dot: return "'.'";
-    case Tok::DotDot: return "'..'";
-    case Tok::LParen: return "'('";
-    case Tok::RParen: return "')'";
-    case Tok::LBrack: return "'['";
-    case Tok::RBrack: return "']'";
-    case Tok::At: return "'@'";
-    case Tok::Caret: return "'^'";
+    case Tok::Eof:
+        return "end of file";
+    case Tok::Ident:
+        return "identifier";
+    case Tok::IntLit:
+        return "integer constant";
+    case Tok::FloatLit:
+        return "float constant";
+    case Tok::StrLit:
+        return "string constant";
+    case Tok::Plus:
+        return "'+'";
+    case Tok::Minus:
+        return "'-'";
+    case Tok::Star:
+        return "'*'";
+    case Tok::Slash:
+        return "'/'";
+    case Tok::Eq:
+        return "'='";
+    case Tok::Ne:
+        return "'<>'";
+    case Tok::Lt:
+        return "'<'";
+    case Tok::Le:
+        return "'<='";
+    case Tok::Gt:
+        return "'>'";
+    case Tok::Ge:
+        return "'>='";
+    case Tok::Assign:
+        return "':='";
+    case Tok::Colon:
+        return "':'";
+    case Tok::Semi:
+        return "';'";
+    case Tok::Comma:
+        return "','";
+    case Tok::Dot:
+        return "'.'";
+    case Tok::DotDot:
+        return "'..'";
+    case Tok::LParen:
+        return "'('";
+    case Tok::RParen:
+        return "')'";
+    case Tok::LBrack:
+        return "'['";
+    case Tok::RBrack:
+        return "']'";
+    case Tok::At:
+        return "'@'";
+    case Tok::Caret:
+        return "'^'";
 #define KS_KW_TEXT(name, text)                                                                     \
-    case Tok::Kw##name: return "'" text "'";
+    case Tok::Kw##name:                                                                            \
+        return "'" text "'";
         KS_KEYWORDS(KS_KW_TEXT)
 #undef KS_KW_TEXT
     }
@@ -93,12 +129,14 @@ bool Lexer::skipBlank() {
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
             advance();
         } else if (c == '/' && peek(1) == '/') {
-            while (pos_ < src_.size() && peek() != '\n') advance();
+            while (pos_ < src_.size() && peek() != '\n')
+                advance();
         } else if (c == '{') {
             // With the preprocessor off, {$...} is a comment like any other.
             uint32_t r = row_, cl = col_;
             advance();
-            while (pos_ < src_.size() && peek() != '}') advance();
+            while (pos_ < src_.size() && peek() != '}')
+                advance();
             if (pos_ >= src_.size()) {
                 fail("Unterminated comment", r, cl);
                 return false;
@@ -108,7 +146,8 @@ bool Lexer::skipBlank() {
             uint32_t r = row_, cl = col_;
             advance();
             advance();
-            while (pos_ < src_.size() && !(peek() == '*' && peek(1) == ')')) advance();
+            while (pos_ < src_.size() && !(peek() == '*' && peek(1) == ')'))
+                advance();
             if (pos_ >= src_.size()) {
                 fail("Unterminated comment", r, cl);
                 return false;
@@ -138,7 +177,8 @@ Token Lexer::next() {
     char c = peek();
     if (isIdentStart(c)) {
         size_t s = pos_;
-        while (isIdentStart(peek()) || isDigit(peek())) advance();
+        while (isIdentStart(peek()) || isDigit(peek()))
+            advance();
         t.text.assign(src_.substr(s, pos_ - s));
         t.key = upperAscii(t.text);
         auto it = keywordTable().find(t.key);
@@ -158,19 +198,22 @@ Token Lexer::next() {
             t.ival = v;
         } else {
             size_t s = pos_;
-            while (isDigit(peek())) advance();
+            while (isDigit(peek()))
+                advance();
             bool isFloat = false;
             if (peek() == '.' && isDigit(peek(1))) {
                 isFloat = true;
                 advance();
-                while (isDigit(peek())) advance();
+                while (isDigit(peek()))
+                    advance();
             }
             if ((peek() == 'e' || peek() == 'E') &&
                 (isDigit(peek(1)) || ((peek(1) == '+' || peek(1) == '-') && isDigit(peek(2))))) {
                 isFloat = true;
                 advance();
                 if (peek() == '+' || peek() == '-') advance();
-                while (isDigit(peek())) advance();
+                while (isDigit(peek()))
+                    advance();
             }
             std::string num(src_.substr(s, pos_ - s));
             if (isFloat) {
@@ -258,40 +301,81 @@ Token Lexer::next() {
     } else {
         advance();
         switch (c) {
-        case '+': t.kind = Tok::Plus; break;
-        case '-': t.kind = Tok::Minus; break;
-        case '*': t.kind = Tok::Star; break;
-        case '/': t.kind = Tok::Slash; break;
-        case '=': t.kind = Tok::Eq; break;
+        case '+':
+            t.kind = Tok::Plus;
+            break;
+        case '-':
+            t.kind = Tok::Minus;
+            break;
+        case '*':
+            t.kind = Tok::Star;
+            break;
+        case '/':
+            t.kind = Tok::Slash;
+            break;
+        case '=':
+            t.kind = Tok::Eq;
+            break;
         case '<':
-            if (peek() == '>') { advance(); t.kind = Tok::Ne; }
-            else if (peek() == '=') { advance(); t.kind = Tok::Le; }
-            else t.kind = Tok::Lt;
+            if (peek() == '>') {
+                advance();
+                t.kind = Tok::Ne;
+            } else if (peek() == '=') {
+                advance();
+                t.kind = Tok::Le;
+            } else
+                t.kind = Tok::Lt;
             break;
         case '>':
-            if (peek() == '=') { advance(); t.kind = Tok::Ge; }
-            else t.kind = Tok::Gt;
+            if (peek() == '=') {
+                advance();
+                t.kind = Tok::Ge;
+            } else
+                t.kind = Tok::Gt;
             break;
         case ':':
-            if (peek() == '=') { advance(); t.kind = Tok::Assign; }
-            else t.kind = Tok::Colon;
+            if (peek() == '=') {
+                advance();
+                t.kind = Tok::Assign;
+            } else
+                t.kind = Tok::Colon;
             break;
-        case ';': t.kind = Tok::Semi; break;
-        case ',': t.kind = Tok::Comma; break;
+        case ';':
+            t.kind = Tok::Semi;
+            break;
+        case ',':
+            t.kind = Tok::Comma;
+            break;
         case '.':
-            if (peek() == '.') { advance(); t.kind = Tok::DotDot; }
-            else t.kind = Tok::Dot;
+            if (peek() == '.') {
+                advance();
+                t.kind = Tok::DotDot;
+            } else
+                t.kind = Tok::Dot;
             break;
-        case '(': t.kind = Tok::LParen; break;
-        case ')': t.kind = Tok::RParen; break;
-        case '[': t.kind = Tok::LBrack; break;
-        case ']': t.kind = Tok::RBrack; break;
-        case '@': t.kind = Tok::At; break;
-        case '^': t.kind = Tok::Caret; break;
+        case '(':
+            t.kind = Tok::LParen;
+            break;
+        case ')':
+            t.kind = Tok::RParen;
+            break;
+        case '[':
+            t.kind = Tok::LBrack;
+            break;
+        case ']':
+            t.kind = Tok::RBrack;
+            break;
+        case '@':
+            t.kind = Tok::At;
+            break;
+        case '^':
+            t.kind = Tok::Caret;
+            break;
         default: {
             char buf[64];
             std::snprintf(buf, sizeof buf, "Unexpected character '%c' (#%d)",
-                          (unsigned char)c >= 32 && (unsigned char)c < 127 ? c : '?', int((unsigned char)c));
+                          (unsigned char)c >= 32 && (unsigned char)c < 127 ? c : '?',
+                          int((unsigned char)c));
             fail(buf, t.row, t.col);
             t.kind = Tok::Eof;
             return t;
@@ -327,9 +411,11 @@ std::u16string Lexer::decodeWide(std::string_view s, char16_t (*ansiToWide)(unsi
             unsigned v = 0;
             if (i < s.size() && s[i] == '$') {
                 ++i;
-                while (i < s.size() && isHex(s[i])) v = v * 16 + unsigned(hv(s[i++]));
+                while (i < s.size() && isHex(s[i]))
+                    v = v * 16 + unsigned(hv(s[i++]));
             } else {
-                while (i < s.size() && isDigit(s[i])) v = v * 10 + unsigned(s[i++] - '0');
+                while (i < s.size() && isDigit(s[i]))
+                    v = v * 10 + unsigned(s[i++] - '0');
             }
             // A #nn code below 256 is an 8-bit character, as in an 8-bit string.
             out += v > 255 ? char16_t(v) : ansiToWide((unsigned char)v);

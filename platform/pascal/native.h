@@ -24,8 +24,8 @@ struct NativeCall {
     Executor* exec = nullptr;
     Slot* args = nullptr;
     int argc = 0;
-    Slot* result = nullptr;   // counted results start as nil; records point to the destination
-    void* data = nullptr;     // user data given at registration
+    Slot* result = nullptr; // counted results start as nil; records point to the destination
+    void* data = nullptr;   // user data given at registration
     const Signature* sig = nullptr;
 
     int64_t intArg(int k) const { return args[k].i; }
@@ -66,6 +66,21 @@ struct NativeRoutine {
     void* data = nullptr;
 };
 
+// A native object that scripts hold through an interface type: its routines
+// in slot order (slot 0 is IUnknown's first; slots a script cannot call may
+// be empty) and its data. The value is counted like a string; destroy runs
+// when the last script reference goes.
+struct NativeInterface {
+    const NativeRoutine* table = nullptr; // (not "slots": Qt defines that word)
+    int tableSize = 0;
+    void* self = nullptr;
+    void (*destroy)(void* self) = nullptr;
+};
+
+// A new interface value holding one reference (store it as a result or in a
+// variable; the engine releases it).
+void* newInterfaceValue(const NativeInterface& ni);
+
 // A run-time class: the C++ class that serves a script class. Describes
 // only what the engine needs to check casts: the name and the parent.
 struct NativeClass {
@@ -86,7 +101,10 @@ public:
     virtual ~ObjectModel() = default;
     virtual const NativeClass* classOf(uint32_t handle) = 0;
     // Message of an exception object (raise E / on E: ... do E.Message).
-    virtual std::string exceptionMessage(uint32_t handle) { (void)handle; return {}; }
+    virtual std::string exceptionMessage(uint32_t handle) {
+        (void)handle;
+        return {};
+    }
     // An exception object for an error that native code or the engine raised
     // by class name (EConvertError, EDivByZero...), so `on E: T do` can bind
     // E; 0 when the model has no class of that name.

@@ -7,13 +7,28 @@ namespace {
 // Binary operator precedence: higher binds tighter. 0: not a binary operator.
 int precedence(Tok t) {
     switch (t) {
-    case Tok::Eq: case Tok::Ne: case Tok::Lt: case Tok::Le: case Tok::Gt: case Tok::Ge:
-    case Tok::KwIn: case Tok::KwIs:
+    case Tok::Eq:
+    case Tok::Ne:
+    case Tok::Lt:
+    case Tok::Le:
+    case Tok::Gt:
+    case Tok::Ge:
+    case Tok::KwIn:
+    case Tok::KwIs:
         return 1;
-    case Tok::Plus: case Tok::Minus: case Tok::KwOr: case Tok::KwXor:
+    case Tok::Plus:
+    case Tok::Minus:
+    case Tok::KwOr:
+    case Tok::KwXor:
         return 2;
-    case Tok::Star: case Tok::Slash: case Tok::KwDiv: case Tok::KwMod: case Tok::KwAnd:
-    case Tok::KwShl: case Tok::KwShr: case Tok::KwAs:
+    case Tok::Star:
+    case Tok::Slash:
+    case Tok::KwDiv:
+    case Tok::KwMod:
+    case Tok::KwAnd:
+    case Tok::KwShl:
+    case Tok::KwShr:
+    case Tok::KwAs:
         return 3;
     default:
         return 0;
@@ -27,13 +42,17 @@ Parser::Parser(std::string_view src, NodeArena& arena, ParseOptions opts)
     next();
 }
 
-void Parser::error(const std::string& msg) { error(msg, tok_); }
+void Parser::error(const std::string& msg) {
+    error(msg, tok_);
+}
 
 void Parser::error(const std::string& msg, const Token& at) {
     throw CompileError{msg, at.row, at.col};
 }
 
-void Parser::expected(const char* what) { error(std::string(what) + " expected"); }
+void Parser::expected(const char* what) {
+    error(std::string(what) + " expected");
+}
 
 void Parser::next() {
     if (hasPeek_) {
@@ -182,10 +201,18 @@ Node* Parser::parseUses() {
 void Parser::parseDeclarations(Node* block, bool inUnitInterface) {
     for (;;) {
         switch (tok_.kind) {
-        case Tok::KwUses: block->kids.push_back(parseUses()); break;
-        case Tok::KwConst: parseConstSection(block); break;
-        case Tok::KwType: parseTypeSection(block); break;
-        case Tok::KwVar: parseVarSection(block); break;
+        case Tok::KwUses:
+            block->kids.push_back(parseUses());
+            break;
+        case Tok::KwConst:
+            parseConstSection(block);
+            break;
+        case Tok::KwType:
+            parseTypeSection(block);
+            break;
+        case Tok::KwVar:
+            parseVarSection(block);
+            break;
         case Tok::KwProcedure:
         case Tok::KwFunction: {
             if (inUnitInterface) {
@@ -196,7 +223,10 @@ void Parser::parseDeclarations(Node* block, bool inUnitInterface) {
                 r->name = h->name;
                 r->key = h->key;
                 expect(Tok::Semi);
-                if (tok_.kind == Tok::KwForward) { next(); expect(Tok::Semi); }
+                if (tok_.kind == Tok::KwForward) {
+                    next();
+                    expect(Tok::Semi);
+                }
                 if (tok_.kind == Tok::KwExternal) {
                     Token at = tok_;
                     next();
@@ -211,8 +241,8 @@ void Parser::parseDeclarations(Node* block, bool inUnitInterface) {
                 // Delphi units declare in the interface and define in the
                 // implementation; a body directly after the heading is accepted
                 // too (script units without sections).
-                if (tok_.kind == Tok::KwBegin || tok_.kind == Tok::KwVar || tok_.kind == Tok::KwConst ||
-                    tok_.kind == Tok::KwType) {
+                if (tok_.kind == Tok::KwBegin || tok_.kind == Tok::KwVar ||
+                    tok_.kind == Tok::KwConst || tok_.kind == Tok::KwType) {
                     Node* body = parseBlock(false);
                     r->kids.push_back(body);
                     expect(Tok::Semi);
@@ -242,11 +272,63 @@ void Parser::parseConstSection(Node* block) {
         Node* ty = nullptr;
         if (accept(Tok::Colon)) ty = parseType();
         expect(Tok::Eq);
-        Node* v = parseExpr();
+        Node* v =
+            ty && tok_.kind == Tok::LParen ? parseConstList(ty->kind == NK::TArray) : parseExpr();
         c->kids = {v, ty};
         expect(Tok::Semi);
         block->kids.push_back(c);
     } while (tok_.kind == Tok::Ident);
+}
+
+// const-list := "(" (const-list | expr) {"," (const-list | expr)} ")"
+// The value of a typed array constant; a single parenthesized expression
+// (no comma) is an ordinary expression unless the type is an array.
+Node* Parser::parseConstList(bool forceList) {
+    DepthGuard guard(*this);
+    Token open = tok_;
+    next();
+    std::vector<Node*> items;
+    bool comma = false;
+    for (;;) {
+        items.push_back(tok_.kind == Tok::LParen ? parseConstList(false) : parseExpr());
+        if (!accept(Tok::Comma)) break;
+        comma = true;
+    }
+    expect(Tok::RParen);
+    if (!comma && !forceList && items[0]->kind != NK::SetCons) {
+        // "(expr)" followed by more of an expression
+        Node* e = parseDesignatorTail(items[0]);
+        for (;;) {
+            int p = 0;
+            switch (tok_.kind) {
+            case Tok::Plus:
+            case Tok::Minus:
+            case Tok::Star:
+            case Tok::Slash:
+            case Tok::KwDiv:
+            case Tok::KwMod:
+            case Tok::KwAnd:
+            case Tok::KwOr:
+            case Tok::KwXor:
+            case Tok::KwShl:
+            case Tok::KwShr:
+                p = 1;
+                break;
+            default:
+                break;
+            }
+            if (!p) return e;
+            Node* b = make(NK::Binary);
+            b->op = tok_.kind;
+            next();
+            b->kids = {e, parseBinary(2)};
+            e = b;
+        }
+    }
+    Node* list = make(NK::SetCons, open);
+    list->flag = true; // an array constant
+    list->kids = items;
+    return list;
 }
 
 // type-section := "type" { ident "=" type ";" }
@@ -292,6 +374,7 @@ void Parser::parseVarSection(Node* block) {
 
 // routine := heading ";" ( "forward" ";" | "external" expr ";" | block ";" )
 Node* Parser::parseRoutine() {
+    DepthGuard guard(*this);
     Node* r = make(NK::DeclRoutine);
     Node* h = parseHeading(false);
     r->kids.push_back(h);
@@ -322,10 +405,14 @@ Node* Parser::parseRoutine() {
 // heading := ("procedure" | "function" | "constructor") ident ["(" params ")"] [":" type]
 Node* Parser::parseHeading(bool allowConstructor) {
     Node* h = make(NK::Heading);
-    if (tok_.kind == Tok::KwFunction) h->op = Tok::KwFunction;
-    else if (tok_.kind == Tok::KwProcedure) h->op = Tok::KwProcedure;
-    else if (tok_.kind == Tok::KwConstructor && allowConstructor) h->op = Tok::KwConstructor;
-    else expected("'PROCEDURE' or 'FUNCTION'");
+    if (tok_.kind == Tok::KwFunction)
+        h->op = Tok::KwFunction;
+    else if (tok_.kind == Tok::KwProcedure)
+        h->op = Tok::KwProcedure;
+    else if (tok_.kind == Tok::KwConstructor && allowConstructor)
+        h->op = Tok::KwConstructor;
+    else
+        expected("'PROCEDURE' or 'FUNCTION'");
     next();
     Token id = expectIdent();
     h->name = id.text;
@@ -349,9 +436,12 @@ Node* Parser::parseHeading(bool allowConstructor) {
 void Parser::parseParams(Node* heading) {
     for (;;) {
         Node* g = make(NK::ParamGroup);
-        if (accept(Tok::KwConst)) g->op = Tok::KwConst;
-        else if (accept(Tok::KwVar)) g->op = Tok::KwVar;
-        else if (accept(Tok::KwOut)) g->op = Tok::KwOut;
+        if (accept(Tok::KwConst))
+            g->op = Tok::KwConst;
+        else if (accept(Tok::KwVar))
+            g->op = Tok::KwVar;
+        else if (accept(Tok::KwOut))
+            g->op = Tok::KwOut;
         std::vector<Node*> names;
         for (;;) {
             Token id = expectIdent();
@@ -400,6 +490,7 @@ Node* Parser::parseParamType() {
 //       | "set" "of" type | "array" ["[" range {"," range} "]"] "of" type
 //       | "record" fields "end" | proc-type | "class" "of" name
 Node* Parser::parseType() {
+    DepthGuard guard(*this);
     switch (tok_.kind) {
     case Tok::KwString: {
         Node* n = make(NK::TString);
@@ -456,7 +547,7 @@ Node* Parser::parseType() {
             expect(Tok::RBrack);
         }
         expect(Tok::KwOf);
-        a->extra = int(a->kids.size()); // number of index ranges
+        a->extra = int(a->kids.size());                   // number of index ranges
         if (a->extra == 0 && tok_.kind == Tok::KwConst) { // "array of const" as a type
             next();
             a->op = Tok::KwConst;
@@ -466,9 +557,11 @@ Node* Parser::parseType() {
         a->kids.push_back(parseType());
         return a;
     }
-    case Tok::KwRecord: return parseRecord();
+    case Tok::KwRecord:
+        return parseRecord();
     case Tok::KwProcedure:
-    case Tok::KwFunction: return parseProcType();
+    case Tok::KwFunction:
+        return parseProcType();
     case Tok::KwClass: {
         Node* c = make(NK::TClassOf);
         next();
@@ -588,16 +681,26 @@ void Parser::parseStatementList(Node* list, Tok end1, Tok end2, Tok end3) {
 // statement := [designator [":=" expr] | compound | if | case | for | while | repeat
 //             | with | try | raise]
 Node* Parser::parseStatement() {
+    DepthGuard guard(*this);
     switch (tok_.kind) {
-    case Tok::KwBegin: return parseCompound();
-    case Tok::KwIf: return parseIf();
-    case Tok::KwCase: return parseCase();
-    case Tok::KwFor: return parseFor();
-    case Tok::KwWhile: return parseWhile();
-    case Tok::KwRepeat: return parseRepeat();
-    case Tok::KwWith: return parseWith();
-    case Tok::KwTry: return parseTry();
-    case Tok::KwRaise: return parseRaise();
+    case Tok::KwBegin:
+        return parseCompound();
+    case Tok::KwIf:
+        return parseIf();
+    case Tok::KwCase:
+        return parseCase();
+    case Tok::KwFor:
+        return parseFor();
+    case Tok::KwWhile:
+        return parseWhile();
+    case Tok::KwRepeat:
+        return parseRepeat();
+    case Tok::KwWith:
+        return parseWith();
+    case Tok::KwTry:
+        return parseTry();
+    case Tok::KwRaise:
+        return parseRaise();
     case Tok::Semi:
     case Tok::KwEnd:
     case Tok::KwUntil:
@@ -694,8 +797,10 @@ Node* Parser::parseFor() {
     v->key = id.key;
     expect(Tok::Assign);
     Node* from = parseExpr();
-    if (accept(Tok::KwDownto)) n->flag = true;
-    else expect(Tok::KwTo);
+    if (accept(Tok::KwDownto))
+        n->flag = true;
+    else
+        expect(Tok::KwTo);
     Node* to = parseExpr();
     expect(Tok::KwDo);
     n->kids = {v, from, to, parseStatement()};
@@ -804,17 +909,25 @@ Node* Parser::parseRaise() {
 }
 
 // expr := simple {relop simple}; precedence from the table above
-Node* Parser::parseExpr() { return parseBinary(1); }
+Node* Parser::parseExpr() {
+    return parseBinary(1);
+}
 
 Node* Parser::parseBinary(int minPrec) {
+    DepthGuard guard(*this);
     Node* lhs = parseUnary();
+    int chain = 0;
     for (;;) {
+        if (++chain > kMaxChain) error("Expression too complex");
         int p = precedence(tok_.kind);
         if (p == 0 || p < minPrec) return lhs;
         Token op = tok_;
         next();
         Node* rhs = parseBinary(p + 1);
-        Node* b = make(op.kind == Tok::KwIs ? NK::Is : op.kind == Tok::KwAs ? NK::As : NK::Binary, op);
+        Node* b = make(op.kind == Tok::KwIs   ? NK::Is
+                       : op.kind == Tok::KwAs ? NK::As
+                                              : NK::Binary,
+                       op);
         b->op = op.kind;
         b->kids = {lhs, rhs};
         lhs = b;
@@ -823,6 +936,7 @@ Node* Parser::parseBinary(int minPrec) {
 
 // unary := ("not" | "-" | "+" | "@") unary | primary
 Node* Parser::parseUnary() {
+    DepthGuard guard(*this);
     if (tok_.kind == Tok::KwNot || tok_.kind == Tok::Minus || tok_.kind == Tok::Plus) {
         Node* u = make(NK::Unary);
         u->op = tok_.kind;
@@ -890,7 +1004,8 @@ Node* Parser::parsePrimary() {
         expect(Tok::RParen);
         return parseDesignatorTail(e);
     }
-    case Tok::LBrack: return parseSetCons();
+    case Tok::LBrack:
+        return parseSetCons();
     default:
         error("Syntax error");
     }
@@ -898,7 +1013,9 @@ Node* Parser::parsePrimary() {
 
 // tail := { "." ident | "[" expr {"," expr} "]" | "(" [args] ")" | "^" }
 Node* Parser::parseDesignatorTail(Node* base) {
+    int chain = 0;
     for (;;) {
+        if (++chain > kMaxChain) error("Expression too complex");
         if (tok_.kind == Tok::Dot) {
             next();
             Token id = tok_;

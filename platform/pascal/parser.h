@@ -57,6 +57,7 @@ private:
     void parseDeclarations(Node* block, bool inUnitInterface);
     Node* parseBlock(bool main);
     void parseConstSection(Node* block);
+    Node* parseConstList(bool forceList);
     void parseTypeSection(Node* block);
     void parseVarSection(Node* block);
     Node* parseRoutine();
@@ -92,7 +93,19 @@ private:
     NodeArena& arena_;
     ParseOptions opts_;
     bool isUnit_ = false;
+    int depth_ = 0; // nesting of expressions, statements and types
     const Token& peekNext();
+    // Bounds the nesting so later phases, which recurse over the tree, stay
+    // within the native stack whatever the input.
+    struct DepthGuard {
+        Parser& p;
+        explicit DepthGuard(Parser& parser) : p(parser) {
+            if (++p.depth_ > kMaxDepth) p.error("Expression or statement nested too deeply");
+        }
+        ~DepthGuard() { --p.depth_; }
+    };
+    static constexpr int kMaxDepth = 1000;
+    static constexpr int kMaxChain = 2000;
 };
 
 } // namespace pascal

@@ -39,50 +39,76 @@ struct Handler {
 struct Function {
     std::string name;
     int module = 0;
-    int level = 1;            // static nesting level (0: the main body)
+    int level = 1; // static nesting level (0: the main body)
     std::vector<Instr> code;
     std::vector<DebugPos> pos; // one per instruction word
     int numRegs = 1;
-    int numArgs = 0;           // argument slots after the result slot R[0]
-    int frameSize = 0;         // bytes of frame data
-    std::vector<std::pair<int, int>> frameRegs; // (register, frame offset): R[reg] := frame + offset
-    std::vector<int> refRegs;                   // registers released on exit
-    std::vector<ManagedSlot> frameManaged;      // frame data finalized on exit
-    std::vector<int> addRefArgs;                // value parameters of counted types
-    struct AggArg { int reg; int offset; const Type* type; };
-    std::vector<AggArg> copyArgs;               // record/array value parameters copied in
-    struct MemArg { int reg; int offset; const Type* type; };
-    std::vector<MemArg> spillArgs;              // scalar parameters whose address is taken
+    int numArgs = 0;    // argument slots after the result slot R[0]
+    int numVarRegs = 1; // registers below this hold arguments and variables
+    int frameSize = 0;  // bytes of frame data
+    std::vector<std::pair<int, int>>
+        frameRegs;                         // (register, frame offset): R[reg] := frame + offset
+    std::vector<int> refRegs;              // registers released on exit
+    std::vector<ManagedSlot> frameManaged; // frame data finalized on exit
+    std::vector<int> addRefArgs;           // value parameters of counted types
+    struct AggArg {
+        int reg;
+        int offset;
+        const Type* type;
+    };
+    std::vector<AggArg> copyArgs; // record/array value parameters copied in
+    struct MemArg {
+        int reg;
+        int offset;
+        const Type* type;
+    };
+    std::vector<MemArg> spillArgs; // scalar parameters whose address is taken
     RegKind resultKind = RegKind::Scalar;
     const Type* resultType = nullptr;
     std::vector<Handler> handlers;
+    // Set by the code generator: entry needs no more than zeroed registers
+    // and the arguments; exit needs nothing finalized.
+    bool simpleEntry = false;
+    bool simpleExit = false;
+    // How RET hands the result over: 0 none, 1 plain bits, 2 counted reference
+    // (records are written in place).
+    uint8_t retMode = 0;
 };
 
-enum class ImportKind : uint8_t { Routine, Method, Constructor, PropRead, PropWrite, External };
+enum class ImportKind : uint8_t {
+    Routine,
+    Method,
+    Constructor,
+    PropRead,
+    PropWrite,
+    External,
+    InterfaceSlot
+};
 
 struct Import {
     ImportKind kind = ImportKind::Routine;
     std::string name;      // run-time name: routine name, or "CLASS.MEMBER"
     std::string className; // declaring script class (methods, properties)
     std::string member;
-    std::string text;      // opaque import text (externals)
+    std::string text; // opaque import text (externals)
     const Signature* sig = nullptr;
     const Type* resultType = nullptr; // property reads: the property's type
+    int slot = -1;                    // interface calls: the slot
 };
 
 struct Program {
     std::shared_ptr<TypeTable> types;
     std::vector<Function> funcs;
     std::vector<uint64_t> consts;
-    std::vector<std::string> strings;    // 8-bit string constants
+    std::vector<std::string> strings;     // 8-bit string constants
     std::vector<std::u16string> wstrings; // UTF-16 string constants
     std::vector<Import> imports;
     std::vector<std::string> modules;    // module names in debug positions
     std::vector<std::string> classNames; // classes named by is/as/on (index = operand)
     int globalsSize = 0;
     std::vector<ManagedSlot> globalManaged;
-    std::vector<int> initFuncs;          // unit initialisations, then the main body
-    std::vector<int> finalFuncs;         // unit finalizations, in reverse order
+    std::vector<int> initFuncs;  // unit initialisations, then the main body
+    std::vector<int> finalFuncs; // unit finalizations, in reverse order
     int mainFunc = -1;
     std::vector<std::pair<std::string, int>> hostVars; // host variables: name, global offset
 };

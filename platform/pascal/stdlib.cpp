@@ -9,8 +9,8 @@
 #include <chrono>
 #include <cmath>
 #include <span>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace pascal {
 
@@ -24,44 +24,73 @@ struct Decl {
 std::string trimmed(std::string_view s, bool left, bool right) {
     size_t b = 0, e = s.size();
     if (left)
-        while (b < e && (unsigned char)s[b] <= ' ') ++b;
+        while (b < e && (unsigned char)s[b] <= ' ')
+            ++b;
     if (right)
-        while (e > b && (unsigned char)s[e - 1] <= ' ') --e;
+        while (e > b && (unsigned char)s[e - 1] <= ' ')
+            --e;
     return std::string(s.substr(b, e - b));
 }
 
 const char* tifText(int kind) {
     switch (kind) {
-    case erNoError: return "No Error";
-    case erCannotImport: return "Cannot Import";
-    case erInvalidType: return "Invalid Type";
-    case erInternalError: return "Internal error";
-    case erInvalidHeader: return "Invalid Header";
-    case erInvalidOpcode: return "Invalid Opcode";
-    case erInvalidOpcodeParameter: return "Invalid Opcode Parameter";
-    case erNoMainProc: return "no Main Proc";
-    case erOutOfGlobalVarsRange: return "Out of Global Vars range";
-    case erOutOfProcRange: return "Out of Proc Range";
-    case erOutOfRange: return "Out Of Range";
-    case erOutOfStackRange: return "Out Of Stack Range";
-    case erTypeMismatch: return "Type Mismatch";
-    case erUnexpectedEof: return "Unexpected End Of File";
-    case erVersionError: return "Version error";
-    case erDivideByZero: return "divide by Zero";
-    case erMathError: return "Math error";
-    case erCouldNotCallProc: return "Could not call proc";
-    case erOutofRecordRange: return "Out of Record Fields Range";
-    case erOutOfMemory: return "Out Of Memory";
-    case erException: return "Exception";
-    case erNullPointerException: return "Null Pointer Exception";
-    case erNullVariantError: return "Null variant error";
-    case erInterfaceNotSupported: return "Interface not supported";
-    case erCustomError: return "";
+    case erNoError:
+        return "No Error";
+    case erCannotImport:
+        return "Cannot Import";
+    case erInvalidType:
+        return "Invalid Type";
+    case erInternalError:
+        return "Internal error";
+    case erInvalidHeader:
+        return "Invalid Header";
+    case erInvalidOpcode:
+        return "Invalid Opcode";
+    case erInvalidOpcodeParameter:
+        return "Invalid Opcode Parameter";
+    case erNoMainProc:
+        return "no Main Proc";
+    case erOutOfGlobalVarsRange:
+        return "Out of Global Vars range";
+    case erOutOfProcRange:
+        return "Out of Proc Range";
+    case erOutOfRange:
+        return "Out Of Range";
+    case erOutOfStackRange:
+        return "Out Of Stack Range";
+    case erTypeMismatch:
+        return "Type Mismatch";
+    case erUnexpectedEof:
+        return "Unexpected End Of File";
+    case erVersionError:
+        return "Version error";
+    case erDivideByZero:
+        return "divide by Zero";
+    case erMathError:
+        return "Math error";
+    case erCouldNotCallProc:
+        return "Could not call proc";
+    case erOutofRecordRange:
+        return "Out of Record Fields Range";
+    case erOutOfMemory:
+        return "Out Of Memory";
+    case erException:
+        return "Exception";
+    case erNullPointerException:
+        return "Null Pointer Exception";
+    case erNullVariantError:
+        return "Null variant error";
+    case erInterfaceNotSupported:
+        return "Interface not supported";
+    case erCustomError:
+        return "";
     }
     return "Unknown error";
 }
 
-const Executor::Exc* current(NativeCall& c) { return c.exec->currentException(); }
+const Executor::Exc* current(NativeCall& c) {
+    return c.exec->currentException();
+}
 
 uint32_t nextRandom(uint32_t& s) {
     // xorshift32: small, fast and per executor.
@@ -76,12 +105,15 @@ const Decl kDecls[] = {
      [](NativeCall& c) { c.returnStr(rtl::toAnsi(rtl::IntToStr(c.intArg(0)))); }},
     {"function IntToHex(Value: Int64; Digits: Integer): string",
      [](NativeCall& c) {
-         c.returnStr(rtl::toAnsi(rtl::IntToHex(static_cast<long long>(c.intArg(0)), int(c.intArg(1)))));
+         c.returnStr(
+             rtl::toAnsi(rtl::IntToHex(static_cast<long long>(c.intArg(0)), int(c.intArg(1)))));
      }},
-    {"function StrToInt(const S: string): Integer", [](NativeCall& c) { c.returnInt(rtl::StrToInt(c.strArg(0))); }},
+    {"function StrToInt(const S: string): Integer",
+     [](NativeCall& c) { c.returnInt(rtl::StrToInt(c.strArg(0))); }},
     {"function StrToIntDef(const S: string; Default: Integer): Integer",
      [](NativeCall& c) { c.returnInt(rtl::StrToIntDef(c.strArg(0), int(c.intArg(1)))); }},
-    {"function StrToInt64(const S: string): Int64", [](NativeCall& c) { c.returnInt(rtl::StrToInt64(c.strArg(0))); }},
+    {"function StrToInt64(const S: string): Int64",
+     [](NativeCall& c) { c.returnInt(rtl::StrToInt64(c.strArg(0))); }},
     {"function FloatToStr(Value: Extended): string",
      [](NativeCall& c) { c.returnStr(rtl::toAnsi(rtl::FloatToStr(c.floatArg(0)))); }},
     {"function StrToFloat(const S: string): Extended",
@@ -93,24 +125,47 @@ const Decl kDecls[] = {
          for (int32_t i = 0; i < rcLength(arr); ++i) {
              const Variant& v = static_cast<const Variant*>(arr)[i];
              switch (v.vt) {
-             case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+             case varSmallint:
+             case varInteger:
+             case varShortInt:
+             case varByte:
+             case varWord:
                  args.emplace_back(int(v.i));
                  break;
              case varLongWord:
-             case varInt64: args.emplace_back(static_cast<long long>(v.i)); break;
-             case varSingle: case varDouble: case varDate: args.emplace_back(v.d); break;
-             case varCurrency: args.emplace_back(rtl::Currency{int64_t(std::llround(v.d * 10000.0))}); break;
-             case varBoolean: args.emplace_back(v.i != 0); break;
+             case varInt64:
+                 args.emplace_back(static_cast<long long>(v.i));
+                 break;
+             case varSingle:
+             case varDouble:
+             case varDate:
+                 args.emplace_back(v.d);
+                 break;
+             case varCurrency:
+                 args.emplace_back(rtl::Currency{int64_t(std::llround(v.d * 10000.0))});
+                 break;
+             case varBoolean:
+                 args.emplace_back(v.i != 0);
+                 break;
              case varString:
-                 if (rcLength(v.p) == 1) args.emplace_back(astrView(v.p)[0]); // a Char argument
-                 else args.push_back(rtl::FormatArg::ansi(astrView(v.p)));
+                 if (rcLength(v.p) == 1)
+                     args.emplace_back(astrView(v.p)[0]); // a Char argument
+                 else
+                     args.push_back(rtl::FormatArg::ansi(astrView(v.p)));
                  break;
              case varOleStr:
-                 if (rcLength(v.p) == 1) args.emplace_back(wstrView(v.p)[0]);
-                 else args.emplace_back(QString::fromUtf16(wstrView(v.p).data(), qsizetype(rcLength(v.p))));
+                 if (rcLength(v.p) == 1)
+                     args.emplace_back(wstrView(v.p)[0]);
+                 else
+                     args.emplace_back(
+                         QString::fromUtf16(wstrView(v.p).data(), qsizetype(rcLength(v.p))));
                  break;
-             case varNull: args.push_back(rtl::FormatArg::varNull()); break;
-             default: args.push_back(rtl::FormatArg::varEmpty()); break;
+             case varNull:
+                 args.push_back(rtl::FormatArg::varNull());
+                 break;
+             default:
+                 args.push_back(rtl::FormatArg::varEmpty());
+                 break;
              }
          }
          c.returnStr(rtl::Format(c.strArg(0), std::span<const rtl::FormatArg>(args)));
@@ -119,9 +174,12 @@ const Decl kDecls[] = {
      [](NativeCall& c) { c.returnStr(rtl::asciiUpperCase(c.strArg(0))); }},
     {"function LowerCase(const S: string): string",
      [](NativeCall& c) { c.returnStr(rtl::asciiLowerCase(c.strArg(0))); }},
-    {"function Trim(const S: string): string", [](NativeCall& c) { c.returnStr(trimmed(c.strArg(0), true, true)); }},
-    {"function TrimLeft(const S: string): string", [](NativeCall& c) { c.returnStr(trimmed(c.strArg(0), true, false)); }},
-    {"function TrimRight(const S: string): string", [](NativeCall& c) { c.returnStr(trimmed(c.strArg(0), false, true)); }},
+    {"function Trim(const S: string): string",
+     [](NativeCall& c) { c.returnStr(trimmed(c.strArg(0), true, true)); }},
+    {"function TrimLeft(const S: string): string",
+     [](NativeCall& c) { c.returnStr(trimmed(c.strArg(0), true, false)); }},
+    {"function TrimRight(const S: string): string",
+     [](NativeCall& c) { c.returnStr(trimmed(c.strArg(0), false, true)); }},
     {"function StringOfChar(Ch: Char; Count: Integer): string",
      [](NativeCall& c) {
          int64_t n = c.intArg(1);
@@ -133,21 +191,30 @@ const Decl kDecls[] = {
      }},
     {"function Sqrt(X: Extended): Extended",
      [](NativeCall& c) {
-         if (c.floatArg(0) < 0) c.raise(erMathError, "EInvalidOp", "Invalid floating point operation");
-         else c.returnFloat(std::sqrt(c.floatArg(0)));
+         if (c.floatArg(0) < 0)
+             c.raise(erMathError, "EInvalidOp", "Invalid floating point operation");
+         else
+             c.returnFloat(std::sqrt(c.floatArg(0)));
      }},
-    {"function Int(X: Extended): Extended", [](NativeCall& c) { c.returnFloat(std::trunc(c.floatArg(0))); }},
+    {"function Int(X: Extended): Extended",
+     [](NativeCall& c) { c.returnFloat(std::trunc(c.floatArg(0))); }},
     {"function Frac(X: Extended): Extended",
      [](NativeCall& c) { c.returnFloat(c.floatArg(0) - std::trunc(c.floatArg(0))); }},
-    {"function Sin(X: Extended): Extended", [](NativeCall& c) { c.returnFloat(std::sin(c.floatArg(0))); }},
-    {"function Cos(X: Extended): Extended", [](NativeCall& c) { c.returnFloat(std::cos(c.floatArg(0))); }},
-    {"function Exp(X: Extended): Extended", [](NativeCall& c) { c.returnFloat(std::exp(c.floatArg(0))); }},
+    {"function Sin(X: Extended): Extended",
+     [](NativeCall& c) { c.returnFloat(std::sin(c.floatArg(0))); }},
+    {"function Cos(X: Extended): Extended",
+     [](NativeCall& c) { c.returnFloat(std::cos(c.floatArg(0))); }},
+    {"function Exp(X: Extended): Extended",
+     [](NativeCall& c) { c.returnFloat(std::exp(c.floatArg(0))); }},
     {"function Ln(X: Extended): Extended",
      [](NativeCall& c) {
-         if (c.floatArg(0) <= 0) c.raise(erMathError, "EInvalidOp", "Invalid floating point operation");
-         else c.returnFloat(std::log(c.floatArg(0)));
+         if (c.floatArg(0) <= 0)
+             c.raise(erMathError, "EInvalidOp", "Invalid floating point operation");
+         else
+             c.returnFloat(std::log(c.floatArg(0)));
      }},
-    {"function ArcTan(X: Extended): Extended", [](NativeCall& c) { c.returnFloat(std::atan(c.floatArg(0))); }},
+    {"function ArcTan(X: Extended): Extended",
+     [](NativeCall& c) { c.returnFloat(std::atan(c.floatArg(0))); }},
     {"function Pi: Extended", [](NativeCall& c) { c.returnFloat(3.14159265358979323846); }},
     {"function Random(Range: Integer): Integer",
      [](NativeCall& c) {
@@ -198,9 +265,12 @@ const Decl kDecls[] = {
          int k = int(c.intArg(0));
          std::string p(c.strArg(1));
          std::string base = tifText(k);
-         if (k == erCustomError || base.empty()) c.returnStr(p);
-         else if (p.empty()) c.returnStr(base);
-         else c.returnStr(base + ": " + p);
+         if (k == erCustomError || base.empty())
+             c.returnStr(p);
+         else if (p.empty())
+             c.returnStr(base);
+         else
+             c.returnStr(base + ": " + p);
      }},
     {"function VarType(const V: Variant): TVarType",
      [](NativeCall& c) { c.returnInt(static_cast<const Variant*>(c.args[0].p)->vt); }},
@@ -221,7 +291,8 @@ const Decl kDecls[] = {
 } // namespace
 
 void declareStandard(Compiler& c) {
-    for (const Decl& d : kDecls) c.declareRoutine(d.text);
+    for (const Decl& d : kDecls)
+        c.declareRoutine(d.text);
 }
 
 void registerStandard(Executor& e) {
@@ -229,8 +300,10 @@ void registerStandard(Executor& e) {
         std::string t = d.text;
         size_t sp = t.find(' ');
         size_t end = t.find_first_of("(:;", sp + 1);
-        std::string name = t.substr(sp + 1, end == std::string::npos ? std::string::npos : end - sp - 1);
-        while (!name.empty() && name.back() == ' ') name.pop_back();
+        std::string name =
+            t.substr(sp + 1, end == std::string::npos ? std::string::npos : end - sp - 1);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
         e.registerRoutine(name, d.fn);
     }
 }

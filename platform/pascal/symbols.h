@@ -21,8 +21,8 @@ struct ConstValue {
     Type* type = nullptr;
     int64_t i = 0;
     double d = 0;
-    std::string s;        // 8-bit string constants
-    std::u16string ws;    // UTF-16 string constants
+    std::string s;     // 8-bit string constants
+    std::u16string ws; // UTF-16 string constants
     uint8_t set[32] = {};
 };
 
@@ -37,14 +37,14 @@ struct Symbol {
     // variables
     bool global = false;
     bool isParam = false;
-    bool byRef = false;        // var/out parameter, const aggregate parameter: holds an address
+    bool byRef = false; // var/out parameter, const aggregate parameter: holds an address
     bool isConstParam = false;
     bool addressTaken = false; // lives in frame memory (its address escapes)
     bool isResult = false;
-    bool readOnly = false;     // loop variables, const parameters
-    Routine* owner = nullptr;  // routine whose frame holds it (nullptr: global)
-    int reg = -1;              // register (value, address or aggregate pointer)
-    int offset = 0;            // global data or frame data offset
+    bool readOnly = false;    // loop variables, const parameters
+    Routine* owner = nullptr; // routine whose frame holds it (nullptr: global)
+    int reg = -1;             // register (value, address or aggregate pointer)
+    int offset = 0;           // global data or frame data offset
     // constants
     ConstValue value;
     // routines and intrinsics
@@ -57,14 +57,14 @@ struct Routine {
     std::string name;
     std::string key;
     Signature* sig = nullptr;
-    Routine* parent = nullptr;   // enclosing routine (nested routines)
-    int level = 1;               // 0: the main program body
+    Routine* parent = nullptr; // enclosing routine (nested routines)
+    int level = 1;             // 0: the main program body
     int module = 0;
     enum Kind : uint8_t { Script, Native, External } kind = Script;
-    int funcIndex = -1;          // script routines: index in the program
-    int importIndex = -1;        // natives: index in the import table
-    std::string importName;      // natives: the run-time name it binds to
-    Node* decl = nullptr;        // the declaration node (heading + body)
+    int funcIndex = -1;     // script routines: index in the program
+    int importIndex = -1;   // natives: index in the import table
+    std::string importName; // natives: the run-time name it binds to
+    Node* decl = nullptr;   // the declaration node (heading + body)
     bool defined = false;
     bool forward = false;
     std::vector<Symbol*> params;

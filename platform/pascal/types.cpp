@@ -106,13 +106,41 @@ Type* TypeTable::intType(Ord o, std::string name) {
     Type* t = make(TK::Integer, std::move(name));
     t->ord = o;
     switch (o) {
-    case Ord::S8: t->lo = -128; t->hi = 127; t->size = 1; break;
-    case Ord::U8: t->lo = 0; t->hi = 255; t->size = 1; break;
-    case Ord::S16: t->lo = -32768; t->hi = 32767; t->size = 2; break;
-    case Ord::U16: t->lo = 0; t->hi = 65535; t->size = 2; break;
-    case Ord::S32: t->lo = INT32_MIN; t->hi = INT32_MAX; t->size = 4; break;
-    case Ord::U32: t->lo = 0; t->hi = UINT32_MAX; t->size = 4; break;
-    case Ord::S64: t->lo = INT64_MIN; t->hi = INT64_MAX; t->size = 8; break;
+    case Ord::S8:
+        t->lo = -128;
+        t->hi = 127;
+        t->size = 1;
+        break;
+    case Ord::U8:
+        t->lo = 0;
+        t->hi = 255;
+        t->size = 1;
+        break;
+    case Ord::S16:
+        t->lo = -32768;
+        t->hi = 32767;
+        t->size = 2;
+        break;
+    case Ord::U16:
+        t->lo = 0;
+        t->hi = 65535;
+        t->size = 2;
+        break;
+    case Ord::S32:
+        t->lo = INT32_MIN;
+        t->hi = INT32_MAX;
+        t->size = 4;
+        break;
+    case Ord::U32:
+        t->lo = 0;
+        t->hi = UINT32_MAX;
+        t->size = 4;
+        break;
+    case Ord::S64:
+        t->lo = INT64_MIN;
+        t->hi = INT64_MAX;
+        t->size = 8;
+        break;
     }
     t->align = t->size;
     return t;
@@ -163,16 +191,27 @@ std::string typeName(const Type* t) {
     if (!t) return "untyped";
     if (!t->name.empty()) return t->name;
     switch (t->kind) {
-    case TK::DynArray: return "array of " + typeName(t->base);
-    case TK::OpenArray: return "array of " + typeName(t->base);
-    case TK::Array: return "array [" + std::to_string(t->lo) + ".." + std::to_string(t->hi) + "] of " + typeName(t->base);
-    case TK::Set: return "set of " + typeName(t->base);
-    case TK::Record: return "record";
-    case TK::Enum: return "enumeration";
-    case TK::Integer: return "subrange";
-    case TK::Proc: return "procedure";
-    case TK::Method: return "procedure of object";
-    default: return "type";
+    case TK::DynArray:
+        return "array of " + typeName(t->base);
+    case TK::OpenArray:
+        return "array of " + typeName(t->base);
+    case TK::Array:
+        return "array [" + std::to_string(t->lo) + ".." + std::to_string(t->hi) + "] of " +
+               typeName(t->base);
+    case TK::Set:
+        return "set of " + typeName(t->base);
+    case TK::Record:
+        return "record";
+    case TK::Enum:
+        return "enumeration";
+    case TK::Integer:
+        return "subrange";
+    case TK::Proc:
+        return "procedure";
+    case TK::Method:
+        return "procedure of object";
+    default:
+        return "type";
     }
 }
 
@@ -180,9 +219,13 @@ bool sameType(const Type* a, const Type* b) {
     if (a == b) return true;
     if (!a || !b || a->kind != b->kind) return false;
     switch (a->kind) {
-    case TK::Integer: return a->ord == b->ord && a->lo == b->lo && a->hi == b->hi;
-    case TK::Float: return a->fk == b->fk || (a->fk != FK::Single && b->fk != FK::Single && a->fk != FK::Currency && b->fk != FK::Currency);
-    case TK::Boolean: return a->size == b->size;
+    case TK::Integer:
+        return a->ord == b->ord && a->lo == b->lo && a->hi == b->hi;
+    case TK::Float:
+        return a->fk == b->fk || (a->fk != FK::Single && b->fk != FK::Single &&
+                                  a->fk != FK::Currency && b->fk != FK::Currency);
+    case TK::Boolean:
+        return a->size == b->size;
     case TK::Char:
     case TK::WChar:
     case TK::AStr:
@@ -194,9 +237,14 @@ bool sameType(const Type* a, const Type* b) {
     case TK::DynArray:
     case TK::OpenArray:
         return sameType(a->base, b->base);
-    case TK::Array: return a->lo == b->lo && a->hi == b->hi && sameType(a->base, b->base) && sameType(a->index, b->index);
-    case TK::Set: return sameType(a->base, b->base) || (a->base && b->base && a->base->kind == b->base->kind && a->base->kind != TK::Enum);
-    default: return false;
+    case TK::Array:
+        return a->lo == b->lo && a->hi == b->hi && sameType(a->base, b->base) &&
+               sameType(a->index, b->index);
+    case TK::Set:
+        return sameType(a->base, b->base) ||
+               (a->base && b->base && a->base->kind == b->base->kind && a->base->kind != TK::Enum);
+    default:
+        return false;
     }
 }
 

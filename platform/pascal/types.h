@@ -12,29 +12,29 @@ namespace pascal {
 
 enum class TK : uint8_t {
     Void,
-    Integer,   // every integer type; ord says its width and sign
-    Boolean,   // Boolean (1 byte) and LongBool (4 bytes)
-    Char,      // 8-bit character
-    WChar,     // UTF-16 code unit
+    Integer, // every integer type; ord says its width and sign
+    Boolean, // Boolean (1 byte) and LongBool (4 bytes)
+    Char,    // 8-bit character
+    WChar,   // UTF-16 code unit
     Enum,
-    Float,     // Single, Double, Extended (as Double), Currency
-    AStr,      // 8-bit string (cp1251), counted, copy-on-write
-    WStr,      // UTF-16 string, counted, copy-on-write
-    PChar,     // pointer to 8-bit characters: held as an 8-bit string
+    Float, // Single, Double, Extended (as Double), Currency
+    AStr,  // 8-bit string (cp1251), counted, copy-on-write
+    WStr,  // UTF-16 string, counted, copy-on-write
+    PChar, // pointer to 8-bit characters: held as an 8-bit string
     Variant,
     Set,
     Record,
-    Array,     // static array
+    Array, // static array
     DynArray,
     OpenArray, // open-array parameter
     ArrayOfConst,
-    Proc,      // procedural type (a routine)
-    Method,    // method pointer (routine + object)
-    Class,     // object reference: a 32-bit handle
-    ClassRef,  // class reference
+    Proc,     // procedural type (a routine)
+    Method,   // method pointer (routine + object)
+    Class,    // object reference: a 32-bit handle
+    ClassRef, // class reference
     Interface,
-    Nil,       // type of nil
-    Pointer,   // untyped pointer (not declared to scripts; used for internals)
+    Nil,     // type of nil
+    Pointer, // untyped pointer (not declared to scripts; used for internals)
 };
 
 // Width and sign of an integer, character, Boolean or enumeration in memory.
@@ -56,9 +56,9 @@ struct Field {
 
 // How a value of a type is held in a register.
 enum class RegKind : uint8_t {
-    Scalar,  // plain bits
-    Ref,     // a counted reference (string, dynamic array, interface)
-    Agg,     // a pointer to frame storage holding the value
+    Scalar, // plain bits
+    Ref,    // a counted reference (string, dynamic array, interface)
+    Agg,    // a pointer to frame storage holding the value
 };
 
 struct Type {
@@ -68,19 +68,19 @@ struct Type {
     int align = 1;
     Ord ord = Ord::S32;
     FK fk = FK::Double;
-    int64_t lo = 0, hi = 0;     // ordinal range (subranges, enums, set base)
-    Type* base = nullptr;       // subrange host, set element, array element, alias source
-    Type* index = nullptr;      // static array index type
-    std::vector<Field> fields;  // records
+    int64_t lo = 0, hi = 0;    // ordinal range (subranges, enums, set base)
+    Type* base = nullptr;      // subrange host, set element, array element, alias source
+    Type* index = nullptr;     // static array index type
+    std::vector<Field> fields; // records
     std::vector<std::string> enumNames;
-    Signature* sig = nullptr;   // procedural and method types
-    ClassInfo* cls = nullptr;   // classes, class references, interfaces
-    bool managed = false;       // holds counted references that need finalizing
-    int id = 0;                 // index in the type table
+    Signature* sig = nullptr; // procedural and method types
+    ClassInfo* cls = nullptr; // classes, class references, interfaces
+    bool managed = false;     // holds counted references that need finalizing
+    int id = 0;               // index in the type table
 
     bool isOrdinal() const {
-        return kind == TK::Integer || kind == TK::Boolean || kind == TK::Char || kind == TK::WChar ||
-               kind == TK::Enum;
+        return kind == TK::Integer || kind == TK::Boolean || kind == TK::Char ||
+               kind == TK::WChar || kind == TK::Enum;
     }
     bool isString() const { return kind == TK::AStr || kind == TK::WStr || kind == TK::PChar; }
     bool isInt64() const { return kind == TK::Integer && ord == Ord::S64; }

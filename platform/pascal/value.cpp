@@ -1,5 +1,7 @@
 #include "platform/pascal/value.h"
 
+#include "platform/pascal/native.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -23,9 +25,16 @@ void* allocBlock(size_t payload, int32_t len, int32_t cap, const Type* elem) {
 
 void rcFree(void* p) {
     RcHeader* h = hdr(p);
+    if (h->elem && h->elem->kind == TK::Interface) { // a native interface object
+        auto* ni = static_cast<NativeInterface*>(p);
+        if (ni->destroy) ni->destroy(ni->self);
+        std::free(h);
+        return;
+    }
     if (h->elem && h->elem->managed) {
         char* d = static_cast<char*>(p);
-        for (int32_t i = 0; i < h->len; ++i) finalizeValue(d + size_t(i) * size_t(h->elem->size), h->elem);
+        for (int32_t i = 0; i < h->len; ++i)
+            finalizeValue(d + size_t(i) * size_t(h->elem->size), h->elem);
     }
     std::free(h);
 }
@@ -209,10 +218,12 @@ bool dynSetLength(void** slot, const Type* elem, int64_t n) {
     if (uint64_t(n) >= uint64_t(INT32_MAX) || (es && uint64_t(n) > kMaxBlock / es)) return false;
     int32_t oldLen = rcLength(old);
     if (old && hdr(old)->rc == 1 && !elem->managed) {
-        auto* nh = static_cast<RcHeader*>(std::realloc(hdr(old), sizeof(RcHeader) + size_t(n) * es));
+        auto* nh =
+            static_cast<RcHeader*>(std::realloc(hdr(old), sizeof(RcHeader) + size_t(n) * es));
         if (!nh) return false;
         void* p = nh + 1;
-        if (n > oldLen) std::memset(static_cast<char*>(p) + size_t(oldLen) * es, 0, size_t(n - oldLen) * es);
+        if (n > oldLen)
+            std::memset(static_cast<char*>(p) + size_t(oldLen) * es, 0, size_t(n - oldLen) * es);
         nh->len = nh->cap = int32_t(n);
         *slot = p;
         return true;
@@ -224,11 +235,13 @@ bool dynSetLength(void** slot, const Type* elem, int64_t n) {
         if (hdr(old)->rc == 1) {
             // Sole owner: move the kept elements, finalize the rest.
             std::memcpy(p, old, size_t(keep) * es);
-            for (int32_t i = keep; i < oldLen; ++i) finalizeValue(static_cast<char*>(old) + size_t(i) * es, elem);
+            for (int32_t i = keep; i < oldLen; ++i)
+                finalizeValue(static_cast<char*>(old) + size_t(i) * es, elem);
             std::free(hdr(old));
         } else {
             for (int32_t i = 0; i < keep; ++i)
-                copyValue(static_cast<char*>(p) + size_t(i) * es, static_cast<char*>(old) + size_t(i) * es, elem);
+                copyValue(static_cast<char*>(p) + size_t(i) * es,
+                          static_cast<char*>(old) + size_t(i) * es, elem);
             rcRelease(old);
         }
     }
@@ -243,7 +256,9 @@ bool dynUnique(void** slot, const Type* elem) {
     void* c = dynNew(elem, size_t(n));
     if (c == kOutOfMemory) return false;
     size_t es = size_t(elem->size);
-    for (int32_t i = 0; i < n; ++i) copyValue(static_cast<char*>(c) + size_t(i) * es, static_cast<char*>(p) + size_t(i) * es, elem);
+    for (int32_t i = 0; i < n; ++i)
+        copyValue(static_cast<char*>(c) + size_t(i) * es, static_cast<char*>(p) + size_t(i) * es,
+                  elem);
     rcRelease(p);
     *slot = c;
     return true;
@@ -284,12 +299,14 @@ void copyValue(void* dst, const void* src, const Type* t) {
         break;
     case TK::Record:
         for (const Field& f : t->fields)
-            copyValue(static_cast<char*>(dst) + f.offset, static_cast<const char*>(src) + f.offset, f.type);
+            copyValue(static_cast<char*>(dst) + f.offset, static_cast<const char*>(src) + f.offset,
+                      f.type);
         break;
     case TK::Array: {
         size_t es = size_t(t->base->size);
         for (int64_t i = 0; i < t->count(); ++i)
-            copyValue(static_cast<char*>(dst) + size_t(i) * es, static_cast<const char*>(src) + size_t(i) * es, t->base);
+            copyValue(static_cast<char*>(dst) + size_t(i) * es,
+                      static_cast<const char*>(src) + size_t(i) * es, t->base);
         break;
     }
     default:
@@ -320,16 +337,37 @@ void finalizeValue(void* p, const Type* t) {
         variantClear(static_cast<Variant*>(p));
         break;
     case TK::Record:
-        for (const Field& f : t->fields) finalizeValue(static_cast<char*>(p) + f.offset, f.type);
+        for (const Field& f : t->fields)
+            finalizeValue(static_cast<char*>(p) + f.offset, f.type);
         break;
     case TK::Array: {
         size_t es = size_t(t->base->size);
-        for (int64_t i = 0; i < t->count(); ++i) finalizeValue(static_cast<char*>(p) + size_t(i) * es, t->base);
+        for (int64_t i = 0; i < t->count(); ++i)
+            finalizeValue(static_cast<char*>(p) + size_t(i) * es, t->base);
         break;
     }
     default:
         std::memset(p, 0, size_t(t->size));
     }
+}
+
+namespace {
+// Marks counted blocks that hold a NativeInterface.
+Type makeInterfaceMarker() {
+    Type t;
+    t.kind = TK::Interface;
+    t.name = "interface";
+    t.size = sizeof(NativeInterface);
+    return t;
+}
+const Type kInterfaceBlock = makeInterfaceMarker();
+} // namespace
+
+void* newInterfaceValue(const NativeInterface& ni) {
+    void* p = allocBlock(sizeof(NativeInterface), 1, 1, &kInterfaceBlock);
+    if (p == kOutOfMemory) return nullptr;
+    *static_cast<NativeInterface*>(p) = ni;
+    return p;
 }
 
 } // namespace pascal

@@ -40,9 +40,15 @@ inline constexpr size_t kMaxBlock = size_t(1) << 31;
 // Returned by allocating helpers when memory runs out (never a valid block).
 inline void* const kOutOfMemory = reinterpret_cast<void*>(uintptr_t(16));
 
-inline RcHeader* hdr(void* p) { return static_cast<RcHeader*>(p) - 1; }
-inline const RcHeader* hdr(const void* p) { return static_cast<const RcHeader*>(p) - 1; }
-inline int32_t rcLength(const void* p) { return p ? hdr(p)->len : 0; }
+inline RcHeader* hdr(void* p) {
+    return static_cast<RcHeader*>(p) - 1;
+}
+inline const RcHeader* hdr(const void* p) {
+    return static_cast<const RcHeader*>(p) - 1;
+}
+inline int32_t rcLength(const void* p) {
+    return p ? hdr(p)->len : 0;
+}
 inline void rcAddRef(void* p) {
     if (p && hdr(p)->rc >= 0) ++hdr(p)->rc;
 }
@@ -59,24 +65,30 @@ inline void rcAssign(void** dst, void* src) {
 }
 
 // 8-bit strings: data is NUL-terminated. Payload points after the header.
-void* astrNew(const char* s, size_t n);           // nullptr for n == 0
-void* astrNewUninit(size_t n);                    // nullptr for n == 0
-inline const char* astrData(const void* p) { return p ? static_cast<const char*>(p) : ""; }
+void* astrNew(const char* s, size_t n); // nullptr for n == 0
+void* astrNewUninit(size_t n);          // nullptr for n == 0
+inline const char* astrData(const void* p) {
+    return p ? static_cast<const char*>(p) : "";
+}
 inline std::string_view astrView(const void* p) {
-    return p ? std::string_view(static_cast<const char*>(p), size_t(hdr(p)->len)) : std::string_view();
+    return p ? std::string_view(static_cast<const char*>(p), size_t(hdr(p)->len))
+             : std::string_view();
 }
 // a + b as a new reference; with inPlace, a block that has one owner grows in
 // place and *moved says that the caller's reference to a moved to the result.
 void* astrConcat(void* a, void* b, bool inPlace, bool* moved);
 int astrCompare(const void* a, const void* b);
-void* astrImmortal(std::string_view s);          // constants; freed with astrFreeImmortal
+void* astrImmortal(std::string_view s); // constants; freed with astrFreeImmortal
 void astrFreeImmortal(void* p);
 
 // UTF-16 strings.
 void* wstrNew(const char16_t* s, size_t n);
-inline const char16_t* wstrData(const void* p) { return p ? static_cast<const char16_t*>(p) : u""; }
+inline const char16_t* wstrData(const void* p) {
+    return p ? static_cast<const char16_t*>(p) : u"";
+}
 inline std::u16string_view wstrView(const void* p) {
-    return p ? std::u16string_view(static_cast<const char16_t*>(p), size_t(hdr(p)->len)) : std::u16string_view();
+    return p ? std::u16string_view(static_cast<const char16_t*>(p), size_t(hdr(p)->len))
+             : std::u16string_view();
 }
 void* wstrConcat(void* a, void* b, bool inPlace, bool* moved);
 int wstrCompare(const void* a, const void* b);
@@ -87,17 +99,36 @@ bool astrUnique(void** slot);
 bool wstrUnique(void** slot);
 
 // Dynamic arrays.
-void* dynNew(const Type* elem, size_t n);                 // zeroed elements
+void* dynNew(const Type* elem, size_t n);                    // zeroed elements
 bool dynSetLength(void** slot, const Type* elem, int64_t n); // false on out of memory
 bool dynUnique(void** slot, const Type* elem);
-inline char* dynData(void* p) { return static_cast<char*>(p); }
+inline char* dynData(void* p) {
+    return static_cast<char*>(p);
+}
 
 // Variants (16 bytes in memory).
 enum VarType : uint16_t {
-    varEmpty = 0, varNull = 1, varSmallint = 2, varInteger = 3, varSingle = 4, varDouble = 5,
-    varCurrency = 6, varDate = 7, varOleStr = 8, varDispatch = 9, varError = 10, varBoolean = 11,
-    varVariant = 12, varUnknown = 13, varShortInt = 16, varByte = 17, varWord = 18,
-    varLongWord = 19, varInt64 = 20, varString = 0x100, varArray = 0x2000,
+    varEmpty = 0,
+    varNull = 1,
+    varSmallint = 2,
+    varInteger = 3,
+    varSingle = 4,
+    varDouble = 5,
+    varCurrency = 6,
+    varDate = 7,
+    varOleStr = 8,
+    varDispatch = 9,
+    varError = 10,
+    varBoolean = 11,
+    varVariant = 12,
+    varUnknown = 13,
+    varShortInt = 16,
+    varByte = 17,
+    varWord = 18,
+    varLongWord = 19,
+    varInt64 = 20,
+    varString = 0x100,
+    varArray = 0x2000,
 };
 struct Variant {
     uint16_t vt;

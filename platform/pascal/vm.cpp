@@ -20,13 +20,20 @@ namespace {
 
 int64_t narrowTo(int64_t v, int ord) {
     switch (Ord(ord)) {
-    case Ord::S8: return int8_t(v);
-    case Ord::U8: return uint8_t(v);
-    case Ord::S16: return int16_t(v);
-    case Ord::U16: return uint16_t(v);
-    case Ord::S32: return int32_t(v);
-    case Ord::U32: return uint32_t(v);
-    case Ord::S64: return v;
+    case Ord::S8:
+        return int8_t(v);
+    case Ord::U8:
+        return uint8_t(v);
+    case Ord::S16:
+        return int16_t(v);
+    case Ord::U16:
+        return uint16_t(v);
+    case Ord::S32:
+        return int32_t(v);
+    case Ord::U32:
+        return uint32_t(v);
+    case Ord::S64:
+        return v;
     }
     return v;
 }
@@ -36,15 +43,21 @@ template <typename T> T rd(const void* p) {
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-template <typename T> void wr(void* p, T v) { std::memcpy(p, &v, sizeof v); }
+template <typename T> void wr(void* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 inline int argReg(const Instr* words, int k) {
     const Instr& w = words[k / 4];
     switch (k % 4) {
-    case 0: return int(uint16_t(w.op));
-    case 1: return w.a;
-    case 2: return w.b;
-    default: return w.c;
+    case 0:
+        return int(uint16_t(w.op));
+    case 1:
+        return w.a;
+    case 2:
+        return w.b;
+    default:
+        return w.c;
     }
 }
 
@@ -52,9 +65,11 @@ inline int argReg(const Instr* words, int k) {
 
 std::string RuntimeError::format() const {
     std::string s = "[Runtime error] ";
-    if (!module.empty()) s += module + " (" + std::to_string(row) + ":" + std::to_string(col) + "): ";
-    s += className.empty() ? "Exception" : className;
-    s += ": " + message;
+    if (!module.empty())
+        s += module + " (" + std::to_string(row) + ":" + std::to_string(col) + "): ";
+    // A load error ("Cannot Import X") has no class.
+    if (!className.empty()) s += className + ": ";
+    s += message;
     return s;
 }
 
@@ -66,7 +81,8 @@ ClassBinding& ClassBinding::registerMethod(const std::string& name, NativeFn fn,
     methods_[rtl::asciiUpperCase(name)] = {fn, data};
     return *this;
 }
-ClassBinding& ClassBinding::registerProperty(const std::string& name, NativeFn read, NativeFn write, void* data) {
+ClassBinding& ClassBinding::registerProperty(const std::string& name, NativeFn read, NativeFn write,
+                                             void* data) {
     std::string k = rtl::asciiUpperCase(name);
     if (read) readers_[k] = {read, data};
     if (write) writers_[k] = {write, data};
@@ -119,7 +135,8 @@ void NativeCall::raise(std::string className, std::string message) {
 
 Executor::Executor() {
     auto reserve = [](Reserved& r, size_t size) {
-        r.p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        r.p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (r.p == MAP_FAILED) throw std::bad_alloc();
         r.size = size;
     };
@@ -136,13 +153,17 @@ Executor::Reserved::~Reserved() {
 }
 
 Executor::~Executor() {
-    for (Frame& f : frames_) finalizeFrame(f);
+    for (Frame& f : frames_)
+        finalizeFrame(f);
     frames_.clear();
     if (prog_) {
-        for (const ManagedSlot& m : prog_->globalManaged) finalizeValue(globals_.data() + m.offset, m.type);
+        for (const ManagedSlot& m : prog_->globalManaged)
+            finalizeValue(globals_.data() + m.offset, m.type);
     }
-    for (void* p : strConsts_) astrFreeImmortal(p);
-    for (void* p : wstrConsts_) astrFreeImmortal(p);
+    for (void* p : strConsts_)
+        astrFreeImmortal(p);
+    for (void* p : wstrConsts_)
+        astrFreeImmortal(p);
 }
 
 void Executor::registerRoutine(const std::string& name, NativeFn fn, void* data) {
@@ -173,7 +194,9 @@ bool Executor::load(std::shared_ptr<const Program> program) {
     for (const Import& imp : program->imports) {
         Bound b{{nullptr, nullptr}, &imp};
         bool found = false;
-        if (imp.kind == ImportKind::Routine || imp.kind == ImportKind::External) {
+        if (imp.kind == ImportKind::InterfaceSlot) {
+            found = true; // served by the interface object at the call
+        } else if (imp.kind == ImportKind::Routine || imp.kind == ImportKind::External) {
             auto it = routines_.find(imp.name);
             if (it != routines_.end()) {
                 b.r = it->second;
@@ -182,10 +205,10 @@ bool Executor::load(std::shared_ptr<const Program> program) {
         } else {
             ClassBinding* cb = findBinding(imp.className);
             if (cb) {
-                auto& table = imp.kind == ImportKind::Method ? cb->methods_
+                auto& table = imp.kind == ImportKind::Method        ? cb->methods_
                               : imp.kind == ImportKind::Constructor ? cb->ctors_
-                              : imp.kind == ImportKind::PropRead ? cb->readers_
-                                                                 : cb->writers_;
+                              : imp.kind == ImportKind::PropRead    ? cb->readers_
+                                                                    : cb->writers_;
                 auto it = table.find(imp.member);
                 if (it != table.end()) {
                     b.r = it->second;
@@ -196,7 +219,9 @@ bool Executor::load(std::shared_ptr<const Program> program) {
         if (!found) {
             error_.className = "";
             error_.kind = erCannotImport;
-            error_.message = "Cannot Import " + (imp.className.empty() ? imp.member : imp.className + "." + imp.member);
+            error_.message =
+                "Cannot Import " +
+                (imp.className.empty() ? imp.member : imp.className + "." + imp.member);
             return false;
         }
         imports_.push_back(b);
@@ -206,18 +231,31 @@ bool Executor::load(std::shared_ptr<const Program> program) {
         ClassBinding* cb = findBinding(cn);
         classes_.push_back(cb ? cb->runtimeClass() : nullptr);
     }
-    for (void* p : strConsts_) astrFreeImmortal(p);
-    for (void* p : wstrConsts_) astrFreeImmortal(p);
+    for (void* p : strConsts_)
+        astrFreeImmortal(p);
+    for (void* p : wstrConsts_)
+        astrFreeImmortal(p);
     strConsts_.clear();
     wstrConsts_.clear();
-    for (const std::string& s : program->strings) strConsts_.push_back(astrImmortal(s));
-    for (const std::u16string& s : program->wstrings) wstrConsts_.push_back(wstrImmortal(s));
+    for (const std::string& s : program->strings)
+        strConsts_.push_back(astrImmortal(s));
+    for (const std::u16string& s : program->wstrings)
+        wstrConsts_.push_back(wstrImmortal(s));
     if (prog_) {
-        for (const ManagedSlot& m : prog_->globalManaged) finalizeValue(globals_.data() + m.offset, m.type);
+        for (const ManagedSlot& m : prog_->globalManaged)
+            finalizeValue(globals_.data() + m.offset, m.type);
     }
     globals_.assign(size_t(program->globalsSize) + 16, 0);
     prog_ = std::move(program);
     return true;
+}
+
+void* Executor::hostVariable(const std::string& name) {
+    if (!prog_) return nullptr;
+    for (const auto& hv : prog_->hostVars)
+        if (rtl::sameName(std::string_view(hv.first), std::string_view(name)))
+            return globals_.data() + hv.second;
+    return nullptr;
 }
 
 int Executor::findFunction(const std::string& name) const {
@@ -246,7 +284,8 @@ bool Executor::call(int funcIndex, const std::vector<Slot>& args, Slot* result) 
     if (args.size() != size_t(fn.numArgs)) return false;
     size_t entry = frames_.size();
     Slot res{};
-    if (!pushFrame(funcIndex, const_cast<Slot*>(args.data()), int(args.size()), fn.resultKind == RegKind::Agg && result ? result : nullptr, -1, true)) {
+    if (!pushFrame(funcIndex, const_cast<Slot*>(args.data()), int(args.size()),
+                   fn.resultKind == RegKind::Agg && result ? result : nullptr, -1, true)) {
         setError(thrown_);
         return false;
     }
@@ -269,10 +308,12 @@ void Executor::setError(const Exc& e) {
     error_.kind = e.kind;
     error_.row = e.pos.row;
     error_.col = e.pos.col;
-    error_.module = prog_ && e.pos.module < prog_->modules.size() ? prog_->modules[e.pos.module] : std::string();
+    error_.module = prog_ && e.pos.module < prog_->modules.size() ? prog_->modules[e.pos.module]
+                                                                  : std::string();
 }
 
-bool Executor::pushFrame(int funcIndex, Slot* args, int argc, Slot* resultSlot, int dest, bool boundary) {
+bool Executor::pushFrame(int funcIndex, Slot* args, int argc, Slot* resultSlot, int dest,
+                         bool boundary) {
     const Function& fn = prog_->funcs[size_t(funcIndex)];
     if (frames_.size() >= kMaxFrames || regTop_ + size_t(fn.numRegs) > kMaxRegs) {
         thrown_ = Exc{"EStackOverflow", "Stack overflow", 0, erOutOfStackRange, {}, 0, 0, 0, false};
@@ -288,20 +329,24 @@ bool Executor::pushFrame(int funcIndex, Slot* args, int argc, Slot* resultSlot, 
     Slot* R = regs_ + regTop_;
     std::memset(R, 0, sizeof(Slot) * size_t(fn.numRegs));
     if (resultSlot) R[0] = *resultSlot;
-    for (int k = 0; k < argc; ++k) R[1 + k] = args[k];
+    for (int k = 0; k < argc; ++k)
+        R[1 + k] = args[k];
     char* data = data_ + dataTop;
     if (fn.frameSize) std::memset(data, 0, size_t(fn.frameSize));
     int link = -1;
     if (fn.level >= 2 && !frames_.empty()) {
         int c = int(frames_.size()) - 1;
-        while (c >= 0 && frames_[size_t(c)].fn->level >= fn.level) c = frames_[size_t(c)].staticLink;
+        while (c >= 0 && frames_[size_t(c)].fn->level >= fn.level)
+            c = frames_[size_t(c)].staticLink;
         link = c;
     }
     frames_.push_back(Frame{&fn, R, data, dataTop_, link, 0, dest, boundary});
     regTop_ += size_t(fn.numRegs);
     dataTop_ = dataTop + size_t(fn.frameSize);
-    for (const auto& fr : fn.frameRegs) R[fr.first].p = data + fr.second;
-    for (int r : fn.addRefArgs) rcAddRef(R[r].p);
+    for (const auto& fr : fn.frameRegs)
+        R[fr.first].p = data + fr.second;
+    for (int r : fn.addRefArgs)
+        rcAddRef(R[r].p);
     for (const auto& ca : fn.copyArgs) {
         copyValue(data + ca.offset, R[ca.reg].p, ca.type);
         R[ca.reg].p = data + ca.offset;
@@ -318,10 +363,18 @@ bool Executor::pushFrame(int funcIndex, Slot* args, int argc, Slot* resultSlot, 
             wr<int64_t>(m, int64_t(std::llround(R[sa.reg].d * 10000.0)));
         } else {
             switch (t->size) {
-            case 1: wr<uint8_t>(m, uint8_t(R[sa.reg].u)); break;
-            case 2: wr<uint16_t>(m, uint16_t(R[sa.reg].u)); break;
-            case 4: wr<uint32_t>(m, uint32_t(R[sa.reg].u)); break;
-            default: wr<uint64_t>(m, R[sa.reg].u); break;
+            case 1:
+                wr<uint8_t>(m, uint8_t(R[sa.reg].u));
+                break;
+            case 2:
+                wr<uint16_t>(m, uint16_t(R[sa.reg].u));
+                break;
+            case 4:
+                wr<uint32_t>(m, uint32_t(R[sa.reg].u));
+                break;
+            default:
+                wr<uint64_t>(m, R[sa.reg].u);
+                break;
             }
         }
         R[sa.reg].p = m;
@@ -336,7 +389,8 @@ void Executor::finalizeFrame(Frame& f) {
         f.regs[r].p = nullptr;
         rcRelease(p);
     }
-    for (const ManagedSlot& m : fn->frameManaged) finalizeValue(f.data + m.offset, m.type);
+    for (const ManagedSlot& m : fn->frameManaged)
+        finalizeValue(f.data + m.offset, m.type);
     size_t idx = size_t(&f - frames_.data());
     while (!excs_.empty() && excs_.back().frame >= idx) {
         if (excs_.back().object && objects_) objects_->releaseException(excs_.back().object);
@@ -383,7 +437,8 @@ bool Executor::unwind(Exc e) {
             bool inBody = pc >= top.hStart && pc < top.hEnd;
             bool targetInside = found && found->start >= top.hStart && found->start < top.hEnd;
             if (!inBody || targetInside) break;
-            if (top.object && objects_ && top.object != e.object) objects_->releaseException(top.object);
+            if (top.object && objects_ && top.object != e.object)
+                objects_->releaseException(top.object);
             excs_.pop_back();
         }
         if (found) {
@@ -492,6 +547,7 @@ bool Executor::execute(size_t entry) {
     Slot* R;
     KS_RELOAD();
     const std::vector<std::unique_ptr<Type>>& types = prog_->types->all();
+    const Function* const funcs = prog_->funcs.data();
     KS_NEXT();
 
 L_NOP:
@@ -513,14 +569,14 @@ L_LOADK:
     R[ip->a].u = prog_->consts[size_t(uint32_t(ip->bx()))];
     ++ip;
     KS_NEXT();
-L_LOADSTR: {
+L_LOADSTR : {
     void* old = R[ip->a].p;
     R[ip->a].p = strConsts_[size_t(uint32_t(ip->bx()))];
     rcRelease(old);
     ++ip;
     KS_NEXT();
 }
-L_LOADWSTR: {
+L_LOADWSTR : {
     void* old = R[ip->a].p;
     R[ip->a].p = wstrConsts_[size_t(uint32_t(ip->bx()))];
     rcRelease(old);
@@ -531,7 +587,7 @@ L_ADDR_K:
     R[ip->a].p = const_cast<uint64_t*>(&prog_->consts[size_t(uint32_t(ip->bx()))]);
     ++ip;
     KS_NEXT();
-L_CLEARR: {
+L_CLEARR : {
     void* old = R[ip->a].p;
     R[ip->a].p = nullptr;
     rcRelease(old);
@@ -550,14 +606,14 @@ L_MUL_I:
     R[ip->a].i = int32_t(uint32_t(R[ip->b].u) * uint32_t(R[ip->c].u));
     ++ip;
     KS_NEXT();
-L_DIV_I: {
+L_DIV_I : {
     int64_t d = R[ip->c].i;
     if (d == 0) KS_THROW("EDivByZero", "Division by zero", erDivideByZero);
     R[ip->a].i = d == -1 ? int32_t(0u - uint32_t(R[ip->b].u)) : int32_t(R[ip->b].i / d);
     ++ip;
     KS_NEXT();
 }
-L_MOD_I: {
+L_MOD_I : {
     int64_t d = R[ip->c].i;
     if (d == 0) KS_THROW("EDivByZero", "Division by zero", erDivideByZero);
     R[ip->a].i = d == -1 ? 0 : int32_t(R[ip->b].i % d);
@@ -608,14 +664,14 @@ L_MUL_L:
     R[ip->a].u = R[ip->b].u * R[ip->c].u;
     ++ip;
     KS_NEXT();
-L_DIV_L: {
+L_DIV_L : {
     int64_t d = R[ip->c].i;
     if (d == 0) KS_THROW("EDivByZero", "Division by zero", erDivideByZero);
     R[ip->a].i = d == -1 ? int64_t(0 - R[ip->b].u) : R[ip->b].i / d;
     ++ip;
     KS_NEXT();
 }
-L_MOD_L: {
+L_MOD_L : {
     int64_t d = R[ip->c].i;
     if (d == 0) KS_THROW("EDivByZero", "Division by zero", erDivideByZero);
     R[ip->a].i = d == -1 ? 0 : R[ip->b].i % d;
@@ -675,7 +731,7 @@ L_TOSINGLE:
     R[ip->a].d = double(float(R[ip->b].d));
     ++ip;
     KS_NEXT();
-L_TRUNC_F: {
+L_TRUNC_F : {
     double v = R[ip->b].d;
     if (!(v > -9.2233720368547758e18 && v < 9.2233720368547758e18))
         KS_THROW("EInvalidOp", "Invalid floating point operation", erMathError);
@@ -683,7 +739,7 @@ L_TRUNC_F: {
     ++ip;
     KS_NEXT();
 }
-L_ROUND_F: {
+L_ROUND_F : {
     double v = R[ip->b].d;
     if (!(v > -9.2233720368547758e18 && v < 9.2233720368547758e18))
         KS_THROW("EInvalidOp", "Invalid floating point operation", erMathError);
@@ -740,43 +796,53 @@ L_CMP_W:
     R[ip->a].i = wstrCompare(R[ip->b].p, R[ip->c].p);
     ++ip;
     KS_NEXT();
-L_EQ_S: {
+L_EQ_S : {
     void* x = R[ip->b].p;
     void* y = R[ip->c].p;
-    R[ip->a].i = x == y || (rcLength(x) == rcLength(y) && std::memcmp(astrData(x), astrData(y), size_t(rcLength(x))) == 0);
+    R[ip->a].i = x == y || (rcLength(x) == rcLength(y) &&
+                            std::memcmp(astrData(x), astrData(y), size_t(rcLength(x))) == 0);
     ++ip;
     KS_NEXT();
 }
-L_EQ_W: {
+L_EQ_W : {
     void* x = R[ip->b].p;
     void* y = R[ip->c].p;
-    R[ip->a].i = x == y || (rcLength(x) == rcLength(y) && std::memcmp(wstrData(x), wstrData(y), size_t(rcLength(x)) * 2) == 0);
+    R[ip->a].i = x == y || (rcLength(x) == rcLength(y) &&
+                            std::memcmp(wstrData(x), wstrData(y), size_t(rcLength(x)) * 2) == 0);
     ++ip;
     KS_NEXT();
 }
-L_JMP: {
+L_JMP : {
     int32_t off = ip->bx();
     ip += off;
     if (off <= 0) KS_ABORTCHECK();
     KS_NEXT();
 }
 L_JT:
-    if (R[ip->a].i != 0) ip += ip->bx();
-    else ++ip;
+    if (R[ip->a].i != 0)
+        ip += ip->bx();
+    else
+        ++ip;
     KS_NEXT();
 L_JF:
-    if (R[ip->a].i == 0) ip += ip->bx();
-    else ++ip;
+    if (R[ip->a].i == 0)
+        ip += ip->bx();
+    else
+        ++ip;
     KS_NEXT();
 L_JEQ_I:
-    if (R[ip->a].i == R[ip->b].i) ip += ip[1].bx();
-    else ip += 2;
+    if (R[ip->a].i == R[ip->b].i)
+        ip += ip[1].bx();
+    else
+        ip += 2;
     KS_NEXT();
 L_JNE_I:
-    if (R[ip->a].i != R[ip->b].i) ip += ip[1].bx();
-    else ip += 2;
+    if (R[ip->a].i != R[ip->b].i)
+        ip += ip[1].bx();
+    else
+        ip += 2;
     KS_NEXT();
-L_JLT_I: {
+L_JLT_I : {
     if (R[ip->a].i < R[ip->b].i) {
         int32_t off = ip[1].bx();
         ip += off;
@@ -786,7 +852,7 @@ L_JLT_I: {
     }
     KS_NEXT();
 }
-L_JLE_I: {
+L_JLE_I : {
     if (R[ip->a].i <= R[ip->b].i) {
         int32_t off = ip[1].bx();
         ip += off;
@@ -796,7 +862,7 @@ L_JLE_I: {
     }
     KS_NEXT();
 }
-L_JLT_F: {
+L_JLT_F : {
     if (R[ip->a].d < R[ip->b].d) {
         int32_t off = ip[1].bx();
         ip += off;
@@ -806,7 +872,7 @@ L_JLT_F: {
     }
     KS_NEXT();
 }
-L_JLE_F: {
+L_JLE_F : {
     if (R[ip->a].d <= R[ip->b].d) {
         int32_t off = ip[1].bx();
         ip += off;
@@ -834,7 +900,7 @@ L_FORDOWN:
         ip += 2;
     }
     KS_NEXT();
-L_JTAB: {
+L_JTAB : {
     int64_t idx = R[ip->a].i - int64_t(ip[1].bx());
     int n = ip->b;
     int32_t off = idx >= 0 && idx < n ? ip[2 + idx].bx() : ip[2 + n].bx();
@@ -901,9 +967,10 @@ L_ST_F32:
     wr<float>(static_cast<char*>(R[ip->a].p) + ip->sc(), float(R[ip->b].d));
     ++ip;
     KS_NEXT();
-L_ST_CUR: {
+L_ST_CUR : {
     double v = R[ip->b].d * 10000.0;
-    if (!(v > -9.2233720368547758e18 && v < 9.2233720368547758e18)) KS_THROW("EOverflow", "Floating point overflow", erMathError);
+    if (!(v > -9.2233720368547758e18 && v < 9.2233720368547758e18))
+        KS_THROW("EOverflow", "Floating point overflow", erMathError);
     wr<int64_t>(static_cast<char*>(R[ip->a].p) + ip->sc(), int64_t(std::llround(v)));
     ++ip;
     KS_NEXT();
@@ -912,7 +979,7 @@ L_ST_R:
     rcAssign(reinterpret_cast<void**>(static_cast<char*>(R[ip->a].p) + ip->sc()), R[ip->b].p);
     ++ip;
     KS_NEXT();
-L_TAKE_R: {
+L_TAKE_R : {
     void** slot = reinterpret_cast<void**>(static_cast<char*>(R[ip->b].p) + ip->sc());
     void* old = R[ip->a].p;
     R[ip->a].p = *slot;
@@ -921,7 +988,7 @@ L_TAKE_R: {
     ++ip;
     KS_NEXT();
 }
-L_PUT_R: {
+L_PUT_R : {
     void** slot = reinterpret_cast<void**>(static_cast<char*>(R[ip->a].p) + ip->sc());
     void* old = *slot;
     *slot = R[ip->b].p;
@@ -938,9 +1005,10 @@ L_ADDR_R:
     R[ip->a].p = &R[ip->b];
     ++ip;
     KS_NEXT();
-L_ADDR_UP: {
+L_ADDR_UP : {
     int f = int(frames_.size()) - 1;
-    for (int k = 0; k < ip->b && f >= 0; ++k) f = frames_[size_t(f)].staticLink;
+    for (int k = 0; k < ip->b && f >= 0; ++k)
+        f = frames_[size_t(f)].staticLink;
     R[ip->a].p = f >= 0 ? &frames_[size_t(f)].regs[ip->c] : nullptr;
     ++ip;
     KS_NEXT();
@@ -953,7 +1021,7 @@ L_ADDK_P:
     R[ip->a].p = static_cast<char*>(R[ip->a].p) + ip->bx();
     ++ip;
     KS_NEXT();
-L_IDX: {
+L_IDX : {
     int64_t i = R[ip->c].i - int64_t(ip[1].bx());
     int64_t n = int64_t(uint32_t(ip[2].bx()));
     if (i < 0 || i >= n) KS_THROW("ERangeError", "Range check error", erOutOfRange);
@@ -961,7 +1029,7 @@ L_IDX: {
     ip += 4;
     KS_NEXT();
 }
-L_DYNIDX: {
+L_DYNIDX : {
     void* arr = R[ip->b].p;
     int64_t i = R[ip->c].i;
     if (i < 0 || i >= rcLength(arr)) KS_THROW("ERangeError", "Range check error", erOutOfRange);
@@ -969,7 +1037,7 @@ L_DYNIDX: {
     ip += 2;
     KS_NEXT();
 }
-L_DYNLD_I32: {
+L_DYNLD_I32 : {
     void* arr = R[ip->b].p;
     int64_t i = R[ip->c].i;
     if (i < 0 || i >= rcLength(arr)) KS_THROW("ERangeError", "Range check error", erOutOfRange);
@@ -977,7 +1045,7 @@ L_DYNLD_I32: {
     ++ip;
     KS_NEXT();
 }
-L_DYNST_I32: {
+L_DYNST_I32 : {
     void* arr = R[ip->a].p;
     int64_t i = R[ip->b].i;
     if (i < 0 || i >= rcLength(arr)) KS_THROW("ERangeError", "Range check error", erOutOfRange);
@@ -985,7 +1053,23 @@ L_DYNST_I32: {
     ++ip;
     KS_NEXT();
 }
-L_DYNLD_F64: {
+L_DYNLDV_I32 : {
+    void* arr = *static_cast<void**>(R[ip->b].p);
+    int64_t i = R[ip->c].i;
+    if (i < 0 || i >= rcLength(arr)) KS_THROW("ERangeError", "Range check error", erOutOfRange);
+    R[ip->a].i = rd<int32_t>(static_cast<char*>(arr) + i * 4);
+    ++ip;
+    KS_NEXT();
+}
+L_DYNSTV_I32 : {
+    void* arr = *static_cast<void**>(R[ip->a].p);
+    int64_t i = R[ip->b].i;
+    if (i < 0 || i >= rcLength(arr)) KS_THROW("ERangeError", "Range check error", erOutOfRange);
+    wr<int32_t>(static_cast<char*>(arr) + i * 4, int32_t(R[ip->c].i));
+    ++ip;
+    KS_NEXT();
+}
+L_DYNLD_F64 : {
     void* arr = R[ip->b].p;
     int64_t i = R[ip->c].i;
     if (i < 0 || i >= rcLength(arr)) KS_THROW("ERangeError", "Range check error", erOutOfRange);
@@ -993,7 +1077,7 @@ L_DYNLD_F64: {
     ++ip;
     KS_NEXT();
 }
-L_DYNST_F64: {
+L_DYNST_F64 : {
     void* arr = R[ip->a].p;
     int64_t i = R[ip->b].i;
     if (i < 0 || i >= rcLength(arr)) KS_THROW("ERangeError", "Range check error", erOutOfRange);
@@ -1002,11 +1086,13 @@ L_DYNST_F64: {
     KS_NEXT();
 }
 L_UNIQUE:
-    if (!astrUnique(static_cast<void**>(R[ip->a].p))) KS_THROW("EOutOfMemory", "Out of memory", erOutOfMemory);
+    if (!astrUnique(static_cast<void**>(R[ip->a].p)))
+        KS_THROW("EOutOfMemory", "Out of memory", erOutOfMemory);
     ++ip;
     KS_NEXT();
 L_NILCHK:
-    if (R[ip->a].u == 0) KS_THROW("EAccessViolation", "Access violation: nil reference", erNullPointerException);
+    if (R[ip->a].u == 0)
+        KS_THROW("EAccessViolation", "Access violation: nil reference", erNullPointerException);
     ++ip;
     KS_NEXT();
 L_COPY:
@@ -1022,7 +1108,7 @@ L_LEN_R:
     ++ip;
     KS_NEXT();
 L_CAT_S:
-L_CAT_W: {
+L_CAT_W : {
     bool wide = ip->op == Op::CAT_W;
     void* l = R[ip->b].p;
     void* r = R[ip->c].p;
@@ -1040,7 +1126,7 @@ L_CAT_W: {
     ++ip;
     KS_NEXT();
 }
-L_SCHAR: {
+L_SCHAR : {
     void* s = R[ip->b].p;
     int64_t i = R[ip->c].i;
     if (i < 1 || i > rcLength(s)) KS_THROW("ERangeError", "Range check error", erOutOfRange);
@@ -1048,7 +1134,7 @@ L_SCHAR: {
     ++ip;
     KS_NEXT();
 }
-L_WCHAR: {
+L_WCHAR : {
     void* s = R[ip->b].p;
     int64_t i = R[ip->c].i;
     if (i < 1 || i > rcLength(s)) KS_THROW("ERangeError", "Range check error", erOutOfRange);
@@ -1057,18 +1143,21 @@ L_WCHAR: {
     KS_NEXT();
 }
 L_SSETCH:
-L_WSETCH: {
+L_WSETCH : {
     void** slot = static_cast<void**>(R[ip->a].p);
     int64_t i = R[ip->b].i;
     if (i < 1 || i > rcLength(*slot)) KS_THROW("ERangeError", "Range check error", erOutOfRange);
     bool wide = ip->op == Op::WSETCH;
-    if (!(wide ? wstrUnique(slot) : astrUnique(slot))) KS_THROW("EOutOfMemory", "Out of memory", erOutOfMemory);
-    if (wide) static_cast<char16_t*>(*slot)[i - 1] = char16_t(R[ip->c].u);
-    else static_cast<char*>(*slot)[i - 1] = char(R[ip->c].u);
+    if (!(wide ? wstrUnique(slot) : astrUnique(slot)))
+        KS_THROW("EOutOfMemory", "Out of memory", erOutOfMemory);
+    if (wide)
+        static_cast<char16_t*>(*slot)[i - 1] = char16_t(R[ip->c].u);
+    else
+        static_cast<char*>(*slot)[i - 1] = char(R[ip->c].u);
     ++ip;
     KS_NEXT();
 }
-L_CH2S: {
+L_CH2S : {
     char c = char(R[ip->b].u);
     void* s = astrNew(&c, 1);
     if (s == kOutOfMemory) KS_THROW("EOutOfMemory", "Out of memory", erOutOfMemory);
@@ -1078,7 +1167,7 @@ L_CH2S: {
     ++ip;
     KS_NEXT();
 }
-L_WCH2W: {
+L_WCH2W : {
     char16_t c = char16_t(R[ip->b].u);
     void* s = wstrNew(&c, 1);
     if (s == kOutOfMemory) KS_THROW("EOutOfMemory", "Out of memory", erOutOfMemory);
@@ -1088,7 +1177,7 @@ L_WCH2W: {
     ++ip;
     KS_NEXT();
 }
-L_S2W: {
+L_S2W : {
     std::u16string w = rtl::ansiToWide(astrView(R[ip->b].p));
     void* s = wstrNew(w.data(), w.size());
     if (s == kOutOfMemory) KS_THROW("EOutOfMemory", "Out of memory", erOutOfMemory);
@@ -1098,7 +1187,7 @@ L_S2W: {
     ++ip;
     KS_NEXT();
 }
-L_W2S: {
+L_W2S : {
     std::string a = rtl::wideToAnsi(wstrView(R[ip->b].p));
     void* s = astrNew(a.data(), a.size());
     if (s == kOutOfMemory) KS_THROW("EOutOfMemory", "Out of memory", erOutOfMemory);
@@ -1116,42 +1205,44 @@ L_WCH2CH:
     R[ip->a].i = uint8_t(rtl::wideToAnsiChar(char16_t(R[ip->b].u)));
     ++ip;
     KS_NEXT();
-L_SET_INCL: {
+L_SET_INCL : {
     int64_t v = R[ip->b].i;
     if (v >= 0 && v < 256) static_cast<uint8_t*>(R[ip->a].p)[v >> 3] |= uint8_t(1u << (v & 7));
     ++ip;
     KS_NEXT();
 }
-L_SET_EXCL: {
+L_SET_EXCL : {
     int64_t v = R[ip->b].i;
     if (v >= 0 && v < 256) static_cast<uint8_t*>(R[ip->a].p)[v >> 3] &= uint8_t(~(1u << (v & 7)));
     ++ip;
     KS_NEXT();
 }
-L_SET_RANGE: {
+L_SET_RANGE : {
     int64_t lo = std::max<int64_t>(R[ip->b].i, 0), hi = std::min<int64_t>(R[ip->c].i, 255);
     auto* s = static_cast<uint8_t*>(R[ip->a].p);
-    for (int64_t v = lo; v <= hi; ++v) s[v >> 3] |= uint8_t(1u << (v & 7));
+    for (int64_t v = lo; v <= hi; ++v)
+        s[v >> 3] |= uint8_t(1u << (v & 7));
     ++ip;
     KS_NEXT();
 }
-L_SET_IN: {
+L_SET_IN : {
     int64_t v = R[ip->b].i;
     R[ip->a].i = v >= 0 && v < 256 && ((static_cast<uint8_t*>(R[ip->c].p)[v >> 3] >> (v & 7)) & 1);
     ++ip;
     KS_NEXT();
 }
-L_SET_OP: {
+L_SET_OP : {
     uint8_t t[32];
     auto* x = static_cast<uint8_t*>(R[ip->b].p);
     auto* y = static_cast<uint8_t*>(R[ip->c].p);
     int op = ip[1].bx();
-    for (int i = 0; i < 32; ++i) t[i] = op == 0 ? (x[i] | y[i]) : op == 1 ? (x[i] & ~y[i]) : (x[i] & y[i]);
+    for (int i = 0; i < 32; ++i)
+        t[i] = op == 0 ? (x[i] | y[i]) : op == 1 ? (x[i] & ~y[i]) : (x[i] & y[i]);
     std::memcpy(R[ip->a].p, t, 32);
     ip += 2;
     KS_NEXT();
 }
-L_SET_CMP: {
+L_SET_CMP : {
     auto* x = static_cast<uint8_t*>(R[ip->b].p);
     auto* y = static_cast<uint8_t*>(R[ip->c].p);
     int op = ip[1].bx();
@@ -1165,22 +1256,63 @@ L_SET_CMP: {
     ip += 2;
     KS_NEXT();
 }
-L_RTCALL: {
+L_RTCALL : {
     int n = ip->c;
     Slot args[32];
-    for (int k = 0; k < n && k < 32; ++k) args[k] = R[argReg(ip + 1, k)];
+    for (int k = 0; k < n && k < 32; ++k)
+        args[k] = R[argReg(ip + 1, k)];
     KS_SAVEPC();
     if (!rtcall(ip->b, &R[ip->a], args, n)) KS_THROW(rtErrClass_.c_str(), rtErrMsg_, rtErrKind_);
     ip += 1 + (n + 3) / 4;
     KS_NEXT();
 }
-L_CALL: {
+L_CALL : {
     const Instr* in = ip;
     int n = in->c;
     KS_SAVEPC();
-    const Function& fn = prog_->funcs[in->b];
+    const Function& fn = funcs[in->b];
+    if (fn.simpleEntry && frames_.size() < kMaxFrames && regTop_ + size_t(fn.numRegs) <= kMaxRegs) {
+        // Fast path: registers and arguments only.
+        Slot* NR = regs_ + regTop_;
+        if (n <= 4) {
+            const Instr& w = in[1];
+            switch (n) {
+            case 4:
+                NR[4] = R[w.c];
+                [[fallthrough]];
+            case 3:
+                NR[3] = R[w.b];
+                [[fallthrough]];
+            case 2:
+                NR[2] = R[w.a];
+                [[fallthrough]];
+            case 1:
+                NR[1] = R[uint16_t(w.op)];
+                [[fallthrough]];
+            default:
+                break;
+            }
+        } else {
+            for (int k = 0; k < n; ++k)
+                NR[1 + k] = R[argReg(in + 1, k)];
+        }
+        NR[0].u = fn.resultKind == RegKind::Agg ? R[in->a].u : 0;
+        // Variables start zeroed; temporaries are written before they are read
+        // (a function without counted registers has nothing else to clear).
+        int upto = fn.simpleExit ? fn.numVarRegs : fn.numRegs;
+        for (int k = 1 + n; k < upto; ++k)
+            NR[k].u = 0;
+        frames_.push_back(Frame{&fn, NR, data_ + dataTop_, dataTop_, -1, 0, in->a, false});
+        regTop_ += size_t(fn.numRegs);
+        code = fn.code.data();
+        R = NR;
+        ip = code;
+        KS_ABORTCHECK();
+        KS_NEXT();
+    }
     Slot args[256];
-    for (int k = 0; k < n; ++k) args[k] = R[argReg(in + 1, k)];
+    for (int k = 0; k < n; ++k)
+        args[k] = R[argReg(in + 1, k)];
     Slot agg;
     agg.p = fn.resultKind == RegKind::Agg ? R[in->a].p : nullptr;
     if (!pushFrame(in->b, args, n, fn.resultKind == RegKind::Agg ? &agg : nullptr, in->a, false)) {
@@ -1193,20 +1325,25 @@ L_CALL: {
     KS_ABORTCHECK();
     KS_NEXT();
 }
-L_CALLP: {
+L_CALLP : {
     const Instr* in = ip;
     int n = in->c;
     KS_SAVEPC();
     int64_t fi = R[in->b].i - 1;
     if (fi < 0 || size_t(fi) >= prog_->funcs.size())
-        KS_THROW("EAccessViolation", "Access violation: nil procedure called", erNullPointerException);
+        KS_THROW("EAccessViolation", "Access violation: nil procedure called",
+                 erNullPointerException);
     const Function& fn = prog_->funcs[size_t(fi)];
-    if (fn.numArgs != n) KS_THROW("EAccessViolation", "Access violation: bad procedural value", erNullPointerException);
+    if (fn.numArgs != n)
+        KS_THROW("EAccessViolation", "Access violation: bad procedural value",
+                 erNullPointerException);
     Slot args[256];
-    for (int k = 0; k < n; ++k) args[k] = R[argReg(in + 1, k)];
+    for (int k = 0; k < n; ++k)
+        args[k] = R[argReg(in + 1, k)];
     Slot agg;
     agg.p = fn.resultKind == RegKind::Agg ? R[in->a].p : nullptr;
-    if (!pushFrame(int(fi), args, n, fn.resultKind == RegKind::Agg ? &agg : nullptr, in->a, false)) {
+    if (!pushFrame(int(fi), args, n, fn.resultKind == RegKind::Agg ? &agg : nullptr, in->a,
+                   false)) {
         if (!unwind(thrown_)) return false;
         if (frames_.size() <= entry) return false;
         KS_RELOAD();
@@ -1216,14 +1353,15 @@ L_CALLP: {
     KS_ABORTCHECK();
     KS_NEXT();
 }
-L_CALLN: {
+L_CALLN : {
     const Instr* in = ip;
     int n = in->c;
     KS_SAVEPC();
     KS_ABORTCHECK();
     const Bound& b = imports_[in->b];
     Slot args[256];
-    for (int k = 0; k < n; ++k) args[k] = R[argReg(in + 1, k)];
+    for (int k = 0; k < n; ++k)
+        args[k] = R[argReg(in + 1, k)];
     const Type* rt = nullptr;
     if (b.imp->sig) rt = b.imp->sig->result;
     if (b.imp->kind == ImportKind::PropRead) rt = b.imp->resultType;
@@ -1252,32 +1390,79 @@ L_CALLN: {
     ip += 1 + (n + 3) / 4;
     KS_NEXT();
 }
-L_RET: {
+L_CALLI : {
+    const Instr* in = ip;
+    int n = in->c;
+    KS_SAVEPC();
+    KS_ABORTCHECK();
+    const Import* imp = imports_[in->b].imp;
+    Slot args[256];
+    for (int k = 0; k < n; ++k)
+        args[k] = R[argReg(in + 1, k)];
+    auto* ni = static_cast<NativeInterface*>(args[0].p);
+    if (!ni)
+        KS_THROW("EAccessViolation", "Access violation: nil interface", erNullPointerException);
+    if (imp->slot < 0 || imp->slot >= ni->tableSize || !ni->table[imp->slot].fn)
+        KS_THROW("EIntfCastError", "Interface not supported", erInterfaceNotSupported);
+    Bound b{NativeRoutine{ni->table[imp->slot].fn, ni->self}, imp};
+    const Type* rt = imp->sig ? imp->sig->result : nullptr;
+    Slot res;
+    res.u = 0;
+    RegKind rk = rt ? rt->regKind() : RegKind::Scalar;
+    if (rk == RegKind::Agg) res.p = R[in->a].p;
+    bool ok = callNative(b, args, n, &res);
+    KS_RELOAD();
+    ip = in;
+    if (rt) {
+        if (rk == RegKind::Scalar) {
+            if (ok) R[in->a] = res;
+        } else if (rk == RegKind::Ref) {
+            void* old = R[in->a].p;
+            R[in->a].p = res.p;
+            rcRelease(old);
+        }
+    }
+    if (!ok) KS_THROW(nativeErrClass_.c_str(), nativeErrMsg_, nativeErrKind_);
+    ip += 1 + (n + 3) / 4;
+    KS_NEXT();
+}
+L_RET : {
     Frame& F = frames_.back();
     const Function* fn = F.fn;
-    if (fn->resultType) {
+    if (fn->retMode) {
         Slot* out = F.boundary ? outSlots_.back() : &frames_[frames_.size() - 2].regs[F.dest];
-        if (fn->resultKind == RegKind::Scalar) {
+        if (fn->retMode == 1) {
             *out = R[0];
-        } else if (fn->resultKind == RegKind::Ref) {
-            void* old = out->p;
+        } else {
+            void* old = F.boundary ? nullptr : out->p; // a boundary's slot starts empty
             out->p = R[0].p;
             R[0].p = nullptr;
-            if (F.boundary) old = nullptr; // the caller's slot starts empty
             rcRelease(old);
         }
     }
     bool boundary = F.boundary;
-    finalizeFrame(F);
+    if (fn->simpleExit && (excs_.empty() || excs_.back().frame < frames_.size() - 1)) {
+        regTop_ = size_t(F.regs - regs_);
+        dataTop_ = F.dataTop;
+    } else {
+        finalizeFrame(F);
+    }
     frames_.pop_back();
     if (boundary) return true;
-    KS_RELOAD();
+    {
+        Frame& C = frames_.back();
+        code = C.fn->code.data();
+        R = C.regs;
+        ip = code + C.pc;
+    }
     ip += 1 + (ip->c + 3) / 4;
     KS_NEXT();
 }
-L_RAISE: {
+L_RAISE : {
     uint32_t h = uint32_t(R[ip->a].u);
-    if (h == 0) KS_THROW("EAccessViolation", "Access violation: nil exception object", erNullPointerException);
+    if (h == 0)
+        KS_THROW("EAccessViolation", "Access violation: nil exception object",
+                 erNullPointerException);
     Exc e;
     e.object = h;
     e.kind = erException;
@@ -1296,7 +1481,7 @@ L_RAISE: {
 }
 L_RAISEK:
     KS_THROW("Exception", prog_->strings[size_t(uint32_t(ip->bx()))], ip->a);
-L_RERAISE: {
+L_RERAISE : {
     KS_SAVEPC();
     Exc e;
     bool have = false;
@@ -1314,7 +1499,7 @@ L_RERAISE: {
     KS_RELOAD();
     KS_NEXT();
 }
-L_EXCOBJ: {
+L_EXCOBJ : {
     const Exc* e = currentException();
     uint32_t h = 0;
     if (e) {
@@ -1333,7 +1518,7 @@ L_EXCOBJ: {
     ++ip;
     KS_NEXT();
 }
-L_ENDEXC: {
+L_ENDEXC : {
     size_t idx = frames_.size() - 1;
     if (!excs_.empty() && excs_.back().frame == idx && !excs_.back().pending) {
         if (excs_.back().object && objects_) objects_->releaseException(excs_.back().object);
@@ -1342,7 +1527,7 @@ L_ENDEXC: {
     ++ip;
     KS_NEXT();
 }
-L_ENDFIN: {
+L_ENDFIN : {
     int64_t v = R[ip->a].i;
     if (v == 0) {
         ++ip;
@@ -1367,7 +1552,7 @@ L_ENDFIN: {
     KS_ABORTCHECK();
     KS_NEXT();
 }
-L_EXCMATCH: {
+L_EXCMATCH : {
     const Exc* e = currentException();
     R[ip->a].i = e && classMatches(*e, ip->bx());
     ++ip;

@@ -19,28 +19,49 @@ void setRef(Slot* dst, void* p) {
     rcRelease(old);
 }
 
-bool varIsString(const Variant* v) { return v->vt == varString || v->vt == varOleStr; }
-bool varIsFloat(const Variant* v) { return v->vt == varSingle || v->vt == varDouble || v->vt == varCurrency || v->vt == varDate; }
+bool varIsString(const Variant* v) {
+    return v->vt == varString || v->vt == varOleStr;
+}
+bool varIsFloat(const Variant* v) {
+    return v->vt == varSingle || v->vt == varDouble || v->vt == varCurrency || v->vt == varDate;
+}
 
 const char* varTypeName(uint16_t vt) {
     switch (vt) {
-    case varEmpty: return "Empty";
-    case varNull: return "Null";
-    case varSmallint: return "SmallInt";
-    case varInteger: return "Integer";
-    case varSingle: return "Single";
-    case varDouble: return "Double";
-    case varCurrency: return "Currency";
-    case varDate: return "Date";
-    case varOleStr: return "OleStr";
-    case varBoolean: return "Boolean";
-    case varShortInt: return "ShortInt";
-    case varByte: return "Byte";
-    case varWord: return "Word";
-    case varLongWord: return "LongWord";
-    case varInt64: return "Int64";
-    case varString: return "String";
-    default: return "Unknown";
+    case varEmpty:
+        return "Empty";
+    case varNull:
+        return "Null";
+    case varSmallint:
+        return "SmallInt";
+    case varInteger:
+        return "Integer";
+    case varSingle:
+        return "Single";
+    case varDouble:
+        return "Double";
+    case varCurrency:
+        return "Currency";
+    case varDate:
+        return "Date";
+    case varOleStr:
+        return "OleStr";
+    case varBoolean:
+        return "Boolean";
+    case varShortInt:
+        return "ShortInt";
+    case varByte:
+        return "Byte";
+    case varWord:
+        return "Word";
+    case varLongWord:
+        return "LongWord";
+    case varInt64:
+        return "Int64";
+    case varString:
+        return "String";
+    default:
+        return "Unknown";
     }
 }
 
@@ -52,8 +73,10 @@ std::string varText(const Variant* v) {
 
 bool parseInt(const std::string& s, int64_t& out) {
     size_t i = 0, n = s.size();
-    while (i < n && s[i] == ' ') ++i;
-    while (n > i && s[n - 1] == ' ') --n;
+    while (i < n && s[i] == ' ')
+        ++i;
+    while (n > i && s[n - 1] == ' ')
+        --n;
     if (i >= n) return false;
     bool neg = false;
     if (s[i] == '-' || s[i] == '+') neg = s[i++] == '-';
@@ -63,7 +86,9 @@ bool parseInt(const std::string& s, int64_t& out) {
         if (++i >= n) return false;
         for (; i < n; ++i) {
             char c = s[i];
-            int d = c >= '0' && c <= '9' ? c - '0' : (c | 32) >= 'a' && (c | 32) <= 'f' ? (c | 32) - 'a' + 10 : -1;
+            int d = c >= '0' && c <= '9'                 ? c - '0'
+                    : (c | 32) >= 'a' && (c | 32) <= 'f' ? (c | 32) - 'a' + 10
+                                                         : -1;
             if (d < 0 || v > (UINT64_MAX >> 4)) return false;
             v = v * 16 + uint64_t(d);
         }
@@ -82,7 +107,8 @@ bool parseFloat(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    while (end && *end == ' ') ++end;
+    while (end && *end == ' ')
+        ++end;
     return end && *end == 0;
 }
 
@@ -137,7 +163,8 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
             setRef(dst, s);
             return true;
         }
-        void* p = wide ? wstrNew(static_cast<char16_t*>(s) + (i - 1), size_t(n)) : astrNew(static_cast<char*>(s) + (i - 1), size_t(n));
+        void* p = wide ? wstrNew(static_cast<char16_t*>(s) + (i - 1), size_t(n))
+                       : astrNew(static_cast<char*>(s) + (i - 1), size_t(n));
         if (p == kOutOfMemory) return oom();
         setRef(dst, p);
         return true;
@@ -155,7 +182,9 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         void* p = dynNew(el, size_t(n));
         if (p == kOutOfMemory) return oom();
         size_t es = size_t(el->size);
-        for (int64_t k = 0; k < n; ++k) copyValue(static_cast<char*>(p) + size_t(k) * es, static_cast<char*>(s) + size_t(i + k) * es, el);
+        for (int64_t k = 0; k < n; ++k)
+            copyValue(static_cast<char*>(p) + size_t(k) * es,
+                      static_cast<char*>(s) + size_t(i + k) * es, el);
         setRef(dst, p);
         return true;
     }
@@ -189,7 +218,8 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         if (!(wide ? wstrUnique(slot) : astrUnique(slot))) return oom();
         size_t cw = wide ? 2 : 1;
         char* d = static_cast<char*>(*slot);
-        std::memmove(d + size_t(i - 1) * cw, d + size_t(i - 1 + n) * cw, size_t(len - (i - 1 + n) + 1) * cw);
+        std::memmove(d + size_t(i - 1) * cw, d + size_t(i - 1 + n) * cw,
+                     size_t(len - (i - 1 + n) + 1) * cw);
         hdr(*slot)->len = int32_t(len - n);
         if (len == n) {
             void* old = *slot;
@@ -207,7 +237,8 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         if (!dynUnique(slot, el)) return oom();
         size_t es = size_t(el->size);
         char* d = static_cast<char*>(*slot);
-        for (int64_t k = i; k < i + n; ++k) finalizeValue(d + size_t(k) * es, el);
+        for (int64_t k = i; k < i + n; ++k)
+            finalizeValue(d + size_t(k) * es, el);
         std::memmove(d + size_t(i) * es, d + size_t(i + n) * es, size_t(len - i - n) * es);
         std::memset(d + size_t(len - n) * es, 0, size_t(n) * es);
         hdr(*slot)->len = int32_t(len - n);
@@ -234,7 +265,9 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         const char* s = static_cast<const char*>(*slot);
         if (i > 1) std::memcpy(d, s, size_t(i - 1) * cw);
         std::memcpy(d + size_t(i - 1) * cw, sub, size_t(n) * cw);
-        if (len >= i) std::memcpy(d + size_t(i - 1 + n) * cw, s + size_t(i - 1) * cw, size_t(len - i + 1) * cw);
+        if (len >= i)
+            std::memcpy(d + size_t(i - 1 + n) * cw, s + size_t(i - 1) * cw,
+                        size_t(len - i + 1) * cw);
         void* old = *slot;
         *slot = p;
         rcRelease(old);
@@ -254,13 +287,27 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         case TK::Integer:
             nv.i = a[1].i;
             switch (t->ord) {
-            case Ord::S8: nv.vt = varShortInt; break;
-            case Ord::U8: nv.vt = varByte; break;
-            case Ord::S16: nv.vt = varSmallint; break;
-            case Ord::U16: nv.vt = varWord; break;
-            case Ord::S32: nv.vt = varInteger; break;
-            case Ord::U32: nv.vt = varLongWord; break;
-            case Ord::S64: nv.vt = varInt64; break;
+            case Ord::S8:
+                nv.vt = varShortInt;
+                break;
+            case Ord::U8:
+                nv.vt = varByte;
+                break;
+            case Ord::S16:
+                nv.vt = varSmallint;
+                break;
+            case Ord::U16:
+                nv.vt = varWord;
+                break;
+            case Ord::S32:
+                nv.vt = varInteger;
+                break;
+            case Ord::U32:
+                nv.vt = varLongWord;
+                break;
+            case Ord::S64:
+                nv.vt = varInt64;
+                break;
             }
             break;
         case TK::Enum:
@@ -272,7 +319,9 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
             nv.i = a[1].i != 0;
             break;
         case TK::Float:
-            nv.vt = t->fk == FK::Single ? varSingle : t->fk == FK::Currency ? varCurrency : varDouble;
+            nv.vt = t->fk == FK::Single     ? varSingle
+                    : t->fk == FK::Currency ? varCurrency
+                                            : varDouble;
             nv.d = a[1].d;
             break;
         case TK::Char: {
@@ -315,7 +364,8 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         const Type* t = typeAt(a[1].i);
         auto fail = [&]() {
             return rtFail("EVariantError",
-                          std::string("Could not convert variant of type (") + varTypeName(v->vt) + ") into type (" + typeName(t) + ")",
+                          std::string("Could not convert variant of type (") + varTypeName(v->vt) +
+                              ") into type (" + typeName(t) + ")",
                           erTypeMismatch);
         };
         if (v->vt == varNull && !t->isString()) return fail();
@@ -326,32 +376,53 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         case TK::Char:
         case TK::WChar: {
             int64_t x = 0;
-            if (v->vt == varEmpty) x = 0;
+            if (v->vt == varEmpty)
+                x = 0;
             else if (varIsFloat(v)) {
                 if (!(std::fabs(v->d) < 9.2e18)) return fail();
                 x = int64_t(std::nearbyint(v->d));
             } else if (varIsString(v)) {
                 std::string s = varText(v);
-                if (t->kind == TK::Char && s.size() == 1) x = (unsigned char)s[0];
-                else if (t->kind == TK::WChar && v->vt == varOleStr && rcLength(v->p) == 1) x = wstrData(v->p)[0];
+                if (t->kind == TK::Char && s.size() == 1)
+                    x = (unsigned char)s[0];
+                else if (t->kind == TK::WChar && v->vt == varOleStr && rcLength(v->p) == 1)
+                    x = wstrData(v->p)[0];
                 else if (t->kind == TK::Boolean) {
-                    if (s == "True" || s == "TRUE" || s == "true") x = 1;
-                    else if (s == "False" || s == "FALSE" || s == "false") x = 0;
-                    else if (!parseInt(s, x)) return fail();
-                } else if (!parseInt(s, x)) return fail();
+                    if (s == "True" || s == "TRUE" || s == "true")
+                        x = 1;
+                    else if (s == "False" || s == "FALSE" || s == "false")
+                        x = 0;
+                    else if (!parseInt(s, x))
+                        return fail();
+                } else if (!parseInt(s, x))
+                    return fail();
             } else {
                 x = v->i;
             }
-            if (t->kind == TK::Boolean) x = x != 0;
+            if (t->kind == TK::Boolean)
+                x = x != 0;
             else if (t->kind == TK::Integer) {
                 switch (t->ord) {
-                case Ord::S8: x = int8_t(x); break;
-                case Ord::U8: x = uint8_t(x); break;
-                case Ord::S16: x = int16_t(x); break;
-                case Ord::U16: x = uint16_t(x); break;
-                case Ord::S32: x = int32_t(x); break;
-                case Ord::U32: x = uint32_t(x); break;
-                default: break;
+                case Ord::S8:
+                    x = int8_t(x);
+                    break;
+                case Ord::U8:
+                    x = uint8_t(x);
+                    break;
+                case Ord::S16:
+                    x = int16_t(x);
+                    break;
+                case Ord::U16:
+                    x = uint16_t(x);
+                    break;
+                case Ord::S32:
+                    x = int32_t(x);
+                    break;
+                case Ord::U32:
+                    x = uint32_t(x);
+                    break;
+                default:
+                    break;
                 }
             }
             dst->i = x;
@@ -359,11 +430,14 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         }
         case TK::Float: {
             double d = 0;
-            if (v->vt == varEmpty) d = 0;
-            else if (varIsFloat(v)) d = v->d;
+            if (v->vt == varEmpty)
+                d = 0;
+            else if (varIsFloat(v))
+                d = v->d;
             else if (varIsString(v)) {
                 if (!parseFloat(varText(v), d)) return fail();
-            } else d = double(v->i);
+            } else
+                d = double(v->i);
             dst->d = d;
             return true;
         }
@@ -382,23 +456,28 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
                 return true;
             }
             std::string s;
-            if (v->vt == varString) s = std::string(astrView(v->p));
+            if (v->vt == varString)
+                s = std::string(astrView(v->p));
             else if (v->vt == varOleStr) {
                 std::u16string w(wstrView(v->p));
-                if (!wide) s = rtl::wideToAnsi(w);
+                if (!wide)
+                    s = rtl::wideToAnsi(w);
                 else {
                     void* p = wstrNew(w.data(), w.size());
                     if (p == kOutOfMemory) return oom();
                     setRef(dst, p);
                     return true;
                 }
-            } else if (v->vt == varEmpty || v->vt == varNull) s.clear();
-            else if (v->vt == varBoolean) s = v->i ? "True" : "False";
+            } else if (v->vt == varEmpty || v->vt == varNull)
+                s.clear();
+            else if (v->vt == varBoolean)
+                s = v->i ? "True" : "False";
             else if (varIsFloat(v)) {
                 char buf[64];
                 std::snprintf(buf, sizeof buf, "%.15g", v->d);
                 s = buf;
-            } else s = std::to_string(v->i);
+            } else
+                s = std::to_string(v->i);
             void* p = wide ? [&] { std::u16string w = rtl::ansiToWide(s); return wstrNew(w.data(), w.size()); }()
                            : astrNew(s.data(), s.size());
             if (p == kOutOfMemory) return oom();
@@ -419,8 +498,10 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
             r.vt = varNull;
         } else if (op == VoAdd && varIsString(x) && varIsString(y)) {
             if (x->vt == varOleStr || y->vt == varOleStr) {
-                std::u16string w = (x->vt == varOleStr ? std::u16string(wstrView(x->p)) : rtl::ansiToWide(astrView(x->p))) +
-                                   (y->vt == varOleStr ? std::u16string(wstrView(y->p)) : rtl::ansiToWide(astrView(y->p)));
+                std::u16string w = (x->vt == varOleStr ? std::u16string(wstrView(x->p))
+                                                       : rtl::ansiToWide(astrView(x->p))) +
+                                   (y->vt == varOleStr ? std::u16string(wstrView(y->p))
+                                                       : rtl::ansiToWide(astrView(y->p)));
                 r.vt = varOleStr;
                 r.p = wstrNew(w.data(), w.size());
             } else {
@@ -461,14 +542,23 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
             if (flt && op != VoIntDiv && op != VoMod && op < VoAnd) {
                 r.vt = varDouble;
                 switch (op) {
-                case VoAdd: r.d = dx + dy; break;
-                case VoSub: r.d = dx - dy; break;
-                case VoMul: r.d = dx * dy; break;
+                case VoAdd:
+                    r.d = dx + dy;
+                    break;
+                case VoSub:
+                    r.d = dx - dy;
+                    break;
+                case VoMul:
+                    r.d = dx * dy;
+                    break;
                 case VoDiv:
-                    if (dy == 0) return rtFail("EZeroDivide", "Floating point division by zero", erDivideByZero);
+                    if (dy == 0)
+                        return rtFail("EZeroDivide", "Floating point division by zero",
+                                      erDivideByZero);
                     r.d = dx / dy;
                     break;
-                default: break;
+                default:
+                    break;
                 }
             } else {
                 if (flt) {
@@ -476,23 +566,42 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
                     iy = int64_t(std::nearbyint(dy));
                 }
                 r.vt = (x->vt == varInt64 || y->vt == varInt64) ? varInt64 : varInteger;
-                if (x->vt == varBoolean && y->vt == varBoolean && op >= VoAnd && op <= VoXor) r.vt = varBoolean;
+                if (x->vt == varBoolean && y->vt == varBoolean && op >= VoAnd && op <= VoXor)
+                    r.vt = varBoolean;
                 uint64_t ux = uint64_t(ix), uy = uint64_t(iy);
                 switch (op) {
-                case VoAdd: r.i = int64_t(ux + uy); break;
-                case VoSub: r.i = int64_t(ux - uy); break;
-                case VoMul: r.i = int64_t(ux * uy); break;
+                case VoAdd:
+                    r.i = int64_t(ux + uy);
+                    break;
+                case VoSub:
+                    r.i = int64_t(ux - uy);
+                    break;
+                case VoMul:
+                    r.i = int64_t(ux * uy);
+                    break;
                 case VoIntDiv:
                 case VoMod:
                     if (iy == 0) return rtFail("EDivByZero", "Division by zero", erDivideByZero);
-                    r.i = iy == -1 ? (op == VoMod ? 0 : int64_t(0 - ux)) : (op == VoMod ? ix % iy : ix / iy);
+                    r.i = iy == -1 ? (op == VoMod ? 0 : int64_t(0 - ux))
+                                   : (op == VoMod ? ix % iy : ix / iy);
                     break;
-                case VoAnd: r.i = ix & iy; break;
-                case VoOr: r.i = ix | iy; break;
-                case VoXor: r.i = ix ^ iy; break;
-                case VoShl: r.i = int64_t(ux << (uy & 63)); break;
-                case VoShr: r.i = int64_t(ux >> (uy & 63)); break;
-                default: break;
+                case VoAnd:
+                    r.i = ix & iy;
+                    break;
+                case VoOr:
+                    r.i = ix | iy;
+                    break;
+                case VoXor:
+                    r.i = ix ^ iy;
+                    break;
+                case VoShl:
+                    r.i = int64_t(ux << (uy & 63));
+                    break;
+                case VoShr:
+                    r.i = int64_t(ux >> (uy & 63));
+                    break;
+                default:
+                    break;
                 }
                 if (r.vt == varInteger && r.i != int32_t(r.i)) r.vt = varInt64;
             }
@@ -513,8 +622,10 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         }
         if (varIsString(x) && varIsString(y)) {
             if (x->vt == varOleStr || y->vt == varOleStr) {
-                std::u16string wx = x->vt == varOleStr ? std::u16string(wstrView(x->p)) : rtl::ansiToWide(astrView(x->p));
-                std::u16string wy = y->vt == varOleStr ? std::u16string(wstrView(y->p)) : rtl::ansiToWide(astrView(y->p));
+                std::u16string wx = x->vt == varOleStr ? std::u16string(wstrView(x->p))
+                                                       : rtl::ansiToWide(astrView(x->p));
+                std::u16string wy = y->vt == varOleStr ? std::u16string(wstrView(y->p))
+                                                       : rtl::ansiToWide(astrView(y->p));
                 c = wx.compare(wy);
             } else {
                 c = astrCompare(x->p, y->p);
@@ -522,22 +633,39 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         } else {
             double dx, dy;
             auto num = [&](const Variant* v, double& out) {
-                if (varIsFloat(v)) out = v->d;
-                else if (varIsString(v)) return parseFloat(varText(v), out);
-                else if (v->vt == varEmpty) out = 0;
-                else out = double(v->i);
+                if (varIsFloat(v))
+                    out = v->d;
+                else if (varIsString(v))
+                    return parseFloat(varText(v), out);
+                else if (v->vt == varEmpty)
+                    out = 0;
+                else
+                    out = double(v->i);
                 return true;
             };
-            if (!num(x, dx) || !num(y, dy)) return rtFail("EVariantError", "Invalid variant operation", erTypeMismatch);
+            if (!num(x, dx) || !num(y, dy))
+                return rtFail("EVariantError", "Invalid variant operation", erTypeMismatch);
             c = dx < dy ? -1 : dx > dy ? 1 : 0;
         }
         switch (op) {
-        case VoEq: dst->i = c == 0; break;
-        case VoNe: dst->i = c != 0; break;
-        case VoLt: dst->i = c < 0; break;
-        case VoLe: dst->i = c <= 0; break;
-        case VoGt: dst->i = c > 0; break;
-        default: dst->i = c >= 0; break;
+        case VoEq:
+            dst->i = c == 0;
+            break;
+        case VoNe:
+            dst->i = c != 0;
+            break;
+        case VoLt:
+            dst->i = c < 0;
+            break;
+        case VoLe:
+            dst->i = c <= 0;
+            break;
+        case VoGt:
+            dst->i = c > 0;
+            break;
+        default:
+            dst->i = c >= 0;
+            break;
         }
         return true;
     }
@@ -546,19 +674,23 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         auto* d = static_cast<Variant*>(a[0].p);
         const auto* x = static_cast<const Variant*>(a[1].p);
         Variant r{};
-        if (x->vt == varNull) r.vt = varNull;
+        if (x->vt == varNull)
+            r.vt = varNull;
         else if (helper == RtVarNeg && varIsFloat(x)) {
             r.vt = x->vt;
             r.d = -x->d;
         } else if (varIsString(x)) {
             int64_t iv;
-            if (!parseInt(varText(x), iv)) return rtFail("EVariantError", "Invalid variant operation", erTypeMismatch);
+            if (!parseInt(varText(x), iv))
+                return rtFail("EVariantError", "Invalid variant operation", erTypeMismatch);
             r.vt = varInteger;
             r.i = helper == RtVarNeg ? int64_t(0 - uint64_t(iv)) : ~iv;
         } else {
-            r.vt = x->vt == varEmpty ? varInteger : x->vt;
-            if (x->vt == varBoolean && helper == RtVarNot) r.i = !x->i;
-            else r.i = helper == RtVarNeg ? int64_t(0 - uint64_t(x->i)) : ~x->i;
+            r.vt = x->vt == varEmpty ? uint16_t(varInteger) : x->vt;
+            if (x->vt == varBoolean && helper == RtVarNot)
+                r.i = !x->i;
+            else
+                r.i = helper == RtVarNeg ? int64_t(0 - uint64_t(x->i)) : ~x->i;
         }
         variantClear(d);
         *d = r;
@@ -570,7 +702,8 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         if (p == kOutOfMemory) return oom();
         size_t es = size_t(t->base->size);
         for (int64_t k = 0; k < t->count(); ++k)
-            copyValue(static_cast<char*>(p) + size_t(k) * es, static_cast<char*>(a[0].p) + size_t(k) * es, t->base);
+            copyValue(static_cast<char*>(p) + size_t(k) * es,
+                      static_cast<char*>(a[0].p) + size_t(k) * es, t->base);
         setRef(dst, p);
         return true;
     }
@@ -591,7 +724,9 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         }
         const NativeClass* tc = classForIndex(int(a[1].i));
         const NativeClass* oc = objects_ ? objects_->classOf(h) : nullptr;
-        if (!oc) return rtFail("EAccessViolation", "Access violation: invalid object reference", erNullPointerException);
+        if (!oc)
+            return rtFail("EAccessViolation", "Access violation: invalid object reference",
+                          erNullPointerException);
         bool ok = tc && oc->inheritsFrom(tc);
         if (isTest) {
             dst->i = ok;
@@ -604,7 +739,8 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
     case RtStrCmp:
         dst->i = astrCompare(a[0].p, a[1].p);
         return true;
-    case RtCount_: break;
+    case RtCount_:
+        break;
     }
     return rtFail("Exception", "Invalid runtime helper", erInternalError);
 }

@@ -44,15 +44,21 @@ Expect parseExpect(const std::string& src) {
         size_t at = line.find(tag);
         if (at == std::string::npos) return false;
         out = line.substr(at + tag.size());
-        while (!out.empty() && (out.back() == '\r' || out.back() == ' ')) out.pop_back();
+        while (!out.empty() && (out.back() == '\r' || out.back() == ' '))
+            out.pop_back();
         return true;
     };
     while (std::getline(in, line)) {
         std::string v;
-        if (grab("// expect compile error: ", v)) e.compileError = v;
-        else if (grab("// expect runtime error: ", v)) e.runtimeError = v;
-        else if (grab("// expect: ", v)) e.lines.push_back(v);
-        else if (line.find("// expect:") != std::string::npos && line.substr(line.find("// expect:") + 10).find_first_not_of(" \r") == std::string::npos)
+        if (grab("// expect compile error: ", v))
+            e.compileError = v;
+        else if (grab("// expect runtime error: ", v))
+            e.runtimeError = v;
+        else if (grab("// expect: ", v))
+            e.lines.push_back(v);
+        else if (line.find("// expect:") != std::string::npos &&
+                 line.substr(line.find("// expect:") + 10).find_first_not_of(" \r") ==
+                     std::string::npos)
             e.lines.push_back("");
     }
     return e;
@@ -70,18 +76,20 @@ Outcome runScript(const fs::path& file) {
     auto& opt = compiler.options();
     opt.allowNoBegin = opt.allowUnit = opt.allowNoEnd = opt.booleanShortCircuit = true;
     fs::path dir = file.parent_path();
-    compiler.setUnitResolver([dir](const std::string&, const std::string& unit, pascal::UnitSource& out) {
-        for (const char* ext : {"", ".pas", "units/.pas"}) {
-            std::string e = ext;
-            fs::path p = e.rfind("units/", 0) == 0 ? dir / "units" / (unit + e.substr(6)) : dir / (unit + e);
-            if (fs::is_regular_file(p)) {
-                out.fileName = p.filename().string();
-                out.text = readFile(p);
-                return true;
+    compiler.setUnitResolver(
+        [dir](const std::string&, const std::string& unit, pascal::UnitSource& out) {
+            for (const char* ext : {"", ".pas", "units/.pas"}) {
+                std::string e = ext;
+                fs::path p = e.rfind("units/", 0) == 0 ? dir / "units" / (unit + e.substr(6))
+                                                       : dir / (unit + e);
+                if (fs::is_regular_file(p)) {
+                    out.fileName = p.filename().string();
+                    out.text = readFile(p);
+                    return true;
+                }
             }
-        }
-        return false;
-    });
+            return false;
+        });
     compiler.declareRoutine("procedure Writeln(const S: string)");
     toy::declare(compiler);
     auto program = compiler.compile(file.filename().string(), readFile(file));
@@ -131,8 +139,11 @@ TEST(Conformance, Scripts) {
         Outcome o = runScript(file);
         int want = !ex.compileError.empty() ? 1 : !ex.runtimeError.empty() ? 2 : 0;
         EXPECT_EQ(o.exitCode, want) << o.err;
-        if (want == 1) EXPECT_EQ(o.err, ex.compileError);
-        if (want == 2) EXPECT_EQ(o.err, ex.runtimeError);
+        if (want == 1) {
+            EXPECT_EQ(o.err, ex.compileError);
+        } else if (want == 2) {
+            EXPECT_EQ(o.err, ex.runtimeError);
+        }
         EXPECT_EQ(o.out, ex.lines);
     }
 }

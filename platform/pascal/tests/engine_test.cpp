@@ -24,7 +24,9 @@ struct Log {
     std::vector<std::string> lines;
 };
 
-void writeln(pascal::NativeCall& c) { static_cast<Log*>(c.data)->lines.emplace_back(c.strArg(0)); }
+void writeln(pascal::NativeCall& c) {
+    static_cast<Log*>(c.data)->lines.emplace_back(c.strArg(0));
+}
 
 TEST(Engine, NativeCodeCallsBackIntoTheSameExecutor) {
     pascal::Compiler c;
@@ -49,8 +51,10 @@ end.)");
         pascal::Slot r{};
         pascal::Slot a;
         a.i = n.intArg(0);
-        if (!ex->call(f, {a}, &r)) n.raise("Exception", "callback failed");
-        else n.returnInt(r.i);
+        if (!ex->call(f, {a}, &r))
+            n.raise("Exception", "callback failed");
+        else
+            n.returnInt(r.i);
     });
     ASSERT_TRUE(e.load(p));
     ASSERT_TRUE(e.run()) << e.lastError().format();
@@ -87,7 +91,9 @@ end.)");
 TEST(Engine, ExecutorsRunNestedInsideEachOther) {
     pascal::Compiler inner;
     inner.declareRoutine("procedure Writeln(const S: string)");
-    auto pi = compile(inner, "var I, S: Integer; begin for I := 1 to 100 do S := S + I; Writeln(IntToStr(S)); end.");
+    auto pi = compile(
+        inner,
+        "var I, S: Integer; begin for I := 1 to 100 do S := S + I; Writeln(IntToStr(S)); end.");
     pascal::Compiler outer;
     outer.declareRoutine("procedure Writeln(const S: string)");
     outer.declareRoutine("procedure RunInner");
@@ -100,12 +106,16 @@ TEST(Engine, ExecutorsRunNestedInsideEachOther) {
     } ctx{pi, &log};
     pascal::Executor e;
     e.registerRoutine("Writeln", writeln, &log);
-    e.registerRoutine("RunInner", [](pascal::NativeCall& n) {
-        auto* cx = static_cast<Ctx*>(n.data);
-        pascal::Executor second;
-        second.registerRoutine("Writeln", writeln, cx->log);
-        if (!second.load(cx->prog) || !second.run()) n.raise("Exception", second.lastError().format());
-    }, &ctx);
+    e.registerRoutine(
+        "RunInner",
+        [](pascal::NativeCall& n) {
+            auto* cx = static_cast<Ctx*>(n.data);
+            pascal::Executor second;
+            second.registerRoutine("Writeln", writeln, cx->log);
+            if (!second.load(cx->prog) || !second.run())
+                n.raise("Exception", second.lastError().format());
+        },
+        &ctx);
     ASSERT_TRUE(e.load(po));
     ASSERT_TRUE(e.run()) << e.lastError().format();
     EXPECT_EQ(log.lines, (std::vector<std::string>{"before", "5050", "after"}));
@@ -135,6 +145,7 @@ TEST(Engine, MissingBindingFailsTheLoad) {
     pascal::Executor e;
     EXPECT_FALSE(e.load(p));
     EXPECT_EQ(e.lastError().message, "Cannot Import NotBound");
+    EXPECT_EQ(e.lastError().format(), "[Runtime error] Cannot Import NotBound");
 }
 
 TEST(Engine, DeclarationErrorsHaveTheirTexts) {
@@ -170,12 +181,193 @@ TEST(Engine, DeclarationErrorsHaveTheirTexts) {
     }
 }
 
+TEST(Engine, ExternalDeclarationsGoToTheHostHandler) {
+    const char* src = "function Beep(F: Integer): Boolean; external 'Beep@kernel32.dll stdcall';\n"
+                      "begin if Beep(5) then Writeln('beeped'); end.";
+    {
+        pascal::Compiler c;
+        c.declareRoutine("procedure Writeln(const S: string)");
+        EXPECT_FALSE(c.compile("t.pas", src));
+        ASSERT_FALSE(c.messages().empty());
+        EXPECT_EQ(c.messages().front().format(),
+                  "[Error] t.pas (1:10): External declarations are not supported");
+    }
+    pascal::Compiler c;
+    c.declareRoutine("procedure Writeln(const S: string)");
+    std::string seen;
+    c.setExternalHandler([&](const std::string& name, const pascal::Signature& sig,
+                             const std::string& text, std::string& importText, std::string& error) {
+        if (text.find('@') == std::string::npos) {
+            error = "Invalid External";
+            return false;
+        }
+        seen = name + "|" + text + "|" + std::to_string(sig.params.size());
+        importText = "dll:" + text;
+        return true;
+    });
+    auto p = compile(c, src);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(seen, "Beep|Beep@kernel32.dll stdcall|1");
+    bool found = false;
+    for (const auto& imp : p->imports)
+        if (imp.kind == pascal::ImportKind::External) {
+            found = true;
+            EXPECT_EQ(imp.text, "dll:Beep@kernel32.dll stdcall");
+        }
+    EXPECT_TRUE(found);
+    // Bound at run time by name (the external-library plug-in's job).
+    Log log;
+    pascal::Executor e;
+    e.registerRoutine("Writeln", writeln, &log);
+    e.registerRoutine("Beep", [](pascal::NativeCall& n) { n.returnBool(n.intArg(0) == 5); });
+    ASSERT_TRUE(e.load(p));
+    ASSERT_TRUE(e.run());
+    EXPECT_EQ(log.lines, std::vector<std::string>{"beeped"});
+    pascal::Compiler bad;
+    bad.setExternalHandler([](const std::string&, const pascal::Signature&, const std::string&,
+                              std::string&, std::string& error) {
+        error = "Invalid External";
+        return false;
+    });
+    EXPECT_FALSE(bad.compile("t.pas", "procedure P; external 'nothing';\nbegin end."));
+    EXPECT_EQ(bad.messages().front().format(), "[Error] t.pas (1:23): Invalid External");
+}
+
+TEST(Engine, HostVariablesGetTheirValuesFromTheHost) {
+    pascal::Compiler c;
+    c.declareRoutine("procedure Writeln(const S: string)");
+    c.declareVariable("HostCount", "Integer");
+    c.declareVariable("HostName", "string");
+    auto p = compile(
+        c, "begin Writeln(HostName + IntToStr(HostCount)); HostCount := HostCount + 1; end.");
+    ASSERT_TRUE(p);
+    Log log;
+    pascal::Executor e;
+    e.registerRoutine("Writeln", writeln, &log);
+    ASSERT_TRUE(e.load(p));
+    *static_cast<int32_t*>(e.hostVariable("hostcount")) = 41;
+    pascal::NativeCall::storeStr(e.hostVariable("HostName"), "n=");
+    ASSERT_TRUE(e.run());
+    EXPECT_EQ(log.lines, std::vector<std::string>{"n=41"});
+    EXPECT_EQ(*static_cast<int32_t*>(e.hostVariable("HostCount")), 42);
+    EXPECT_EQ(e.hostVariable("Missing"), nullptr);
+}
+
+// A native object behind a script interface: slots after IUnknown's three.
+struct Calc {
+    int destroyed = 0;
+    std::string name = "calc";
+};
+
+TEST(Engine, InterfacesCallThroughTheirSlotTable) {
+    pascal::Compiler c;
+    c.declareRoutine("procedure Writeln(const S: string)");
+    pascal::InterfaceDecl i =
+        c.declareInterface("IUNKNOWN", "{2CBB400B-ED85-41D8-A1FD-EDF87D66B396}", "ICalc");
+    EXPECT_TRUE(i.declareMethod("Function Add( A, B : Integer) : Integer"));
+    EXPECT_FALSE(i.declareMethod("Function Raw : BOOL")); // keeps slot 4 without a name
+    EXPECT_TRUE(i.declareMethod("Function Name : WideString"));
+    c.declareRoutine("function MakeCalc: ICalc");
+    auto p = compile(c, R"(
+var C, D: ICalc;
+begin
+  C := MakeCalc;
+  D := C;
+  Writeln(IntToStr(C.Add(2, 3)) + ' ' + D.Name);
+  C := nil;
+  if D <> nil then Writeln('still held');
+  D := nil;
+  Writeln('released');
+end.)");
+    ASSERT_TRUE(p);
+    Calc calc;
+    static const pascal::NativeRoutine table[] = {
+        {},
+        {},
+        {}, // IUnknown
+        {[](pascal::NativeCall& n) { n.returnInt(n.intArg(1) + n.intArg(2)); }, nullptr},
+        {},
+        {[](pascal::NativeCall& n) { n.returnWStr(u"calc"); }, nullptr},
+    };
+    Log log;
+    pascal::Executor e;
+    e.registerRoutine("Writeln", writeln, &log);
+    e.registerRoutine(
+        "MakeCalc",
+        [](pascal::NativeCall& n) {
+            pascal::NativeInterface ni;
+            ni.table = table;
+            ni.tableSize = 6;
+            ni.self = n.data;
+            ni.destroy = [](void* self) { ++static_cast<Calc*>(self)->destroyed; };
+            n.result->p = pascal::newInterfaceValue(ni);
+        },
+        &calc);
+    ASSERT_TRUE(e.load(p));
+    ASSERT_TRUE(e.run()) << e.lastError().format();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"5 calc", "still held", "released"}));
+    EXPECT_EQ(calc.destroyed, 1);
+    pascal::Compiler c2;
+    c2.declareInterface("IUNKNOWN", "{00000000-0000-0000-0000-000000000001}", "IRaw")
+        .declareMethod("Function Raw : BOOL");
+    c2.declareVariable("R", "IRaw");
+    EXPECT_FALSE(c2.compile("t.pas", "begin R.Raw; end."));
+    EXPECT_EQ(c2.messages().front().format(), "[Error] t.pas (1:9): Unknown identifier 'Raw'");
+}
+
+TEST(Engine, CompilerOptionsWhenOff) {
+    struct Case {
+        const char* src;
+        bool noBegin, noEnd, unit, shortCircuit;
+        const char* error; // nullptr: compiles
+    };
+    const Case cases[] = {
+        {"var X: Integer; end.", false, false, false, false, "[Error] t.pas (1:17): 'BEGIN' expected"},
+        {"var X: Integer; end.", true, false, false, false, nullptr},
+        {"var X: Integer;", true, false, false, false, "[Error] t.pas (1:16): 'BEGIN' expected"},
+        {"var X: Integer;", true, true, false, false, nullptr},
+        {"unit U; end.", true, true, false, false, "[Error] t.pas (1:1): Units are not allowed here"},
+        {"unit U; end.", true, true, true, false, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.src);
+        pascal::Compiler c;
+        auto& o = c.options();
+        o.allowNoBegin = k.noBegin;
+        o.allowNoEnd = k.noEnd;
+        o.allowUnit = k.unit;
+        auto p = c.compile("t.pas", k.src);
+        if (k.error) {
+            EXPECT_FALSE(p);
+            ASSERT_FALSE(c.messages().empty());
+            EXPECT_EQ(c.messages().front().format(), k.error);
+        } else {
+            EXPECT_TRUE(p) << (c.messages().empty() ? "" : c.messages().front().format());
+        }
+    }
+    // Without BooleanShortCircuit both operands of and/or are evaluated.
+    for (bool sc : {false, true}) {
+        pascal::Compiler c;
+        c.options().booleanShortCircuit = sc;
+        c.declareRoutine("procedure Writeln(const S: string)");
+        auto p = c.compile("t.pas", "var N: Integer;\nfunction T: Boolean; begin Inc(N); Result := True; end;\n"
+                                    "begin if False and T then ; if True or T then ; Writeln(IntToStr(N)); end.");
+        ASSERT_TRUE(p);
+        Log log;
+        pascal::Executor e;
+        e.registerRoutine("Writeln", writeln, &log);
+        ASSERT_TRUE(e.load(p) && e.run());
+        EXPECT_EQ(log.lines, std::vector<std::string>{sc ? "0" : "2"});
+    }
+}
+
 int runKsrun(const std::string& src, std::string& err) {
     auto dir = std::filesystem::temp_directory_path() / ("ksrun-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto file = dir / "t.pas";
     std::ofstream(file) << src;
-    std::string cmd = std::string(KS_KSRUN) + " " + file.string() + " >/dev/null 2>" + (dir / "err").string();
+    std::string cmd =
+        std::string(KS_KSRUN) + " " + file.string() + " >/dev/null 2>" + (dir / "err").string();
     int rc = std::system(cmd.c_str());
     std::ifstream in(dir / "err");
     std::getline(in, err);

@@ -17,11 +17,21 @@ struct ExcClass {
     const char* parent;
 };
 const ExcClass kExcClasses[] = {
-    {"EAbort", "Exception"}, {"EConvertError", "Exception"}, {"EExternal", "Exception"},
-    {"EIntError", "EExternal"}, {"EDivByZero", "EIntError"}, {"ERangeError", "EIntError"},
-    {"EMathError", "EExternal"}, {"EZeroDivide", "EMathError"}, {"EInvalidOp", "EMathError"},
-    {"EAccessViolation", "EExternal"}, {"EStackOverflow", "EExternal"}, {"EHeapException", "Exception"},
-    {"EOutOfMemory", "EHeapException"}, {"EInvalidCast", "Exception"}, {"EVariantError", "Exception"},
+    {"EAbort", "Exception"},
+    {"EConvertError", "Exception"},
+    {"EExternal", "Exception"},
+    {"EIntError", "EExternal"},
+    {"EDivByZero", "EIntError"},
+    {"ERangeError", "EIntError"},
+    {"EMathError", "EExternal"},
+    {"EZeroDivide", "EMathError"},
+    {"EInvalidOp", "EMathError"},
+    {"EAccessViolation", "EExternal"},
+    {"EStackOverflow", "EExternal"},
+    {"EHeapException", "Exception"},
+    {"EOutOfMemory", "EHeapException"},
+    {"EInvalidCast", "Exception"},
+    {"EVariantError", "Exception"},
     {"EListError", "Exception"},
 };
 
@@ -46,12 +56,16 @@ const pascal::NativeClass* nativeByName(const std::string& n) {
     return nullptr;
 }
 
-Objects& model(pascal::NativeCall& c) { return *static_cast<Objects*>(c.data); }
+Objects& model(pascal::NativeCall& c) {
+    return *static_cast<Objects*>(c.data);
+}
 
 Objects::Obj& self(pascal::NativeCall& c, const pascal::NativeClass* cls) {
     Objects::Obj* o = model(c).get(c.objArg(0));
-    if (!o) throw rtl::EAccessViolation(QStringLiteral("Access violation: invalid object reference"));
-    if (!o->cls->inheritsFrom(cls)) throw rtl::EInvalidCast(QStringLiteral("Invalid class typecast"));
+    if (!o)
+        throw rtl::EAccessViolation(QStringLiteral("Access violation: invalid object reference"));
+    if (!o->cls->inheritsFrom(cls))
+        throw rtl::EInvalidCast(QStringLiteral("Invalid class typecast"));
     return *o;
 }
 
@@ -90,7 +104,8 @@ void Objects::destroy(uint32_t h) {
 
 size_t Objects::liveCount() const {
     size_t n = 0;
-    for (const Obj& o : slots_) n += o.alive;
+    for (const Obj& o : slots_)
+        n += o.alive;
     return n;
 }
 
@@ -112,7 +127,9 @@ uint32_t Objects::makeException(const std::string& className, const std::string&
     return h;
 }
 
-void Objects::releaseException(uint32_t h) { destroy(h); }
+void Objects::releaseException(uint32_t h) {
+    destroy(h);
+}
 
 void declare(pascal::Compiler& c) {
     pascal::ClassDecl obj = c.declareClass(nullptr, "TObject");
@@ -131,95 +148,126 @@ void declare(pascal::Compiler& c) {
     pascal::ClassDecl ex = c.declareClass(obj.info(), "Exception");
     ex.declareMethod("constructor Create(const Msg: string)");
     ex.declareProperty("Message", "string", 0);
-    for (const ExcClass& e : kExcClasses) c.declareClass(c.findClass(e.parent), e.name);
+    for (const ExcClass& e : kExcClasses)
+        c.declareClass(c.findClass(e.parent), e.name);
 }
 
 void bind(pascal::Executor& e, Objects& objects) {
     e.setObjectModel(&objects);
     void* d = &objects;
     e.bindClass(&kTObject)
-        .registerConstructor("Create", [](pascal::NativeCall& c) {
-            // The class being created comes as a class reference (index + 1).
-            const pascal::Program* p = c.exec->program();
-            int64_t idx = c.intArg(0) - 1;
-            const pascal::NativeClass* cls = &kTObject;
-            if (idx >= 0 && size_t(idx) < p->classNames.size()) {
-                pascal::ClassBinding* b = c.exec->findBinding(p->classNames[size_t(idx)]);
-                if (b) cls = b->runtimeClass();
-            }
-            c.returnObj(model(c).create(cls));
-        }, d)
-        .registerMethod("Free", [](pascal::NativeCall& c) {
-            if (c.objArg(0) == 0) return;
-            Objects::Obj* o = model(c).get(c.objArg(0));
-            if (!o) throw rtl::EAccessViolation(QStringLiteral("Access violation: invalid object reference"));
-            if (o->owned) throw rtl::EInvalidOperation(QStringLiteral("Cannot free an object the program owns"));
-            model(c).destroy(c.objArg(0));
-        }, d)
-        .registerMethod("ClassName", [](pascal::NativeCall& c) {
-            c.returnStr(self(c, &kTObject).cls->name);
-        }, d);
-    e.bindClass(&kTStrList)
-        .registerMethod("Add", [](pascal::NativeCall& c) {
-            auto& o = self(c, &kTStrList);
-            o.items.emplace_back(c.strArg(1));
-            c.returnInt(int64_t(o.items.size()) - 1);
-        }, d)
-        .registerMethod("Clear", [](pascal::NativeCall& c) { self(c, &kTStrList).items.clear(); }, d)
-        .registerMethod("IndexOf", [](pascal::NativeCall& c) {
-            auto& o = self(c, &kTStrList);
-            for (size_t i = 0; i < o.items.size(); ++i)
-                if (o.items[i] == c.strArg(1)) return c.returnInt(int64_t(i));
-            c.returnInt(-1);
-        }, d)
-        .registerProperty("Count", [](pascal::NativeCall& c) {
-            c.returnInt(int64_t(self(c, &kTStrList).items.size()));
-        }, nullptr, d)
-        .registerProperty("Strings", [](pascal::NativeCall& c) {
-            auto& o = self(c, &kTStrList);
-            int64_t i = c.intArg(1);
-            if (i < 0 || size_t(i) >= o.items.size())
-                throw rtl::EListError(QStringLiteral("List index out of bounds (%1)").arg(i));
-            c.returnStr(o.items[size_t(i)]);
-        }, [](pascal::NativeCall& c) {
-            auto& o = self(c, &kTStrList);
-            int64_t i = c.intArg(2);
-            if (i < 0 || size_t(i) >= o.items.size())
-                throw rtl::EListError(QStringLiteral("List index out of bounds (%1)").arg(i));
-            o.items[size_t(i)] = std::string(c.strArg(1));
-        }, d)
-        .registerProperty("Text", nullptr, [](pascal::NativeCall& c) {
-            auto& o = self(c, &kTStrList);
-            o.items.clear();
-            std::string_view s = c.strArg(1);
-            size_t start = 0;
-            while (start <= s.size()) {
-                size_t nl = s.find('\n', start);
-                if (nl == std::string_view::npos) {
-                    if (start < s.size()) o.items.emplace_back(s.substr(start));
-                    break;
+        .registerConstructor(
+            "Create",
+            [](pascal::NativeCall& c) {
+                // The class being created comes as a class reference (index + 1).
+                const pascal::Program* p = c.exec->program();
+                int64_t idx = c.intArg(0) - 1;
+                const pascal::NativeClass* cls = &kTObject;
+                if (idx >= 0 && size_t(idx) < p->classNames.size()) {
+                    pascal::ClassBinding* b = c.exec->findBinding(p->classNames[size_t(idx)]);
+                    if (b) cls = b->runtimeClass();
                 }
-                o.items.emplace_back(s.substr(start, nl - start));
-                start = nl + 1;
-            }
-        }, d);
+                c.returnObj(model(c).create(cls));
+            },
+            d)
+        .registerMethod(
+            "Free",
+            [](pascal::NativeCall& c) {
+                if (c.objArg(0) == 0) return;
+                Objects::Obj* o = model(c).get(c.objArg(0));
+                if (!o)
+                    throw rtl::EAccessViolation(
+                        QStringLiteral("Access violation: invalid object reference"));
+                if (o->owned)
+                    throw rtl::EInvalidOperation(
+                        QStringLiteral("Cannot free an object the program owns"));
+                model(c).destroy(c.objArg(0));
+            },
+            d)
+        .registerMethod(
+            "ClassName", [](pascal::NativeCall& c) { c.returnStr(self(c, &kTObject).cls->name); },
+            d);
+    e.bindClass(&kTStrList)
+        .registerMethod(
+            "Add",
+            [](pascal::NativeCall& c) {
+                auto& o = self(c, &kTStrList);
+                o.items.emplace_back(c.strArg(1));
+                c.returnInt(int64_t(o.items.size()) - 1);
+            },
+            d)
+        .registerMethod(
+            "Clear", [](pascal::NativeCall& c) { self(c, &kTStrList).items.clear(); }, d)
+        .registerMethod(
+            "IndexOf",
+            [](pascal::NativeCall& c) {
+                auto& o = self(c, &kTStrList);
+                for (size_t i = 0; i < o.items.size(); ++i)
+                    if (o.items[i] == c.strArg(1)) return c.returnInt(int64_t(i));
+                c.returnInt(-1);
+            },
+            d)
+        .registerProperty(
+            "Count",
+            [](pascal::NativeCall& c) { c.returnInt(int64_t(self(c, &kTStrList).items.size())); },
+            nullptr, d)
+        .registerProperty(
+            "Strings",
+            [](pascal::NativeCall& c) {
+                auto& o = self(c, &kTStrList);
+                int64_t i = c.intArg(1);
+                if (i < 0 || size_t(i) >= o.items.size())
+                    throw rtl::EListError(QStringLiteral("List index out of bounds (%1)").arg(i));
+                c.returnStr(o.items[size_t(i)]);
+            },
+            [](pascal::NativeCall& c) {
+                auto& o = self(c, &kTStrList);
+                int64_t i = c.intArg(2);
+                if (i < 0 || size_t(i) >= o.items.size())
+                    throw rtl::EListError(QStringLiteral("List index out of bounds (%1)").arg(i));
+                o.items[size_t(i)] = std::string(c.strArg(1));
+            },
+            d)
+        .registerProperty(
+            "Text", nullptr,
+            [](pascal::NativeCall& c) {
+                auto& o = self(c, &kTStrList);
+                o.items.clear();
+                std::string_view s = c.strArg(1);
+                size_t start = 0;
+                while (start <= s.size()) {
+                    size_t nl = s.find('\n', start);
+                    if (nl == std::string_view::npos) {
+                        if (start < s.size()) o.items.emplace_back(s.substr(start));
+                        break;
+                    }
+                    o.items.emplace_back(s.substr(start, nl - start));
+                    start = nl + 1;
+                }
+            },
+            d);
     e.bindClass(&kException)
-        .registerConstructor("Create", [](pascal::NativeCall& c) {
-            const pascal::Program* p = c.exec->program();
-            int64_t idx = c.intArg(0) - 1;
-            const pascal::NativeClass* cls = &kException;
-            if (idx >= 0 && size_t(idx) < p->classNames.size()) {
-                pascal::ClassBinding* b = c.exec->findBinding(p->classNames[size_t(idx)]);
-                if (b) cls = b->runtimeClass();
-            }
-            uint32_t h = model(c).create(cls);
-            model(c).get(h)->message = std::string(c.strArg(1));
-            c.returnObj(h);
-        }, d)
-        .registerProperty("Message", [](pascal::NativeCall& c) {
-            c.returnStr(self(c, &kException).message);
-        }, [](pascal::NativeCall& c) { self(c, &kException).message = std::string(c.strArg(1)); }, d);
-    for (auto& n : excNatives()) e.bindClass(n.get());
+        .registerConstructor(
+            "Create",
+            [](pascal::NativeCall& c) {
+                const pascal::Program* p = c.exec->program();
+                int64_t idx = c.intArg(0) - 1;
+                const pascal::NativeClass* cls = &kException;
+                if (idx >= 0 && size_t(idx) < p->classNames.size()) {
+                    pascal::ClassBinding* b = c.exec->findBinding(p->classNames[size_t(idx)]);
+                    if (b) cls = b->runtimeClass();
+                }
+                uint32_t h = model(c).create(cls);
+                model(c).get(h)->message = std::string(c.strArg(1));
+                c.returnObj(h);
+            },
+            d)
+        .registerProperty(
+            "Message", [](pascal::NativeCall& c) { c.returnStr(self(c, &kException).message); },
+            [](pascal::NativeCall& c) { self(c, &kException).message = std::string(c.strArg(1)); },
+            d);
+    for (auto& n : excNatives())
+        e.bindClass(n.get());
 }
 
 } // namespace toy

@@ -25,7 +25,9 @@ bool readFile(const std::filesystem::path& p, std::string& out) {
 }
 
 // Script text is 8-bit cp1251; the terminal wants UTF-8.
-std::string toUtf8(std::string_view ansi) { return rtl::fromAnsi(ansi).toStdString(); }
+std::string toUtf8(std::string_view ansi) {
+    return rtl::fromAnsi(ansi).toStdString();
+}
 
 } // namespace
 
@@ -45,20 +47,22 @@ int main(int argc, char** argv) {
     auto& o = compiler.options();
     o.allowNoBegin = o.allowUnit = o.allowNoEnd = o.booleanShortCircuit = true;
     std::filesystem::path dir = file.parent_path();
-    compiler.setUnitResolver([dir](const std::string&, const std::string& unit, pascal::UnitSource& out) {
-        for (const char* ext : {"", ".pas", ".ksu"}) {
-            std::filesystem::path p = dir / (unit + ext);
-            if (std::filesystem::is_regular_file(p) && readFile(p, out.text)) {
-                out.fileName = p.filename().string();
-                return true;
+    compiler.setUnitResolver(
+        [dir](const std::string&, const std::string& unit, pascal::UnitSource& out) {
+            for (const char* ext : {"", ".pas", ".ksu"}) {
+                std::filesystem::path p = dir / (unit + ext);
+                if (std::filesystem::is_regular_file(p) && readFile(p, out.text)) {
+                    out.fileName = p.filename().string();
+                    return true;
+                }
             }
-        }
-        return false;
-    });
+            return false;
+        });
     compiler.declareRoutine("procedure Writeln(const S: string)");
     auto program = compiler.compile(file.filename().string(), source);
     if (!program) {
-        for (const auto& m : compiler.messages()) std::fprintf(stderr, "%s\n", toUtf8(m.format()).c_str());
+        for (const auto& m : compiler.messages())
+            std::fprintf(stderr, "%s\n", toUtf8(m.format()).c_str());
         return 1;
     }
     if (list) {

@@ -1,0 +1,1017 @@
+// Expressions of the code generator: constants, operators, conversions,
+// calls and intrinsics. Statements and locations are in codegen.cpp.
+#include "platform/pascal/codegen.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pascal {
+
+namespace {
+
+bool isFloatT(const Type* t) {
+    return t && t->kind == TK::Float;
+}
+
+} // namespace
+
+// ---- expressions ----
+
+int CodeGen::genConst(Node* e, int want) {
+    const ConstValue& v = e->sym->value;
+    const Type* t = e->type;
+    switch (t->kind) {
+    case TK::Float: {
+        double x = t->fk == FK::Single ? double(float(v.d)) : v.d;
+        uint64_t bits;
+        std::memcpy(&bits, &x, 8);
+        if (want < 0) return constReg(bits, true);
+        emit(makeABx(Op::LOADK, unsigned(want), constBits(bits)));
+        return want;
+    }
+    case TK::AStr:
+    case TK::PChar: {
+        int d = want >= 0 ? want : tempFor(t);
+        emit(makeABx(Op::LOADSTR, unsigned(d), addString(v.s)));
+        return d;
+    }
+    case TK::WStr: {
+        int d = want >= 0 ? want : tempFor(t);
+        emit(makeABx(Op::LOADWSTR, unsigned(d), addWString(v.ws)));
+        return d;
+    }
+    case TK::Set: {
+        int k = constBits(0);
+        uint64_t w[4];
+        std::memcpy(w, v.set, 32);
+        prog_.consts[size_t(k)] = w[0];
+        for (int i = 1; i < 4; ++i)
+            constBits(w[i]);
+        int a = scalarTemp();
+        emit(makeABx(Op::ADDR_K, unsigned(a), k));
+        if (want >= 0) return moveTo(a, want, t);
+        return a;
+    }
+    case TK::DynArray:
+    case TK::Nil: {
+        int d = want >= 0 ? want : tempFor(t->kind == TK::Nil ? ctx_.types->tInteger : t);
+        if (kindOf(t) == RegKind::Ref)
+            emit(makeABC(Op::CLEARR, unsigned(d), 0, 0));
+        else
+            emit(makeABx(Op::LOADI, unsigned(d), 0));
+        return d;
+    }
+    default: {
+        if (want < 0) return constReg(uint64_t(v.i), false);
+        if (v.i >= INT32_MIN && v.i <= INT32_MAX)
+            emit(makeABx(Op::LOADI, unsigned(want), int32_t(v.i)));
+        else
+            emit(makeABx(Op::LOADK, unsigned(want), constBits(uint64_t(v.i))));
+        return want;
+    }
+    }
+}
+
+// A register holding a constant for the whole routine, loaded once by a
+// block at the end of the code that the routine's first instruction jumps to.
+int CodeGen::constReg(uint64_t bits, bool isFloat) {
+    auto key = std::make_pair(bits, isFloat);
+    auto it = constRegs_.find(key);
+    if (it != constRegs_.end()) return it->second;
+    int r = newReg(RegKind::Scalar);
+    constRegs_[key] = r;
+    return r;
+}
+
+int CodeGen::gen(Node* e, int want) {
+    setPos(e);
+    switch (e->kind) {
+    case NK::ConstVal:
+        return genConst(e, want);
+    case NK::NilLit: {
+        int d = want >= 0 ? want : scalarTemp();
+        if (want >= 0 && regKinds_[size_t(want)] == int(RegKind::Ref))
+            emit(makeABC(Op::CLEARR, unsigned(d), 0, 0));
+        else
+            emit(makeABx(Op::LOADI, unsigned(d), 0));
+        return d;
+    }
+    case NK::Name:
+        return load(varLoc(e->sym), want);
+    case NK::Field:
+        return load(lval(e), want);
+    case NK::Index: {
+        const Type* bt = e->kids[0]->type;
+        if (bt->isString()) {
+            int s = gen(e->kids[0]);
+            int ix = gen(e->kids[1]);
+            setPos(e);
+            int d = want >= 0 ? want : scalarTemp();
+            emit(makeABC(bt->kind == TK::WStr ? Op::WCHAR : Op::SCHAR, unsigned(d), unsigned(s),
+                         unsigned(ix)));
+            return d;
+        }
+        if (bt->kind == TK::DynArray &&
+            (e->type->kind == TK::Integer && e->type->ord == Ord::S32)) {
+            int ix = gen(e->kids[1]);
+            int va = arrayAddress(e->kids[0]);
+            if (va >= 0) {
+                setPos(e);
+                int d = want >= 0 ? want : scalarTemp();
+                emit(makeABC(Op::DYNLDV_I32, unsigned(d), unsigned(va), unsigned(ix)));
+                return d;
+            }
+            int arr = genBorrowed(e->kids[0]);
+            setPos(e);
+            int d = want >= 0 ? want : scalarTemp();
+            emit(makeABC(Op::DYNLD_I32, unsigned(d), unsigned(arr), unsigned(ix)));
+            return d;
+        }
+        if (bt->kind == TK::DynArray && e->type->kind == TK::Float && e->type->fk != FK::Single &&
+            e->type->fk != FK::Currency) {
+            int ix = gen(e->kids[1]);
+            int arr = genBorrowed(e->kids[0]);
+            setPos(e);
+            int d = want >= 0 ? want : scalarTemp();
+            emit(makeABC(Op::DYNLD_F64, unsigned(d), unsigned(arr), unsigned(ix)));
+            return d;
+        }
+        return load(lval(e), want);
+    }
+    case NK::Convert:
+        return genConvert(e, want);
+    case NK::Unary:
+        return genUnary(e, want);
+    case NK::Binary:
+        return genBinary(e, want);
+    case NK::Call:
+        return genCall(e, want);
+    case NK::SetCons:
+        return e->extra == 1 ? genArrayCons(e, want) : genSet(e, want);
+    case NK::Is: {
+        int o = gen(e->kids[0]);
+        int c = loadInt(e->extra);
+        int d = want >= 0 ? want : scalarTemp();
+        setPos(e);
+        return rt(RtIsClass, d, {o, c});
+    }
+    case NK::As: {
+        int o = gen(e->kids[0]);
+        int c = loadInt(e->extra);
+        int d = want >= 0 ? want : scalarTemp();
+        setPos(e);
+        return rt(RtCheckCast, d, {o, c});
+    }
+    case NK::AddrOf: {
+        if (e->type->kind == TK::Method) {
+            // A script routine as a method pointer: code = routine + 1, no object.
+            int d = want >= 0 ? want : tempFor(e->type);
+            int c = loadInt(e->routine->funcIndex + 1);
+            emit(makeABC(Op::CLEAR, unsigned(d), unsigned(e->type->id), 0));
+            emit(makeABC(Op::ST_64, unsigned(d), unsigned(c), 0));
+            return d;
+        }
+        int d = want >= 0 ? want : scalarTemp();
+        emit(makeABx(Op::LOADI, unsigned(d), e->routine->funcIndex + 1));
+        return d;
+    }
+    default:
+        throw CompileError{"Expression cannot be compiled", e->row, e->col};
+    }
+}
+
+// The register holding the address of a dynamic-array variable that lives in
+// memory (var parameters, globals), or -1: element access then goes
+// through that address in one instruction.
+int CodeGen::arrayAddress(Node* e) {
+    if (e->kind != NK::Name || !e->sym || e->sym->kind != SK::Var || e->type->kind != TK::DynArray)
+        return -1;
+    LVal lv = varLoc(e->sym);
+    if (lv.kind != LVal::Mem || lv.off != 0) return -1;
+    return lv.base;
+}
+
+// The value of a counted-type variable without taking a reference: for
+// operands used at once (array bases). Other expressions evaluate normally.
+int CodeGen::genBorrowed(Node* e) {
+    if (e->kind == NK::Name && e->sym && e->sym->kind == SK::Var &&
+        kindOf(e->type) == RegKind::Ref) {
+        LVal lv = varLoc(e->sym);
+        if (lv.kind == LVal::Reg) return lv.reg;
+        int d = scalarTemp();
+        emit(makeABC(Op::LD_64, unsigned(d), unsigned(lv.base), uint16_t(int16_t(lv.off))));
+        return d;
+    }
+    if (e->kind == NK::Field && kindOf(e->type) == RegKind::Ref) {
+        LVal lv = lval(e);
+        if (lv.kind == LVal::Reg) return lv.reg;
+        int base = lv.base, off = lv.off;
+        if (off < -32768 || off > 32767) {
+            base = addrOf(lv);
+            off = 0;
+        }
+        int d = scalarTemp();
+        emit(makeABC(Op::LD_64, unsigned(d), unsigned(base), uint16_t(int16_t(off))));
+        return d;
+    }
+    return gen(e);
+}
+
+int CodeGen::genConvert(Node* e, int want) {
+    Node* x = e->kids[0];
+    const Type* to = e->type;
+    const TypeTable& T = *ctx_.types;
+    auto dst = [&]() { return want >= 0 ? want : tempFor(to); };
+    switch (e->conv) {
+    case CV::None:
+    case CV::ClassUp:
+    case CV::StrToPChar:
+    case CV::PCharToStr: {
+        if (x->type->kind == TK::Nil) {
+            int d = dst();
+            if (kindOf(to) == RegKind::Ref)
+                emit(makeABC(Op::CLEARR, unsigned(d), 0, 0));
+            else if (kindOf(to) == RegKind::Agg)
+                emit(makeABC(Op::CLEAR, unsigned(d), unsigned(to->id), 0));
+            else
+                emit(makeABx(Op::LOADI, unsigned(d), 0));
+            return d;
+        }
+        int v = gen(x);
+        if (want >= 0 && want != v) return moveTo(v, want, to);
+        return v;
+    }
+    case CV::IntToFloat: {
+        int v = gen(x);
+        int d = dst();
+        emit(makeABC(Op::I2F, unsigned(d), unsigned(v), 0));
+        return d;
+    }
+    case CV::ToSingle: {
+        int v = gen(x);
+        int d = dst();
+        emit(makeABC(Op::TOSINGLE, unsigned(d), unsigned(v), 0));
+        return d;
+    }
+    case CV::Narrow:
+    case CV::OrdToOrd: {
+        int v = gen(x);
+        int d = dst();
+        if (to->ord == Ord::S64) return moveTo(v, d, to);
+        emit(makeABC(Op::NARROW, unsigned(d), unsigned(v), unsigned(to->ord)));
+        return d;
+    }
+    case CV::ToBool: {
+        int v = gen(x);
+        int z = loadInt(0);
+        int d = dst();
+        emit(makeABC(Op::NE_I, unsigned(d), unsigned(v), unsigned(z)));
+        return d;
+    }
+    case CV::CharToStr: {
+        int v = gen(x);
+        int d = dst();
+        emit(makeABC(Op::CH2S, unsigned(d), unsigned(v), 0));
+        return d;
+    }
+    case CV::CharToWChar:
+    case CV::WCharToChar: {
+        int v = gen(x);
+        int d = dst();
+        emit(makeABC(e->conv == CV::CharToWChar ? Op::CH2WCH : Op::WCH2CH, unsigned(d), unsigned(v),
+                     0));
+        return d;
+    }
+    case CV::CharToWStr: {
+        int v = gen(x);
+        int w = scalarTemp();
+        emit(makeABC(Op::CH2WCH, unsigned(w), unsigned(v), 0));
+        int d = dst();
+        emit(makeABC(Op::WCH2W, unsigned(d), unsigned(w), 0));
+        return d;
+    }
+    case CV::WCharToWStr: {
+        int v = gen(x);
+        int d = dst();
+        emit(makeABC(Op::WCH2W, unsigned(d), unsigned(v), 0));
+        return d;
+    }
+    case CV::StrToWStr:
+    case CV::WStrToStr: {
+        int v = gen(x);
+        int d = dst();
+        emit(makeABC(e->conv == CV::StrToWStr ? Op::S2W : Op::W2S, unsigned(d), unsigned(v), 0));
+        return d;
+    }
+    case CV::ToVariant: {
+        int v = gen(x);
+        int ty = loadInt(x->type->id);
+        int d = want >= 0 ? want : tempFor(T.tVariant);
+        return rt(RtVarFrom, d, {d, v, ty});
+    }
+    case CV::FromVariant: {
+        int v = gen(x);
+        int ty = loadInt(to->id);
+        int d = dst();
+        return rt(RtVarTo, d, {v, ty});
+    }
+    case CV::ToArrayOfConst: {
+        int v = gen(x);
+        int ty = loadInt(x->type->id);
+        int d = dst();
+        return rt(RtArrToDyn, d, {v, ty});
+    }
+    default:
+        throw CompileError{"Conversion cannot be compiled", e->row, e->col};
+    }
+}
+
+int CodeGen::genUnary(Node* e, int want) {
+    Node* x = e->kids[0];
+    const Type* t = e->type;
+    int v = gen(x);
+    int d = want >= 0 ? want : tempFor(t);
+    setPos(e);
+    if (t->kind == TK::Variant) {
+        return rt(e->op == Tok::KwNot ? RtVarNot : RtVarNeg, d, {d, v});
+    }
+    if (e->op == Tok::KwNot) {
+        if (t->kind == TK::Boolean)
+            emit(makeABC(Op::NOT_B, unsigned(d), unsigned(v), 0));
+        else if (t->isInt64())
+            emit(makeABC(Op::NOT_L, unsigned(d), unsigned(v), 0));
+        else if (t->ord == Ord::S32)
+            emit(makeABC(Op::NOT_I, unsigned(d), unsigned(v), 0));
+        else {
+            emit(makeABC(Op::NOT_L, unsigned(d), unsigned(v), 0));
+            emit(makeABC(Op::NARROW, unsigned(d), unsigned(d), unsigned(t->ord)));
+        }
+        return d;
+    }
+    if (isFloatT(t))
+        emit(makeABC(Op::NEG_F, unsigned(d), unsigned(v), 0));
+    else if (t->isInt64())
+        emit(makeABC(Op::NEG_L, unsigned(d), unsigned(v), 0));
+    else
+        emit(makeABC(Op::NEG_I, unsigned(d), unsigned(v), 0));
+    return d;
+}
+
+int CodeGen::genBinary(Node* e, int want) {
+    Tok op = e->op;
+    int opc = e->extra;
+    Node* l = e->kids[0];
+    Node* r = e->kids[1];
+    bool isCmp = op == Tok::Eq || op == Tok::Ne || op == Tok::Lt || op == Tok::Le ||
+                 op == Tok::Gt || op == Tok::Ge;
+    if (op == Tok::KwIn) {
+        int el = gen(l);
+        int st = gen(r);
+        int d = want >= 0 ? want : scalarTemp();
+        setPos(e);
+        emit(makeABC(Op::SET_IN, unsigned(d), unsigned(el), unsigned(st)));
+        return d;
+    }
+    if (opc == OpcBool && (op == Tok::KwAnd || op == Tok::KwOr) &&
+        ctx_.options.booleanShortCircuit) {
+        std::vector<int> f;
+        genCond(e, false, f);
+        int d = want >= 0 ? want : scalarTemp();
+        emit(makeABx(Op::LOADI, unsigned(d), 1));
+        int j = emitJump(Op::JMP);
+        for (int x : f)
+            patchHere(x);
+        emit(makeABx(Op::LOADI, unsigned(d), 0));
+        patchHere(j);
+        return d;
+    }
+    // Small integer constants on the right fold into ADDK_I.
+    if (opc == OpcInt && (op == Tok::Plus || op == Tok::Minus) && r->kind == NK::ConstVal &&
+        r->sym->value.i >= -32767 && r->sym->value.i <= 32767) {
+        int a = gen(l);
+        int d = want >= 0 ? want : scalarTemp();
+        int64_t k = op == Tok::Plus ? r->sym->value.i : -r->sym->value.i;
+        emit(makeABC(Op::ADDK_I, unsigned(d), unsigned(a), uint16_t(int16_t(k))));
+        return d;
+    }
+    int a = gen(l);
+    int b = gen(r);
+    setPos(e);
+    if (opc == OpcRef) { // method pointers compare by their code half
+        if (l->type->kind == TK::Method) {
+            int c = scalarTemp();
+            emit(makeABC(Op::LD_64, unsigned(c), unsigned(a), 0));
+            a = c;
+        }
+        if (r->type->kind == TK::Method) {
+            int c = scalarTemp();
+            emit(makeABC(Op::LD_64, unsigned(c), unsigned(b), 0));
+            b = c;
+        }
+    }
+    if (isCmp) {
+        int d = want >= 0 ? want : scalarTemp();
+        bool swap = op == Tok::Gt || op == Tok::Ge;
+        int x = swap ? b : a, y = swap ? a : b;
+        Op cop = Op::EQ_I;
+        switch (opc) {
+        case OpcInt:
+        case OpcInt64:
+        case OpcOrd:
+        case OpcBool:
+        case OpcRef:
+            cop = op == Tok::Eq                      ? Op::EQ_I
+                  : op == Tok::Ne                    ? Op::NE_I
+                  : (op == Tok::Lt || op == Tok::Gt) ? Op::LT_I
+                                                     : Op::LE_I;
+            emit(makeABC(cop, unsigned(d), unsigned(x), unsigned(y)));
+            return d;
+        case OpcFloat:
+            cop = op == Tok::Eq                      ? Op::EQ_F
+                  : op == Tok::Ne                    ? Op::NE_F
+                  : (op == Tok::Lt || op == Tok::Gt) ? Op::LT_F
+                                                     : Op::LE_F;
+            emit(makeABC(cop, unsigned(d), unsigned(x), unsigned(y)));
+            return d;
+        case OpcAStr:
+        case OpcWStr: {
+            bool w = opc == OpcWStr;
+            if (op == Tok::Eq || op == Tok::Ne) {
+                emit(makeABC(w ? Op::EQ_W : Op::EQ_S, unsigned(d), unsigned(a), unsigned(b)));
+                if (op == Tok::Ne) emit(makeABC(Op::NOT_B, unsigned(d), unsigned(d), 0));
+                return d;
+            }
+            int c = scalarTemp();
+            emit(makeABC(w ? Op::CMP_W : Op::CMP_S, unsigned(c), unsigned(x), unsigned(y)));
+            int z = loadInt(0);
+            emit(makeABC((op == Tok::Lt || op == Tok::Gt) ? Op::LT_I : Op::LE_I, unsigned(d),
+                         unsigned(c), unsigned(z)));
+            return d;
+        }
+        case OpcSet: {
+            int code = op == Tok::Eq ? 0 : op == Tok::Ne ? 1 : op == Tok::Le ? 2 : 3;
+            emit(makeABC(Op::SET_CMP, unsigned(d), unsigned(a), unsigned(b)));
+            emit(makeExt(code));
+            return d;
+        }
+        case OpcVariant: {
+            int code = op == Tok::Eq   ? VoEq
+                       : op == Tok::Ne ? VoNe
+                       : op == Tok::Lt ? VoLt
+                       : op == Tok::Le ? VoLe
+                       : op == Tok::Gt ? VoGt
+                                       : VoGe;
+            int c = loadInt(code);
+            return rt(RtVarCmp, d, {a, b, c});
+        }
+        default:
+            break;
+        }
+    }
+    const Type* t = e->type;
+    int d = want >= 0 ? want : tempFor(t);
+    switch (opc) {
+    case OpcInt:
+    case OpcBool: {
+        Op o = Op::ADD_I;
+        switch (op) {
+        case Tok::Plus:
+            o = Op::ADD_I;
+            break;
+        case Tok::Minus:
+            o = Op::SUB_I;
+            break;
+        case Tok::Star:
+            o = Op::MUL_I;
+            break;
+        case Tok::KwDiv:
+            o = Op::DIV_I;
+            break;
+        case Tok::KwMod:
+            o = Op::MOD_I;
+            break;
+        case Tok::KwAnd:
+            o = Op::AND_I;
+            break;
+        case Tok::KwOr:
+            o = Op::OR_I;
+            break;
+        case Tok::KwXor:
+            o = Op::XOR_I;
+            break;
+        case Tok::KwShl:
+            o = Op::SHL_I;
+            break;
+        case Tok::KwShr:
+            o = Op::SHR_I;
+            break;
+        default:
+            break;
+        }
+        emit(makeABC(o, unsigned(d), unsigned(a), unsigned(b)));
+        return d;
+    }
+    case OpcInt64: {
+        Op o = Op::ADD_L;
+        switch (op) {
+        case Tok::Plus:
+            o = Op::ADD_L;
+            break;
+        case Tok::Minus:
+            o = Op::SUB_L;
+            break;
+        case Tok::Star:
+            o = Op::MUL_L;
+            break;
+        case Tok::KwDiv:
+            o = Op::DIV_L;
+            break;
+        case Tok::KwMod:
+            o = Op::MOD_L;
+            break;
+        case Tok::KwAnd:
+            o = Op::AND_I;
+            break;
+        case Tok::KwOr:
+            o = Op::OR_I;
+            break;
+        case Tok::KwXor:
+            o = Op::XOR_I;
+            break;
+        case Tok::KwShl:
+            o = Op::SHL_L;
+            break;
+        case Tok::KwShr:
+            o = Op::SHR_L;
+            break;
+        default:
+            break;
+        }
+        emit(makeABC(o, unsigned(d), unsigned(a), unsigned(b)));
+        return d;
+    }
+    case OpcFloat: {
+        Op o = op == Tok::Plus    ? Op::ADD_F
+               : op == Tok::Minus ? Op::SUB_F
+               : op == Tok::Star  ? Op::MUL_F
+                                  : Op::DIV_F;
+        emit(makeABC(o, unsigned(d), unsigned(a), unsigned(b)));
+        return d;
+    }
+    case OpcAStr:
+        emit(makeABC(Op::CAT_S, unsigned(d), unsigned(a), unsigned(b)));
+        return d;
+    case OpcWStr:
+        emit(makeABC(Op::CAT_W, unsigned(d), unsigned(a), unsigned(b)));
+        return d;
+    case OpcSet: {
+        int code = op == Tok::Plus ? 0 : op == Tok::Minus ? 1 : 2;
+        emit(makeABC(Op::SET_OP, unsigned(d), unsigned(a), unsigned(b)));
+        emit(makeExt(code));
+        return d;
+    }
+    case OpcVariant: {
+        int code = VoAdd;
+        switch (op) {
+        case Tok::Plus:
+            code = VoAdd;
+            break;
+        case Tok::Minus:
+            code = VoSub;
+            break;
+        case Tok::Star:
+            code = VoMul;
+            break;
+        case Tok::Slash:
+            code = VoDiv;
+            break;
+        case Tok::KwDiv:
+            code = VoIntDiv;
+            break;
+        case Tok::KwMod:
+            code = VoMod;
+            break;
+        case Tok::KwAnd:
+            code = VoAnd;
+            break;
+        case Tok::KwOr:
+            code = VoOr;
+            break;
+        case Tok::KwXor:
+            code = VoXor;
+            break;
+        case Tok::KwShl:
+            code = VoShl;
+            break;
+        case Tok::KwShr:
+            code = VoShr;
+            break;
+        default:
+            break;
+        }
+        int c = loadInt(code);
+        return rt(RtVarOp, d, {d, a, b, c});
+    }
+    default:
+        throw CompileError{"Operator cannot be compiled", e->row, e->col};
+    }
+}
+
+void CodeGen::genCond(Node* e, bool jumpIf, std::vector<int>& jumps) {
+    setPos(e);
+    if (e->kind == NK::ConstVal) {
+        if ((e->sym->value.i != 0) == jumpIf) jumps.push_back(emitJump(Op::JMP));
+        return;
+    }
+    if (e->kind == NK::Unary && e->op == Tok::KwNot && e->type->kind == TK::Boolean) {
+        genCond(e->kids[0], !jumpIf, jumps);
+        return;
+    }
+    if (e->kind == NK::Binary && e->extra == OpcBool && ctx_.options.booleanShortCircuit &&
+        (e->op == Tok::KwAnd || e->op == Tok::KwOr)) {
+        bool isAnd = e->op == Tok::KwAnd;
+        if (isAnd != jumpIf) { // and/false, or/true: both jump to the target
+            genCond(e->kids[0], jumpIf, jumps);
+            genCond(e->kids[1], jumpIf, jumps);
+        } else {
+            std::vector<int> skip;
+            genCond(e->kids[0], !jumpIf, skip);
+            genCond(e->kids[1], jumpIf, jumps);
+            for (int j : skip)
+                patchHere(j);
+        }
+        return;
+    }
+    if (e->kind == NK::Binary) {
+        Tok op = e->op;
+        int opc = e->extra;
+        bool isCmp = op == Tok::Eq || op == Tok::Ne || op == Tok::Lt || op == Tok::Le ||
+                     op == Tok::Gt || op == Tok::Ge;
+        bool method = e->kids[0]->type->kind == TK::Method || e->kids[1]->type->kind == TK::Method;
+        if (isCmp && !method &&
+            (opc == OpcInt || opc == OpcInt64 || opc == OpcOrd || opc == OpcBool || opc == OpcRef ||
+             (opc == OpcFloat && jumpIf && op != Tok::Eq && op != Tok::Ne))) {
+            size_t mark = temps_.size();
+            int a = gen(e->kids[0]);
+            int b = gen(e->kids[1]);
+            setPos(e);
+            if (!jumpIf) {
+                switch (op) {
+                case Tok::Eq:
+                    op = Tok::Ne;
+                    break;
+                case Tok::Ne:
+                    op = Tok::Eq;
+                    break;
+                case Tok::Lt:
+                    op = Tok::Ge;
+                    break;
+                case Tok::Le:
+                    op = Tok::Gt;
+                    break;
+                case Tok::Gt:
+                    op = Tok::Le;
+                    break;
+                case Tok::Ge:
+                    op = Tok::Lt;
+                    break;
+                default:
+                    break;
+                }
+            }
+            bool f = opc == OpcFloat;
+            int j;
+            switch (op) {
+            case Tok::Eq:
+                j = emitCmpJump(Op::JEQ_I, a, b);
+                break;
+            case Tok::Ne:
+                j = emitCmpJump(Op::JNE_I, a, b);
+                break;
+            case Tok::Lt:
+                j = emitCmpJump(f ? Op::JLT_F : Op::JLT_I, a, b);
+                break;
+            case Tok::Le:
+                j = emitCmpJump(f ? Op::JLE_F : Op::JLE_I, a, b);
+                break;
+            case Tok::Gt:
+                j = emitCmpJump(f ? Op::JLT_F : Op::JLT_I, b, a);
+                break;
+            default:
+                j = emitCmpJump(f ? Op::JLE_F : Op::JLE_I, b, a);
+                break;
+            }
+            jumps.push_back(j);
+            releaseTemps(mark);
+            return;
+        }
+    }
+    size_t mark = temps_.size();
+    int v = gen(e);
+    jumps.push_back(emitJump(jumpIf ? Op::JT : Op::JF, v));
+    releaseTemps(mark);
+}
+
+int CodeGen::genSet(Node* e, int want) {
+    const Type* t = e->type;
+    int d = want >= 0 ? want : tempFor(t);
+    emit(makeABC(Op::CLEAR, unsigned(d), unsigned(t->id), 0));
+    for (Node* k : e->kids) {
+        if (k->kind == NK::Range) {
+            int lo = gen(k->kids[0]);
+            int hi = gen(k->kids[1]);
+            emit(makeABC(Op::SET_RANGE, unsigned(d), unsigned(lo), unsigned(hi)));
+        } else {
+            int v = gen(k);
+            setPos(k);
+            emit(makeABC(Op::SET_INCL, unsigned(d), unsigned(v), 0));
+        }
+    }
+    return d;
+}
+
+int CodeGen::genArrayCons(Node* e, int want) {
+    const Type* t = e->type;
+    const Type* el = t->kind == TK::ArrayOfConst ? ctx_.types->tVariant : t->base;
+    int n = loadInt(int64_t(e->kids.size()));
+    int ty = loadInt(el->id);
+    int d = tempFor(t); // elements may read the target: build aside
+    rt(RtDynNew, d, {n, ty});
+    for (size_t i = 0; i < e->kids.size(); ++i) {
+        size_t mark = temps_.size();
+        int v = gen(e->kids[i]);
+        int ix = loadInt(int64_t(i));
+        int a = scalarTemp();
+        emit(makeABC(Op::DYNIDX, unsigned(a), unsigned(d), unsigned(ix)));
+        emit(makeExt(el->size));
+        LVal lv;
+        lv.kind = LVal::Mem;
+        lv.base = a;
+        lv.type = el;
+        store(lv, v);
+        releaseTemps(mark);
+    }
+    if (want >= 0) return moveTo(d, want, t);
+    return d;
+}
+
+int CodeGen::genCall(Node* e, int want) {
+    if (e->callKind == CkIntrinsic) return genIntrinsic(e, want);
+    if (e->callKind == CkCast) {
+        int o = gen(e->kids[1]);
+        int c = loadInt(e->extra);
+        int d = want >= 0 ? want : scalarTemp();
+        setPos(e);
+        return rt(RtCheckCast, d, {o, c});
+    }
+    const Signature* sig = nullptr;
+    if (e->callKind == CkScript || e->callKind == CkNative)
+        sig = e->routine->sig;
+    else if (e->callKind == CkMethod || e->callKind == CkCtor || e->callKind == CkIntf)
+        sig = prog_.imports[size_t(e->extra)].sig;
+    else if (e->callKind == CkProcVar)
+        sig = e->kids[0]->type->sig;
+    std::vector<int> args;
+    size_t first = 1;
+    if (e->callKind == CkMethod || e->callKind == CkCtor || e->callKind == CkPropGet ||
+        e->callKind == CkPropSet || e->callKind == CkIntf) {
+        args.push_back(gen(e->kids[1]));
+        first = 2;
+        if (e->callKind == CkPropSet) {
+            args.push_back(gen(e->kids[2]));
+            first = 3;
+        }
+    }
+    int pv = -1;
+    if (e->callKind == CkProcVar) {
+        pv = gen(e->kids[0]);
+        if (e->kids[0]->type->kind == TK::Method) { // the code half of the method pointer
+            int c = scalarTemp();
+            emit(makeABC(Op::LD_64, unsigned(c), unsigned(pv), 0));
+            pv = c;
+        }
+    }
+    for (size_t i = first; i < e->kids.size(); ++i) {
+        Node* a = e->kids[i];
+        const Param* p =
+            sig && (i - first) < sig->params.size() ? &sig->params[i - first] : nullptr;
+        if (p && (p->byRef() || !p->type)) {
+            LVal lv = lval(a);
+            args.push_back(addrOf(lv));
+        } else {
+            args.push_back(gen(a));
+        }
+    }
+    const Type* rtT = e->type && e->type->kind != TK::Void ? e->type : nullptr;
+    int d = 0;
+    if (rtT) {
+        RegKind k = kindOf(rtT);
+        if (want >= 0 && regKinds_[size_t(want)] == int(k) && k != RegKind::Agg)
+            d = want;
+        else
+            d = tempFor(rtT);
+        if (k == RegKind::Agg) emit(makeABC(Op::CLEAR, unsigned(d), unsigned(rtT->id), 0));
+    }
+    setPos(e);
+    Op op = e->callKind == CkScript    ? Op::CALL
+            : e->callKind == CkProcVar ? Op::CALLP
+            : e->callKind == CkIntf    ? Op::CALLI
+                                       : Op::CALLN;
+    int target = e->callKind == CkScript    ? e->routine->funcIndex
+                 : e->callKind == CkProcVar ? pv
+                                            : e->extra;
+    if (args.size() > 255) throw CompileError{"Too many arguments", e->row, e->col};
+    emit(makeABC(op, unsigned(d), unsigned(target), unsigned(args.size())));
+    for (size_t i = 0; i < args.size(); i += 4) {
+        Instr w{};
+        uint16_t v[4] = {0, 0, 0, 0};
+        for (size_t k = 0; k < 4 && i + k < args.size(); ++k)
+            v[k] = uint16_t(args[i + k]);
+        w.op = Op(v[0]);
+        w.a = v[1];
+        w.b = v[2];
+        w.c = v[3];
+        emit(w);
+    }
+    if (rtT && want >= 0 && d != want) return moveTo(d, want, rtT);
+    return d;
+}
+
+int CodeGen::genIntrinsic(Node* e, int want) {
+    const TypeTable& T = *ctx_.types;
+    auto arg = [&](size_t i) { return e->kids[i + 1]; };
+    auto dst = [&](const Type* t) { return want >= 0 ? want : tempFor(t); };
+    switch (e->extra) {
+    case InLength: {
+        int v = gen(arg(0));
+        int d = dst(T.tInteger);
+        emit(makeABC(Op::LEN_R, unsigned(d), unsigned(v), 0));
+        return d;
+    }
+    case InHigh: {
+        int v = gen(arg(0));
+        int d = dst(T.tInteger);
+        emit(makeABC(Op::LEN_R, unsigned(d), unsigned(v), 0));
+        if (!arg(0)->type->isString())
+            emit(makeABC(Op::ADDK_I, unsigned(d), unsigned(d), uint16_t(int16_t(-1))));
+        return d;
+    }
+    case InSetLength: {
+        Node* x = arg(0);
+        int n = gen(arg(1));
+        int a = addrOf(lval(x));
+        setPos(e);
+        if (x->type->kind == TK::DynArray) {
+            int ty = loadInt(x->type->base->id);
+            rt(RtSetLenD, 0, {a, n, ty});
+        } else {
+            rt(x->type->kind == TK::WStr ? RtSetLenW : RtSetLenS, 0, {a, n});
+        }
+        return 0;
+    }
+    case InInc:
+    case InDec: {
+        Node* x = arg(0);
+        const Type* t = x->type;
+        LVal lv = lval(x);
+        int cur = load(lv, -1);
+        int d = lv.kind == LVal::Reg ? lv.reg : scalarTemp();
+        bool neg = e->extra == InDec;
+        if (e->kids.size() > 2) {
+            int n = gen(arg(1));
+            emit(makeABC(neg ? Op::SUB_L : Op::ADD_L, unsigned(d), unsigned(cur), unsigned(n)));
+            if (t->ord != Ord::S64)
+                emit(makeABC(Op::NARROW, unsigned(d), unsigned(d), unsigned(t->ord)));
+        } else if (t->ord == Ord::S32) {
+            emit(makeABC(Op::ADDK_I, unsigned(d), unsigned(cur), uint16_t(int16_t(neg ? -1 : 1))));
+        } else {
+            int one = loadInt(1);
+            emit(makeABC(neg ? Op::SUB_L : Op::ADD_L, unsigned(d), unsigned(cur), unsigned(one)));
+            if (t->ord != Ord::S64)
+                emit(makeABC(Op::NARROW, unsigned(d), unsigned(d), unsigned(t->ord)));
+        }
+        if (lv.kind != LVal::Reg) store(lv, d);
+        return 0;
+    }
+    case InSucc:
+    case InPred: {
+        const Type* t = e->type;
+        int v = gen(arg(0));
+        int d = dst(t);
+        int one = loadInt(e->extra == InSucc ? 1 : -1);
+        emit(makeABC(Op::ADD_L, unsigned(d), unsigned(v), unsigned(one)));
+        if (t->ord != Ord::S64)
+            emit(makeABC(Op::NARROW, unsigned(d), unsigned(d), unsigned(t->ord)));
+        return d;
+    }
+    case InOdd: {
+        int v = gen(arg(0));
+        int one = loadInt(1);
+        int d = dst(T.tBoolean);
+        emit(makeABC(Op::AND_I, unsigned(d), unsigned(v), unsigned(one)));
+        return d;
+    }
+    case InAssigned: {
+        int v = gen(arg(0));
+        int z = loadInt(0);
+        int d = dst(T.tBoolean);
+        if (arg(0)->type->kind == TK::Method) {
+            emit(makeABC(Op::LD_64, unsigned(z), unsigned(v), 0)); // the code half
+            int zz = loadInt(0);
+            emit(makeABC(Op::NE_I, unsigned(d), unsigned(z), unsigned(zz)));
+            return d;
+        }
+        emit(makeABC(Op::NE_I, unsigned(d), unsigned(v), unsigned(z)));
+        return d;
+    }
+    case InAbs: {
+        int v = gen(arg(0));
+        int d = dst(e->type);
+        return rt(isFloatT(e->type) ? RtAbsF : RtAbsI, d, {v});
+    }
+    case InSqr: {
+        int v = gen(arg(0));
+        int d = dst(e->type);
+        Op o = isFloatT(e->type) ? Op::MUL_F : e->type->isInt64() ? Op::MUL_L : Op::MUL_I;
+        emit(makeABC(o, unsigned(d), unsigned(v), unsigned(v)));
+        return d;
+    }
+    case InRound:
+    case InTrunc: {
+        int v = gen(arg(0));
+        int d = dst(T.tInt64);
+        setPos(e);
+        emit(makeABC(e->extra == InRound ? Op::ROUND_F : Op::TRUNC_F, unsigned(d), unsigned(v), 0));
+        return d;
+    }
+    case InInclude:
+    case InExclude: {
+        int v = gen(arg(1));
+        int a = addrOf(lval(arg(0)));
+        setPos(e);
+        emit(makeABC(e->extra == InInclude ? Op::SET_INCL : Op::SET_EXCL, unsigned(a), unsigned(v),
+                     0));
+        return 0;
+    }
+    case InExit: {
+        if (e->kids.size() > 1) {
+            Symbol* rs = r_->result;
+            int v = gen(arg(0));
+            store(varLoc(rs), v);
+        }
+        jumpOut(exitJumps_, 0);
+        return 0;
+    }
+    case InBreak:
+        jumpOut(loops_.back().breaks, loops_.back().finDepth);
+        return 0;
+    case InContinue:
+        jumpOut(loops_.back().continues, loops_.back().finDepth);
+        return 0;
+    case InCopy: {
+        Node* s = arg(0);
+        int v = gen(s);
+        int i = gen(arg(1));
+        int n = gen(arg(2));
+        int d = dst(s->type);
+        setPos(e);
+        if (s->type->kind == TK::DynArray) {
+            int ty = loadInt(s->type->base->id);
+            return rt(RtCopyD, d, {v, i, n, ty});
+        }
+        return rt(s->type->kind == TK::WStr ? RtCopyW : RtCopyS, d, {v, i, n});
+    }
+    case InPos: {
+        int a = gen(arg(0));
+        int b = gen(arg(1));
+        int d = dst(T.tInteger);
+        return rt(arg(0)->type->kind == TK::WStr ? RtPosW : RtPosS, d, {a, b});
+    }
+    case InDelete: {
+        Node* s = arg(0);
+        int i = gen(arg(1));
+        int n = gen(arg(2));
+        int a = addrOf(lval(s));
+        setPos(e);
+        if (s->type->kind == TK::DynArray) {
+            int ty = loadInt(s->type->base->id);
+            rt(RtDeleteD, 0, {a, i, n, ty});
+        } else {
+            rt(s->type->kind == TK::WStr ? RtDeleteW : RtDeleteS, 0, {a, i, n});
+        }
+        return 0;
+    }
+    case InInsert: {
+        int sub = gen(arg(0));
+        int i = gen(arg(2));
+        int a = addrOf(lval(arg(1)));
+        setPos(e);
+        rt(arg(1)->type->kind == TK::WStr ? RtInsertW : RtInsertS, 0, {sub, a, i});
+        return 0;
+    }
+    default:
+        throw CompileError{"Intrinsic cannot be compiled", e->row, e->col};
+    }
+}
+
+} // namespace pascal

@@ -1,0 +1,5 @@
+unit FailingInit;
+var Z: Integer;
+initialization
+  Z := Z div Z;
+end.
