@@ -1,5 +1,6 @@
 #include "platform/rtl/inifile.h"
 
+#include "platform/rtl/datetext.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/stream.h"
@@ -95,6 +96,24 @@ double TMemIniFile::ReadFloat(const QString& section, const QString& ident, doub
     const QString text = ReadString(section, ident, QString());
     double v = 0;
     return !text.isEmpty() && TryStrToFloat(QStringView(text), v) ? v : def;
+}
+
+double TMemIniFile::ReadDate(const QString& section, const QString& ident, double def) const {
+    const QString text = ReadString(section, ident, QString());
+    TDateTime v = 0;
+    return !text.isEmpty() && TryStrToDate(QStringView(text), v) ? v : def;
+}
+
+double TMemIniFile::ReadDateTime(const QString& section, const QString& ident, double def) const {
+    const QString text = ReadString(section, ident, QString());
+    TDateTime v = 0;
+    return !text.isEmpty() && TryStrToDateTime(QStringView(text), v) ? v : def;
+}
+
+double TMemIniFile::ReadTime(const QString& section, const QString& ident, double def) const {
+    const QString text = ReadString(section, ident, QString());
+    TDateTime v = 0;
+    return !text.isEmpty() && TryStrToTime(QStringView(text), v) ? v : def;
 }
 
 void TMemIniFile::WriteFloat(const QString& section, const QString& ident, double value) {

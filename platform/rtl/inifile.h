@@ -45,6 +45,11 @@ public:
     // The platform's number syntax with the default format settings; def for
     // an empty or unconvertible text.
     double ReadFloat(const QString& section, const QString& ident, double def) const;
+    // StrToDate, StrToDateTime, StrToTime with the default settings; def for
+    // an empty or unconvertible text.
+    double ReadDate(const QString& section, const QString& ident, double def) const;
+    double ReadDateTime(const QString& section, const QString& ident, double def) const;
+    double ReadTime(const QString& section, const QString& ident, double def) const;
     // Decodes the value's hexadecimal digits, two per byte, up to the first
     // pair that is not one, and writes the bytes at value's position. Returns
     // the number of bytes (0 for an absent or empty value).

@@ -193,7 +193,8 @@ QStringList TWideStrings::toStringList() const {
     QStringList r;
     const int count = GetCount();
     r.reserve(count);
-    for (int i = 0; i < count; ++i) r << Get(i);
+    for (int i = 0; i < count; ++i)
+        r << Get(i);
     return r;
 }
 
@@ -201,7 +202,8 @@ void TWideStrings::setStringList(const QStringList& items) {
     BeginUpdate();
     try {
         Clear();
-        for (const QString& s : items) Add(s);
+        for (const QString& s : items)
+            Add(s);
     } catch (...) {
         EndUpdate();
         throw;

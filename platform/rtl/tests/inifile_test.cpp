@@ -196,6 +196,12 @@ TEST_F(IniFileTest, FloatsAndDatesUseTheDefaultFormatSettings) {
     EXPECT_EQ(ini.ReadString("N", "d", ""), QStringLiteral("09.03.2024"));
     EXPECT_EQ(ini.ReadString("N", "t", ""), QStringLiteral("07:05:03"));
     EXPECT_EQ(ini.ReadString("N", "dt", ""), QStringLiteral("09.03.2024 07:05:03"));
+    EXPECT_EQ(ini.ReadDate("N", "d", -1), EncodeDate(2024, 3, 9));
+    EXPECT_EQ(ini.ReadTime("N", "t", -1), EncodeTime(7, 5, 3, 0));
+    EXPECT_EQ(ini.ReadDateTime("N", "dt", -1), when);
+    EXPECT_EQ(ini.ReadDate("N", "t", -1), -1); // a time is no date
+    EXPECT_EQ(ini.ReadDate("N", "empty", -1), -1);
+    EXPECT_EQ(ini.ReadTime("N", "missing", -1), -1);
 }
 
 } // namespace

@@ -125,4 +125,37 @@ TEST(Parser, HexToBinaryAndStreamPosition) {
     }
 }
 
+// Arbitrary bytes end in tokens or errors, never a crash or an endless loop.
+TEST(Parser, ArbitraryBytes) {
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    const char alphabet[] = "'#$-.0123456789aZ_{}eE \n\r\t\x01\xFF+=";
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const int n = int(next() % 40);
+        for (int i = 0; i < n; ++i)
+            text += alphabet[next() % (sizeof alphabet - 1)];
+        TStringStream s(text);
+        try {
+            TParser p(&s, TParserErrorEvent(
+                              [](TObject*, const std::string&, bool& handled) { handled = true; }));
+            int tokens = 0;
+            while (p.Token() != toEOF && tokens++ < 100) {
+                if (p.Token() == '{') {
+                    TMemoryStream out;
+                    p.HexToBinary(&out);
+                } else {
+                    (void)p.TokenString();
+                    (void)p.TokenWideString();
+                    p.NextToken();
+                }
+            }
+            EXPECT_LT(tokens, 100) << text;
+        } catch (const Exception& e) {
+            // Errors are handled, and no number conversion is asked for.
+            ADD_FAILURE() << text << ": " << e.what();
+        }
+    }
+}
+
 } // namespace
