@@ -1,0 +1,103 @@
+#include "scriptapi/platform/bindingtables.h"
+
+#include "platform/rtl/textcase.h"
+
+#include <cctype>
+
+namespace scriptapi {
+
+namespace {
+
+const char* skipBlanks(const char* p) {
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    return p;
+}
+
+// The first word of the text and the position after it.
+std::string word(const char*& p) {
+    p = skipBlanks(p);
+    std::string w;
+    while (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_')
+        w.push_back(*p++);
+    return w;
+}
+
+} // namespace
+
+std::string declaredName(const char* text) {
+    const char* p = text;
+    word(p); // procedure, function or constructor
+    return word(p);
+}
+
+bool isConstructorText(const char* text) {
+    const char* p = text;
+    return rtl::sameName(std::string_view(word(p)), std::string_view("constructor"));
+}
+
+void declareTypes(ScriptCompiler& c, std::span<const TypeDecl> types) {
+    for (const TypeDecl& t : types)
+        c.declareType(t.name, t.text);
+}
+
+void declareConstants(ScriptCompiler& c, std::span<const ConstDecl> constants) {
+    for (const ConstDecl& k : constants) {
+        switch (k.kind) {
+        case ConstDecl::Int:
+            c.declareConstant(k.name, k.type, k.i);
+            break;
+        case ConstDecl::Float:
+            c.declareConstant(k.name, k.type, k.d);
+            break;
+        case ConstDecl::Text:
+            c.declareConstant(k.name, k.type, std::string(k.s));
+            break;
+        }
+    }
+}
+
+void declareRoutines(ScriptCompiler& c, std::span<const RoutineDecl> routines) {
+    for (const RoutineDecl& r : routines)
+        c.declareRoutine(r.text);
+}
+
+void declareClassAhead(ScriptCompiler& c, const char* name) {
+    c.declareClass(c.findClass("TObject"), name);
+}
+
+void DeclareScriptClass(ScriptCompiler& c, const ClassTable& cls) {
+    ScriptClass k = c.declareClass(std::string(cls.parent), cls.name);
+    for (const MemberDecl& m : cls.members) {
+        if (m.kind == MemberDecl::Method)
+            k.declareMethod(m.text);
+        else
+            k.declareProperty(m.text, m.typeList, m.access);
+    }
+    if (cls.defaultProperty) k.setDefaultProperty(cls.defaultProperty);
+}
+
+void BindScriptClass(pascal::Executor& exec, const ClassTable& cls) {
+    const rtl::ClassInfo& info = cls.runtimeClass();
+    pascal::ClassBinding& b = exec.bindClass(RuntimeClasses::nativeOf(info), cls.name);
+    for (const MemberDecl& m : cls.members) {
+        if (m.kind == MemberDecl::Method) {
+            if (!m.fn) continue;
+            if (isConstructorText(m.text))
+                b.registerConstructor(declaredName(m.text), m.fn);
+            else
+                b.registerMethod(declaredName(m.text), m.fn);
+        } else if (m.read || m.write) {
+            b.registerProperty(m.text, m.read, m.write);
+        }
+    }
+    for (const FactoryDecl& f : cls.factories)
+        RuntimeClasses::registerFactory(f.constructor, info, f.make);
+}
+
+void BindScriptRoutines(pascal::Executor& exec, std::span<const RoutineDecl> routines) {
+    for (const RoutineDecl& r : routines)
+        if (r.fn) exec.registerRoutine(declaredName(r.text), r.fn);
+}
+
+} // namespace scriptapi

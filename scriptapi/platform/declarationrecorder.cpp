@@ -1,0 +1,93 @@
+#include "scriptapi/platform/declarationrecorder.h"
+
+#include "platform/rtl/textcase.h"
+
+#include <set>
+
+namespace scriptapi {
+
+namespace {
+
+int count(const PluginDeclarations& p, RecordedDeclaration::Kind kind) {
+    int n = 0;
+    for (const RecordedDeclaration& d : p.declarations)
+        n += d.kind == kind;
+    return n;
+}
+
+} // namespace
+
+int PluginDeclarations::classes() const {
+    std::set<std::string> names;
+    for (const RecordedDeclaration& d : declarations)
+        if (d.kind == RecordedDeclaration::Class)
+            names.insert(rtl::asciiUpperCase(std::string_view(d.name)));
+    return static_cast<int>(names.size());
+}
+int PluginDeclarations::methods() const {
+    return count(*this, RecordedDeclaration::Method);
+}
+int PluginDeclarations::properties() const {
+    return count(*this, RecordedDeclaration::Property);
+}
+int PluginDeclarations::routines() const {
+    return count(*this, RecordedDeclaration::Routine);
+}
+int PluginDeclarations::types() const {
+    return count(*this, RecordedDeclaration::Type);
+}
+int PluginDeclarations::constants() const {
+    return count(*this, RecordedDeclaration::Constant);
+}
+int PluginDeclarations::keptMembers() const {
+    int n = 0;
+    for (const RecordedDeclaration& d : declarations)
+        n += (d.kind == RecordedDeclaration::Method || d.kind == RecordedDeclaration::Property) &&
+             d.kept;
+    return n;
+}
+
+PluginDeclarations& DeclarationRecorder::current() {
+    if (plugins_.empty()) plugins_.push_back({"(no plug-in)", {}});
+    return plugins_[current_ < plugins_.size() ? current_ : plugins_.size() - 1];
+}
+
+void DeclarationRecorder::beginPlugin(const char* pluginName) {
+    // The compile steps run the plug-ins several times (CompileUses,
+    // CompileImport, ...): a plug-in keeps one record.
+    for (size_t i = 0; i < plugins_.size(); ++i)
+        if (plugins_[i].plugin == pluginName) {
+            current_ = i;
+            return;
+        }
+    current_ = plugins_.size();
+    plugins_.push_back({pluginName, {}});
+}
+
+void DeclarationRecorder::declaredClass(const std::string& name, const std::string& parentName) {
+    current().declarations.push_back({RecordedDeclaration::Class, {}, name, parentName});
+}
+void DeclarationRecorder::declaredMethod(const std::string& className, const std::string& text,
+                                         bool kept) {
+    current().declarations.push_back({RecordedDeclaration::Method, className, {}, text, 0, kept});
+}
+void DeclarationRecorder::declaredProperty(const std::string& className, const std::string& name,
+                                           const std::string& typeList, int access, bool kept) {
+    current().declarations.push_back(
+        {RecordedDeclaration::Property, className, name, typeList, access, kept});
+}
+void DeclarationRecorder::declaredDefaultProperty(const std::string& className,
+                                                  const std::string& name) {
+    current().declarations.push_back({RecordedDeclaration::DefaultProperty, className, name, {}});
+}
+void DeclarationRecorder::declaredRoutine(const std::string& text, const pascal::Signature*) {
+    current().declarations.push_back({RecordedDeclaration::Routine, {}, {}, text});
+}
+void DeclarationRecorder::declaredType(const std::string& name, const std::string& text) {
+    current().declarations.push_back({RecordedDeclaration::Type, {}, name, text});
+}
+void DeclarationRecorder::declaredConstant(const std::string& name, const std::string& typeName) {
+    current().declarations.push_back({RecordedDeclaration::Constant, {}, name, typeName});
+}
+
+} // namespace scriptapi

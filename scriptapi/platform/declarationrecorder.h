@@ -1,0 +1,59 @@
+#pragma once
+// DeclarationRecorder: keeps every declaration that each plug-in issued to
+// the compiler, in order, with whether the compiler kept it, and counts them
+// as the plug-in table counts: classes (distinct names; a class declared
+// ahead and then in full is one class), methods, properties, routines,
+// types and constants, each as issued, dropped members included.
+
+#include "scriptapi/platform/scriptcompiler.h"
+
+#include <string>
+#include <vector>
+
+namespace scriptapi {
+
+struct RecordedDeclaration {
+    enum Kind { Class, Method, Property, DefaultProperty, Routine, Type, Constant };
+    Kind kind;
+    std::string owner; // the class of a member
+    std::string name;  // class, property, type or constant name
+    std::string text;  // method and routine text; type text; property type list
+    int access = 0;
+    bool kept = true;
+};
+
+struct PluginDeclarations {
+    std::string plugin;
+    std::vector<RecordedDeclaration> declarations;
+
+    int classes() const;
+    int methods() const;
+    int properties() const;
+    int routines() const;
+    int types() const;
+    int constants() const;
+    // Methods and properties the compiler declared.
+    int keptMembers() const;
+};
+
+class DeclarationRecorder : public DeclarationObserver {
+public:
+    const std::vector<PluginDeclarations>& plugins() const { return plugins_; }
+
+    void beginPlugin(const char* pluginName) override;
+    void declaredClass(const std::string& name, const std::string& parentName) override;
+    void declaredMethod(const std::string& className, const std::string& text, bool kept) override;
+    void declaredProperty(const std::string& className, const std::string& name,
+                          const std::string& typeList, int access, bool kept) override;
+    void declaredDefaultProperty(const std::string& className, const std::string& name) override;
+    void declaredRoutine(const std::string& text, const pascal::Signature* sig) override;
+    void declaredType(const std::string& name, const std::string& text) override;
+    void declaredConstant(const std::string& name, const std::string& typeName) override;
+
+private:
+    PluginDeclarations& current();
+    std::vector<PluginDeclarations> plugins_;
+    size_t current_ = 0;
+};
+
+} // namespace scriptapi

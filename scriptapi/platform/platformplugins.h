@@ -1,0 +1,15 @@
+#pragma once
+// The import plug-ins of the platform bindings built so far, in the script
+// host's place order. The host and the runner create a fresh set for every
+// script host.
+
+#include "scriptapi/platform/importset.h"
+
+#include <memory>
+#include <vector>
+
+namespace scriptapi {
+
+std::vector<std::unique_ptr<TPSPlugin>> platformPlugins();
+
+} // namespace scriptapi

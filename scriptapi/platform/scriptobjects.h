@@ -1,0 +1,43 @@
+#pragma once
+// ScriptObjects: the object model of one executor over the process-wide
+// handle table. A script's object reference is the handle of an rtl TObject;
+// a stale, forged or non-object handle answers no class, which the engine
+// turns into a script error.
+//
+// It also stands for the executor's lifetime: script procedures handed to
+// native code (event handlers) hold a weak reference to it and do nothing
+// once it is gone. Create one per executor and keep it alive as long as the
+// executor; destroy it before the executor.
+
+#include "platform/pascal/executor.h"
+
+#include <memory>
+
+namespace scriptapi {
+
+class ScriptObjects final : public pascal::ObjectModel {
+public:
+    // What script methods handed out by the executor point to.
+    struct Life {
+        pascal::Executor* exec;
+    };
+
+    // Installs itself as the executor's object model.
+    explicit ScriptObjects(pascal::Executor& exec);
+    // Makes every script method the executor handed out inert.
+    ~ScriptObjects() override;
+    ScriptObjects(const ScriptObjects&) = delete;
+    ScriptObjects& operator=(const ScriptObjects&) = delete;
+
+    const pascal::NativeClass* classOf(std::uint32_t handle) override;
+
+    // The model installed on an executor, or nullptr when it is not ours.
+    static ScriptObjects* of(pascal::Executor* exec);
+    const std::shared_ptr<Life>& life() const { return life_; }
+
+private:
+    pascal::Executor& exec_;
+    std::shared_ptr<Life> life_;
+};
+
+} // namespace scriptapi

@@ -1,0 +1,78 @@
+#include "scriptrunner.h"
+
+#include "scriptapi/platform/platformplugins.h"
+#include "scriptapi/platform/scriptobjects.h"
+
+#include "platform/rtl/codepage.h"
+
+namespace scripttest {
+
+namespace {
+
+struct Host {
+    QStringList* output;
+    QString testDir;
+};
+
+void writeln(pascal::NativeCall& c) {
+    const std::u16string_view s = c.wstrArg(0);
+    static_cast<Host*>(c.data)->output->append(
+        QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())));
+}
+
+void testDir(pascal::NativeCall& c) {
+    const QString& d = static_cast<Host*>(c.data)->testDir;
+    c.returnWStr(std::u16string_view(reinterpret_cast<const char16_t*>(d.utf16()),
+                                     static_cast<size_t>(d.size())));
+}
+
+std::string utf8(std::string_view ansi) {
+    return rtl::fromAnsi(ansi).toStdString();
+}
+
+} // namespace
+
+RunResult runScript(const std::string& source, const QString& dir) {
+    RunResult r;
+    scriptapi::ImportSet plugins(scriptapi::platformPlugins());
+    pascal::Compiler compiler;
+    auto& o = compiler.options();
+    o.allowNoBegin = o.allowUnit = o.allowNoEnd = o.booleanShortCircuit = true;
+    try {
+        plugins.compileUses(compiler);
+        plugins.compileImport(compiler);
+        compiler.declareRoutine("procedure Writeln(const S: WideString)");
+        compiler.declareRoutine("function TestDir: WideString");
+        plugins.compileImport2(compiler);
+    } catch (const std::exception& e) {
+        r.error = e.what();
+        return r;
+    }
+    auto program = compiler.compile("test.pas", rtl::toAnsi(QString::fromUtf8(source)));
+    if (!program) {
+        if (!compiler.messages().empty()) r.error = utf8(compiler.messages().front().format());
+        return r;
+    }
+    r.compiled = true;
+    Host host{&r.output, dir};
+    pascal::Executor exec;
+    scriptapi::ScriptObjects objects(exec);
+    plugins.execImport(exec);
+    exec.registerRoutine("Writeln", writeln, &host);
+    exec.registerRoutine("TestDir", testDir, &host);
+    plugins.execImport2(exec);
+    plugins.execUses(exec);
+    if (!exec.load(program)) {
+        r.error = utf8(exec.lastError().format());
+        return r;
+    }
+    r.loaded = true;
+    if (!exec.run()) {
+        r.error = utf8(exec.lastError().format());
+        return r;
+    }
+    r.ran = true;
+    return r;
+}
+
+} // namespace scripttest

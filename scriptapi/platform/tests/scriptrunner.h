@@ -1,0 +1,24 @@
+#pragma once
+// Compiles and runs a script the way the host does: the platform plug-ins
+// declared on a fresh compiler and bound on a fresh executor, with two
+// routines of the test's own: Writeln (UTF-16 lines collected) and TestDir
+// (a temporary folder the script may write to).
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace scripttest {
+
+struct RunResult {
+    bool compiled = false;
+    bool loaded = false;
+    bool ran = false;
+    QStringList output;
+    std::string error; // the compiler message or the run-time error, UTF-8
+};
+
+// source is UTF-8 (converted to the script's 8-bit code page).
+RunResult runScript(const std::string& source, const QString& testDir = QString());
+
+} // namespace scripttest
