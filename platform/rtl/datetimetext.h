@@ -1,21 +1,11 @@
 #pragma once
-// Date and time routines beyond datetime.h, with the platform's rules: text
-// to dates and times (StrToDate, StrToTime, StrToDateTime and their Def/Try
-// forms), time stamps, month arithmetic, replacing the date or time part,
-// the system-time record, and the checked float-to-date conversion.
-//
-// Parsing follows the settings: the order of day, month and year comes from
-// the first of "d", "m", "y" in ShortDateFormat (month first when it has
-// none); DateSeparator, TimeSeparator, DecimalSeparator (milliseconds) and
-// the AM/PM strings; a two-digit (or shorter) year is put in the century
-// window of TwoDigitYearCenturyWindow around the current year; a date of two
-// numbers takes the current year. Blanks between the parts are allowed, and
-// the whole text must be used.
+// Date and time routines beyond datetime.h and datetext.h, with the
+// platform's rules: time stamps, month arithmetic, replacing the date or
+// time part, the system-time record, and the checked float-to-date
+// conversion.
 
 #include "platform/rtl/datetime.h"
 
-#include <QString>
-#include <QStringView>
 #include <cstdint>
 
 namespace rtl {
@@ -32,24 +22,6 @@ struct TSystemTime {
     std::uint16_t wYear = 0, wMonth = 0, wDayOfWeek = 0, wDay = 0;
     std::uint16_t wHour = 0, wMinute = 0, wSecond = 0, wMilliseconds = 0;
 };
-
-bool TryStrToDate(QStringView s, TDateTime& value,
-                  const TFormatSettings& fs = defaultFormatSettings());
-bool TryStrToTime(QStringView s, TDateTime& value,
-                  const TFormatSettings& fs = defaultFormatSettings());
-// A date, optionally followed by a time; or a time alone.
-bool TryStrToDateTime(QStringView s, TDateTime& value,
-                      const TFormatSettings& fs = defaultFormatSettings());
-// Raise EConvertError "'%s' is not a valid date" / "... time" / "... date and time".
-TDateTime StrToDate(QStringView s, const TFormatSettings& fs = defaultFormatSettings());
-TDateTime StrToTime(QStringView s, const TFormatSettings& fs = defaultFormatSettings());
-TDateTime StrToDateTime(QStringView s, const TFormatSettings& fs = defaultFormatSettings());
-TDateTime StrToDateDef(QStringView s, TDateTime def,
-                       const TFormatSettings& fs = defaultFormatSettings());
-TDateTime StrToTimeDef(QStringView s, TDateTime def,
-                       const TFormatSettings& fs = defaultFormatSettings());
-TDateTime StrToDateTimeDef(QStringView s, TDateTime def,
-                           const TFormatSettings& fs = defaultFormatSettings());
 
 // Date: DateDelta + whole days; Time: the absolute fraction in milliseconds.
 // Raises EConvertError for a value outside the years 1..9999.
