@@ -41,9 +41,15 @@ void TIniFile_ReadBool(NativeCall& c) {
     c.returnBool(ini(c).ReadBool(w(c, 1), w(c, 2), c.boolArg(3)));
 }
 
-void TIniFile_ReadDate(NativeCall& c) { c.returnFloat(ini(c).ReadDate(w(c, 1), w(c, 2), c.floatArg(3))); }
-void TIniFile_ReadDateTime(NativeCall& c) { c.returnFloat(ini(c).ReadDateTime(w(c, 1), w(c, 2), c.floatArg(3))); }
-void TIniFile_ReadTime(NativeCall& c) { c.returnFloat(ini(c).ReadTime(w(c, 1), w(c, 2), c.floatArg(3))); }
+void TIniFile_ReadDate(NativeCall& c) {
+    c.returnFloat(ini(c).ReadDate(w(c, 1), w(c, 2), c.floatArg(3)));
+}
+void TIniFile_ReadDateTime(NativeCall& c) {
+    c.returnFloat(ini(c).ReadDateTime(w(c, 1), w(c, 2), c.floatArg(3)));
+}
+void TIniFile_ReadTime(NativeCall& c) {
+    c.returnFloat(ini(c).ReadTime(w(c, 1), w(c, 2), c.floatArg(3)));
+}
 void TIniFile_ReadFloat(NativeCall& c) {
     c.returnFloat(ini(c).ReadFloat(w(c, 1), w(c, 2), c.floatArg(3)));
 }
