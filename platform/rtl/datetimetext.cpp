@@ -2,20 +2,10 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
-#include "platform/rtl/textcase.h"
 
 #include <cmath>
 
 namespace rtl {
-
-namespace {
-
-[[noreturn]] void convertError(const char* what, QStringView s) {
-    throw EConvertError(
-        QStringLiteral("'%1' is not a valid %2").arg(s.toString(), QLatin1String(what)));
-}
-
-} // namespace
 
 TTimeStamp DateTimeToTimeStamp(TDateTime value) {
     const double whole = std::trunc(value);

@@ -1,15 +1,11 @@
 #pragma once
-// Date and time routines beyond datetime.h, with the platform's rules: time
-// stamps, month arithmetic, replacing the date or time part, the system-time
-// record, and the checked float-to-date conversion. Text to dates and times
-// (StrToDate and its kin) is datetext.h, included here for the callers that
-// want both.
+// Date and time routines beyond datetime.h and datetext.h, with the
+// platform's rules: time stamps, month arithmetic, replacing the date or
+// time part, the system-time record, and the checked float-to-date
+// conversion.
 
-#include "platform/rtl/datetext.h"
 #include "platform/rtl/datetime.h"
 
-#include <QString>
-#include <QStringView>
 #include <cstdint>
 
 namespace rtl {

@@ -10,6 +10,8 @@
 #include "platform/rtl/collection.h"
 #include "platform/rtl/component.h"
 
+#include <climits>
+
 namespace scriptapi::classes {
 
 namespace {
@@ -34,8 +36,11 @@ void TBits_OpenBit(NativeCall& c) {
 void TBits_Bits_Read(NativeCall& c) {
     c.returnBool(self<rtl::TBits>(c).Bits(index(c, 1)));
 }
+// The list grows to index + 1 bits, so the largest index has no room.
 void TBits_Bits_Write(NativeCall& c) {
-    self<rtl::TBits>(c).SetBits(index(c, 2), c.boolArg(1));
+    const int i = index(c, 2);
+    if (i == INT_MAX) throw rtl::EBitsError(QStringLiteral("Bits index out of range"));
+    self<rtl::TBits>(c).SetBits(i, c.boolArg(1));
 }
 void TBits_Size_Read(NativeCall& c) {
     c.returnInt(self<rtl::TBits>(c).Size());

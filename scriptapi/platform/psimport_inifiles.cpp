@@ -3,7 +3,6 @@
 #include "scriptapi/platform/bindingtables.h"
 #include "scriptapi/platform/nativeargs.h"
 
-#include "platform/rtl/datetimetext.h"
 #include "platform/rtl/inifile.h"
 #include "platform/rtl/stream.h"
 
@@ -42,23 +41,14 @@ void TIniFile_ReadBool(NativeCall& c) {
     c.returnBool(ini(c).ReadBool(w(c, 1), w(c, 2), c.boolArg(3)));
 }
 
-// The dates and times are read with the platform's conversions; an empty or
-// unconvertible value gives the default.
-using TryConvert = bool (*)(QStringView, rtl::TDateTime&, const rtl::TFormatSettings&);
-void readDate(NativeCall& c, TryConvert convert) {
-    const QString text = ini(c).ReadString(w(c, 1), w(c, 2), QString());
-    rtl::TDateTime v = c.floatArg(3);
-    if (!text.isEmpty()) convert(text, v, rtl::defaultFormatSettings());
-    c.returnFloat(v);
-}
 void TIniFile_ReadDate(NativeCall& c) {
-    readDate(c, rtl::TryStrToDate);
+    c.returnFloat(ini(c).ReadDate(w(c, 1), w(c, 2), c.floatArg(3)));
 }
 void TIniFile_ReadDateTime(NativeCall& c) {
-    readDate(c, rtl::TryStrToDateTime);
+    c.returnFloat(ini(c).ReadDateTime(w(c, 1), w(c, 2), c.floatArg(3)));
 }
 void TIniFile_ReadTime(NativeCall& c) {
-    readDate(c, rtl::TryStrToTime);
+    c.returnFloat(ini(c).ReadTime(w(c, 1), w(c, 2), c.floatArg(3)));
 }
 void TIniFile_ReadFloat(NativeCall& c) {
     c.returnFloat(ini(c).ReadFloat(w(c, 1), w(c, 2), c.floatArg(3)));

@@ -5,6 +5,7 @@
 #include "scriptapi/platform/scriptformatsettings.h"
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/datetext.h"
 #include "platform/rtl/datetimetext.h"
 #include "platform/rtl/localeinfo.h"
 #include "platform/rtl/oserror.h"

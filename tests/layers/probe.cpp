@@ -6,7 +6,7 @@
 #if !__has_include("platform/rtl/CMakeLists.txt")
 #error "rtl cannot see its own headers"
 #endif
-#if __has_include("platform/pascal/CMakeLists.txt") || __has_include("platform/win/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt")
+#if __has_include("platform/pascal/CMakeLists.txt") || __has_include("platform/win/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt") || __has_include("scriptapi/platform/CMakeLists.txt")
 #error "rtl sees a layer above it"
 #endif
 
@@ -14,8 +14,8 @@
 #if !__has_include("platform/pascal/CMakeLists.txt") || !__has_include("platform/rtl/CMakeLists.txt")
 #error "the engine cannot see its own headers or the runtime library"
 #endif
-#if __has_include("platform/win/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt")
-#error "the engine sees system services or the code library"
+#if __has_include("platform/win/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt") || __has_include("scriptapi/platform/CMakeLists.txt")
+#error "the engine sees system services, the code library or the bindings"
 #endif
 
 #elif defined(KS_PROBE_WIN)
@@ -24,6 +24,14 @@
 #endif
 #if __has_include("platform/pascal/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt")
 #error "system services see the engine or the code library"
+#endif
+
+#elif defined(KS_PROBE_SCRIPTAPI_PLATFORM)
+#if !__has_include("scriptapi/platform/CMakeLists.txt") || !__has_include("platform/pascal/CMakeLists.txt") || !__has_include("platform/rtl/CMakeLists.txt")
+#error "the platform bindings cannot see their own headers, the engine or the runtime library"
+#endif
+#if __has_include("codelib/CMakeLists.txt")
+#error "the platform bindings see the code library"
 #endif
 #endif
 

@@ -1,5 +1,5 @@
 // The SysUtils routines the script bindings reach beyond format and dates:
-// date and time text, time stamps and month arithmetic, UTF-7 and UCS forms,
+// time stamps and month arithmetic, UTF-7 and UCS forms,
 // locale identifiers, Boolean text, system errors and rectangles.
 #include "platform/rtl/datetimetext.h"
 #include "platform/rtl/exceptions.h"
@@ -20,94 +20,13 @@ QString q(const char16_t* s) {
     return QString::fromUtf16(s);
 }
 
-rtl::TFormatSettings dotted() {
+rtl::TFormatSettings commaSeparator() {
     rtl::TFormatSettings s = rtl::TFormatSettings::invariant();
-    s.DateSeparator = u'.';
-    s.ShortDateFormat = QStringLiteral("dd.mm.yyyy");
     s.DecimalSeparator = u',';
     return s;
 }
 
-TEST(DateText, ParsesInTheOrderOfTheShortDateFormat) {
-    struct Case {
-        const char* format;
-        char sep;
-        const char* text;
-        int y, m, d; // 0: not a date
-    } cases[] = {
-        {"dd.mm.yyyy", '.', "31.12.2020", 2020, 12, 31},
-        {"dd.mm.yyyy", '.', " 1 . 2 . 2021 ", 2021, 2, 1},
-        {"mm/dd/yyyy", '/', "12/31/2020", 2020, 12, 31},
-        {"yyyy-mm-dd", '-', "2020-12-31", 2020, 12, 31},
-        {"dd.mm.yyyy", '.', "31.12.20", 2020, 12, 31},    // two-digit year in the window
-        {"dd.mm.yyyy", '.', "31.12.2020.", 2020, 12, 31}, // a trailing separator is allowed
-        {"dd.mm.yyyy", '.', "30.02.2020", 0, 0, 0},
-        {"dd.mm.yyyy", '.', "31/12/2020", 0, 0, 0},
-        {"dd.mm.yyyy", '.', "31.12.2020 x", 0, 0, 0},
-        {"dd.mm.yyyy", '.', "", 0, 0, 0},
-        {"dd.mm.yyyy", '.', "31", 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        rtl::TFormatSettings fs = rtl::TFormatSettings::invariant();
-        fs.ShortDateFormat = QString::fromLatin1(c.format);
-        fs.DateSeparator = QChar(c.sep);
-        rtl::TDateTime v = -1;
-        const bool ok = rtl::TryStrToDate(QString::fromLatin1(c.text), v, fs);
-        EXPECT_EQ(ok, c.y != 0) << c.text;
-        if (ok && c.y) {
-            EXPECT_EQ(v, rtl::EncodeDate(c.y, c.m, c.d)) << c.text;
-        }
-    }
-}
-
-TEST(DateText, TwoNumbersTakeTheCurrentYear) {
-    rtl::TDateTime v;
-    ASSERT_TRUE(rtl::TryStrToDate(u"5.3", v, dotted()));
-    int y, m, d;
-    rtl::DecodeDate(v, y, m, d);
-    EXPECT_EQ(y, rtl::CurrentYear());
-    EXPECT_EQ(m, 3);
-    EXPECT_EQ(d, 5);
-}
-
-TEST(DateText, ParsesTimes) {
-    struct Case {
-        const char16_t* text;
-        int h, m, s, ms; // h < 0: not a time
-    } cases[] = {
-        {u"10:20", 10, 20, 0, 0},    {u"10:20:30", 10, 20, 30, 0}, {u"10:20:30,5", 10, 20, 30, 5},
-        {u"7", 7, 0, 0, 0},          {u"12:00 AM", 0, 0, 0, 0},    {u"1:15 pm", 13, 15, 0, 0},
-        {u"PM 12:30", 12, 30, 0, 0}, {u"13:00 PM", -1, 0, 0, 0},   {u"24:00", -1, 0, 0, 0},
-        {u"10:61", -1, 0, 0, 0},     {u"10:", -1, 0, 0, 0},        {u"", -1, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        rtl::TDateTime v = -1;
-        const bool ok = rtl::TryStrToTime(c.text, v, dotted());
-        EXPECT_EQ(ok, c.h >= 0) << QString::fromUtf16(c.text).toStdString();
-        if (ok && c.h >= 0) {
-            EXPECT_EQ(v, rtl::EncodeTime(c.h, c.m, c.s, c.ms));
-        }
-    }
-}
-
-TEST(DateText, DateTimeAndErrors) {
-    const rtl::TFormatSettings fs = dotted();
-    EXPECT_EQ(rtl::StrToDateTime(u"31.12.2020 10:30", fs),
-              rtl::EncodeDate(2020, 12, 31) + rtl::EncodeTime(10, 30, 0, 0));
-    EXPECT_EQ(rtl::StrToDateTime(u"10:30", fs), rtl::EncodeTime(10, 30, 0, 0));
-    EXPECT_EQ(rtl::StrToDateTimeDef(u"31.12.2020 10:30 x", 7, fs), 7);
-    try {
-        rtl::StrToDate(u"32.1.2020", fs);
-        ADD_FAILURE();
-    } catch (const rtl::EConvertError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'32.1.2020' is not a valid date"));
-    }
-    EXPECT_THROW(rtl::StrToTime(u"x", fs), rtl::EConvertError);
-    EXPECT_EQ(rtl::StrToTimeDef(u"x", 0.5, fs), 0.5);
-    EXPECT_EQ(rtl::StrToDateDef(u"", 2, fs), 2);
-}
-
-TEST(DateText, TimeStampsRoundTrip) {
+TEST(DateParts, TimeStampsRoundTrip) {
     struct Case {
         double value;
         int date, time;
@@ -128,7 +47,7 @@ TEST(DateText, TimeStampsRoundTrip) {
     EXPECT_THROW(rtl::TimeStampToDateTime({0, 0}), rtl::EConvertError);
 }
 
-TEST(DateText, MonthArithmetic) {
+TEST(DateParts, MonthArithmetic) {
     struct Case {
         int y, m, d, n;
         int ry, rm, rd;
@@ -148,7 +67,7 @@ TEST(DateText, MonthArithmetic) {
     EXPECT_EQ(rtl::IncMonth(t, 1), rtl::EncodeDate(2020, 2, 29) + 0.25);
 }
 
-TEST(DateText, ReplaceAndSystemTime) {
+TEST(DateParts, ReplaceAndSystemTime) {
     rtl::TDateTime v = rtl::EncodeDate(2020, 5, 6) + 0.5;
     rtl::ReplaceTime(v, 10.25);
     EXPECT_EQ(v, rtl::EncodeDate(2020, 5, 6) + 0.25);
@@ -173,7 +92,7 @@ TEST(DateText, ReplaceAndSystemTime) {
     EXPECT_FALSE(rtl::DecodeDateFully(rtl::EncodeDate(2023, 1, 7), y, m, d, dow));
 }
 
-TEST(DateText, FloatToDateTimeRange) {
+TEST(DateParts, FloatToDateTimeRange) {
     rtl::TDateTime r;
     EXPECT_TRUE(rtl::TryFloatToDateTime(rtl::kMinDateTime, r));
     EXPECT_TRUE(rtl::TryFloatToDateTime(2958465.999, r));
@@ -264,11 +183,11 @@ TEST(BoolText, ConversionsBothWays) {
         const char16_t* text;
         int value; // -1: not a Boolean
     } cases[] = {{u"true", 1}, {u"FALSE", 0}, {u"0", 0}, {u"-1", 1},  {u"2,5", 1},
-                 {u" 0 ", 0},  {u"yes", -1},  {u"", -1}, {u"1.5", -1}}; // dotted() reads "," as the
+                 {u" 0 ", 0},  {u"yes", -1},  {u"", -1}, {u"1.5", -1}}; // commaSeparator() reads "," as the
                                                                         // decimal separator
     for (const Case& c : cases) {
         bool v = false;
-        const bool ok = rtl::TryStrToBool(c.text, v, dotted());
+        const bool ok = rtl::TryStrToBool(c.text, v, commaSeparator());
         EXPECT_EQ(ok, c.value >= 0) << QString::fromUtf16(c.text).toStdString();
         if (ok) {
             EXPECT_EQ(v, c.value == 1);

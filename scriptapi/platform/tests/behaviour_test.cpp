@@ -248,7 +248,8 @@ TEST(Geometry, PointsAndRectangles) {
 
 TEST(StringLists, SortingDuplicatesNamesValuesAndText) {
     rtl::setCollationLocale(QString());
-    const std::string prelude = "var L: TStringList; W, W2: TWideStringList; WS: TWideStrings; I: Integer;\n";
+    const std::string prelude =
+        "var L: TStringList; W, W2: TWideStringList; WS: TWideStrings; I: Integer;\n";
     const Case cases[] = {
         {"L := TStringList.Create; L.CommaText := 'b,\"a c\",,d'; Writeln(IntToStr(L.Count) + ' ' "
          "+ L[1] + '|' + L[2] + '|'); "
@@ -294,11 +295,13 @@ TEST(StringLists, SortingDuplicatesNamesValuesAndText) {
          "if W.Equals(W) and not L.Equals(W.AnsiStrings) = False then Writeln('equal'); L.Free; "
          "W.Free;",
          "ж\r\nё\r\na\r\n|3ё|equal"},
-        {"W := TWideStringList.Create; W.Add('a'); W2 := TWideStringList.Create; W2.AddStrings(W); W2.Add('b'); "
+        {"W := TWideStringList.Create; W.Add('a'); W2 := TWideStringList.Create; W2.AddStrings(W); "
+         "W2.Add('b'); "
          "W.AddStrings(W2); Writeln(W.CommaText); W.Free; W2.Free;",
          "a,a,b"},
         // A bare TWideStrings has no storage: its list members are abstract.
-        {"WS := TWideStrings.Create; try WS.Add('x'); except Writeln(ExceptionClassName + ': ' + ExceptionMessage); "
+        {"WS := TWideStrings.Create; try WS.Add('x'); except Writeln(ExceptionClassName + ': ' + "
+         "ExceptionMessage); "
          "end; WS.Free;",
          "EAbstractError: Abstract Error"},
     };
@@ -444,6 +447,8 @@ TEST(Exceptions, RuntimeLibraryErrorsReachScriptsWithClassAndMessage) {
         {"B := TBits.Create; try Writeln(BoolToStr(B[3], True)); except Show; end; B[3] := True; "
          "Writeln(IntToStr(B.Size) + ' ' + IntToStr(B.OpenBit)); B.Free;",
          "EBitsError: Bits index out of range|4 0"},
+        {"B := TBits.Create; try B[2147483647] := True; except Show; end; B.Free;",
+         "EBitsError: Bits index out of range"},
         {"C := TComponent.Create(nil); try C.Name := '1x'; except Show; end; C.Free;",
          "EComponentError: '1x' is not a valid component name"},
         {"M := TMemoryStream.Create; L := TStringList.Create; L.Text := 'object X 12 end'; "
@@ -476,6 +481,66 @@ TEST(Parser, ErrorHandlerCanHandleErrors) {
          "handled bad 7|handled plain|2|EParserError"},
     };
     run(cases, std::size(cases), prelude);
+}
+
+} // namespace
+
+namespace {
+
+// Extreme arguments end in a result or a script exception, never a crash.
+TEST(Robustness, ExtremeArgumentsRaiseOrAnswer) {
+    const char* const statements[] = {
+        "S := FloatToStrF(1.5, ffFixed, 1000, 1000)",
+        "S := FloatToStrF(-1.5, ffExponent, -5, -5)",
+        "S := CurrToStrF(1, ffNumber, -5)",
+        "S := IntToHex(1, 100000000)",
+        "S := IntToHex(-1, -7)",
+        "S := FormatFloat(StringOfChar('0', 100000), 1)",
+        "W := Copy('abc', MaxInt, MaxInt) + Copy('abc', -MaxInt, MaxInt)",
+        "W := 'abc'; Insert('x', W, MaxInt); Insert('y', W, -MaxInt); Delete(W, 2, MaxInt); "
+        "Delete(W, MaxInt, 1)",
+        "W := StringOfChar('x', MaxInt)",
+        "D := IncMonth(MaxDateTime, MaxInt)",
+        "D := IncMonth(EncodeDate(2000, 1, 1), -MaxInt)",
+        "Y := 65535; Mo := 65535; DD := 65535; IncAMonth(Y, Mo, DD, MaxInt)",
+        "T := DateTimeToTimeStamp(1e300)",
+        "T.Date := MaxInt; T.Time := MaxInt; D := TimeStampToDateTime(T)",
+        "D := FileDateToDateTime(-1)",
+        "S := DateToStr(1e300) + TimeToStr(-1e300) + FormatDateTime('dddddd', -700000)",
+        "DecodeDateFully(-1e9, Y, Mo, DD, Y)",
+        "DateTimeToSystemTime(1e20, ST); D := SystemTimeToDateTime(ST)",
+        "S := Format('%*.*d', [MaxInt, MaxInt, 1])",
+        "W := UCS2ToWideString(#1) + UTF7ToWideString('+') + UTF7ToWideString('+-+')",
+        "W := StringToWideStringEx('abc', 0) + StringToWideStringEx('abc', 1200) + "
+        "WideStringToStringEx('x', 65000)",
+        "I := LCIDToCodePage(-1) + KeyboardCodePage + Ord(KeyUnicode(65535))",
+        "L := TStringList.Create; L.Capacity := MaxInt",
+        "L := TStringList.Create; L.Move(-1, MaxInt)",
+        "L := TStringList.Create; L.Text := StringOfChar(#13, 100000); L.Delimiter := #0; W := "
+        "L.DelimitedText",
+        "M := TMemoryStream.Create; M.Position := -5; M.Seek(-9223372036854775807, soCurrent); "
+        "M.Size := -1",
+        "M := TMemoryStream.Create; M.Size := 10; M.Seek_(MaxInt, 1); M.Seek_(-MaxInt, 0)",
+        "M := TMemoryStream.Create; M.Position := 9223372036854775807; L := TStringList.Create; "
+        "L.SaveToStream(M)",
+        "B := TBits.Create; B.Size := -1",
+        "C := TCollection.Create; C.Capacity := -1",
+        "C := TCollection.Create; C.Insert(MaxInt)",
+        "M := TMemoryStream.Create; P := TParser.Create(M, nil); P.HexToBinary(nil)",
+    };
+    for (const char* st : statements) {
+        const std::string s =
+            std::string(
+                "const MaxInt = 2147483647;\nvar S: string; W: WideString; D: TDateTime; "
+                "Y, Mo, DD: Word; T: TTimeStamp; ST: TSystemTime; I: Integer; L: TStringList; "
+                "M: TMemoryStream; B: TBits; C: TCollection; P: TParser;\n") +
+            "begin try " + st +
+            "; except end; P.Free; L.Free; M.Free; B.Free; C.Free; "
+            "Writeln('ok'); end.";
+        const scripttest::RunResult r = scripttest::runScript(s);
+        EXPECT_TRUE(r.ran) << st << ": " << r.error;
+        EXPECT_EQ(r.output, QStringList{QStringLiteral("ok")}) << st;
+    }
 }
 
 } // namespace
