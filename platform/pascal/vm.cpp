@@ -190,6 +190,10 @@ ClassBinding* Executor::findBinding(const std::string& scriptName) {
 
 bool Executor::load(std::shared_ptr<const Program> program) {
     error_ = RuntimeError{};
+    if (!frames_.empty()) { // native code of a running script cannot swap the program under it
+        error_.message = "Cannot load a program while one runs";
+        return false;
+    }
     imports_.clear();
     for (const Import& imp : program->imports) {
         Bound b{{nullptr, nullptr}, &imp};
