@@ -285,7 +285,12 @@ bool Executor::run() {
 bool Executor::call(int funcIndex, const std::vector<Slot>& args, Slot* result) {
     if (!prog_ || funcIndex < 0 || size_t(funcIndex) >= prog_->funcs.size()) return false;
     const Function& fn = prog_->funcs[size_t(funcIndex)];
-    if (args.size() != size_t(fn.numArgs)) return false;
+    // Nested routines need the frame of the routine around them.
+    if (args.size() != size_t(fn.numArgs) || fn.level >= 2) {
+        error_ = RuntimeError{};
+        error_.message = "Cannot call routine " + fn.name + " from the host";
+        return false;
+    }
     size_t entry = frames_.size();
     Slot res{};
     if (!pushFrame(funcIndex, const_cast<Slot*>(args.data()), int(args.size()),
