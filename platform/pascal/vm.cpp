@@ -302,8 +302,8 @@ bool Executor::call(int funcIndex, const std::vector<Slot>& args, Slot* result) 
     outSlots_.push_back(result ? result : &res);
     bool ok = execute(entry);
     outSlots_.pop_back();
-    if (!ok) return false;
-    return true;
+    if (!result && fn.retMode == 2) rcRelease(res.p); // a counted result nobody asked for
+    return ok;
 }
 
 DebugPos Executor::posAt(const Frame& f, int pc) const {
