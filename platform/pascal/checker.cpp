@@ -101,7 +101,8 @@ void Checker::declConst(Node* d, Scope* scope) {
     Type* ty = d->kids[1] ? typeOf(d->kids[1], scope) : nullptr;
     Node* v = d->kids[0];
     if (v->kind == NK::SetCons && v->flag) {
-        if (!ty || ty->kind != TK::Array) error(v, "Array type required for this constant");
+        if (!ty || (ty->kind != TK::Array && ty->kind != TK::Record))
+            error(v, "Array or record type required for this constant");
         arrayConst(d, ty, scope);
         return;
     }
@@ -116,8 +117,8 @@ void Checker::declConst(Node* d, Scope* scope) {
     scope->add(s);
 }
 
-// A typed array constant: a read-only variable whose elements are assigned
-// when the body that owns it starts.
+// A typed array or record constant: a read-only variable whose parts are
+// assigned when the body that owns it starts.
 void Checker::arrayConst(Node* d, Type* ty, Scope* scope) {
     Routine* owner = routine_ && routine_->level > 0 ? routine_ : nullptr;
     Symbol* s = ctx_.newSymbol(SK::Var, d->name);
@@ -128,6 +129,8 @@ void Checker::arrayConst(Node* d, Type* ty, Scope* scope) {
         int a = std::max(1, std::min(ty->align, 8));
         Program& p = *ctx_.program;
         p.globalsSize = (p.globalsSize + a - 1) / a * a;
+        if (int64_t(p.globalsSize) + ty->size > (int64_t(1) << 30))
+            error(d, "Too many global variables");
         s->offset = p.globalsSize;
         p.globalsSize += std::max(ty->size, 1);
         if (ty->managed) p.globalManaged.push_back({s->offset, ty});
@@ -136,53 +139,63 @@ void Checker::arrayConst(Node* d, Type* ty, Scope* scope) {
         owner->locals.push_back(s);
     }
     Routine* target = owner ? owner : ctx_.scriptRoutines[size_t(mainIndex_)];
-    std::function<void(Node*, Type*, std::vector<Node*>)> fill = [&](Node* list, Type* at,
-                                                                     std::vector<Node*> idx) {
-        if (list->kind != NK::SetCons || !list->flag) error(list, "'(' expected");
-        if (int64_t(list->kids.size()) != at->count())
-            error(list, "Number of elements (" + std::to_string(list->kids.size()) +
-                            ") differs from declaration (" + std::to_string(at->count()) + ")");
-        for (size_t i = 0; i < list->kids.size(); ++i) {
-            Node* item = list->kids[i];
-            ConstValue iv;
-            iv.type = at->index;
-            iv.i = at->lo + int64_t(i);
-            Node* ix = makeConst(item, iv);
-            std::vector<Node*> sub = idx;
-            sub.push_back(ix);
-            if (at->base->kind == TK::Array) {
-                fill(item, at->base, sub);
-                continue;
-            }
-            Node* lhs = ctx_.arena.make(NK::Name, item->row, item->col);
-            lhs->name = d->name;
-            lhs->key = d->key;
-            Node* ixn = ctx_.arena.make(NK::Index, item->row, item->col);
-            ixn->kids.push_back(lhs);
-            for (Node* k : sub)
-                ixn->kids.push_back(k);
-            Node* val = expr(item, at->base);
-            ConstValue cv;
-            if (!constValue(coerce(val, at->base), cv)) error(item, "Constant expression expected");
-            Node* a = ctx_.arena.make(NK::Assign, item->row, item->col);
-            a->kids = {ixn, val};
-            Scope* save = scope_;
-            Routine* saveR = routine_;
-            scope_ = scope;
-            routine_ = target;
-            s->readOnly = false;
-            stmt(a);
-            s->readOnly = true;
-            scope_ = save;
-            routine_ = saveR;
-            target->inits.push_back(a);
-        }
-    };
     scope->add(s);
-    if (ty->base->kind == TK::Array || ty->kind == TK::Array) {
-        // Enumeration-indexed and subrange-indexed arrays give their index type.
-        fill(d->kids[0], ty, {});
-    }
+    // target designates the part being filled: Name, then Index and Field nodes.
+    std::function<void(Node*, Type*, Node*)> fill = [&](Node* item, Type* at, Node* target_) {
+        if (at->kind == TK::Array || at->kind == TK::Record) {
+            bool isRec = at->kind == TK::Record;
+            if (item->kind != NK::SetCons || !item->flag || (item->extra == 2) != isRec)
+                error(item, isRec ? "Record constant expected" : "'(' expected");
+            if (!isRec) {
+                if (int64_t(item->kids.size()) != at->count())
+                    error(item, "Number of elements (" + std::to_string(item->kids.size()) +
+                                    ") differs from declaration (" + std::to_string(at->count()) +
+                                    ")");
+                for (size_t i = 0; i < item->kids.size(); ++i) {
+                    ConstValue iv;
+                    iv.type = at->index;
+                    iv.i = at->lo + int64_t(i);
+                    Node* ix = ctx_.arena.make(NK::Index, item->kids[i]->row, item->kids[i]->col);
+                    ix->kids = {target_, makeConst(item->kids[i], iv)};
+                    fill(item->kids[i], at->base, ix);
+                }
+            } else {
+                for (Node* f : item->kids) {
+                    const Field* fd = nullptr;
+                    for (const Field& x : at->fields)
+                        if (x.key == f->key) fd = &x;
+                    if (!fd) error(f, "Unknown identifier '" + f->name + "'");
+                    Node* fn = ctx_.arena.make(NK::Field, f->row, f->col);
+                    fn->name = f->name;
+                    fn->key = f->key;
+                    fn->kids = {target_};
+                    fill(f->kids[0], fd->type, fn);
+                }
+            }
+            return;
+        }
+        Node* val = expr(item, at);
+        ConstValue cv;
+        if (!constValue(coerce(val, at), cv)) error(item, "Constant expression expected");
+        Node* a = ctx_.arena.make(NK::Assign, item->row, item->col);
+        a->kids = {target_, val};
+        Scope* save = scope_;
+        Routine* saveR = routine_;
+        scope_ = scope;
+        routine_ = target;
+        s->readOnly = false;
+        stmt(a);
+        s->readOnly = true;
+        scope_ = save;
+        routine_ = saveR;
+        target->inits.push_back(a);
+    };
+    Node* root = ctx_.arena.make(NK::Name, d->row, d->col);
+    root->name = d->name;
+    root->key = d->key;
+    // Designator nodes are shared between the assignments of one constant:
+    // re-checking an already checked node leaves it as it is.
+    fill(d->kids[0], ty, root);
     s->readOnly = true;
 }
 

@@ -312,6 +312,7 @@ void CodeGen::genRoutine(Routine* r) {
     }
     f_->numVarRegs = f_->numRegs;
     constRegs_.clear();
+    globalRegs_.clear();
     int entryJump = emitJump(Op::JMP);
     int bodyStart = here();
     for (Node* a : r->inits)
@@ -324,7 +325,7 @@ void CodeGen::genRoutine(Routine* r) {
         emit(makeABC(loadOp(t), 0, unsigned(resultMemReg_), 0));
     }
     emit(makeABC(Op::RET, 0, 0, 0));
-    if (constRegs_.empty()) {
+    if (constRegs_.empty() && globalRegs_.empty()) {
         // No constants to load: the entry jump just falls through.
         f_->code[size_t(entryJump)] = makeABC(Op::NOP, 0, 0, 0);
     } else {
@@ -336,6 +337,8 @@ void CodeGen::genRoutine(Routine* r) {
             else
                 emit(makeABx(Op::LOADK, unsigned(kv.second), constBits(kv.first.first)));
         }
+        for (const auto& kv : globalRegs_)
+            emit(makeABx(Op::ADDR_G, unsigned(kv.second), kv.first));
         patchTo(emitJump(Op::JMP), bodyStart);
     }
     // A jump to a RET returns at once.
@@ -808,9 +811,24 @@ CodeGen::LVal CodeGen::varLoc(Symbol* s) {
     LVal lv;
     lv.type = s->type;
     if (s->global) {
-        int g = scalarTemp();
-        emit(makeABx(Op::ADDR_G, unsigned(g), s->offset));
-        if (s->byRef) emit(makeABC(Op::LD_64, unsigned(g), unsigned(g), 0));
+        int g;
+        auto it = globalRegs_.find(s->offset);
+        if (it != globalRegs_.end()) {
+            g = it->second;
+        } else if (globalRegs_.size() < 64) {
+            // The address of a global is fixed while the program runs: it is
+            // loaded once, with the routine's constants.
+            g = newReg(RegKind::Scalar);
+            globalRegs_[s->offset] = g;
+        } else {
+            g = scalarTemp();
+            emit(makeABx(Op::ADDR_G, unsigned(g), s->offset));
+        }
+        if (s->byRef) {
+            int t = scalarTemp();
+            emit(makeABC(Op::LD_64, unsigned(t), unsigned(g), 0));
+            g = t;
+        }
         lv.kind = LVal::Mem;
         lv.base = g;
         return lv;

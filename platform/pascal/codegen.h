@@ -83,6 +83,7 @@ private:
     int loadInt(int64_t v);
     int constReg(uint64_t bits, bool isFloat);
     std::map<std::pair<uint64_t, bool>, int> constRegs_;
+    std::map<int, int> globalRegs_; // global offset -> register holding its address
 
     // locations
     LVal lval(Node* e);

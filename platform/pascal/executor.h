@@ -161,6 +161,11 @@ private:
     const NativeClass* classForIndex(int classIndex);
     DebugPos posAt(const Frame& f, int pc) const;
     void setError(const Exc& e);
+    void* s2w(void* s);
+    void* w2s(void* w);
+    bool raiseObject(uint32_t h);
+    int reraiseHandled(); // -1: nothing to re-raise; 0: left the boundary; 1: handled
+    int raisePending();   // -1: no pending exception; 0 and 1 as above
 
     std::shared_ptr<const Program> prog_;
     // Register and frame-data stacks: reserved address space, committed by

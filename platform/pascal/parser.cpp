@@ -287,6 +287,25 @@ Node* Parser::parseConstList(bool forceList) {
     DepthGuard guard(*this);
     Token open = tok_;
     next();
+    if (tok_.kind == Tok::Ident && peekNext().kind == Tok::Colon) {
+        // A record constant: "(" field ":" value {";" field ":" value} [";"] ")"
+        Node* rec = make(NK::SetCons, open);
+        rec->flag = true;
+        rec->extra = 2;
+        while (tok_.kind == Tok::Ident) {
+            Token id = tok_;
+            next();
+            expect(Tok::Colon);
+            Node* f = make(NK::Name, id);
+            f->name = id.text;
+            f->key = id.key;
+            f->kids.push_back(tok_.kind == Tok::LParen ? parseConstList(false) : parseExpr());
+            rec->kids.push_back(f);
+            if (!accept(Tok::Semi)) break;
+        }
+        expect(Tok::RParen);
+        return rec;
+    }
     std::vector<Node*> items;
     bool comma = false;
     for (;;) {

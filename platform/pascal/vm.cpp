@@ -190,6 +190,10 @@ ClassBinding* Executor::findBinding(const std::string& scriptName) {
 
 bool Executor::load(std::shared_ptr<const Program> program) {
     error_ = RuntimeError{};
+    if (!frames_.empty()) { // native code of a running script cannot swap the program under it
+        error_.message = "Cannot load a program while one runs";
+        return false;
+    }
     imports_.clear();
     for (const Import& imp : program->imports) {
         Bound b{{nullptr, nullptr}, &imp};
@@ -281,7 +285,12 @@ bool Executor::run() {
 bool Executor::call(int funcIndex, const std::vector<Slot>& args, Slot* result) {
     if (!prog_ || funcIndex < 0 || size_t(funcIndex) >= prog_->funcs.size()) return false;
     const Function& fn = prog_->funcs[size_t(funcIndex)];
-    if (args.size() != size_t(fn.numArgs)) return false;
+    // Nested routines need the frame of the routine around them.
+    if (args.size() != size_t(fn.numArgs) || fn.level >= 2) {
+        error_ = RuntimeError{};
+        error_.message = "Cannot call routine " + fn.name + " from the host";
+        return false;
+    }
     size_t entry = frames_.size();
     Slot res{};
     if (!pushFrame(funcIndex, const_cast<Slot*>(args.data()), int(args.size()),
@@ -293,8 +302,8 @@ bool Executor::call(int funcIndex, const std::vector<Slot>& args, Slot* result) 
     outSlots_.push_back(result ? result : &res);
     bool ok = execute(entry);
     outSlots_.pop_back();
-    if (!ok) return false;
-    return true;
+    if (!result && fn.retMode == 2) rcRelease(res.p); // a counted result nobody asked for
+    return ok;
 }
 
 DebugPos Executor::posAt(const Frame& f, int pc) const {
@@ -509,6 +518,52 @@ bool Executor::callNative(const Bound& b, Slot* args, int argc, Slot* dst) {
         return false;
     }
     return true;
+}
+
+// Helpers of the dispatch loop that need objects with destructors: kept out
+// of the loop, whose computed gotos must not leave such scopes.
+void* Executor::s2w(void* s) {
+    std::u16string w = rtl::ansiToWide(astrView(s));
+    return wstrNew(w.data(), w.size());
+}
+
+void* Executor::w2s(void* w) {
+    std::string a = rtl::wideToAnsi(wstrView(w));
+    return astrNew(a.data(), a.size());
+}
+
+bool Executor::raiseObject(uint32_t h) {
+    Exc e;
+    e.object = h;
+    e.kind = erException;
+    if (objects_) {
+        const NativeClass* c = objects_->classOf(h);
+        e.className = c ? c->name : "Exception";
+        e.message = objects_->exceptionMessage(h);
+    } else {
+        e.className = "Exception";
+    }
+    return raise(std::move(e));
+}
+
+int Executor::reraiseHandled() {
+    for (size_t i = excs_.size(); i-- > 0;)
+        if (!excs_[i].pending && excs_[i].frame == frames_.size() - 1) {
+            Exc e = excs_[i];
+            excs_.erase(excs_.begin() + long(i));
+            e.pending = false;
+            return unwind(std::move(e)) ? 1 : 0;
+        }
+    return -1;
+}
+
+int Executor::raisePending() {
+    size_t idx = frames_.size() - 1;
+    if (excs_.empty() || excs_.back().frame != idx || !excs_.back().pending) return -1;
+    Exc e = std::move(excs_.back());
+    excs_.pop_back();
+    e.pending = false;
+    return unwind(std::move(e)) ? 1 : 0;
 }
 
 #define KS_SAVEPC() (frames_.back().pc = int(ip - code))
@@ -1178,21 +1233,19 @@ L_WCH2W : {
     KS_NEXT();
 }
 L_S2W : {
-    std::u16string w = rtl::ansiToWide(astrView(R[ip->b].p));
-    void* s = wstrNew(w.data(), w.size());
-    if (s == kOutOfMemory) KS_THROW("EOutOfMemory", "Out of memory", erOutOfMemory);
+    void* w = s2w(R[ip->b].p);
+    if (w == kOutOfMemory) KS_THROW("EOutOfMemory", "Out of memory", erOutOfMemory);
     void* old = R[ip->a].p;
-    R[ip->a].p = s;
+    R[ip->a].p = w;
     rcRelease(old);
     ++ip;
     KS_NEXT();
 }
 L_W2S : {
-    std::string a = rtl::wideToAnsi(wstrView(R[ip->b].p));
-    void* s = astrNew(a.data(), a.size());
-    if (s == kOutOfMemory) KS_THROW("EOutOfMemory", "Out of memory", erOutOfMemory);
+    void* a = w2s(R[ip->b].p);
+    if (a == kOutOfMemory) KS_THROW("EOutOfMemory", "Out of memory", erOutOfMemory);
     void* old = R[ip->a].p;
-    R[ip->a].p = s;
+    R[ip->a].p = a;
     rcRelease(old);
     ++ip;
     KS_NEXT();
@@ -1463,18 +1516,8 @@ L_RAISE : {
     if (h == 0)
         KS_THROW("EAccessViolation", "Access violation: nil exception object",
                  erNullPointerException);
-    Exc e;
-    e.object = h;
-    e.kind = erException;
-    if (objects_) {
-        const NativeClass* c = objects_->classOf(h);
-        e.className = c ? c->name : "Exception";
-        e.message = objects_->exceptionMessage(h);
-    } else {
-        e.className = "Exception";
-    }
     KS_SAVEPC();
-    if (!raise(std::move(e))) return false;
+    if (!raiseObject(h)) return false;
     if (frames_.size() <= entry) return false;
     KS_RELOAD();
     KS_NEXT();
@@ -1483,18 +1526,9 @@ L_RAISEK:
     KS_THROW("Exception", prog_->strings[size_t(uint32_t(ip->bx()))], ip->a);
 L_RERAISE : {
     KS_SAVEPC();
-    Exc e;
-    bool have = false;
-    for (size_t i = excs_.size(); i-- > 0;)
-        if (!excs_[i].pending && excs_[i].frame == frames_.size() - 1) {
-            e = excs_[i];
-            excs_.erase(excs_.begin() + long(i));
-            have = true;
-            break;
-        }
-    if (!have) KS_THROW("Exception", "Re-raise outside of an exception handler", erException);
-    e.pending = false;
-    if (!unwind(std::move(e))) return false;
+    int r = reraiseHandled();
+    if (r < 0) KS_THROW("Exception", "Re-raise outside of an exception handler", erException);
+    if (r == 0) return false;
     if (frames_.size() <= entry) return false;
     KS_RELOAD();
     KS_NEXT();
@@ -1534,13 +1568,10 @@ L_ENDFIN : {
         KS_NEXT();
     }
     if (v == -1) {
-        size_t idx = frames_.size() - 1;
         KS_SAVEPC();
-        if (!excs_.empty() && excs_.back().frame == idx && excs_.back().pending) {
-            Exc e = std::move(excs_.back());
-            excs_.pop_back();
-            e.pending = false;
-            if (!unwind(std::move(e))) return false;
+        int r = raisePending();
+        if (r == 0) return false;
+        if (r > 0) {
             if (frames_.size() <= entry) return false;
             KS_RELOAD();
             KS_NEXT();

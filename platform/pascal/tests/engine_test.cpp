@@ -10,6 +10,9 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 std::shared_ptr<pascal::Program> compile(pascal::Compiler& c, const std::string& src) {
