@@ -2,6 +2,7 @@
 
 #include "platform/rtl/basicaction.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/textcase.h"
 
 #include <algorithm>
 
@@ -9,7 +10,7 @@ namespace rtl {
 
 namespace {
 bool sameTextAscii(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0 && a.size() == b.size();
+    return sameName(QStringView(a), QStringView(b));
 }
 } // namespace
 
@@ -200,6 +201,14 @@ bool TComponent::UpdateAction(TBasicAction* action) {
         return true;
     }
     return false;
+}
+
+void TComponent::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+    if (root != this) return;
+    // A copy: proc may not change the list, but a careless one must not crash it.
+    const std::vector<TComponent*> owned = components_;
+    for (TComponent* c : owned)
+        if (!c->HasParent()) proc(c);
 }
 
 void TComponent::SetSubComponent(bool isSubComponent) {

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace rtl {
@@ -91,6 +92,14 @@ public:
     virtual bool HasParent() const { return false; }
     void SetSubComponent(bool isSubComponent);
 
+    // Calls proc for each component streamed as a child of this one when
+    // root is being written: here, when this is root, the owned components
+    // that have no parent. Visual containers give their child controls.
+    virtual void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root);
+    // Makes parent the component's parent (for components that HasParent);
+    // the component reader calls it for the children it reads.
+    virtual void SetParentComponent(TComponent* parent) { (void)parent; }
+
     QString GetNamePath() const override { return name_; }
     TPersistent* GetOwner() const override { return owner_; }
 
@@ -109,6 +118,7 @@ protected:
     void setStyle(TComponentStyleE s, bool on);
 
 private:
+    friend class TReader;
     void insert(TComponent* component);
     void remove(TComponent* component);
     void removeNotification(TComponent* component);

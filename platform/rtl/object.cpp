@@ -1,7 +1,8 @@
 #include "platform/rtl/object.h"
 
+#include "platform/rtl/textcase.h"
+
 #include <algorithm>
-#include <strings.h>
 
 namespace rtl {
 
@@ -14,7 +15,7 @@ bool ClassInfo::inheritsFrom(const ClassInfo* ancestor) const noexcept {
 bool ClassInfo::inheritsFrom(const char* ancestorName) const noexcept {
     if (!ancestorName) return false;
     for (const ClassInfo* c = this; c; c = c->parent)
-        if (strcasecmp(c->name, ancestorName) == 0) return true;
+        if (sameName(std::string_view(c->name), std::string_view(ancestorName))) return true;
     return false;
 }
 

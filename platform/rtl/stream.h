@@ -9,8 +9,11 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <string>
 
 namespace rtl {
+
+class TComponent;
 
 enum class TSeekOrigin : std::uint8_t { soBeginning, soCurrent, soEnd };
 
@@ -42,6 +45,27 @@ public:
 
     // The bytes from the position to the end (the position moves there).
     QByteArray readRemaining();
+
+    // --- components in the platform's binary format (streamreader.h) ---
+    // Reads a component into instance, or into a new one of the stream's
+    // (registered) class when instance is null.
+    TComponent* ReadComponent(TComponent* instance);
+    // The same after a resource header (ReadResHeader).
+    TComponent* ReadComponentRes(TComponent* instance);
+    void WriteComponent(TComponent* instance) { WriteDescendent(instance, nullptr); }
+    void WriteComponentRes(const std::string& resName, TComponent* instance) {
+        WriteDescendentRes(resName, instance, nullptr);
+    }
+    void WriteDescendent(TComponent* instance, TComponent* ancestor);
+    void WriteDescendentRes(const std::string& resName, TComponent* instance, TComponent* ancestor);
+    // A 16-bit resource header for an RCDATA resource named resName (upper
+    // case, at most 63 characters); fixupInfo is where its data starts.
+    void WriteResourceHeader(const std::string& resName, std::int32_t& fixupInfo);
+    // Writes the data's size into the header once the data is written.
+    void FixupResourceHeader(std::int32_t fixupInfo);
+    // Skips such a header; raises EInvalidImage "Invalid stream format" when
+    // there is none.
+    void ReadResHeader();
 };
 
 // Reads a byte-order mark at the position: FF FE gives csUnicode, FE FF

@@ -48,6 +48,14 @@ std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count) {
     if (position_ > kMaxSize || count > kMaxSize - position_)
         throw EStreamError(QStringLiteral("Out of memory while expanding memory stream"));
     const std::int64_t end = position_ + count;
+    if (end > Capacity()) {
+        // Growing moves the block: bytes that come from inside it are copied first.
+        const char* src = static_cast<const char*>(buffer);
+        if (memory_ && src >= memory_ && src < memory_ + Capacity()) {
+            const std::vector<char> copy(src, src + count);
+            return Write(copy.data(), count);
+        }
+    }
     if (end > size_) {
         const std::int64_t oldSize = size_;
         reserveFor(end);
@@ -56,7 +64,7 @@ std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count) {
             std::memset(memory_ + oldSize, 0, static_cast<std::size_t>(position_ - oldSize));
         size_ = end;
     }
-    std::memcpy(memory_ + position_, buffer, static_cast<std::size_t>(count));
+    std::memmove(memory_ + position_, buffer, static_cast<std::size_t>(count));
     position_ = end;
     return count;
 }
@@ -77,6 +85,7 @@ void TMemoryStream::Clear() {
 }
 
 void TMemoryStream::LoadFromStream(TStream* stream) {
+    if (stream == this) return; // it holds its own content already
     stream->SetPosition(0);
     const std::int64_t count = stream->Size();
     SetSize(count);

@@ -29,7 +29,14 @@ std::int64_t TCustomMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) 
 }
 
 void TCustomMemoryStream::SaveToStream(TStream* stream) {
-    if (size_ != 0) stream->WriteBuffer(memory_, size_);
+    if (size_ == 0) return;
+    if (stream == this) {
+        // Writing may grow (and move) the very block being written.
+        const QByteArray copy(memory_, static_cast<qsizetype>(size_));
+        stream->WriteBuffer(copy.constData(), copy.size());
+        return;
+    }
+    stream->WriteBuffer(memory_, size_);
 }
 
 void TCustomMemoryStream::SaveToFile(const QString& fileName) {

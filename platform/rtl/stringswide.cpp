@@ -189,6 +189,26 @@ int TWideStrings::IndexOfObject(const TObject* object) const {
     return -1;
 }
 
+QStringList TWideStrings::toStringList() const {
+    QStringList r;
+    const int count = GetCount();
+    r.reserve(count);
+    for (int i = 0; i < count; ++i) r << Get(i);
+    return r;
+}
+
+void TWideStrings::setStringList(const QStringList& items) {
+    BeginUpdate();
+    try {
+        Clear();
+        for (const QString& s : items) Add(s);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
 TWideStrings::String TWideStrings::Names(int index) const {
     return strcore::extractName(Get(index), nameValueSeparator_);
 }

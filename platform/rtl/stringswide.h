@@ -13,6 +13,7 @@
 #include "platform/rtl/stream.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace rtl {
@@ -65,6 +66,10 @@ public:
     TObject* Objects(int index) const { return GetObject(index); }
     void SetObjects(int index, TObject* o) { PutObject(index, o); }
     int Count() const { return GetCount(); }
+
+    // The items as a QStringList, and the other way round (objects dropped).
+    QStringList toStringList() const;
+    void setStringList(const QStringList& items);
 
     // --- names and values ---
     String Names(int index) const;

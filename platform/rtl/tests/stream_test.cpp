@@ -66,6 +66,21 @@ TEST(MemoryStream, ReadsAndWritesAroundTheEnd) {
     EXPECT_EQ(m.Position(), 0);
 }
 
+TEST(MemoryStream, CopiesOfItself) {
+    TMemoryStream m;
+    m.WriteBuffer("abc", 3);
+    m.SaveToStream(&m); // appends its own bytes at the position
+    EXPECT_EQ(m.bytes(), QByteArray("abcabc"));
+    m.LoadFromStream(&m);
+    EXPECT_EQ(m.bytes(), QByteArray("abcabc"));
+    m.SetPosition(m.Size());
+    m.WriteBuffer(m.Memory() + 1, 2); // from inside the block while it grows
+    EXPECT_EQ(m.bytes(), QByteArray("abcabcbc"));
+    m.SetPosition(0);
+    EXPECT_EQ(m.CopyFrom(&m, 0), 8);
+    EXPECT_EQ(m.bytes(), QByteArray("abcabcbcabcabcbc"));
+}
+
 TEST(Stream, CopyFromAndAbstractStream) {
     TStringStream src("hello world");
     TMemoryStream dst;

@@ -290,6 +290,26 @@ TYPED_TEST(StringListBoth, AssignCopiesSettingsAndSurvivesSelf) {
     EXPECT_EQ(copy.GetCount(), 4);
 }
 
+TEST(StringLists, CustomSortComparesPositions) {
+    TWideStringList list;
+    list.SetCommaText(QStringLiteral("ccc,a,bb,dddd,e"));
+    using Impl = strcore::StringListImpl<TWideStrings>;
+    list.CustomSort([](Impl* l, int i, int j) {
+        const auto a = l->Get(i).size(), b = l->Get(j).size();
+        return a < b ? -1 : a > b ? 1 : 0;
+    });
+    EXPECT_EQ(list.Get(0).size(), 1); // "a" and "e" in either order: the sort is not stable
+    EXPECT_EQ(list.Get(1).size(), 1);
+    EXPECT_EQ(list.Get(2), QStringLiteral("bb"));
+    EXPECT_EQ(list.Get(3), QStringLiteral("ccc"));
+    EXPECT_EQ(list.Get(4), QStringLiteral("dddd"));
+    // A callback that contradicts itself cannot make the sort leave the list.
+    list.CustomSort([](Impl*, int, int) { return std::rand() % 3 - 1; });
+    EXPECT_EQ(list.GetCount(), 5);
+    list.Sort();
+    EXPECT_EQ(list.CommaText(), QStringLiteral("a,bb,ccc,dddd,e"));
+}
+
 TEST(StringLists, CrossWidthAssignAndAnsiView) {
     TWideStringList wide;
     wide.SetCommaText(QStringLiteral("Привет,日本"));
@@ -310,6 +330,8 @@ TEST(StringLists, CrossWidthAssignAndAnsiView) {
     wide.SetAnsiStrings(&narrow);
     EXPECT_EQ(wide.GetCount(), 2);
     EXPECT_EQ(wide.ClassName(), QStringLiteral("TTntStringList"));
+    wide.setStringList({"x", "y"});
+    EXPECT_EQ(wide.toStringList(), QStringList({"x", "y"}));
     EXPECT_TRUE(wide.InheritsFrom("TWideStrings"));
     EXPECT_TRUE(wide.InheritsFrom("TTntStrings"));
 }
