@@ -4,6 +4,7 @@
 // collects the exceptions the event boundary catches.
 
 #include "platform/vcl/eventguard.h"
+#include "platform/vcl/types.h"
 #include "platform/vcl/vclsetup.h"
 
 #include <QApplication>
@@ -16,6 +17,15 @@
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
+
+namespace vcl {
+inline void PrintTo(const TRect& r, std::ostream* os) {
+    *os << "(" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << ")";
+}
+inline void PrintTo(const TPoint& p, std::ostream* os) {
+    *os << "(" << p.X << "," << p.Y << ")";
+}
+} // namespace vcl
 
 namespace vcltest {
 
