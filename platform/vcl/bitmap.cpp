@@ -24,6 +24,45 @@ std::uint16_t le16(const QByteArray& b, int at) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
+void put32(QByteArray& b, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void put16(QByteArray& b, std::uint16_t v) {
+    b.append(static_cast<char>(v & 0xFF));
+    b.append(static_cast<char>(v >> 8));
+}
+
+// A 32-bit BMP (BI_RGB, bottom-up rows of blue, green, red, alpha).
+QByteArray bmp32(const QImage& source) {
+    const QImage img = source.convertToFormat(QImage::Format_ARGB32);
+    const std::uint32_t pixels = static_cast<std::uint32_t>(img.width()) * img.height() * 4;
+    QByteArray b;
+    b.reserve(static_cast<int>(54 + pixels));
+    b.append("BM");
+    put32(b, 54 + pixels);
+    put32(b, 0);
+    put32(b, 54);
+    put32(b, 40);
+    put32(b, static_cast<std::uint32_t>(img.width()));
+    put32(b, static_cast<std::uint32_t>(img.height()));
+    put16(b, 1);
+    put16(b, 32);
+    put32(b, 0); // BI_RGB
+    put32(b, pixels);
+    put32(b, 3780); // 96 dots per inch
+    put32(b, 3780);
+    put32(b, 0);
+    put32(b, 0);
+    for (int y = img.height() - 1; y >= 0; --y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            put32(b, line[x]);
+    }
+    return b;
+}
+
 QImage paintable(const QImage& img) {
     if (img.isNull()) return img;
     if (img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_ARGB32);
@@ -267,13 +306,23 @@ void TBitmap::SaveToStream(rtl::TStream* stream) {
     case TPixelFormat::pf4bit:
     case TPixelFormat::pf8bit:
         img = img.convertToFormat(QImage::Format_Indexed8);
+        // A full palette keeps the depth (a short one is written with 4 bits).
+        if (pixelFormat_ == TPixelFormat::pf8bit && img.colorCount() < 256) img.setColorCount(256);
         break;
-    case TPixelFormat::pf32bit:
-        img = img.convertToFormat(QImage::Format_ARGB32);
+    case TPixelFormat::pf24bit:
+        img = img.convertToFormat(QImage::Format_RGB888);
         break;
-    default:
-        img = img.convertToFormat(QImage::Format_RGB32);
+    case TPixelFormat::pf15bit:
+    case TPixelFormat::pf16bit:
+        img = img.convertToFormat(QImage::Format_RGB888);
         break;
+    default: {
+        // Qt writes true colour with 24 bits; 32-bit bitmaps (and the
+        // device format, which is 32 bits deep here) are written here.
+        const QByteArray bytes = bmp32(img);
+        stream->WriteBuffer(bytes.constData(), bytes.size());
+        return;
+    }
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);

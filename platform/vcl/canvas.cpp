@@ -5,11 +5,27 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QTextOption>
 #include <cmath>
 #include <deque>
 
 namespace vcl {
+
+namespace {
+// The text as drawn with hotkey marks: "&&" shows one "&", other marks go.
+QString stripAmpersands(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            out += text[++i];
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+} // namespace
 
 TCanvas::TCanvas()
     : font_(std::make_unique<TFont>()), pen_(std::make_unique<TPen>()),
@@ -145,17 +161,13 @@ void TCanvas::LineTo(int x, int y) {
     QPainter* p = prepare(true, false);
     if (!p) return;
     Changing();
-    const int dx = x - from.X, dy = y - from.Y;
-    const int steps = std::max(std::abs(dx), std::abs(dy));
-    if (steps == 0) return;
-    if (pen_->Width() > 1) {
-        p->drawLine(from.X, from.Y, x, y);
-    } else {
-        // The end point itself is not drawn.
-        const int ex = from.X + static_cast<int>(std::lround(double(dx) * (steps - 1) / steps));
-        const int ey = from.Y + static_cast<int>(std::lround(double(dy) * (steps - 1) / steps));
-        p->drawLine(from.X, from.Y, ex, ey);
-    }
+    if (from.X == x && from.Y == y) return;
+    // A flat cap leaves the end point out, as the platform's lines do;
+    // wide pens end round, as the platform's geometric pens.
+    QPen pen = p->pen();
+    pen.setCapStyle(pen_->Width() > 1 ? Qt::RoundCap : Qt::FlatCap);
+    p->setPen(pen);
+    p->drawLine(from.X, from.Y, x, y);
     Changed();
 }
 
@@ -450,12 +462,25 @@ void TCanvas::TextRect(TRect& r, QString& text, TTextFormat format) {
         if (format.has(F::tfModifyString)) text = shown;
     }
     if (format.has(F::tfCalcRect)) {
-        const QRect bound = fm.boundingRect(
-            QRect(r.Left, r.Top, std::max(1, r.Width()), 100000),
-            flags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom),
-            shown);
-        r.Right = r.Left + bound.width();
-        r.Bottom = r.Top + bound.height();
+        if (format.has(F::tfWordBreak)) {
+            const QRect bound = fm.boundingRect(
+                QRect(r.Left, r.Top, std::max(1, r.Width()), 100000),
+                flags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom),
+                shown);
+            r.Right = r.Left + bound.width();
+            r.Bottom = r.Top + bound.height();
+            return;
+        }
+        const QStringList lines =
+            format.has(F::tfSingleLine)
+                ? QStringList{shown}
+                : shown.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        int width = 0;
+        for (const QString& line : lines)
+            width = std::max(width, fm.horizontalAdvance(
+                                        format.has(F::tfNoPrefix) ? line : stripAmpersands(line)));
+        r.Right = r.Left + width;
+        r.Bottom = r.Top + fm.height() * static_cast<int>(lines.size());
         return;
     }
     QPainter* p = painter();
