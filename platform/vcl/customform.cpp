@@ -133,7 +133,12 @@ void TCustomForm::showWindow() {
         applyPosition();
     }
     formState_.include(TFormStateE::fsShowing);
-    DoShow();
+    try {
+        DoShow();
+    } catch (...) {
+        if (self.get()) formState_.exclude(TFormStateE::fsShowing);
+        throw;
+    }
     if (!self.get()) return;
     formState_.exclude(TFormStateE::fsShowing);
     QWidget* w = widget();

@@ -76,6 +76,21 @@ bool sizeable(const TCustomForm& form) {
 void FormBackend::push(TControl& control, QWidget& widget, int aspect) const {
     auto& form = static_cast<TCustomForm&>(control);
     auto* fw = dynamic_cast<FormWidget*>(&widget);
+    if (form.Parent()) {
+        // A form inside another control is placed and shown like a control.
+        switch (aspect) {
+        case kAspectBounds:
+        case kAspectVisible:
+        case kAspectZOrder:
+            WidgetBackend::push(control, widget, aspect);
+            return;
+        case kAspectWindowFlags:
+            if (widget.isWindow()) widget.setWindowFlags(Qt::Widget);
+            return;
+        default:
+            break;
+        }
+    }
     switch (aspect) {
     case kAspectBounds: {
         const TRect f = form.frameMargins();

@@ -18,7 +18,8 @@ TCustomForm* formOf(TControl* c) {
 } // namespace
 
 FormWidget::FormWidget(std::shared_ptr<ControlLink> link, QWidget* parent)
-    : QWidget(parent, Qt::Window), link_(link), client_(new ControlWidget(link, this)) {
+    : QWidget(parent, parent ? Qt::Widget : Qt::Window), link_(link),
+      client_(new ControlWidget(link, this)) {
     client_->setAttribute(Qt::WA_NoSystemBackground, false);
 }
 
