@@ -33,6 +33,14 @@
 #if __has_include("codelib/CMakeLists.txt")
 #error "the platform bindings see the code library"
 #endif
+
+#elif defined(KS_PROBE_VCL)
+#if !__has_include("platform/vcl/CMakeLists.txt") || !__has_include("platform/win/CMakeLists.txt") || !__has_include("platform/rtl/CMakeLists.txt")
+#error "the visual layer cannot see its own headers, system services or the runtime library"
+#endif
+#if __has_include("platform/pascal/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt")
+#error "the visual layer sees the engine or the code library"
+#endif
 #endif
 
 // An object library needs a symbol of its own.

@@ -1,0 +1,731 @@
+#include "platform/vcl/customform.h"
+
+#include "platform/rtl/exceptions.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/bitmap.h"
+#include "platform/vcl/controlcanvas.h"
+#include "platform/vcl/controlwidget.h"
+#include "platform/vcl/eventguard.h"
+#include "platform/vcl/formbackend.h"
+#include "platform/vcl/formwidget.h"
+#include "platform/vcl/icon.h"
+#include "platform/vcl/keymap.h"
+#include "platform/vcl/mainmenu.h"
+#include "platform/vcl/menuitem.h"
+#include "platform/vcl/monitor.h"
+#include "platform/vcl/screen.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+namespace vcl {
+
+namespace {
+const QString kCannotFocus = QStringLiteral("Cannot focus a disabled or invisible window");
+
+void wakeLoop() {
+    if (auto* d = QAbstractEventDispatcher::instance(QThread::currentThread())) d->wakeUp();
+}
+} // namespace
+
+TCustomForm::TCustomForm(rtl::TComponent* owner) : TScrollingWinControl(owner) {
+    formState_.include(TFormStateE::fsCreating);
+    TControl::SetVisible(false);
+    SetAutoScroll(false);
+    SetColor(clBtnFace);
+    SetParentFont(false);
+    SetBounds(0, 0, 320, 240);
+    SetControlStyle(TControlStyle(ControlStyle()).include(TControlStyleE::csAcceptsControls));
+    if (Screen) Screen->AddForm(this);
+    formState_.exclude(TFormStateE::fsCreating);
+}
+
+TCustomForm::~TCustomForm() {
+    if (Screen) Screen->RemoveForm(this);
+    if (Application) Application->ControlDestroyed(this);
+}
+
+void TCustomForm::AfterConstruction() {
+    if (created_) return;
+    created_ = true;
+    DoCreate();
+}
+
+void TCustomForm::BeforeDestruction() {
+    // Hidden (OnHide) and told (OnDestroy) while everything still exists.
+    if (Visible()) guarded(this, [this] { Hide(); });
+    if (Screen) Screen->RemoveForm(this);
+    guarded(this, [this] { DoDestroy(); });
+    TScrollingWinControl::BeforeDestruction();
+}
+
+void TCustomForm::DoCreate() {
+    if (onCreate_) onCreate_(this);
+}
+
+void TCustomForm::DoDestroy() {
+    if (onDestroy_) onDestroy_(this);
+}
+
+void TCustomForm::DoShow() {
+    if (onShow_) onShow_(this);
+}
+
+void TCustomForm::DoHide() {
+    if (onHide_) onHide_(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& action) {
+    if (onClose_) onClose_(this, action);
+}
+
+void TCustomForm::Activate() {
+    if (onActivate_) onActivate_(this);
+}
+
+void TCustomForm::Deactivate() {
+    if (onDeactivate_) onDeactivate_(this);
+}
+
+// --- showing and hiding -------------------------------------------------------------
+
+bool TCustomForm::Showing() const {
+    if (Parent()) return TScrollingWinControl::Showing();
+    QWidget* w = widget();
+    return Visible() && w && w->isVisible();
+}
+
+void TCustomForm::SetVisible(bool v) {
+    if (v == Visible()) return;
+    TControl::SetVisible(v);
+    if (v) {
+        formState_.include(TFormStateE::fsVisible);
+        showWindow();
+    } else {
+        formState_.exclude(TFormStateE::fsVisible);
+        hideWindow();
+    }
+}
+
+void TCustomForm::updateWidgetPresence() {
+    if (Parent()) {
+        TScrollingWinControl::updateWidgetPresence();
+        return;
+    }
+    // A window of its own, made when it is needed (shown, or its handle
+    // asked for); a form that leaves its parent loses the child widget.
+    if (widget() && widget()->parentWidget()) DestroyWidget();
+}
+
+void TCustomForm::CreateWindowHandle() {
+    if (!Parent() && !widgetExists()) CreateWidget(nullptr);
+}
+
+void TCustomForm::showWindow() {
+    rtl::TWeak<TCustomForm> self(this);
+    HandleNeeded();
+    if (!Parent() && !positioned_) {
+        positioned_ = true;
+        applyPosition();
+    }
+    formState_.include(TFormStateE::fsShowing);
+    try {
+        DoShow();
+    } catch (...) {
+        if (self.get()) formState_.exclude(TFormStateE::fsShowing);
+        throw;
+    }
+    if (!self.get()) return;
+    formState_.exclude(TFormStateE::fsShowing);
+    QWidget* w = widget();
+    if (!w || !Visible()) return;
+    if (Parent()) {
+        w->show();
+    } else {
+        switch (windowState_) {
+        case TWindowState::wsMinimized:
+            w->showMinimized();
+            break;
+        case TWindowState::wsMaximized:
+            w->showMaximized();
+            break;
+        default:
+            w->showNormal();
+            break;
+        }
+        widgetGeometryChanged();
+        w->raise();
+        w->activateWindow();
+        if (Screen) Screen->formActivated(this);
+    }
+    if (!self.get()) return;
+    TWinControl* focus = activeControl_;
+    if (!focus || !focus->CanFocus()) focus = firstFocusable();
+    if (focus && focus->widget()) focus->widget()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TCustomForm::hideWindow() {
+    rtl::TWeak<TCustomForm> self(this);
+    DoHide();
+    if (!self.get()) return;
+    if (QWidget* w = widget()) w->hide();
+    if (Screen) Screen->formHidden(this);
+}
+
+TWinControl* TCustomForm::firstFocusable() const {
+    return FindNextControl(nullptr, true, true, false);
+}
+
+void TCustomForm::applyPosition() {
+    TRect area = Rect(0, 0, 0, 0);
+    const TCustomForm* around = nullptr;
+    switch (position_) {
+    case TPosition::poScreenCenter:
+        if (Screen) area = Rect(0, 0, Screen->Width(), Screen->Height());
+        break;
+    case TPosition::poDesktopCenter:
+        if (Screen) area = Screen->DesktopRect();
+        break;
+    case TPosition::poOwnerFormCenter:
+        around = dynamic_cast<const TCustomForm*>(Owner());
+        [[fallthrough]];
+    case TPosition::poMainFormCenter:
+        if (!around && Application) around = Application->mainCustomForm();
+        if (around == this) around = nullptr;
+        if (around)
+            area = around->BoundsRect();
+        else if (Screen)
+            area = Rect(0, 0, Screen->Width(), Screen->Height());
+        break;
+    default:
+        return;
+    }
+    if (area.IsEmpty()) return;
+    int x = area.Left + (area.Width() - Width()) / 2;
+    int y = area.Top + (area.Height() - Height()) / 2;
+    if (Screen) {
+        const TRect desk = Screen->DesktopRect();
+        if (x < desk.Left) x = desk.Left;
+        if (y < desk.Top) y = desk.Top;
+    }
+    SetBounds(x, y, Width(), Height());
+}
+
+int TCustomForm::ShowModal() {
+    if (Visible() || !Enabled() || formState_.has(TFormStateE::fsModal) ||
+        formState_.has(TFormStateE::fsShowing))
+        throw rtl::EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
+    rtl::TWeak<TCustomForm> self(this);
+    formState_.include(TFormStateE::fsModal);
+    modalResult_ = mrNone;
+    if (Application) Application->modalStarted();
+    HandleNeeded();
+    if (QWidget* w = widget(); w && !Parent()) {
+        w->setWindowModality(Qt::ApplicationModal);
+        // The dialog stays above the window it was opened from.
+        TCustomForm* owner = PopupParent();
+        if (!owner && Screen) owner = Screen->ActiveCustomForm();
+        if (owner == this) owner = nullptr;
+        if (!owner && Application) owner = Application->mainCustomForm();
+        if (owner && owner != this && owner->widget()) {
+            w->winId();
+            owner->widget()->winId();
+            if (QWindow* win = w->windowHandle())
+                win->setTransientParent(owner->widget()->windowHandle());
+        }
+    }
+    TModalResult result = mrCancel;
+    try {
+        Show();
+        while (self.get()) {
+            if (Application) {
+                Application->HandleMessage();
+                if (!self.get()) break;
+                if (Application->Terminated()) modalResult_ = mrCancel;
+            } else {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                if (!self.get()) break;
+            }
+            if (modalResult_ != mrNone) closeModal();
+            if (!self.get()) break;
+            result = modalResult_;
+            if (result != mrNone) break;
+        }
+    } catch (...) {
+        if (self.get()) {
+            formState_.exclude(TFormStateE::fsModal);
+            if (QWidget* w = widget()) w->setWindowModality(Qt::NonModal);
+            Hide();
+        }
+        if (Application) Application->modalEnded();
+        throw;
+    }
+    if (self.get()) {
+        Hide();
+        formState_.exclude(TFormStateE::fsModal);
+        if (QWidget* w = widget()) w->setWindowModality(Qt::NonModal);
+    }
+    if (Application) Application->modalEnded();
+    return result;
+}
+
+void TCustomForm::closeModal() {
+    rtl::TWeak<TCustomForm> self(this);
+    TCloseAction action = TCloseAction::caNone;
+    if (CloseQuery()) {
+        if (!self.get()) return;
+        action = TCloseAction::caHide;
+        DoClose(action);
+        if (!self.get()) return;
+    }
+    if (!self.get()) return;
+    switch (action) {
+    case TCloseAction::caNone:
+        modalResult_ = mrNone;
+        break;
+    case TCloseAction::caFree:
+        Release();
+        break;
+    default:
+        break;
+    }
+}
+
+void TCustomForm::SetModalResult(TModalResult r) {
+    modalResult_ = r;
+    if (r != mrNone && formState_.has(TFormStateE::fsModal)) wakeLoop();
+}
+
+bool TCustomForm::CloseQuery() {
+    bool canClose = true;
+    if (onCloseQuery_) onCloseQuery_(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::Close() {
+    if (formState_.has(TFormStateE::fsModal)) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    rtl::TWeak<TCustomForm> self(this);
+    if (!CloseQuery() || !self.get()) return;
+    TCloseAction action = TCloseAction::caHide;
+    DoClose(action);
+    if (!self.get() || action == TCloseAction::caNone) return;
+    if (Application && Application->mainCustomForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+    case TCloseAction::caHide:
+        Hide();
+        break;
+    case TCloseAction::caMinimize:
+        SetWindowState(TWindowState::wsMinimized);
+        break;
+    case TCloseAction::caFree:
+        Release();
+        break;
+    default:
+        break;
+    }
+}
+
+void TCustomForm::Release() {
+    if (!QCoreApplication::instance()) {
+        Free();
+        return;
+    }
+    rtl::TWeak<TCustomForm> self(this);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self] {
+            if (TCustomForm* f = self.get()) guarded(f, [f] { f->Free(); });
+        },
+        Qt::QueuedConnection);
+}
+
+// --- window ---------------------------------------------------------------------------
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle s) {
+    if (s == borderStyle_) return;
+    borderStyle_ = s;
+    pushAspect(FormBackend::kAspectWindowFlags);
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons icons) {
+    if (icons == borderIcons_) return;
+    borderIcons_ = icons;
+    pushAspect(FormBackend::kAspectWindowFlags);
+}
+
+void TCustomForm::SetFormStyle(TFormStyle s) {
+    if (s == formStyle_) return;
+    formStyle_ = s;
+    pushAspect(FormBackend::kAspectWindowFlags);
+}
+
+void TCustomForm::SetWindowState(TWindowState s) {
+    if (s == windowState_) return;
+    windowState_ = s;
+    QWidget* w = widget();
+    if (!w || Parent() || !w->isVisible()) return;
+    switch (s) {
+    case TWindowState::wsMinimized:
+        w->showMinimized();
+        break;
+    case TWindowState::wsMaximized:
+        w->showMaximized();
+        break;
+    default:
+        w->showNormal();
+        break;
+    }
+}
+
+TRect TCustomForm::RestoredBounds() const {
+    QWidget* w = widget();
+    if (w && windowState_ != TWindowState::wsNormal) {
+        const QRect g = w->normalGeometry();
+        if (g.isValid())
+            return Rect(g.x() - frame_.Left, g.y() - frame_.Top, g.x() + g.width() + frame_.Right,
+                        g.y() + g.height() + frame_.Bottom);
+    }
+    if (windowState_ != TWindowState::wsNormal && !restored_.IsEmpty()) return restored_;
+    return BoundsRect();
+}
+
+TMonitor* TCustomForm::Monitor() const {
+    return Screen ? Screen->MonitorFromRect(BoundsRect(), TMonitorDefaultTo::mdNearest) : nullptr;
+}
+
+void TCustomForm::MakeFullyVisible(TMonitor* monitor) {
+    if (!monitor) monitor = Monitor();
+    if (!monitor) return;
+    const TRect wa = monitor->WorkareaRect();
+    int x = Left(), y = Top();
+    if (x + Width() > wa.Right) x = wa.Right - Width();
+    if (y + Height() > wa.Bottom) y = wa.Bottom - Height();
+    if (x < wa.Left) x = wa.Left;
+    if (y < wa.Top) y = wa.Top;
+    SetBounds(x, y, Width(), Height());
+}
+
+TIcon* TCustomForm::Icon() {
+    if (!icon_) {
+        icon_ = std::make_unique<TIcon>();
+        icon_->setOwnerNotify([this] { pushAspect(FormBackend::kAspectIcon); });
+    }
+    return icon_.get();
+}
+
+void TCustomForm::SetIcon(TIcon* icon) {
+    Icon()->Assign(icon);
+}
+
+void TCustomForm::SetAlphaBlend(bool v) {
+    if (v == alphaBlend_) return;
+    alphaBlend_ = v;
+    pushAspect(FormBackend::kAspectOpacity);
+}
+
+void TCustomForm::SetAlphaBlendValue(std::uint8_t v) {
+    if (v == alphaBlendValue_) return;
+    alphaBlendValue_ = v;
+    pushAspect(FormBackend::kAspectOpacity);
+}
+
+TCustomForm* TCustomForm::PopupParent() const {
+    return static_cast<TCustomForm*>(popupParent_);
+}
+
+void TCustomForm::SetPopupParent(TCustomForm* form) {
+    if (form == popupParent_) return;
+    if (popupParent_) popupParent_->RemoveFreeNotification(this);
+    popupParent_ = form;
+    if (form) {
+        form->FreeNotification(this);
+        popupMode_ = TPopupMode::pmExplicit;
+    }
+}
+
+TMainMenu* TCustomForm::Menu() const {
+    return static_cast<TMainMenu*>(menu_);
+}
+
+void TCustomForm::SetMenu(TMainMenu* menu) {
+    if (menu == menu_) return;
+    if (menu_) menu_->RemoveFreeNotification(this);
+    menu_ = menu;
+    if (menu) menu->FreeNotification(this);
+    menuChanged();
+}
+
+void TCustomForm::menuChanged() {
+    pushAspect(FormBackend::kAspectMenu);
+    Realign();
+}
+
+int TCustomForm::menuBarHeight() const {
+    auto* fw = dynamic_cast<FormWidget*>(widget());
+    return fw ? fw->menuBarHeight() : 0;
+}
+
+void TCustomForm::Notification(rtl::TComponent* component, rtl::TOperation operation) {
+    TScrollingWinControl::Notification(component, operation);
+    if (operation != rtl::TOperation::opRemove) return;
+    if (component == popupParent_) popupParent_ = nullptr;
+    if (component == menu_) {
+        menu_ = nullptr;
+        if (!ComponentState().has(rtl::TComponentStateE::csDestroying)) menuChanged();
+    }
+}
+
+// --- focus ----------------------------------------------------------------------------
+
+void TCustomForm::SetActiveControl(TWinControl* control) {
+    if (control == activeControl_) return;
+    if (control && (control == this || control->parentForm(false) != this || !control->CanFocus()))
+        throw rtl::EInvalidOperation(kCannotFocus);
+    activeControl_ = control;
+    if (control && Showing())
+        if (QWidget* w = control->widget()) w->setFocus(Qt::OtherFocusReason);
+}
+
+void TCustomForm::FocusControl(TWinControl* control) {
+    SetActiveControl(control);
+    if (control && Showing())
+        if (QWidget* w = control->widget()) w->setFocus(Qt::OtherFocusReason);
+}
+
+void TCustomForm::DefocusControl(TWinControl* control, bool removing) {
+    if (!control) return;
+    if (removing && control->ContainsControl(focusedControl_)) focusedControl_ = control->Parent();
+    if (control->ContainsControl(activeControl_)) activeControl_ = nullptr;
+}
+
+bool TCustomForm::SetFocusedControl(TWinControl* control) {
+    focusMovedTo(control);
+    return true;
+}
+
+void TCustomForm::SetFocus() {
+    if (!Visible() || !Enabled()) throw rtl::EInvalidOperation(kCannotFocus);
+    if (QWidget* w = widget()) {
+        w->activateWindow();
+        if (Screen && !Parent()) Screen->formActivated(this);
+    }
+}
+
+bool TCustomForm::CanFocus() const {
+    return Visible() && Enabled();
+}
+
+void TCustomForm::controlRemoving(TControl* control) {
+    if (!control) return;
+    auto contains = [control](TWinControl* c) {
+        if (!c) return false;
+        if (c == control) return true;
+        auto* w = dynamic_cast<TWinControl*>(control);
+        return w && w->ContainsControl(c);
+    };
+    if (contains(activeControl_)) activeControl_ = nullptr;
+    if (contains(focusedControl_)) focusedControl_ = nullptr;
+}
+
+void TCustomForm::focusMovedTo(TWinControl* control) {
+    if (control == focusedControl_) return;
+    rtl::TWeak<TCustomForm> self(this);
+    // OnExit from the old control up to the container that holds both,
+    // OnEnter from there down to the new one, as the platform sends them.
+    std::vector<TWinControl*> exits, enters;
+    for (TWinControl* c = focusedControl_; c && c != this; c = c->Parent())
+        if (!control || !c->ContainsControl(control)) exits.push_back(c);
+    for (TWinControl* c = control; c && c != this; c = c->Parent())
+        if (!focusedControl_ || !c->ContainsControl(focusedControl_))
+            enters.insert(enters.begin(), c);
+    focusedControl_ = control;
+    if (control) activeControl_ = control;
+    for (TWinControl* c : exits) {
+        rtl::TWeak<TWinControl> alive(c);
+        guarded(c, [c] { c->DoExit(); });
+        if (!self.get()) return;
+        (void)alive;
+    }
+    for (TWinControl* c : enters) {
+        rtl::TWeak<TWinControl> alive(c);
+        if (!alive.get()) continue;
+        guarded(c, [c] { c->DoEnter(); });
+        if (!self.get()) return;
+    }
+    if (Screen) Screen->activeControlChanged();
+}
+
+bool TCustomForm::dialogKey(std::uint16_t key) {
+    rtl::TWeak<TCustomForm> self(this);
+    if (focusedControl_ && focusedControl_->Visible() && focusedControl_->Enabled() &&
+        focusedControl_->dialogKeyResponse(key, true))
+        return true;
+    if (!self.get()) return true;
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    for (TWinControl* c : list) {
+        rtl::TWeak<TWinControl> alive(c);
+        if (!alive.get() || !c->CanFocus()) continue;
+        if (c->dialogKeyResponse(key, false)) return true;
+        if (!self.get()) return true;
+    }
+    return false;
+}
+
+// --- actions ---------------------------------------------------------------------------
+
+void TCustomForm::UpdateActions() {
+    InitiateAction();
+    if (TMainMenu* menu = Menu())
+        for (int i = 0; i < menu->Items()->Count(); ++i) {
+            TMenuItem* item = menu->Items()->Items(i);
+            if (item->Visible()) item->InitiateAction();
+        }
+    std::vector<TControl*> todo;
+    for (int i = 0; i < ControlCount(); ++i)
+        todo.push_back(Controls(i));
+    rtl::TWeak<TCustomForm> self(this);
+    while (!todo.empty()) {
+        TControl* c = todo.back();
+        todo.pop_back();
+        if (!c->Visible()) continue;
+        rtl::TWeak<TControl> alive(c);
+        c->InitiateAction();
+        if (!self.get()) return;
+        if (!alive.get()) continue;
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            for (int i = 0; i < w->ControlCount(); ++i)
+                todo.push_back(w->Controls(i));
+    }
+}
+
+// --- painting ----------------------------------------------------------------------------
+
+TCanvas* TCustomForm::Canvas() {
+    if (!canvas_) {
+        canvas_ = std::make_unique<TControlCanvas>(this);
+        canvas_->SetFont(Font());
+        canvas_->Brush()->SetColor(Color());
+    }
+    return canvas_.get();
+}
+
+void TCustomForm::Paint() {
+    if (onPaint_) onPaint_(this);
+}
+
+void TCustomForm::PaintWidget(QPainter& painter, const QRect& dirty) {
+    TCanvas* c = Canvas();
+    c->SetFont(Font());
+    c->Brush()->SetColor(Color());
+    c->beginPaint(&painter, dirty);
+    try {
+        Paint();
+    } catch (...) {
+        c->endPaint();
+        throw;
+    }
+    c->endPaint();
+}
+
+TBitmap* TCustomForm::GetFormImage() {
+    auto* bitmap = new TBitmap();
+    const TRect client = ClientRect();
+    bitmap->SetSize(client.Width(), client.Height());
+    HandleNeeded();
+    if (QWidget* w = widget()) {
+        QWidget* area = backend().container(*w);
+        QImage img = bitmap->image();
+        QPainter p(&img);
+        area->render(&p, QPoint(0, 0), QRegion(),
+                     QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        p.end();
+        bitmap->setImage(img);
+    }
+    return bitmap;
+}
+
+// --- geometry ------------------------------------------------------------------------------
+
+TRect TCustomForm::ClientRect() const {
+    const TRect f = Parent() ? TRect{} : frame_;
+    const int b = BorderWidth();
+    return Rect(0, 0, std::max(0, Width() - f.Left - f.Right - 2 * b),
+                std::max(0, Height() - f.Top - f.Bottom - menuBarHeight() - 2 * b));
+}
+
+TPoint TCustomForm::ClientOrigin() const {
+    if (QWidget* w = widget(); w && w->isVisible()) {
+        const QPoint p = backend().container(*w)->mapToGlobal(QPoint(0, 0));
+        return TPoint{p.x(), p.y()};
+    }
+    if (Parent()) return TScrollingWinControl::ClientOrigin();
+    return TPoint{Left() + frame_.Left, Top() + frame_.Top + menuBarHeight()};
+}
+
+void TCustomForm::BoundsChanged(bool sizeChanged) {
+    TScrollingWinControl::BoundsChanged(sizeChanged);
+    if (windowState_ == TWindowState::wsNormal) restored_ = BoundsRect();
+}
+
+void TCustomForm::widgetGeometryChanged() {
+    QWidget* w = widget();
+    if (!w || Parent() || !w->isVisible()) return;
+    const QRect fg = w->frameGeometry(), g = w->geometry();
+    const TRect frame{g.x() - fg.x(), g.y() - fg.y(), (fg.x() + fg.width()) - (g.x() + g.width()),
+                      (fg.y() + fg.height()) - (g.y() + g.height())};
+    if (frame != frame_) {
+        // The frame became known (or changed): the window keeps the outer
+        // size the form asked for, and the client area follows.
+        frame_ = frame;
+        if (windowState_ == TWindowState::wsNormal) {
+            pushAspect(kAspectBounds);
+            Realign();
+            return;
+        }
+    }
+    setBoundsFromWidget(TRect::from(fg));
+}
+
+void TCustomForm::widgetStateChanged() {
+    QWidget* w = widget();
+    if (!w) return;
+    const Qt::WindowStates s = w->windowState();
+    if (s & Qt::WindowMinimized)
+        windowState_ = TWindowState::wsMinimized;
+    else if (s & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        windowState_ = TWindowState::wsMaximized;
+    else
+        windowState_ = TWindowState::wsNormal;
+}
+
+void TCustomForm::widgetActivated(bool active) {
+    if (!Screen) return;
+    if (active)
+        Screen->formActivated(this);
+    else
+        Screen->formDeactivated(this);
+}
+
+void TCustomForm::setActiveFlag(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    if (active) {
+        formState_.include(TFormStateE::fsActivated);
+        Activate();
+    } else {
+        Deactivate();
+    }
+}
+
+} // namespace vcl

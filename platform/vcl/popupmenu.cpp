@@ -1,0 +1,57 @@
+#include "platform/vcl/popupmenu.h"
+
+#include "platform/vcl/menubuilder.h"
+
+#include <QApplication>
+#include <QMenu>
+
+namespace vcl {
+
+TPopupMenu::~TPopupMenu() {
+    if (shown_) shown_->deleteLater();
+}
+
+void TPopupMenu::SetPopupComponent(rtl::TComponent* c) {
+    if (c == popupComponent_) return;
+    if (popupComponent_) popupComponent_->RemoveFreeNotification(this);
+    popupComponent_ = c;
+    if (c) c->FreeNotification(this);
+}
+
+void TPopupMenu::DoPopup() {
+    if (onPopup_) onPopup_(this);
+}
+
+void TPopupMenu::Popup(int x, int y) {
+    popupPoint_ = TPoint{x, y};
+    rtl::TWeak<TPopupMenu> self(this);
+    DoPopup();
+    if (!self.get()) return;
+    for (int i = 0; i < Items()->Count(); ++i)
+        Items()->Items(i)->InitiateAction();
+    if (!self.get() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (shown_) shown_->deleteLater();
+    QMenu* menu = MenuBuilder::buildMenu(Items(), nullptr);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    shown_ = menu;
+    int left = x;
+    const int width = menu->sizeHint().width();
+    if (alignment_ == TPopupAlignment::paRight) left -= width;
+    if (alignment_ == TPopupAlignment::paCenter) left -= width / 2;
+    menu->popup(QPoint(left, y));
+}
+
+void TPopupMenu::itemChanged(TMenuItem* item, bool rebuild) {
+    if (ComponentState().has(rtl::TComponentStateE::csDestroying)) return;
+    // A menu that shows keeps its entries: refilling it could delete the
+    // entry whose click is running; it is built anew at the next Popup.
+    if (onChange_) onChange_(this, item, rebuild);
+}
+
+void TPopupMenu::Notification(rtl::TComponent* component, rtl::TOperation operation) {
+    TMenu::Notification(component, operation);
+    if (operation == rtl::TOperation::opRemove && component == popupComponent_)
+        popupComponent_ = nullptr;
+}
+
+} // namespace vcl

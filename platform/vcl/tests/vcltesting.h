@@ -1,0 +1,75 @@
+#pragma once
+// Shared by the visual layer's tests: one QApplication (offscreen) and the
+// visual layer for the whole test program, event pumping, and a sink that
+// collects the exceptions the event boundary catches.
+
+#include "platform/vcl/eventguard.h"
+#include "platform/vcl/types.h"
+#include "platform/vcl/vclsetup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace vcl {
+inline void PrintTo(const TRect& r, std::ostream* os) {
+    *os << "(" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << ")";
+}
+inline void PrintTo(const TPoint& p, std::ostream* os) {
+    *os << "(" << p.X << "," << p.Y << ")";
+}
+} // namespace vcl
+
+namespace vcltest {
+
+inline QApplication& app() {
+    static int argc = 1;
+    static char name[] = "vcl_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* instance = [] {
+        auto* a = new QApplication(argc, argv);
+        vcl::initialize();
+        return a;
+    }();
+    return *instance;
+}
+
+// Handles pending events, for at least ms milliseconds.
+inline void pump(int ms = 0) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (t.elapsed() < ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Collects what reaches the exception boundary while it lives.
+class CaughtExceptions {
+public:
+    CaughtExceptions() {
+        previous_ = vcl::setExceptionSink([this](rtl::TObject*, std::exception_ptr e) {
+            messages.push_back(vcl::describeException(e).message);
+        });
+    }
+    ~CaughtExceptions() { vcl::setExceptionSink(std::move(previous_)); }
+    std::vector<QString> messages;
+
+private:
+    vcl::ExceptionSink previous_;
+};
+
+class VclTest : public ::testing::Test {
+protected:
+    void SetUp() override { app(); }
+    void TearDown() override { pump(); }
+};
+
+} // namespace vcltest
