@@ -8,7 +8,9 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <deque>
 #include <dlfcn.h>
+#include <mutex>
 
 namespace codelib {
 
@@ -18,8 +20,14 @@ std::string text(const char* s) {
     return s ? std::string(s) : std::string();
 }
 
-const char* orNull(const std::string& s) {
-    return s.empty() ? nullptr : s.c_str();
+// FreeImage keeps the pointers it is given for a plug-in's names for as long
+// as the plug-in is registered, so the texts live to the end of the program.
+const char* keep(const std::string& s) {
+    if (s.empty()) return nullptr;
+    static std::mutex m;
+    static std::deque<std::string> texts;
+    std::lock_guard lock(m);
+    return texts.emplace_back(s).c_str();
 }
 
 FREE_IMAGE_FORMAT fif(FIFormat f) {
@@ -120,8 +128,8 @@ FIFormat TFIInformer::RegisterLocalPlugin(FIInitProc InitProc, const std::string
                                           const std::string& Extension,
                                           const std::string& RegExpr) {
     if (!InitProc) return kFIFormatUnknown;
-    return FreeImage_RegisterLocalPlugin(InitProc, orNull(Format), orNull(Description),
-                                         orNull(Extension), orNull(RegExpr));
+    return FreeImage_RegisterLocalPlugin(InitProc, keep(Format), keep(Description), keep(Extension),
+                                         keep(RegExpr));
 }
 
 FIFormat TFIInformer::RegisterExternalPlugin(const QString& Path, const std::string& Format,
@@ -141,8 +149,8 @@ FIFormat TFIInformer::RegisterExternalPlugin(const QString& Path, const std::str
     }
     auto init = reinterpret_cast<FIInitProc>(dlsym(library, "Init"));
     const FIFormat format =
-        init ? FreeImage_RegisterLocalPlugin(init, orNull(Format), orNull(Description),
-                                             orNull(Extension), orNull(RegExpr))
+        init ? FreeImage_RegisterLocalPlugin(init, keep(Format), keep(Description), keep(Extension),
+                                             keep(RegExpr))
              : kFIFormatUnknown;
     if (format == kFIFormatUnknown) {
         if (!init)

@@ -8,7 +8,8 @@
 //    every load, save and transform call on entry, so that after a failed
 //    call it tells why;
 //  - an optional sink (the host sends the messages to its log);
-//  - the logging category "kestrune.codelib.freeimage" (debug level).
+//  - the logging category "kestrune.codelib.freeimage" (debug level, off
+//    unless QT_LOGGING_RULES switches it on).
 // FreeImage may call back on any thread that uses it (thumbnail workers
 // included); the sink is called on that thread.
 
