@@ -1,0 +1,180 @@
+#include "codelib/figuard_p.h"
+
+#include "codelib/fimessages.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+
+namespace codelib::fi {
+
+QByteArray nativeName(const QString& fileName) {
+    QString name = fileName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QFile::encodeName(name);
+}
+
+std::FILE* openFile(const QString& fileName, const char* mode, FIFormat format) {
+    std::FILE* f = std::fopen(nativeName(fileName).constData(), mode);
+    if (!f) {
+        const int err = errno;
+        FIReportMessage(format, QStringLiteral("Cannot open file \"%1\": %2")
+                                    .arg(fileName, QString::fromLocal8Bit(std::strerror(err))));
+    }
+    return f;
+}
+
+namespace {
+
+unsigned DLL_CALLCONV stdioRead(void* buffer, unsigned size, unsigned count, fi_handle h) {
+    return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(h)));
+}
+unsigned DLL_CALLCONV stdioWrite(void* buffer, unsigned size, unsigned count, fi_handle h) {
+    return static_cast<unsigned>(std::fwrite(buffer, size, count, static_cast<std::FILE*>(h)));
+}
+int DLL_CALLCONV stdioSeek(fi_handle h, long offset, int origin) {
+    return std::fseek(static_cast<std::FILE*>(h), offset, origin);
+}
+long DLL_CALLCONV stdioTell(fi_handle h) {
+    return std::ftell(static_cast<std::FILE*>(h));
+}
+
+unsigned DLL_CALLCONV memRead(void* buffer, unsigned size, unsigned count, fi_handle h) {
+    return FreeImage_ReadMemory(buffer, size, count, static_cast<FIMEMORY*>(h));
+}
+unsigned DLL_CALLCONV memWrite(void* buffer, unsigned size, unsigned count, fi_handle h) {
+    return FreeImage_WriteMemory(buffer, size, count, static_cast<FIMEMORY*>(h));
+}
+int DLL_CALLCONV memSeek(fi_handle h, long offset, int origin) {
+    return FreeImage_SeekMemory(static_cast<FIMEMORY*>(h), offset, origin) ? 0 : -1;
+}
+long DLL_CALLCONV memTell(fi_handle h) {
+    return FreeImage_TellMemory(static_cast<FIMEMORY*>(h));
+}
+
+bool readBytes(FreeImageIO* io, FIHandle h, void* buffer, unsigned count) {
+    return io->read_proc(buffer, 1, count, h) == count;
+}
+
+// Skips the data sub-blocks that follow a GIF extension or image; false at
+// the end of the data.
+bool skipSubBlocks(FreeImageIO* io, FIHandle h) {
+    for (;;) {
+        std::uint8_t len = 0;
+        if (!readBytes(io, h, &len, 1)) return false;
+        if (len == 0) return true;
+        if (io->seek_proc(h, len, SEEK_CUR) != 0) return false;
+    }
+}
+
+// FreeImage's GIF decoder allocates each frame at its own size (at most 8
+// bits per pixel) and, with GIF_PLAYBACK, the logical screen at 32 bits.
+// Only sizes are checked; a damaged file is left to the decoder.
+bool gifFits(FreeImageIO* io, FIHandle h, int flags) {
+    std::uint8_t header[13];
+    if (!readBytes(io, h, header, sizeof header) || std::memcmp(header, "GIF", 3) != 0) return true;
+    const int screenWidth = header[6] | header[7] << 8;
+    const int screenHeight = header[8] | header[9] << 8;
+    if ((flags & GIF_PLAYBACK) && !fits(screenWidth, screenHeight, 32, FIF_GIF)) return false;
+    if (header[10] & 0x80) io->seek_proc(h, 3L << ((header[10] & 7) + 1), SEEK_CUR);
+    for (;;) {
+        std::uint8_t block = 0;
+        if (!readBytes(io, h, &block, 1)) return true;
+        if (block == 0x21) { // extension: label, then sub-blocks
+            std::uint8_t label;
+            if (!readBytes(io, h, &label, 1) || !skipSubBlocks(io, h)) return true;
+        } else if (block == 0x2C) { // image descriptor
+            std::uint8_t d[9];
+            if (!readBytes(io, h, d, sizeof d)) return true;
+            if (!fits(d[4] | d[5] << 8, d[6] | d[7] << 8, 8, FIF_GIF)) return false;
+            if (d[8] & 0x80) io->seek_proc(h, 3L << ((d[8] & 7) + 1), SEEK_CUR);
+            std::uint8_t codeSize;
+            if (!readBytes(io, h, &codeSize, 1) || !skipSubBlocks(io, h)) return true;
+        } else {
+            return true; // trailer or damage
+        }
+    }
+}
+
+} // namespace
+
+FreeImageIO* stdioIO() {
+    static FreeImageIO io{stdioRead, stdioWrite, stdioSeek, stdioTell};
+    return &io;
+}
+
+FreeImageIO* memoryIO() {
+    static FreeImageIO io{memRead, memWrite, memSeek, memTell};
+    return &io;
+}
+
+std::uint64_t pixelBytes(std::int64_t width, std::int64_t height, std::int64_t bpp) noexcept {
+    auto magnitude = [](std::int64_t v) {
+        return v < 0 ? 0 - static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+    };
+    const unsigned __int128 pitch = (magnitude(width) * magnitude(bpp) + 31) / 32 * 4;
+    const unsigned __int128 bytes = pitch * magnitude(height);
+    return bytes > UINT64_MAX ? UINT64_MAX : static_cast<std::uint64_t>(bytes);
+}
+
+bool fits(std::int64_t width, std::int64_t height, std::int64_t bpp, FIFormat format) {
+    if (pixelBytes(width, height, bpp) <= kFIMaxPixelBytes) return true;
+    FIReportMessage(format,
+                    QStringLiteral("Image too large: %1 x %2 pixels at %3 bits per pixel need more "
+                                   "than %4 MiB")
+                        .arg(width)
+                        .arg(height)
+                        .arg(bpp)
+                        .arg(kFIMaxPixelBytes >> 20));
+    return false;
+}
+
+unsigned typeBpp(FIImageType type, unsigned bitmapBpp) noexcept {
+    switch (type) {
+    case FIT_BITMAP:
+        return bitmapBpp;
+    case FIT_UINT16:
+    case FIT_INT16:
+        return 16;
+    case FIT_UINT32:
+    case FIT_INT32:
+    case FIT_FLOAT:
+        return 32;
+    case FIT_DOUBLE:
+        return 64;
+    case FIT_RGB16:
+        return 48;
+    case FIT_RGBA16:
+        return 64;
+    case FIT_RGBF:
+        return 96;
+    default:
+        return 128; // FIT_COMPLEX, FIT_RGBAF, unknown
+    }
+}
+
+bool headerFits(FIFormat format, FreeImageIO* io, FIHandle handle, int flags) {
+    if (!io || (flags & FIF_LOAD_NOPIXELS)) return true;
+    const auto fif = static_cast<FREE_IMAGE_FORMAT>(format);
+    const long start = io->tell_proc(handle);
+    bool ok = true;
+    if (format == FIF_GIF) {
+        ok = gifFits(io, handle, flags);
+    } else if (format >= 0 && FreeImage_FIFSupportsNoPixels(fif)) {
+        if (FIBITMAP* header =
+                FreeImage_LoadFromHandle(fif, io, handle, flags | FIF_LOAD_NOPIXELS)) {
+            ok = fits(FreeImage_GetWidth(header), FreeImage_GetHeight(header),
+                      typeBpp(FreeImage_GetImageType(header), FreeImage_GetBPP(header)), format);
+            FreeImage_Unload(header);
+        }
+    }
+    io->seek_proc(handle, start, SEEK_SET);
+    return ok;
+}
+
+FIBITMAP* loadChecked(FIFormat format, FreeImageIO* io, FIHandle handle, int flags) {
+    if (!headerFits(format, io, handle, flags)) return nullptr;
+    return FreeImage_LoadFromHandle(static_cast<FREE_IMAGE_FORMAT>(format), io, handle, flags);
+}
+
+} // namespace codelib::fi

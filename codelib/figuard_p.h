@@ -1,0 +1,53 @@
+#pragma once
+// Private helpers of the FreeImage layer: file names for FreeImage's narrow
+// functions, handle I/O over stdio files and FreeImage memory streams, and
+// the size guard that keeps an image's pixel memory within kFIMaxPixelBytes
+// (fitypes.h). Included only by the layer's .cpp files, after FreeImage.h.
+
+#include "codelib/fitypes.h"
+
+#include <FreeImage.h>
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <cstdio>
+
+namespace codelib::fi {
+
+// The name FreeImage's narrow functions take: "\" read as "/" (scripts
+// written for Windows use it), encoded as the file system's UTF-8.
+QByteArray nativeName(const QString& fileName);
+
+// Opens a file for FreeImage's handle I/O; reports the system's reason on
+// failure. The caller closes it with fclose.
+std::FILE* openFile(const QString& fileName, const char* mode, FIFormat format);
+
+// Handle I/O over a stdio FILE* and over a FreeImage memory stream (FIMEMORY*).
+FreeImageIO* stdioIO();
+FreeImageIO* memoryIO();
+
+// Pixel memory of a width x height image at bpp bits per pixel, rows padded
+// to 32 bits; sizes are taken as absolute values (as FreeImage does);
+// saturates instead of overflowing.
+std::uint64_t pixelBytes(std::int64_t width, std::int64_t height, std::int64_t bpp) noexcept;
+
+// True when such an image fits kFIMaxPixelBytes; otherwise reports
+// "Image too large: ..." for the format and answers false.
+bool fits(std::int64_t width, std::int64_t height, std::int64_t bpp, FIFormat format = -1);
+
+// Bits per pixel of an image of this FreeImage type; for FIT_BITMAP the
+// given depth. Unknown types answer the largest depth of any type.
+unsigned typeBpp(FIImageType type, unsigned bitmapBpp) noexcept;
+
+// Reads the header of the image at the handle's position and answers
+// whether the image the decoder would allocate fits the limit; the position
+// is restored. Formats FreeImage can read headers of (FIF_LOAD_NOPIXELS) are
+// asked through a header-only load; GIF is walked here (FreeImage has no
+// header-only GIF load); other formats and header-only loads pass.
+bool headerFits(FIFormat format, FreeImageIO* io, FIHandle handle, int flags);
+
+// FreeImage_LoadFromHandle behind headerFits.
+FIBITMAP* loadChecked(FIFormat format, FreeImageIO* io, FIHandle handle, int flags);
+
+} // namespace codelib::fi

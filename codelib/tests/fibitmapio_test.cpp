@@ -1,0 +1,387 @@
+// TFIBitmap loading and saving: files with Cyrillic names, format detection
+// and its fall-backs, rtl streams, FreeImage memory streams, damaged files
+// and files whose headers claim huge pictures.
+
+#include "codelib/fibitmap.h"
+#include "codelib/fiinformer.h"
+#include "codelib/fimemoryio.h"
+#include "codelib/fimessages.h"
+
+#include "platform/rtl/streammemory.h"
+
+#include "fitesthelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using codelib::FILastMessage;
+using codelib::TFIBitmap;
+using codelib::TFIMemoryIO;
+using fitest::fillPattern;
+using fitest::noise;
+using fitest::readFile;
+using fitest::TempFolder;
+using fitest::writeFile;
+
+namespace {
+
+// The pattern at the depth a format case asks for: 8 bits quantised, 32
+// bits with a varying alpha.
+void makePicture(TFIBitmap& b, unsigned bpp) {
+    fillPattern(b, 24, 16, bpp == 32 ? 32 : 24);
+    if (bpp == 8) {
+        ASSERT_TRUE(b.ColorQuantize(FIQ_WUQUANT));
+    }
+    if (bpp == 32) {
+        for (unsigned x = 0; x < 24; ++x) {
+            codelib::TRGBQuad c = fitest::pixel(b, x, 0);
+            c.rgbReserved = static_cast<std::uint8_t>(x * 10);
+            b.SetPixelColor(x, 0, c);
+        }
+    }
+}
+
+struct Format {
+    const char* name; // file name, Cyrillic
+    int fif;
+    unsigned bpp;
+    int saveFlags;
+    int tolerance; // largest channel difference after the round trip
+};
+
+const Format kFormats[] = {
+    {"снимок.png", FIF_PNG, 24, 0, 0},
+    {"палитра.png", FIF_PNG, 8, 0, 0},
+    {"альфа.png", FIF_PNG, 32, 0, 0},
+    {"снимок.bmp", FIF_BMP, 24, 0, 0},
+    {"палитра.bmp", FIF_BMP, 8, 0, 0},
+    {"снимок.tif", FIF_TIFF, 24, 0, 0},
+    {"альфа.tiff", FIF_TIFF, 32, 0, 0},
+    {"палитра.gif", FIF_GIF, 8, 0, 0},
+    {"снимок.jpg", FIF_JPEG, 24, JPEG_QUALITYSUPERB | JPEG_SUBSAMPLING_444, 16},
+    {"снимок.tga", FIF_TARGA, 32, 0, 0},
+};
+
+TEST(TFIBitmapIO, RoundTripsThroughFiles) {
+    TempFolder dir;
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        TFIBitmap picture, loaded;
+        makePicture(picture, f.bpp);
+        const QString file = dir.file(QString::fromUtf8(f.name));
+        ASSERT_TRUE(picture.CanSave(f.fif));
+        ASSERT_TRUE(picture.SaveToFile(file, -1, f.saveFlags)) << FILastMessage().toStdString();
+        ASSERT_TRUE(loaded.LoadFromFile(file)) << FILastMessage().toStdString();
+        EXPECT_EQ(loaded.BitsPerPixel(), f.bpp);
+        EXPECT_LE(fitest::maxDifference(picture, loaded), f.tolerance);
+        if (f.bpp == 32) {
+            codelib::TRGBQuad c;
+            loaded.GetPixelColor(7, 0, c);
+            EXPECT_EQ(c.rgbReserved, 70);
+        }
+    }
+}
+
+TEST(TFIBitmapIO, FormatByContentThenByExtension) {
+    TempFolder dir;
+    TFIBitmap picture;
+    makePicture(picture, 24);
+    const QString png = dir.file(QStringLiteral("настоящий.png"));
+    ASSERT_TRUE(picture.SaveToFile(png));
+    const QByteArray bytes = readFile(png);
+    ASSERT_TRUE(bytes.startsWith("\x89PNG"));
+
+    // The content wins over a wrong extension, and no extension is needed.
+    for (const char* name : {"на самом деле png.jpg", "без расширения"}) {
+        const QString file = dir.file(QString::fromUtf8(name));
+        writeFile(file, bytes);
+        TFIBitmap b;
+        EXPECT_TRUE(b.LoadFromFile(file)) << name;
+        EXPECT_EQ(b.Width(), 24u);
+    }
+    // Paths written for Windows.
+    TFIBitmap back;
+    EXPECT_TRUE(back.LoadFromFile(QString(png).replace(QLatin1Char('/'), QLatin1Char('\\'))));
+
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* message;
+    };
+    QDir().mkpath(dir.file(QStringLiteral("папка.png")));
+    const Case failures[] = {
+        {"шум.png", noise(500), ""}, // by extension, FreeImage fails
+        {"шум.qqq", noise(500), "Unknown image format"},
+        {"шум.g3", noise(500), "cannot be read"}, // Debian's FreeImage reads no G3
+        {"пусто.bmp", QByteArray(), ""},
+    };
+    for (const Case& c : failures) {
+        const QString file = dir.file(QString::fromUtf8(c.name));
+        writeFile(file, c.content);
+        TFIBitmap b(FIT_BITMAP, 2, 2, 24);
+        fitest::Recorder r(b);
+        EXPECT_FALSE(b.LoadFromFile(file)) << c.name;
+        EXPECT_TRUE(b.IsValid()) << "a failed load keeps the picture";
+        EXPECT_EQ(r.joined(), QString());
+        EXPECT_FALSE(FILastMessage().isEmpty()) << c.name;
+        EXPECT_TRUE(FILastMessage().contains(QLatin1String(c.message)))
+            << c.name << ": " << FILastMessage().toStdString();
+    }
+    TFIBitmap b;
+    EXPECT_FALSE(b.LoadFromFile(dir.file(QStringLiteral("нет такого.png"))));
+    EXPECT_TRUE(FILastMessage().contains(QLatin1String("Cannot open")));
+    EXPECT_FALSE(b.LoadFromFile(dir.file(QStringLiteral("папка.png"))));
+}
+
+TEST(TFIBitmapIO, SaveChoosesFormatAndRefusesWhatItCannotStore) {
+    TempFolder dir;
+    TFIBitmap rgb;
+    makePicture(rgb, 24);
+    const QString gif = dir.file(QStringLiteral("цвет.gif"));
+    EXPECT_FALSE(rgb.CanSave(FIF_GIF));
+    EXPECT_FALSE(rgb.SaveToFile(gif));
+    EXPECT_FALSE(QFile::exists(gif));
+    EXPECT_TRUE(FILastMessage().contains(QLatin1String("cannot store")));
+    EXPECT_FALSE(rgb.SaveToFile(dir.file(QStringLiteral("что.qqq"))));
+    const QString dat = dir.file(QStringLiteral("данные.dat"));
+    ASSERT_TRUE(rgb.SaveToFile(dat, FIF_JPEG));
+    EXPECT_TRUE(readFile(dat).startsWith("\xFF\xD8"));
+    TFIBitmap floats(FIT_FLOAT, 4, 4, 32);
+    EXPECT_TRUE(floats.CanSave(FIF_TIFF));
+    EXPECT_FALSE(floats.CanSave(FIF_PNG));
+    EXPECT_FALSE(rgb.CanSave(-1));
+}
+
+TEST(TFIBitmapIO, StreamsAreReadWholeAndWrittenAtThePosition) {
+    TFIBitmap picture;
+    makePicture(picture, 24);
+    rtl::TMemoryStream stream;
+    stream.WriteBuffer("ABC", 3);
+    ASSERT_TRUE(picture.SaveToStream(FIF_PNG, &stream));
+    const QByteArray bytes = stream.bytes();
+    ASSERT_TRUE(bytes.startsWith("ABC\x89PNG"));
+
+    rtl::TMemoryStream png;
+    png.WriteBuffer(bytes.constData() + 3, bytes.size() - 3);
+    // The position is at the end: loading starts from the beginning anyway.
+    TFIBitmap loaded;
+    ASSERT_TRUE(loaded.LoadFromStream(&png));
+    EXPECT_EQ(fitest::maxDifference(picture, loaded), 0);
+    EXPECT_EQ(codelib::Informer()->GetFileTypeFromStream(&png), FIF_PNG);
+
+    rtl::TMemoryStream empty;
+    EXPECT_FALSE(loaded.LoadFromStream(&empty));
+    EXPECT_FALSE(loaded.LoadFromStream(nullptr));
+    EXPECT_EQ(codelib::Informer()->GetFileTypeFromStream(&empty), -1);
+    EXPECT_TRUE(loaded.IsValid());
+}
+
+TEST(TFIBitmapIO, MemoryStreams) {
+    TFIBitmap picture;
+    makePicture(picture, 8);
+    TFIMemoryIO out;
+    ASSERT_TRUE(out.IsValid());
+    ASSERT_TRUE(picture.SaveToMemory(FIF_BMP, &out));
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    ASSERT_TRUE(out.Acquire(data, size));
+    EXPECT_GT(size, 24u * 16u);
+    EXPECT_EQ(static_cast<std::uint32_t>(out.Tell()), size);
+    EXPECT_EQ(out.Format(), -1); // at the end
+    ASSERT_TRUE(out.Seek(0, SEEK_SET));
+    EXPECT_EQ(out.Format(), FIF_BMP);
+    EXPECT_EQ(out.Tell(), 0);
+    TFIBitmap loaded;
+    ASSERT_TRUE(loaded.LoadFromMemory(&out));
+    EXPECT_EQ(fitest::maxDifference(picture, loaded), 0);
+
+    // A stream on caller bytes reads them and never writes into them.
+    QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray original = bytes;
+    TFIMemoryIO in(reinterpret_cast<std::uint8_t*>(bytes.data()), size);
+    char two[2];
+    EXPECT_EQ(in.Read(two, 1, 2), 2u);
+    EXPECT_EQ(QByteArray(two, 2), QByteArray("BM"));
+    EXPECT_EQ(in.Write("xy", 1, 2), 0u);
+    EXPECT_FALSE(picture.SaveToMemory(FIF_PNG, &in));
+    EXPECT_EQ(bytes, original);
+    EXPECT_TRUE(in.Seek(-2, SEEK_CUR));
+    EXPECT_FALSE(in.Seek(-1, SEEK_SET));
+    FIBITMAP* raw = in.LoadBitmap(FIF_BMP);
+    ASSERT_NE(raw, nullptr);
+    FreeImage_Unload(raw);
+}
+
+// Damaged input: every way of breaking a file of each format, through
+// files and memory. A result of true must come with a picture, false with a
+// message; nothing may crash (the sanitizer build runs this too).
+TEST(TFIBitmapIO, DamagedFilesFailCleanly) {
+    TempFolder dir;
+    int loadedAnyway = 0;
+    for (const Format& f : kFormats) {
+        TFIBitmap picture;
+        makePicture(picture, f.bpp);
+        TFIMemoryIO out;
+        ASSERT_TRUE(picture.SaveToMemory(f.fif, &out, f.saveFlags));
+        std::uint8_t* data = nullptr;
+        std::uint32_t size = 0;
+        out.Acquire(data, size);
+        const QByteArray good(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+
+        QList<QByteArray> broken = {good.left(8),
+                                    good.left(good.size() / 3),
+                                    good.left(good.size() * 2 / 3),
+                                    good.left(good.size() - 1),
+                                    QByteArray(),
+                                    good.left(4) + noise(300)};
+        QByteArray flipped = good;
+        for (qsizetype i = flipped.size() / 4; i < flipped.size(); i += 7)
+            flipped[i] = static_cast<char>(~flipped[i]);
+        broken << flipped;
+        for (qsizetype i = 0; i < broken.size(); ++i) {
+            SCOPED_TRACE(std::string(f.name) + " case " + std::to_string(i));
+            const QString file =
+                dir.file(QStringLiteral("испорчен-%1-").arg(i) + QString::fromUtf8(f.name));
+            writeFile(file, broken[i]);
+            TFIBitmap b;
+            const bool ok = b.LoadFromFile(file);
+            EXPECT_EQ(ok, b.IsValid());
+            if (!ok) {
+                EXPECT_FALSE(FILastMessage().isEmpty());
+            }
+            loadedAnyway += ok;
+
+            QByteArray copy = broken[i];
+            TFIMemoryIO memory(reinterpret_cast<std::uint8_t*>(copy.data()),
+                               static_cast<std::uint32_t>(copy.size()));
+            TFIBitmap m;
+            const bool fromMemory = m.LoadFromMemory(&memory);
+            EXPECT_EQ(fromMemory, m.IsValid());
+            if (ok && m.IsValid()) m.ConvertTo24Bits(); // the pixels are usable
+        }
+    }
+    // Decoders give what they could read of some truncated files; most
+    // damage is refused.
+    EXPECT_LT(loadedAnyway, 40);
+}
+
+// --- headers claiming huge pictures --------------------------------------------------
+
+std::uint32_t crc32(const char* data, qsizetype size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (qsizetype i = 0; i < size; ++i) {
+        crc ^= static_cast<std::uint8_t>(data[i]);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void put32be(QByteArray& b, qsizetype at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<char>(v >> (24 - 8 * i));
+}
+void put16be(QByteArray& b, qsizetype at, unsigned v) {
+    b[at] = static_cast<char>(v >> 8);
+    b[at + 1] = static_cast<char>(v);
+}
+void put16le(QByteArray& b, qsizetype at, unsigned v) {
+    b[at] = static_cast<char>(v);
+    b[at + 1] = static_cast<char>(v >> 8);
+}
+void put32le(QByteArray& b, qsizetype at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<char>(v >> (8 * i));
+}
+unsigned get16le(const QByteArray& b, qsizetype at) {
+    return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8;
+}
+
+// A real file of the format with its size fields rewritten: without the
+// guard FreeImage would allocate gigabytes and fill them.
+QByteArray hugeFile(int fif) {
+    TFIBitmap picture;
+    makePicture(picture, fif == FIF_GIF ? 8 : 24);
+    TFIMemoryIO out;
+    EXPECT_TRUE(picture.SaveToMemory(fif, &out));
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    out.Acquire(data, size);
+    QByteArray b(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    switch (fif) {
+    case FIF_PNG: // IHDR: width, height, then its CRC over type and data
+        put32be(b, 16, 60000);
+        put32be(b, 20, 60000);
+        put32be(b, 29, crc32(b.constData() + 12, 17));
+        break;
+    case FIF_JPEG: { // SOF0: length, precision, height, width
+        const qsizetype sof = b.indexOf("\xFF\xC0");
+        put16be(b, sof + 5, 65000);
+        put16be(b, sof + 7, 65000);
+        break;
+    }
+    case FIF_BMP:
+        put32le(b, 18, 60000);
+        put32le(b, 22, 60000);
+        break;
+    case FIF_GIF: { // logical screen, then the first image descriptor
+        put16le(b, 6, 65535);
+        put16le(b, 8, 65535);
+        qsizetype at = 13 + (b[10] & 0x80 ? 3 << ((b[10] & 7) + 1) : 0);
+        while (b[at] == 0x21) { // extensions
+            at += 2;
+            while (b[at] != 0)
+                at += 1 + static_cast<std::uint8_t>(b[at]);
+            ++at;
+        }
+        EXPECT_EQ(b[at], 0x2C);
+        put16le(b, at + 5, 65535);
+        put16le(b, at + 7, 65535);
+        break;
+    }
+    case FIF_TIFF: { // little-endian IFD: width and length tags as LONG
+        const qsizetype ifd = static_cast<std::uint8_t>(b[4]) |
+                              static_cast<std::uint8_t>(b[5]) << 8 |
+                              static_cast<std::uint8_t>(b[6]) << 16;
+        const unsigned entries = get16le(b, ifd);
+        for (unsigned e = 0; e < entries; ++e) {
+            const qsizetype at = ifd + 2 + 12 * e;
+            const unsigned tag = get16le(b, at);
+            if (tag == 256 || tag == 257) {
+                put16le(b, at + 2, 4);
+                put32le(b, at + 8, 70000);
+            }
+        }
+        break;
+    }
+    }
+    return b;
+}
+
+TEST(TFIBitmapIO, HugeHeadersAreRefusedBeforeAllocation) {
+    TempFolder dir;
+    for (int fif : {FIF_PNG, FIF_JPEG, FIF_BMP, FIF_GIF, FIF_TIFF}) {
+        SCOPED_TRACE(fif);
+        QByteArray bytes = hugeFile(fif);
+        const QString file = dir.file(QStringLiteral("огромный.%1").arg(fif));
+        writeFile(file, bytes);
+        TFIBitmap b;
+        EXPECT_FALSE(b.LoadFromFile(file));
+        EXPECT_TRUE(FILastMessage().contains(QLatin1String("too large")))
+            << FILastMessage().toStdString();
+        TFIMemoryIO memory(reinterpret_cast<std::uint8_t*>(bytes.data()),
+                           static_cast<std::uint32_t>(bytes.size()));
+        EXPECT_FALSE(b.LoadFromMemory(&memory));
+        EXPECT_TRUE(FILastMessage().contains(QLatin1String("too large")));
+        // Asking for the header alone allocates nothing and passes.
+        TFIMemoryIO again(reinterpret_cast<std::uint8_t*>(bytes.data()),
+                          static_cast<std::uint32_t>(bytes.size()));
+        if (fif != FIF_GIF) {
+            ASSERT_TRUE(b.LoadFromMemory(&again, FIF_LOAD_NOPIXELS));
+            EXPECT_GE(b.Width(), 60000u);
+        }
+    }
+}
+
+} // namespace
