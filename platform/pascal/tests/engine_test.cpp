@@ -370,7 +370,7 @@ int runKsrun(const std::string& src, std::string& err) {
     auto file = dir / "t.pas";
     std::ofstream(file) << src;
     std::string cmd =
-        std::string(KS_KSRUN) + " " + file.string() + " >/dev/null 2>" + (dir / "err").string();
+        std::string(KS_KSRUN) + " --bare " + file.string() + " >/dev/null 2>" + (dir / "err").string();
     int rc = std::system(cmd.c_str());
     std::ifstream in(dir / "err");
     std::getline(in, err);

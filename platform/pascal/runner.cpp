@@ -1,13 +1,13 @@
-// ksrun [-l] FILE: compiles and runs one script with Writeln registered.
-// Program output goes to stdout, compiler messages and run-time errors to
-// stderr (as UTF-8). Exit code 0 on success, 1 on a compile error, 2 on a
-// run-time error. With -l it lists the compiled code instead of running it.
+// The driver of `ksrun`: see runner.h.
+#include "platform/pascal/runner.h"
+
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
 #include "platform/pascal/lister.h"
 #include "platform/rtl/codepage.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,16 +31,18 @@ std::string toUtf8(std::string_view ansi) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+namespace pascal {
+
+int runnerMain(int argc, char** argv, const RunnerHooks& hooks, const char* usage) {
     bool list = argc == 3 && std::string(argv[1]) == "-l";
     if (argc != 2 && !list) {
-        std::fprintf(stderr, "usage: ksrun [-l] FILE\n");
+        std::fprintf(stderr, "usage: %s\n", usage);
         return 1;
     }
     std::filesystem::path file = argv[argc - 1];
     std::string source;
     if (!readFile(file, source)) {
-        std::fprintf(stderr, "ksrun: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "ksrun: cannot read %s\n", argv[argc - 1]);
         return 1;
     }
     pascal::Compiler compiler;
@@ -58,7 +60,14 @@ int main(int argc, char** argv) {
             }
             return false;
         });
-    compiler.declareRoutine("procedure Writeln(const S: string)");
+    try {
+        if (hooks.declare) hooks.declare(compiler);
+        compiler.declareRoutine("procedure Writeln(const S: string)");
+        if (hooks.declareLate) hooks.declareLate(compiler);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ksrun: %s\n", e.what());
+        return 1;
+    }
     auto program = compiler.compile(file.filename().string(), source);
     if (!program) {
         for (const auto& m : compiler.messages())
@@ -70,11 +79,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     pascal::Executor exec;
+    // Declared after the executor so that it dies first.
+    std::shared_ptr<void> bindings = hooks.bind ? hooks.bind(exec) : nullptr;
     exec.registerRoutine("Writeln", [](pascal::NativeCall& c) {
         std::string s = toUtf8(c.strArg(0));
         s += '\n';
         std::fwrite(s.data(), 1, s.size(), stdout);
     });
+    if (hooks.bindLate) hooks.bindLate(exec);
     if (!exec.load(program)) {
         std::fprintf(stderr, "%s\n", toUtf8(exec.lastError().format()).c_str());
         return 2;
@@ -86,3 +98,5 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+} // namespace pascal

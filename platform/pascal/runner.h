@@ -1,0 +1,31 @@
+#pragma once
+// The command-line runner behind `ksrun`: compiles one script with Writeln
+// registered and runs it. The engine knows no plug-ins; a tool above it
+// passes hooks that declare and bind them, so the same driver serves the
+// bare language and the full script API.
+
+#include <functional>
+#include <memory>
+
+namespace pascal {
+
+class Compiler;
+class Executor;
+
+struct RunnerHooks {
+    // Declarations before and after the runner's own Writeln.
+    std::function<void(Compiler&)> declare;
+    std::function<void(Compiler&)> declareLate;
+    // Bindings before and after Writeln. `bind` may return an object that
+    // must live while the executor runs and die before it (an object model).
+    std::function<std::shared_ptr<void>(Executor&)> bind;
+    std::function<void(Executor&)> bindLate;
+};
+
+// ksrun [-l] FILE. Program output goes to stdout, compiler messages and
+// run-time errors to stderr (as UTF-8). Returns the exit code: 0 on success,
+// 1 on a compile error (or bad usage), 2 on a run-time error. With -l the
+// compiled code is listed instead of run. `usage` names the tool's options.
+int runnerMain(int argc, char** argv, const RunnerHooks& hooks, const char* usage);
+
+} // namespace pascal
