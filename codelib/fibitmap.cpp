@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -751,6 +752,103 @@ QByteArray TFIBitmap::ConvertToRawBits(int Pitch, unsigned Bpp, unsigned RedMask
     FreeImage_ConvertToRawBits(reinterpret_cast<BYTE*>(bits.data()), dib_, Pitch, Bpp, RedMask,
                                GreenMask, BlueMask, TopDown);
     return bits;
+}
+
+// --- packed device-independent bitmaps ---------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kBiRgb = 0, kBiBitfields = 3, kTypeMark = 255;
+constexpr std::size_t kHeaderSize = 40;
+static_assert(sizeof(BITMAPINFOHEADER) == kHeaderSize);
+
+} // namespace
+
+QByteArray TFIBitmap::ToPackedDIB() const {
+    if (!dib_) return {};
+    BITMAPINFOHEADER header = *FreeImage_GetInfoHeader(dib_);
+    const std::size_t colors = FreeImage_GetColorsUsed(dib_);
+    // FreeImage's 16-bit images say BI_BITFIELDS: a reader then expects the
+    // masks after the palette, so they are written.
+    const bool masks = header.biCompression == kBiBitfields;
+    const FIImageType type = ImageType();
+    if (type != FIT_BITMAP) header.biCompression = kTypeMark + static_cast<std::uint32_t>(type);
+    header.biSize = kHeaderSize;
+    const std::size_t pixels = std::size_t{FreeImage_GetPitch(dib_)} * FreeImage_GetHeight(dib_);
+    QByteArray block(static_cast<qsizetype>(kHeaderSize + colors * 4 + (masks ? 12 : 0) + pixels),
+                     '\0');
+    char* out = block.data();
+    std::memcpy(out, &header, kHeaderSize);
+    out += kHeaderSize;
+    if (colors && FreeImage_GetPalette(dib_))
+        std::memcpy(out, FreeImage_GetPalette(dib_), colors * 4);
+    out += colors * 4;
+    if (masks) {
+        const std::uint32_t rgb[3] = {FreeImage_GetRedMask(dib_), FreeImage_GetGreenMask(dib_),
+                                      FreeImage_GetBlueMask(dib_)};
+        std::memcpy(out, rgb, sizeof rgb);
+        out += sizeof rgb;
+    }
+    std::memcpy(out, FreeImage_GetBits(dib_), pixels);
+    return block;
+}
+
+bool TFIBitmap::FromPackedDIB(const void* Data, std::size_t Size) {
+    if (!Data || Size < kHeaderSize) return false;
+    const auto* bytes = static_cast<const std::uint8_t*>(Data);
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, bytes, kHeaderSize);
+    if (header.biSize != kHeaderSize || header.biWidth <= 0 || header.biHeight == 0 ||
+        header.biHeight == INT32_MIN)
+        return false;
+    const std::uint32_t mark = header.biCompression - kTypeMark;
+    const FIImageType type =
+        header.biCompression > kTypeMark && mark >= FIT_UINT16 && mark <= FIT_RGBAF
+            ? static_cast<FIImageType>(mark)
+            : FIT_BITMAP;
+    const int bpp = header.biBitCount;
+    if (type == FIT_BITMAP) {
+        if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
+        if (header.biCompression != kBiRgb && header.biCompression != kBiBitfields) return false;
+    }
+    const bool topDown = header.biHeight < 0;
+    const int width = header.biWidth, height = topDown ? -header.biHeight : header.biHeight;
+    // The palette: biClrUsed entries, all 2^bpp when it says 0 (the format's
+    // rule); images of 16 bits and more keep a palette only as a hint.
+    const std::uint64_t colors =
+        bpp < 16 && header.biClrUsed == 0 ? std::uint64_t{1} << bpp : header.biClrUsed;
+    std::uint64_t offset = kHeaderSize + colors * 4;
+    std::uint32_t masks[3] = {0, 0, 0};
+    if (type == FIT_BITMAP && header.biCompression == kBiBitfields) {
+        if (offset + sizeof masks > Size) return false;
+        std::memcpy(masks, bytes + offset, sizeof masks);
+        offset += sizeof masks;
+    } else if (type == FIT_BITMAP && bpp == 16) {
+        masks[0] = FI16_555_RED_MASK, masks[1] = FI16_555_GREEN_MASK, masks[2] = FI16_555_BLUE_MASK;
+    }
+    if (offset > Size || !fi::fits(width, height, fi::typeBpp(type, bpp))) return false;
+    FIBITMAP* dib = type == FIT_BITMAP
+                        ? FreeImage_Allocate(width, height, bpp, masks[0], masks[1], masks[2])
+                        : FreeImage_AllocateT(static_cast<FREE_IMAGE_TYPE>(type), width, height,
+                                              bpp, masks[0], masks[1], masks[2]);
+    if (!dib) return false;
+    const std::uint64_t pixels = std::uint64_t{FreeImage_GetPitch(dib)} * FreeImage_GetHeight(dib);
+    if (offset + pixels > Size) {
+        FreeImage_Unload(dib);
+        return false;
+    }
+    if (RGBQUAD* palette = bpp < 16 ? FreeImage_GetPalette(dib) : nullptr)
+        std::memcpy(palette, bytes + kHeaderSize,
+                    std::min<std::uint64_t>(colors, FreeImage_GetColorsUsed(dib)) * 4);
+    std::memcpy(FreeImage_GetBits(dib), bytes + offset, pixels);
+    if (topDown) FreeImage_FlipVertical(dib);
+    FreeImage_SetDotsPerMeterX(dib, header.biXPelsPerMeter > 0 ? header.biXPelsPerMeter : 0);
+    FreeImage_SetDotsPerMeterY(dib, header.biYPelsPerMeter > 0 ? header.biYPelsPerMeter : 0);
+    // The picture is complete before anyone hears of it.
+    Clear(false);
+    adopt(dib);
+    Change();
+    return true;
 }
 
 // --- properties ----------------------------------------------------------------------

@@ -23,6 +23,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -203,6 +204,20 @@ public:
     // TopDown; empty when that is not possible.
     QByteArray ConvertToRawBits(int Pitch, unsigned Bpp, unsigned RedMask, unsigned GreenMask,
                                 unsigned BlueMask, bool TopDown) const;
+
+    // --- packed device-independent bitmaps (the clipboard's CF_DIB) ---
+    // The block the global-memory and clipboard members hand to other
+    // programs: the 40-byte info header, ColorsUsed palette entries, for a
+    // header that says BI_BITFIELDS (FreeImage's 16-bit images) the red,
+    // green and blue masks, then Pitch x Height bytes of rows, bottom row
+    // first. An image type other than FIT_BITMAP is marked as 255 + type in
+    // biCompression. Empty when the bitmap is empty.
+    QByteArray ToPackedDIB() const;
+    // Reads such a block (BI_RGB or BI_BITFIELDS, a 40-byte header, a
+    // top-down one too). Installs the picture with one OnChange and no
+    // OnChanging; false, with the bitmap as it was, for a block whose sizes
+    // do not add up or whose picture would be too large.
+    bool FromPackedDIB(const void* Data, std::size_t Size);
 
     // --- properties (0, nullptr, -1 or false when empty) ---
     FIBITMAP* DIB() const noexcept { return dib_; }

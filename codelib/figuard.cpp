@@ -3,6 +3,7 @@
 #include "codelib/fimessages.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -96,6 +97,71 @@ bool gifFits(FreeImageIO* io, FIHandle h, int flags) {
     }
 }
 
+std::uint32_t be16(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 8 | p[1];
+}
+std::uint32_t be32(const std::uint8_t* p) {
+    return be16(p) << 16 | be16(p + 2);
+}
+std::uint32_t le32(const std::uint8_t* p) {
+    return p[0] | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+
+// The sizes other formats without a header-only load declare at their
+// start, read the way FreeImage's decoders read them, with the depth they
+// decode to (JPEG 2000: the 32-bit samples of the codec).
+bool declaredFits(FIFormat format, FreeImageIO* io, FIHandle h) {
+    std::uint8_t head[4096];
+    const unsigned n = io->read_proc(head, 1, sizeof head, h);
+    auto has = [n](unsigned bytes) { return n >= bytes; };
+    switch (format) {
+    case FIF_SGI: // magic, storage, bytes per channel, dimension, x, y, z
+        if (!has(12) || be16(head) != 474) return true;
+        return fits(be16(head + 6), be16(head + 8),
+                    std::clamp<std::uint32_t>(be16(head + 10), 1, 4) * 8 *
+                        std::max(head[3], std::uint8_t{1}),
+                    format);
+    case FIF_DDS: // "DDS ", size, flags, height, width
+        if (!has(20) || std::memcmp(head, "DDS ", 4) != 0) return true;
+        return fits(le32(head + 16), le32(head + 12), 32, format);
+    case FIF_PICT: { // 512 bytes of application data, size, frame
+        if (!has(522)) return true;
+        const std::uint8_t* frame = head + 514;
+        const int top = static_cast<std::int16_t>(be16(frame)),
+                  left = static_cast<std::int16_t>(be16(frame + 2));
+        const int bottom = static_cast<std::int16_t>(be16(frame + 4)),
+                  right = static_cast<std::int16_t>(be16(frame + 6));
+        return fits(right - left, bottom - top, 32, format);
+    }
+    case FIF_LBM: { // "FORM", size, "ILBM" or "PBM ", then chunks up to "BMHD"
+        if (!has(12) || std::memcmp(head, "FORM", 4) != 0) return true;
+        for (unsigned at = 12; at + 8 + 9 <= n;) {
+            const std::uint32_t size = be32(head + at + 4);
+            if (std::memcmp(head + at, "BMHD", 4) == 0)
+                return fits(be16(head + at + 8), be16(head + at + 10), head[at + 16] <= 8 ? 8 : 32,
+                            format);
+            if (size > n) return true;
+            at += 8 + size + (size & 1);
+        }
+        return true;
+    }
+    case FIF_J2K: // SOC, SIZ: length, capabilities, extents, offsets, ..., components
+        if (!has(42) || be16(head) != 0xFF4F || be16(head + 2) != 0xFF51) return true;
+        return fits(std::int64_t{be32(head + 8)} - be32(head + 16),
+                    std::int64_t{be32(head + 12)} - be32(head + 20),
+                    std::int64_t{be16(head + 40)} * 32, format);
+    case FIF_JP2: { // the image header box: height, width, components
+        for (unsigned at = 0; at + 14 <= n; ++at)
+            if (std::memcmp(head + at, "ihdr", 4) == 0)
+                return fits(be32(head + at + 8), be32(head + at + 4),
+                            std::int64_t{be16(head + at + 12)} * 32, format);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 FreeImageIO* stdioIO() {
@@ -160,7 +226,9 @@ bool headerFits(FIFormat format, FreeImageIO* io, FIHandle handle, int flags) {
     bool ok = true;
     if (format == FIF_GIF) {
         ok = gifFits(io, handle, flags);
-    } else if (format >= 0 && FreeImage_FIFSupportsNoPixels(fif)) {
+    } else if (format >= 0 && !FreeImage_FIFSupportsNoPixels(fif)) {
+        ok = declaredFits(format, io, handle);
+    } else if (format >= 0) {
         if (FIBITMAP* header =
                 FreeImage_LoadFromHandle(fif, io, handle, flags | FIF_LOAD_NOPIXELS)) {
             ok = fits(FreeImage_GetWidth(header), FreeImage_GetHeight(header),

@@ -43,8 +43,9 @@ unsigned typeBpp(FIImageType type, unsigned bitmapBpp) noexcept;
 // Reads the header of the image at the handle's position and answers
 // whether the image the decoder would allocate fits the limit; the position
 // is restored. Formats FreeImage can read headers of (FIF_LOAD_NOPIXELS) are
-// asked through a header-only load; GIF is walked here (FreeImage has no
-// header-only GIF load); other formats and header-only loads pass.
+// asked through a header-only load; for GIF, SGI, DDS, PICT, IFF and JPEG
+// 2000 the sizes are read here. WBMP and KOALA cannot claim more than 512
+// MiB; XBM and MNG are left to their decoders. Header-only loads pass.
 bool headerFits(FIFormat format, FreeImageIO* io, FIHandle handle, int flags);
 
 // FreeImage_LoadFromHandle behind headerFits.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 using codelib::rtDotsPerCentimeter;
 using codelib::rtDotsPerInch;
@@ -56,9 +57,17 @@ TEST(TFIBitmap, SetSizeMakesGreyRampPalettes) {
         EXPECT_EQ(e.rgbBlue, c.probe);
         EXPECT_EQ(b.Palette()[0].rgbRed, 0);
     }
-    TFIBitmap grey;
-    ASSERT_TRUE(grey.SetSize(4, 4, 8));
-    EXPECT_TRUE(grey.IsGrayScale() || grey.ColorType() == FIC_MINISBLACK);
+    // Grey scale means a colour palette at 8 bits (FIC_PALETTE), not the
+    // grey ramp FreeImage reports as FIC_MINISBLACK.
+    TFIBitmap ramp;
+    ASSERT_TRUE(ramp.SetSize(4, 4, 8));
+    EXPECT_EQ(ramp.ColorType(), FIC_MINISBLACK);
+    EXPECT_FALSE(ramp.IsGrayScale());
+    ramp.Palette()[3] = TRGBQuad{0, 0, 255, 0};
+    EXPECT_EQ(ramp.ColorType(), FIC_PALETTE);
+    EXPECT_TRUE(ramp.IsGrayScale());
+    TFIBitmap rgb(FIT_BITMAP, 4, 4, 24);
+    EXPECT_FALSE(rgb.IsGrayScale());
 }
 
 TEST(TFIBitmap, FailedSetSizeLeavesItEmptyWithoutEvents) {
@@ -118,6 +127,29 @@ TEST(TFIBitmap, ChangingHandlerCanKeepOldHandleOrSwapNewOne) {
     ASSERT_TRUE(b.ConvertTo8Bits());
     EXPECT_EQ(b.DIB(), replacement);
     EXPECT_EQ(b.Width(), 3u);
+}
+
+TEST(TFIBitmap, ThrowingOrSwappingChangingHandlers) {
+    TFIBitmap b(FIT_BITMAP, 4, 4, 8);
+    FIBITMAP* const before = b.DIB();
+    b.SetOnChanging(codelib::TFIBitmapChangingEvent(
+        [](rtl::TObject*, FIBITMAP*&, FIBITMAP*&, bool&) { throw std::runtime_error("no"); }));
+    EXPECT_THROW(b.ConvertTo24Bits(), std::runtime_error);
+    EXPECT_EQ(b.DIB(), before); // the new image was freed (the leak check would see)
+    EXPECT_EQ(b.BitsPerPixel(), 8u);
+
+    // A handler that puts another handle in the old one's place takes the
+    // old one over; the bitmap frees the one it was given.
+    FIBITMAP* taken = nullptr;
+    b.SetOnChanging(
+        codelib::TFIBitmapChangingEvent([&](rtl::TObject*, FIBITMAP*& oldDIB, FIBITMAP*&, bool&) {
+            taken = oldDIB;
+            oldDIB = FreeImage_Allocate(2, 2, 8);
+        }));
+    ASSERT_TRUE(b.ConvertTo24Bits());
+    ASSERT_EQ(taken, before);
+    EXPECT_EQ(FreeImage_GetWidth(taken), 4u);
+    FreeImage_Unload(taken);
 }
 
 TEST(TFIBitmap, InPlaceOperationsRaiseChangeWhateverFreeImageSays) {

@@ -83,6 +83,21 @@ TEST(TFIBitmapIO, RoundTripsThroughFiles) {
     }
 }
 
+// JPEG 2000 passes the hand-read size check (its encoder needs 32 pixels).
+TEST(TFIBitmapIO, Jpeg2000RoundTrips) {
+    TempFolder dir;
+    for (const char* name : {"снимок.jp2", "снимок.j2k"}) {
+        SCOPED_TRACE(name);
+        TFIBitmap picture, loaded;
+        fillPattern(picture, 40, 32);
+        const QString file = dir.file(QString::fromUtf8(name));
+        ASSERT_TRUE(picture.SaveToFile(file, -1, 1)) << FILastMessage().toStdString(); // lossless
+        ASSERT_TRUE(loaded.LoadFromFile(file)) << FILastMessage().toStdString();
+        EXPECT_EQ(loaded.Width(), 40u);
+        EXPECT_LE(fitest::maxDifference(picture, loaded), 0);
+    }
+}
+
 TEST(TFIBitmapIO, FormatByContentThenByExtension) {
     TempFolder dir;
     TFIBitmap picture;
@@ -381,6 +396,62 @@ TEST(TFIBitmapIO, HugeHeadersAreRefusedBeforeAllocation) {
             ASSERT_TRUE(b.LoadFromMemory(&again, FIF_LOAD_NOPIXELS));
             EXPECT_GE(b.Width(), 60000u);
         }
+    }
+}
+
+// Formats FreeImage cannot read headers of: their sizes are read by hand.
+TEST(TFIBitmapIO, HugeHeadersWithoutHeaderOnlyLoadsAreRefused) {
+    auto be16 = [](unsigned v) {
+        QByteArray b(2, '\0');
+        put16be(b, 0, v);
+        return b;
+    };
+    auto be32 = [](std::uint32_t v) {
+        QByteArray b(4, '\0');
+        put32be(b, 0, v);
+        return b;
+    };
+    auto le32 = [](std::uint32_t v) {
+        QByteArray b(4, '\0');
+        put32le(b, 0, v);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        int fif;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"SGI", FIF_SGI,
+         be16(474) + QByteArray("\x00\x01", 2) + be16(3) + be16(60000) + be16(60000) + be16(4)},
+        {"DDS", FIF_DDS,
+         QByteArray("DDS ") + le32(124) + le32(0x1007) + le32(100000) + le32(100000) +
+             QByteArray(12 + 44, '\0') + le32(32) + le32(0x40) + le32(0) + le32(32) +
+             le32(0xFF0000) + le32(0xFF00) + le32(0xFF) + le32(0)},
+        {"PICT", FIF_PICT,
+         QByteArray(512, '\0') + be16(0) + be16(0) + be16(0) + be16(30000) + be16(30000) +
+             QByteArray("\x00\x11\x02\xFF\x0C\x00", 6)},
+        {"IFF", FIF_LBM,
+         QByteArray("FORM") + be32(100) + "ILBMBMHD" + be32(20) + be16(60000) + be16(60000) +
+             be32(0) + QByteArray("\x18\0\0\0", 4) + be16(0) + QByteArray("\x0a\x0b", 2) +
+             be16(60000) + be16(60000)},
+        {"J2K", FIF_J2K,
+         be16(0xFF4F) + be16(0xFF51) + be16(47) + be16(0) + be32(70000) + be32(70000) + be32(0) +
+             be32(0) + be32(70000) + be32(70000) + be32(0) + be32(0) + be16(3)},
+        {"JP2", FIF_JP2,
+         QByteArray("\0\0\0\x0CjP  \r\n\x87\n", 12) + be32(20) + "ftypjp2 " + be32(0) + "jp2 " +
+             be32(45) + "jp2h" + be32(22) + "ihdr" + be32(70000) + be32(70000) + be16(3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = c.bytes + QByteArray(600, '\0');
+        TFIMemoryIO memory(reinterpret_cast<std::uint8_t*>(bytes.data()),
+                           static_cast<std::uint32_t>(bytes.size()));
+        EXPECT_EQ(memory.Format(), c.fif);
+        TFIBitmap b;
+        EXPECT_FALSE(b.LoadFromMemory(&memory));
+        EXPECT_TRUE(FILastMessage().contains(QLatin1String("too large")))
+            << FILastMessage().toStdString();
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using codelib::TFIBitmap;
 using codelib::TFIMultiBitmap;
 using fitest::fillPattern;
@@ -169,6 +171,14 @@ TEST(TFIMultiBitmap, LockedPagesStayWithTheirBitmaps) {
         multi.LockPage(2, &gone);
         EXPECT_EQ(multi.LockedPageCount(), 2);
     }
+    EXPECT_EQ(multi.LockedPageCount(), 1);
+
+    // A lock refused by a throwing handler gives the page back at once.
+    TFIBitmap refusing;
+    refusing.SetOnChanging(codelib::TFIBitmapChangingEvent(
+        [](rtl::TObject*, FIBITMAP*&, FIBITMAP*&, bool&) { throw std::runtime_error("no"); }));
+    EXPECT_THROW(multi.LockPage(2, &refusing), std::runtime_error);
+    EXPECT_FALSE(refusing.IsValid());
     EXPECT_EQ(multi.LockedPageCount(), 1);
 
     // Closing leaves c a copy of its page.
