@@ -2,6 +2,7 @@
 // an observer that sees what each plug-in issued and what the compiler kept,
 // and a declaration error that becomes the compile's one error.
 #include "platform/pascal/importset.h"
+#include "platform/pascal/scriptmethod.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,40 @@ TEST(Plugins, DeclaredAndBoundRoutineRuns) {
     ASSERT_TRUE(e.load(p)) << e.lastError().format();
     ASSERT_TRUE(e.run()) << e.lastError().format();
     EXPECT_EQ(got, 42);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Plugins, ScriptMethodGoesInertWithItsExecutor) {
+    pascal::Compiler c;
+    c.declareRoutine("procedure Put(N: Integer)");
+    auto p = c.compile("main.pas", "procedure OnEvent(N: Integer); begin Put(N * 3); end;\n"
+                                   "begin end.");
+    ASSERT_TRUE(p);
+    int64_t got = 0;
+    pascal::ScriptMethod handler, other;
+    {
+        pascal::Executor e;
+        e.registerRoutine(
+            "Put", [](pascal::NativeCall& n) { *static_cast<int64_t*>(n.data) = n.intArg(0); },
+            &got);
+        ASSERT_TRUE(e.load(p));
+        handler = pascal::ScriptMethod(e, e.findFunction("OnEvent"));
+        other = pascal::ScriptMethod(e, e.findFunction("OnEvent"));
+        EXPECT_TRUE(handler == other);
+        pascal::Slot a{};
+        a.i = 7;
+        EXPECT_TRUE(handler.call({a}));
+        EXPECT_EQ(got, 21);
+    }
+    EXPECT_FALSE(handler.alive());
+    EXPECT_EQ(handler.executor(), nullptr);
+    pascal::Slot a{};
+    a.i = 9;
+    EXPECT_FALSE(handler.call({a}));
+    EXPECT_EQ(got, 21); // nothing ran
 }
 
 } // namespace
