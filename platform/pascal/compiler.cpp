@@ -258,6 +258,15 @@ void Compiler::setUnitResolver(UnitResolver r) {
 void Compiler::setExternalHandler(ExternalHandler h) {
     ctx_->externalHandler = std::move(h);
 }
+void Compiler::setDeclarationObserver(DeclarationObserver* observer) {
+    ctx_->observer = observer;
+}
+DeclarationObserver* Compiler::declarationObserver() const {
+    return ctx_->observer;
+}
+void Compiler::failDeclarations(const std::string& message) {
+    if (ctx_->declarationError.empty()) ctx_->declarationError = message;
+}
 const std::vector<CompilerMessage>& Compiler::messages() const {
     return ctx_->messages;
 }
@@ -294,6 +303,7 @@ ClassInfo* Compiler::findClass(const std::string& name) const {
 }
 
 ClassDecl Compiler::declareClass(ClassInfo* parent, const std::string& name) {
+    if (ctx_->observer) ctx_->observer->declaredClass(name, parent ? parent->name : std::string());
     if (ClassInfo* c = findClass(name)) {
         if (parent && parent != c) c->parent = parent;
         return ClassDecl(ctx_.get(), c);
@@ -370,6 +380,12 @@ bool InterfaceDecl::declareMethod(const std::string& text) {
 }
 
 bool ClassDecl::declareMethod(const std::string& text) {
+    const bool kept = addMethod(text);
+    if (ctx_->observer) ctx_->observer->declaredMethod(cls_->name, text, kept);
+    return kept;
+}
+
+bool ClassDecl::addMethod(const std::string& text) {
     ctx_->declSources.push_back(text);
     const std::string& src = ctx_->declSources.back();
     try {
@@ -391,16 +407,22 @@ bool ClassDecl::declareMethod(const std::string& text) {
     }
 }
 
-void ClassDecl::declareProperty(const std::string& name, const std::string& typeList, int access) {
+bool ClassDecl::declareProperty(const std::string& name, const std::string& typeList, int access) {
+    const bool kept = addProperty(name, typeList, access);
+    if (ctx_->observer) ctx_->observer->declaredProperty(cls_->name, name, typeList, access, kept);
+    return kept;
+}
+
+bool ClassDecl::addProperty(const std::string& name, const std::string& typeList, int access) {
     std::istringstream in(typeList);
     std::string word;
     std::vector<Type*> ts;
     while (in >> word) {
         Symbol* s = ctx_->system->find(rtl::asciiUpperCase(std::string_view(word)));
-        if (!s || s->kind != SK::TypeName) return; // an unknown type: the property is not declared
+        if (!s || s->kind != SK::TypeName) return false; // an unknown type: not declared
         ts.push_back(s->type);
     }
-    if (ts.empty()) return;
+    if (ts.empty()) return false;
     PropertyInfo p;
     p.name = name;
     p.key = rtl::asciiUpperCase(std::string_view(name));
@@ -410,9 +432,11 @@ void ClassDecl::declareProperty(const std::string& name, const std::string& type
                : access == 2 ? PropAccess::WriteOnly
                              : PropAccess::ReadWrite;
     cls_->props.push_back(p);
+    return true;
 }
 
 void ClassDecl::setDefaultProperty(const std::string& name) {
+    if (ctx_->observer) ctx_->observer->declaredDefaultProperty(cls_->name, name);
     std::string key = rtl::asciiUpperCase(std::string_view(name));
     for (size_t i = cls_->props.size(); i-- > 0;) {
         if (cls_->props[i].key == key) {
@@ -428,6 +452,7 @@ void ClassDecl::setDefaultProperty(const std::string& name) {
 }
 
 Type* Compiler::declareType(const std::string& name, const std::string& text) {
+    if (ctx_->observer) ctx_->observer->declaredType(name, text);
     ctx_->declSources.push_back(text);
     const std::string& src = ctx_->declSources.back();
     try {
@@ -470,6 +495,7 @@ Routine* Compiler::declareRoutine(const std::string& text, const std::string& ru
         s->routine = r;
         s->type = sig->result;
         ctx_->system->add(s);
+        if (ctx_->observer) ctx_->observer->declaredRoutine(text, sig);
         return r;
     } catch (const CompileError&) {
         throw std::runtime_error("Unable to register function " + text);
@@ -487,6 +513,7 @@ Type* constType(Context& ctx, const std::string& name, const std::string& typeNa
 
 void Compiler::declareConstant(const std::string& name, const std::string& typeName,
                                int64_t value) {
+    if (ctx_->observer) ctx_->observer->declaredConstant(name, typeName);
     Type* t = constType(*ctx_, name, typeName);
     Symbol* s = ctx_->newSymbol(SK::Const, name);
     s->value.type = t;
@@ -499,6 +526,7 @@ void Compiler::declareConstant(const std::string& name, const std::string& typeN
 }
 
 void Compiler::declareConstant(const std::string& name, const std::string& typeName, double value) {
+    if (ctx_->observer) ctx_->observer->declaredConstant(name, typeName);
     Type* t = constType(*ctx_, name, typeName);
     Symbol* s = ctx_->newSymbol(SK::Const, name);
     s->value.type = t;
@@ -512,6 +540,7 @@ void Compiler::declareConstant(const std::string& name, const std::string& typeN
 
 void Compiler::declareConstant(const std::string& name, const std::string& typeName,
                                const std::string& value) {
+    if (ctx_->observer) ctx_->observer->declaredConstant(name, typeName);
     Type* t = constType(*ctx_, name, typeName);
     Symbol* s = ctx_->newSymbol(SK::Const, name);
     if (t->kind == TK::Char && value.size() == 1) {
@@ -546,6 +575,15 @@ Type* Compiler::findType(const std::string& name) const {
 std::shared_ptr<Program> Compiler::compile(const std::string& fileName, const std::string& source) {
     Context& c = *ctx_;
     c.messages.clear();
+    if (!c.declarationError.empty()) {
+        CompilerMessage m;
+        m.module = fileName;
+        m.row = m.col = 1;
+        m.text = std::move(c.declarationError);
+        c.declarationError.clear();
+        c.messages.push_back(m);
+        return nullptr;
+    }
     c.modules.clear();
     c.scriptRoutines.clear();
     c.importOf.clear();

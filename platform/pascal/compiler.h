@@ -56,6 +56,51 @@ using ExternalHandler = std::function<bool(const std::string& name, const Signat
                                            const std::string& externalText, std::string& importText,
                                            std::string& error)>;
 
+// Told of every declaration made through the declaration API, in order,
+// with its outcome (tools list what each plug-in issued and what the
+// compiler kept: a member naming an unknown type is silently dropped).
+class DeclarationObserver {
+public:
+    virtual ~DeclarationObserver() = default;
+    // The plug-in whose declarations follow (ImportSet tells it).
+    virtual void beginPlugin(const char* pluginName) { (void)pluginName; }
+    virtual void declaredClass(const std::string& name, const std::string& parentName) {
+        (void)name;
+        (void)parentName;
+    }
+    // kept: the compiler declared the member.
+    virtual void declaredMethod(const std::string& className, const std::string& text, bool kept) {
+        (void)className;
+        (void)text;
+        (void)kept;
+    }
+    virtual void declaredProperty(const std::string& className, const std::string& name,
+                                  const std::string& typeList, int access, bool kept) {
+        (void)className;
+        (void)name;
+        (void)typeList;
+        (void)access;
+        (void)kept;
+    }
+    virtual void declaredDefaultProperty(const std::string& className, const std::string& name) {
+        (void)className;
+        (void)name;
+    }
+    // sig: the routine's signature as the compiler holds it.
+    virtual void declaredRoutine(const std::string& text, const Signature* sig) {
+        (void)text;
+        (void)sig;
+    }
+    virtual void declaredType(const std::string& name, const std::string& text) {
+        (void)name;
+        (void)text;
+    }
+    virtual void declaredConstant(const std::string& name, const std::string& typeName) {
+        (void)name;
+        (void)typeName;
+    }
+};
+
 // A class being declared through the declaration API.
 class ClassDecl {
 public:
@@ -64,14 +109,16 @@ public:
     // false and nothing declared when the text names an unknown type or does not parse.
     bool declareMethod(const std::string& text);
     // name, "Type [IndexType...]", access 0 read-write, 1 read-only, 2 write-only;
-    // nothing is declared when a word of the type list is unknown.
-    void declareProperty(const std::string& name, const std::string& typeList, int access);
+    // nothing is declared (false) when a word of the type list is unknown.
+    bool declareProperty(const std::string& name, const std::string& typeList, int access);
     // Makes an indexed property the default; throws std::runtime_error with
     // "Unknown Property", "Not a property" or "Not an array property".
     void setDefaultProperty(const std::string& name);
 
 private:
     friend class Compiler;
+    bool addMethod(const std::string& text);
+    bool addProperty(const std::string& name, const std::string& typeList, int access);
     ClassDecl(Context* ctx, ClassInfo* cls) : ctx_(ctx), cls_(cls) {}
     Context* ctx_;
     ClassInfo* cls_;
@@ -101,6 +148,12 @@ public:
     CompilerOptions& options();
     void setUnitResolver(UnitResolver r);
     void setExternalHandler(ExternalHandler h);
+    // Observer of the declaration API (nullptr for none); not owned.
+    void setDeclarationObserver(DeclarationObserver* observer);
+    DeclarationObserver* declarationObserver() const;
+    // Makes the next compile fail with this one error before any source is
+    // read (a plug-in's declaration raised it); cleared by that compile.
+    void failDeclarations(const std::string& message);
 
     // Declaration API (compile time). Names are matched without regard to case;
     // the latest declaration of a name wins. Errors throw std::runtime_error

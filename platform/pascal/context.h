@@ -75,6 +75,8 @@ struct Context {
     UnitResolver resolver;
     ExternalHandler externalHandler;
     std::vector<CompilerMessage> messages;
+    DeclarationObserver* observer = nullptr;
+    std::string declarationError; // fails the next compile
     std::vector<std::string> declSources; // texts of declarations (nodes point into them)
 
     // per compile

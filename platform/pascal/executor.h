@@ -101,6 +101,10 @@ public:
     bool call(int funcIndex, const std::vector<Slot>& args, Slot* result = nullptr);
     int findFunction(const std::string& name) const;
 
+    // A reference that goes empty when this executor is freed, so script
+    // methods handed to native code (ScriptMethod) become inert.
+    std::weak_ptr<Executor* const> life() const { return life_; }
+
     // Thread-safe: the run stops at the next loop back-edge or call.
     void requestAbort() { abort_.store(true, std::memory_order_relaxed); }
 
@@ -168,6 +172,7 @@ private:
     int raisePending();   // -1: no pending exception; 0 and 1 as above
 
     std::shared_ptr<const Program> prog_;
+    std::shared_ptr<Executor* const> life_ = std::make_shared<Executor* const>(this);
     // Register and frame-data stacks: reserved address space, committed by
     // the system page by page as deep calls reach it.
     struct Reserved {

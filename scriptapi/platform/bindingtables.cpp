@@ -36,12 +36,12 @@ bool isConstructorText(const char* text) {
     return rtl::sameName(std::string_view(word(p)), std::string_view("constructor"));
 }
 
-void declareTypes(ScriptCompiler& c, std::span<const TypeDecl> types) {
+void declareTypes(pascal::Compiler& c, std::span<const TypeDecl> types) {
     for (const TypeDecl& t : types)
         c.declareType(t.name, t.text);
 }
 
-void declareConstants(ScriptCompiler& c, std::span<const ConstDecl> constants) {
+void declareConstants(pascal::Compiler& c, std::span<const ConstDecl> constants) {
     for (const ConstDecl& k : constants) {
         switch (k.kind) {
         case ConstDecl::Int:
@@ -57,17 +57,18 @@ void declareConstants(ScriptCompiler& c, std::span<const ConstDecl> constants) {
     }
 }
 
-void declareRoutines(ScriptCompiler& c, std::span<const RoutineDecl> routines) {
+void declareRoutines(pascal::Compiler& c, std::span<const RoutineDecl> routines) {
     for (const RoutineDecl& r : routines)
         c.declareRoutine(r.text);
 }
 
-void declareClassAhead(ScriptCompiler& c, const char* name) {
+void declareClassAhead(pascal::Compiler& c, const char* name) {
     c.declareClass(c.findClass("TObject"), name);
 }
 
-void DeclareScriptClass(ScriptCompiler& c, const ClassTable& cls) {
-    ScriptClass k = c.declareClass(std::string(cls.parent), cls.name);
+void DeclareScriptClass(pascal::Compiler& c, const ClassTable& cls) {
+    const std::string parent(cls.parent ? cls.parent : "");
+    pascal::ClassDecl k = c.declareClass(parent.empty() ? nullptr : c.findClass(parent), cls.name);
     for (const MemberDecl& m : cls.members) {
         if (m.kind == MemberDecl::Method)
             k.declareMethod(m.text);

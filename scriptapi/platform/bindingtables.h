@@ -7,7 +7,7 @@
 // (the members that the compiler drops because they name undeclared types).
 
 #include "scriptapi/platform/runtimeclasses.h"
-#include "scriptapi/platform/scriptcompiler.h"
+#include "platform/pascal/compiler.h"
 
 #include "platform/pascal/executor.h"
 
@@ -82,15 +82,15 @@ struct ClassTable {
 std::string declaredName(const char* text);
 bool isConstructorText(const char* text);
 
-void declareTypes(ScriptCompiler& c, std::span<const TypeDecl> types);
-void declareConstants(ScriptCompiler& c, std::span<const ConstDecl> constants);
-void declareRoutines(ScriptCompiler& c, std::span<const RoutineDecl> routines);
+void declareTypes(pascal::Compiler& c, std::span<const TypeDecl> types);
+void declareConstants(pascal::Compiler& c, std::span<const ConstDecl> constants);
+void declareRoutines(pascal::Compiler& c, std::span<const RoutineDecl> routines);
 // Declares a class ahead with the parent TObject, so earlier members can name it.
-void declareClassAhead(ScriptCompiler& c, const char* name);
+void declareClassAhead(pascal::Compiler& c, const char* name);
 
 // Declares the class with its parent, then its members in order, then its
 // default property.
-void DeclareScriptClass(ScriptCompiler& c, const ClassTable& cls);
+void DeclareScriptClass(pascal::Compiler& c, const ClassTable& cls);
 // Binds the script name to the run-time class and registers its
 // constructors, methods, property helpers and factories.
 void BindScriptClass(pascal::Executor& exec, const ClassTable& cls);

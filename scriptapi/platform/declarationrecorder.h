@@ -5,7 +5,7 @@
 // ahead and then in full is one class), methods, properties, routines,
 // types and constants, each as issued, dropped members included.
 
-#include "scriptapi/platform/scriptcompiler.h"
+#include "platform/pascal/compiler.h"
 
 #include <string>
 #include <vector>
@@ -36,7 +36,7 @@ struct PluginDeclarations {
     int keptMembers() const;
 };
 
-class DeclarationRecorder : public DeclarationObserver {
+class DeclarationRecorder : public pascal::DeclarationObserver {
 public:
     const std::vector<PluginDeclarations>& plugins() const { return plugins_; }
 

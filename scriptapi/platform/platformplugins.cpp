@@ -9,8 +9,8 @@
 
 namespace scriptapi {
 
-std::vector<std::unique_ptr<TPSPlugin>> platformPlugins() {
-    std::vector<std::unique_ptr<TPSPlugin>> list;
+std::vector<std::unique_ptr<pascal::TPSPlugin>> platformPlugins() {
+    std::vector<std::unique_ptr<pascal::TPSPlugin>> list;
     list.push_back(std::make_unique<TPSImport_System>());   // 1
     list.push_back(std::make_unique<TPSImport_Types>());    // 2
     list.push_back(std::make_unique<TPSImport_Windows>());  // 3

@@ -3,13 +3,13 @@
 // host's place order. The host and the runner create a fresh set for every
 // script host.
 
-#include "scriptapi/platform/importset.h"
+#include "platform/pascal/importset.h"
 
 #include <memory>
 #include <vector>
 
 namespace scriptapi {
 
-std::vector<std::unique_ptr<TPSPlugin>> platformPlugins();
+std::vector<std::unique_ptr<pascal::TPSPlugin>> platformPlugins();
 
 } // namespace scriptapi

@@ -132,7 +132,7 @@ const RoutineDecl kRoutines[] = {
 
 } // namespace
 
-void TPSImport_Classes::DeclareScriptUnit(ScriptCompiler& c) {
+void TPSImport_Classes::DeclareScriptUnit(pascal::Compiler& c) {
     declareConstants(c, kConstants1);
     declareTypes(c, kTypes1);
     declareConstants(c, kConstants2);

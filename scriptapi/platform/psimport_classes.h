@@ -4,20 +4,20 @@
 // text parser, components and basic actions, with their types and
 // constants and the point and rectangle routines that scripts use.
 
-#include "scriptapi/platform/psplugin.h"
+#include "platform/pascal/psplugin.h"
 
 namespace scriptapi {
 
-class TPSImport_Classes final : public TPSPlugin {
+class TPSImport_Classes final : public pascal::TPSPlugin {
 public:
     const char* name() const override { return "TPSImport_Classes"; }
-    void CompileImport(ScriptCompiler& compiler) override { DeclareScriptUnit(compiler); }
+    void CompileImport(pascal::Compiler& compiler) override { DeclareScriptUnit(compiler); }
     void ExecImport(pascal::Executor& exec) override {
         BindScriptUnit(exec);
         BindScriptRoutines(exec);
     }
 
-    static void DeclareScriptUnit(ScriptCompiler& compiler);
+    static void DeclareScriptUnit(pascal::Compiler& compiler);
     static void BindScriptUnit(pascal::Executor& exec);
     static void BindScriptRoutines(pascal::Executor& exec);
 };

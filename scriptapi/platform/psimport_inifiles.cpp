@@ -150,7 +150,7 @@ const ClassTable kTIniFile = {"TIniFile",       "TObject", &rtl::TMemIniFile::st
 
 } // namespace
 
-void TPSImport_IniFiles::DeclareScriptUnit(ScriptCompiler& c) {
+void TPSImport_IniFiles::DeclareScriptUnit(pascal::Compiler& c) {
     DeclareScriptClass(c, kTIniFile);
 }
 

@@ -277,7 +277,7 @@ const RoutineDecl kRoutines[] = {
 
 } // namespace
 
-void TPSImport_System::DeclareScriptUnit(ScriptCompiler& c) {
+void TPSImport_System::DeclareScriptUnit(pascal::Compiler& c) {
     DeclareScriptClass(c, kTObject);
     declareTypes(c, kTypes);
     declareConstants(c, kConstants);

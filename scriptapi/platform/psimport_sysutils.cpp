@@ -785,7 +785,7 @@ const RoutineDecl kRoutines[] = {
 
 } // namespace
 
-void TPSImport_SysUtils::DeclareScriptUnit(ScriptCompiler& c) {
+void TPSImport_SysUtils::DeclareScriptUnit(pascal::Compiler& c) {
     declareConstants(c, kConstants1);
     declareTypes(c, kTypes);
     declareConstants(c, kConstants2);

@@ -4,17 +4,17 @@
 // string functions scripts use most, disk, version and error routines, and
 // the file-mode, attribute and time constants. No classes.
 
-#include "scriptapi/platform/psplugin.h"
+#include "platform/pascal/psplugin.h"
 
 namespace scriptapi {
 
-class TPSImport_SysUtils final : public TPSPlugin {
+class TPSImport_SysUtils final : public pascal::TPSPlugin {
 public:
     const char* name() const override { return "TPSImport_SysUtils"; }
-    void CompileImport(ScriptCompiler& compiler) override { DeclareScriptUnit(compiler); }
+    void CompileImport(pascal::Compiler& compiler) override { DeclareScriptUnit(compiler); }
     void ExecImport(pascal::Executor& exec) override { BindScriptRoutines(exec); }
 
-    static void DeclareScriptUnit(ScriptCompiler& compiler);
+    static void DeclareScriptUnit(pascal::Compiler& compiler);
     static void BindScriptRoutines(pascal::Executor& exec);
 };
 

@@ -107,7 +107,7 @@ const RoutineDecl kRoutines[] = {
 
 } // namespace
 
-void TPSImport_Types::DeclareScriptUnit(ScriptCompiler& c) {
+void TPSImport_Types::DeclareScriptUnit(pascal::Compiler& c) {
     declareTypes(c, kTypes);
     declareRoutines(c, kRoutines);
 }

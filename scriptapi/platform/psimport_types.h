@@ -3,17 +3,17 @@
 // rectangles, the string and handle names every later plug-in uses, and the
 // rectangle routines.
 
-#include "scriptapi/platform/psplugin.h"
+#include "platform/pascal/psplugin.h"
 
 namespace scriptapi {
 
-class TPSImport_Types final : public TPSPlugin {
+class TPSImport_Types final : public pascal::TPSPlugin {
 public:
     const char* name() const override { return "TPSImport_Types"; }
-    void CompileImport(ScriptCompiler& compiler) override { DeclareScriptUnit(compiler); }
+    void CompileImport(pascal::Compiler& compiler) override { DeclareScriptUnit(compiler); }
     void ExecImport(pascal::Executor& exec) override { BindScriptRoutines(exec); }
 
-    static void DeclareScriptUnit(ScriptCompiler& compiler);
+    static void DeclareScriptUnit(pascal::Compiler& compiler);
     static void BindScriptRoutines(pascal::Executor& exec);
 };
 

@@ -52,7 +52,7 @@ const RoutineDecl kRoutines[] = {{"function GetTickCount: Cardinal", GetTickCoun
 
 } // namespace
 
-void TPSImport_Windows::DeclareScriptUnit(ScriptCompiler& c) {
+void TPSImport_Windows::DeclareScriptUnit(pascal::Compiler& c) {
     declareTypes(c, kTypes);
     declareConstants(c, kConstants);
     declareRoutines(c, kRoutines);

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    scriptapi::ImportSet plugins(scriptapi::platformPlugins());
+    pascal::ImportSet plugins(scriptapi::platformPlugins());
     pascal::Compiler compiler;
     scriptapi::DeclarationRecorder recorder;
     try {

@@ -4,6 +4,7 @@
 // --bare leaves the plug-ins out and runs the language alone.
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
+#include "platform/pascal/importset.h"
 #include "platform/pascal/runner.h"
 #include "scriptapi/platform/platformplugins.h"
 #include "scriptapi/platform/scriptobjects.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     const char* usage = "ksrun [--bare] [-l] FILE";
     if (bare) return pascal::runnerMain(int(args.size()), args.data(), {}, usage);
 
-    scriptapi::ImportSet plugins(scriptapi::platformPlugins());
+    pascal::ImportSet plugins(scriptapi::platformPlugins());
     pascal::RunnerHooks hooks;
     hooks.declare = [&](pascal::Compiler& c) {
         plugins.compileUses(c);

@@ -35,7 +35,7 @@ const Counts kTable[] = {
 };
 
 TEST(PluginTable, CountsOfWhatEachPluginIssues) {
-    scriptapi::ImportSet plugins(scriptapi::platformPlugins());
+    pascal::ImportSet plugins(scriptapi::platformPlugins());
     pascal::Compiler compiler;
     scriptapi::DeclarationRecorder recorder;
     plugins.declareAll(compiler, &recorder);
@@ -96,7 +96,7 @@ TEST(PluginTable, KsapiListsTheCountsAndTheDroppedMembers) {
 }
 
 TEST(PluginTable, RepeatedTypeNamesTakeTheLatestDeclaration) {
-    scriptapi::ImportSet plugins(scriptapi::platformPlugins());
+    pascal::ImportSet plugins(scriptapi::platformPlugins());
     pascal::Compiler compiler;
     plugins.declareAll(compiler);
     struct Case {
@@ -217,7 +217,7 @@ TEST(Events, ScriptHandlersAreCalledAndGoInertWithTheirExecutor) {
     auto list = std::make_unique<rtl::TStringList>();
     list->setProgramOwned(true);
     const rtl::Handle h = list->handle();
-    scriptapi::ImportSet plugins(scriptapi::platformPlugins());
+    pascal::ImportSet plugins(scriptapi::platformPlugins());
     pascal::Compiler compiler;
     plugins.declareAll(compiler);
     compiler.declareRoutine("function HostList: TStringList");

@@ -34,7 +34,7 @@ std::string utf8(std::string_view ansi) {
 
 RunResult runScript(const std::string& source, const QString& dir) {
     RunResult r;
-    scriptapi::ImportSet plugins(scriptapi::platformPlugins());
+    pascal::ImportSet plugins(scriptapi::platformPlugins());
     pascal::Compiler compiler;
     auto& o = compiler.options();
     o.allowNoBegin = o.allowUnit = o.allowNoEnd = o.booleanShortCircuit = true;

@@ -21,7 +21,7 @@
 namespace {
 
 // What each plug-in declared, with the signatures the compiler made.
-struct Collected : scriptapi::DeclarationObserver {
+struct Collected : pascal::DeclarationObserver {
     struct Plugin {
         std::string name;
         std::vector<std::pair<std::string, const pascal::Signature*>> routines;
@@ -172,7 +172,7 @@ class WholeApi : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WholeApi, EveryDeclarationCompilesLoadsAndRuns) {
     const std::string plugin = GetParam();
-    scriptapi::ImportSet plugins(scriptapi::platformPlugins());
+    pascal::ImportSet plugins(scriptapi::platformPlugins());
     pascal::Compiler compiler;
     Collected collected;
     plugins.declareAll(compiler, &collected);
