@@ -666,7 +666,7 @@ void Checker::stmtAssign(Node* s) {
         lhs = expr(lhs);
     }
     if (lhs->kind == NK::Call && lhs->callKind == CkPropSet) {
-        // kids: callee, self, [value placeholder], indexes...
+        // kids: callee, self, [slot for the value], indexes...
         Type* pt = lhs->type;
         Node* v = coerce(expr(s->kids[1], pt), pt);
         lhs->kids[2] = v;
