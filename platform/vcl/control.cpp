@@ -281,7 +281,13 @@ bool TControl::CanAutoSize(int&, int&) {
 void TControl::AdjustSize() {
     if (!autoSize_) return;
     int w = width_, h = height_;
-    if (CanAutoSize(w, h)) SetBounds(left_, top_, w, h);
+    if (!CanAutoSize(w, h)) return;
+    // The sides an alignment stretches stay the alignment's.
+    if (align_ == TAlign::alTop || align_ == TAlign::alBottom || align_ == TAlign::alClient)
+        w = width_;
+    if (align_ == TAlign::alLeft || align_ == TAlign::alRight || align_ == TAlign::alClient)
+        h = height_;
+    SetBounds(left_, top_, w, h);
 }
 
 // --- visibility, state ---------------------------------------------------------

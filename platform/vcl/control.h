@@ -284,6 +284,8 @@ protected:
     // Makes or drops the widget to match the parent's.
     virtual void updateWidgetPresence();
 
+    // The widget changed the text (the user typed): no push back.
+    void setTextFromWidget(const QString& s) { text_ = s; }
     // Alignment's own moves: no new explicit bounds, no anchor origin.
     void setBoundsByAlign(const TRect& r);
     // The widget was moved or sized by the window system: the state takes

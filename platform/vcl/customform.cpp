@@ -5,6 +5,7 @@
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/controlcanvas.h"
 #include "platform/vcl/controlwidget.h"
+#include "platform/vcl/customactionlist.h"
 #include "platform/vcl/eventguard.h"
 #include "platform/vcl/formbackend.h"
 #include "platform/vcl/formwidget.h"
@@ -14,6 +15,7 @@
 #include "platform/vcl/menuitem.h"
 #include "platform/vcl/monitor.h"
 #include "platform/vcl/screen.h"
+#include "platform/vcl/shortcuts.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -579,6 +581,18 @@ bool TCustomForm::dialogKey(std::uint16_t key) {
         if (c->dialogKeyResponse(key, false)) return true;
         if (!self.get()) return true;
     }
+    return false;
+}
+
+bool TCustomForm::IsShortCut(std::uint16_t key, TShiftState shift) {
+    const TShortCut sc = ShortCut(key, shift);
+    if (sc == 0 || key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) return false;
+    rtl::TWeak<TCustomForm> self(this);
+    if (TMainMenu* menu = Menu(); menu && menu->IsShortCut(sc)) return true;
+    if (!self.get()) return true;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* list = dynamic_cast<TCustomActionList*>(Components(i)))
+            if (list->IsShortCut(sc)) return true;
     return false;
 }
 

@@ -151,6 +151,9 @@ public:
     void controlRemoving(TControl* control);
     // Runs the default or cancel button (Enter and Escape nobody took).
     bool dialogKey(std::uint16_t key);
+    // Runs the menu item or action of the form's (its menu, its action
+    // lists) that answers to the shortcut; true when one did.
+    virtual bool IsShortCut(std::uint16_t key, TShiftState shift);
 
     // --- actions ---
     // Updates the actions of the form's visible controls (idle processing).

@@ -210,35 +210,35 @@ bool TMenuItem::RethinkHotkeys() {
 }
 
 bool TMenuItem::RethinkLines() {
-    bool any = false;
-    bool lastWasLine = true; // a line at the top is redundant
-    TMenuItem* lastLine = nullptr;
-    for (TMenuItem* i : items_) {
-        if (!i->IsLine()) {
-            if (i->visible_) {
-                lastWasLine = false;
-                lastLine = nullptr;
-            }
+    // A line shows only between two visible items and not after another line.
+    std::vector<bool> show(items_.size(), false);
+    int lastLine = -1;
+    bool afterItem = false;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        TMenuItem* item = items_[i];
+        if (!item->IsLine()) {
+            if (item->visible_) afterItem = true;
             continue;
         }
-        if (lastWasLine) {
-            if (i->visible_) {
-                i->SetVisible(false);
-                any = true;
-            }
-        } else {
-            if (!i->visible_) {
-                i->SetVisible(true);
-                any = true;
-            }
-            lastWasLine = true;
-            lastLine = i;
+        if (afterItem) {
+            show[i] = true;
+            lastLine = static_cast<int>(i);
+            afterItem = false;
         }
     }
-    if (lastLine && lastLine->visible_) {
-        lastLine->SetVisible(false);
-        any = true;
+    // A line with nothing visible after it goes too.
+    if (lastLine >= 0) {
+        bool itemAfter = false;
+        for (std::size_t i = static_cast<std::size_t>(lastLine) + 1; i < items_.size(); ++i)
+            if (!items_[i]->IsLine() && items_[i]->visible_) itemAfter = true;
+        if (!itemAfter) show[static_cast<std::size_t>(lastLine)] = false;
     }
+    bool any = false;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i]->IsLine() && items_[i]->visible_ != show[i]) {
+            items_[i]->SetVisible(show[i]);
+            any = true;
+        }
     return any;
 }
 

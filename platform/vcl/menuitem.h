@@ -29,22 +29,6 @@ public:
 
 enum class TMenuBreak : std::uint8_t { mbNone, mbBreak, mbBarBreak };
 enum class TMenuItemAutoFlag : std::uint8_t { maAutomatic, maManual, maParent };
-enum class TOwnerDrawStateE : std::uint8_t {
-    odSelected,
-    odGrayed,
-    odDisabled,
-    odChecked,
-    odFocused,
-    odDefault,
-    odHotLight,
-    odInactive,
-    odNoAccel,
-    odNoFocusRect,
-    odReserved1,
-    odReserved2,
-    odComboBoxEdit
-};
-using TOwnerDrawState = rtl::TSet<TOwnerDrawStateE>;
 using TMenuDrawItemEvent =
     rtl::TEvent<void(rtl::TObject* sender, TCanvas* canvas, TRect rect, bool selected)>;
 using TAdvancedMenuDrawItemEvent =

@@ -70,6 +70,23 @@ enum class TBiDiMode : std::uint8_t {
 
 enum class THelpType : std::uint8_t { htKeyword, htContext };
 
+enum class TOwnerDrawStateE : std::uint8_t {
+    odSelected,
+    odGrayed,
+    odDisabled,
+    odChecked,
+    odFocused,
+    odDefault,
+    odHotLight,
+    odInactive,
+    odNoAccel,
+    odNoFocusRect,
+    odReserved1,
+    odReserved2,
+    odComboBoxEdit
+};
+using TOwnerDrawState = rtl::TSet<TOwnerDrawStateE>;
+
 enum class TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 
 enum class TShiftStateE : std::uint8_t {

@@ -8,8 +8,11 @@
 #include "platform/vcl/customform.h"
 #include "platform/vcl/eventbridge.h"
 #include "platform/vcl/font.h"
+#include "platform/vcl/keymap.h"
 #include "platform/vcl/margins.h"
 #include "platform/vcl/padding.h"
+#include "platform/vcl/popupmenu.h"
+#include "platform/vcl/shortcuts.h"
 #include "platform/vcl/sizeconstraints.h"
 #include "platform/vcl/widgetbackend.h"
 
@@ -201,7 +204,7 @@ void TWinControl::EnableAlign() {
 }
 
 TRect TWinControl::ClientRect() const {
-    const int b = borderWidth_;
+    const int b = borderWidth_ + frameExtent();
     return Rect(0, 0, std::max(0, Width() - 2 * b), std::max(0, Height() - 2 * b));
 }
 
@@ -245,7 +248,8 @@ void TWinControl::AlignControls(TControl* initiator) {
     aligning_ = false;
     alignPending_ = false;
     SetControlState(TControlState(ControlState()).exclude(TControlStateE::csAligning));
-    AdjustSize();
+    // A container that sizes itself to its children does so now.
+    if (!controls_.empty()) AdjustSize();
 }
 
 void TWinControl::alignPass(TControl* initiator, bool& moved) {
@@ -499,6 +503,21 @@ void TWinControl::tabOrderChanged() {
 
 bool TWinControl::dispatchKeyDown(std::uint16_t& key, TShiftState shift) {
     rtl::TWeak<rtl::TObject> self(this);
+    // Shortcuts come first: the pop-up menus of the control and its
+    // parents, then the form's menu and action lists.
+    const TShortCut sc = ShortCut(key, shift);
+    if (sc != 0 && key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU) {
+        for (TControl* c = this; c; c = c->Parent())
+            if (TPopupMenu* menu = c->PopupMenu(); menu && menu->IsShortCut(sc)) {
+                key = 0;
+                return false;
+            }
+        if (TCustomForm* top = parentForm(true); top && top->IsShortCut(key, shift)) {
+            key = 0;
+            return false;
+        }
+        if (!self.get()) return false;
+    }
     TCustomForm* form = parentForm(false);
     if (form && form != this && form->KeyPreview()) {
         static_cast<TWinControl*>(form)->KeyDown(key, shift);

@@ -62,6 +62,8 @@ public:
     TPadding* Padding() const noexcept { return padding_.get(); }
     int BorderWidth() const noexcept { return borderWidth_; }
     void SetBorderWidth(int w);
+    // The thickness of the control's own frame (outside the client area).
+    virtual int frameExtent() const { return 0; }
     TRect ClientRect() const override;
 
     // --- window handle ---

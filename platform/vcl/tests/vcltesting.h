@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QString>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
@@ -49,6 +51,18 @@ inline void pump(int ms = 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     } while (t.elapsed() < ms);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Types text into w, character by character (any characters, not only
+// those QTest has keys for).
+inline void typeText(QWidget* w, const QString& text) {
+    for (QChar ch : text) {
+        const int key = ch.unicode() < 128 && ch.isLetterOrNumber() ? ch.toUpper().unicode() : 0;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(w, &release);
+    }
 }
 
 // Collects what reaches the exception boundary while it lives.

@@ -1,0 +1,287 @@
+#include "platform/vcl/listbackend.h"
+
+#include "platform/vcl/customcombobox.h"
+#include "platform/vcl/customlistbox.h"
+#include "platform/vcl/eventguard.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace vcl {
+
+namespace {
+
+const char* const kPushing = "_kestrune_vcl_pushing";
+
+bool pushing(const QObject* w) {
+    return w->property(kPushing).toBool();
+}
+
+class Pushing {
+public:
+    explicit Pushing(QObject* w) : w_(w), was_(w->property(kPushing).toBool()) {
+        w_->setProperty(kPushing, true);
+    }
+    ~Pushing() { w_->setProperty(kPushing, was_); }
+
+private:
+    QObject* w_;
+    bool was_;
+};
+
+// Paints the items of the owner-draw styles through the list box.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    OwnerDrawDelegate(std::shared_ptr<ControlLink> link, QObject* parent)
+        : QStyledItemDelegate(parent), link_(std::move(link)) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        auto* box = dynamic_cast<TCustomListBox*>(link_->control);
+        if (!box || !box->ownerDraw()) return QStyledItemDelegate::paint(painter, option, index);
+        TOwnerDrawState state;
+        if (option.state & QStyle::State_Selected) state.include(TOwnerDrawStateE::odSelected);
+        if (option.state & QStyle::State_HasFocus) state.include(TOwnerDrawStateE::odFocused);
+        if (!(option.state & QStyle::State_Enabled)) state.include(TOwnerDrawStateE::odDisabled);
+        painter->save();
+        guarded(box, [&] { box->drawItem(*painter, index.row(), option.rect, state); });
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        auto* box = dynamic_cast<TCustomListBox*>(link_->control);
+        if (!box || !box->ownerDraw()) return QStyledItemDelegate::sizeHint(option, index);
+        int height = box->ItemHeight();
+        guarded(box, [&] { height = box->measureItem(index.row()); });
+        return QSize(option.rect.width(), height);
+    }
+
+private:
+    std::shared_ptr<ControlLink> link_;
+};
+
+class ComboWidget : public QComboBox {
+public:
+    ComboWidget(std::shared_ptr<ControlLink> link, QWidget* parent)
+        : QComboBox(parent), link_(std::move(link)) {}
+
+    void showPopup() override {
+        QComboBox::showPopup();
+        dropped(true);
+    }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        dropped(false);
+    }
+
+private:
+    void dropped(bool down) {
+        if (auto* c = dynamic_cast<TCustomComboBox*>(link_->control))
+            guarded(c, [&] { c->widgetDroppedDown(down); });
+    }
+    std::shared_ptr<ControlLink> link_;
+};
+
+void fillListBox(TCustomListBox& box, QListWidget& w) {
+    const Pushing mark(&w);
+    w.clear();
+    const int n = box.Count();
+    for (int i = 0; i < n; ++i)
+        w.addItem(box.itemText(i));
+}
+
+void pushListBoxSelection(TCustomListBox& box, QListWidget& w) {
+    const Pushing mark(&w);
+    const int n = std::min(box.Count(), w.count());
+    for (int i = 0; i < n; ++i) {
+        const bool selected = box.MultiSelect() ? box.Selected(i) : i == box.ItemIndex();
+        if (w.item(i)->isSelected() != selected) w.item(i)->setSelected(selected);
+    }
+    if (box.ItemIndex() >= 0 && box.ItemIndex() < w.count())
+        w.setCurrentRow(box.ItemIndex(), QItemSelectionModel::NoUpdate);
+}
+
+void listBoxSelectionChanged(const std::shared_ptr<ControlLink>& link, QListWidget* w) {
+    auto* box = dynamic_cast<TCustomListBox*>(link->control);
+    if (!box || pushing(w)) return;
+    std::vector<int> rows;
+    for (int i = 0; i < w->count(); ++i)
+        if (w->item(i)->isSelected()) rows.push_back(i);
+    guarded(box, [&] { box->widgetSelectionChanged(w->currentRow(), rows); });
+}
+
+void fillCombo(TCustomComboBox& c, QComboBox& w) {
+    const Pushing mark(&w);
+    w.clear();
+    for (int i = 0; i < c.Items()->Count(); ++i)
+        w.addItem(c.Items()->Get(i));
+}
+
+void pushComboSelection(TCustomComboBox& c, QComboBox& w) {
+    const Pushing mark(&w);
+    w.setCurrentIndex(c.ItemIndex());
+    if (QLineEdit* e = w.lineEdit()) {
+        const Pushing markEdit(e);
+        if (e->text() != c.Text()) e->setText(c.Text());
+        if (c.SelLength() > 0)
+            e->setSelection(c.SelStart(), c.SelLength());
+        else
+            e->setCursorPosition(c.SelStart());
+    }
+}
+
+void comboEditSelectionChanged(const std::shared_ptr<ControlLink>& link, QLineEdit* e) {
+    auto* c = dynamic_cast<TCustomComboBox*>(link->control);
+    if (!c || pushing(e)) return;
+    if (e->hasSelectedText())
+        c->widgetSelectionChanged(e->selectionStart(), static_cast<int>(e->selectedText().size()));
+    else
+        c->widgetSelectionChanged(e->cursorPosition(), 0);
+}
+
+} // namespace
+
+QWidget* ListBackend::createWidget(TControl& control, QWidget* parent) const {
+    std::shared_ptr<ControlLink> link = control.link();
+    if (auto* combo = dynamic_cast<TCustomComboBox*>(&control)) {
+        auto* w = new ComboWidget(link, parent);
+        w->setEditable(combo->editable());
+        w->setInsertPolicy(QComboBox::NoInsert);
+        QObject::connect(w, qOverload<int>(&QComboBox::activated), w, [link, w](int index) {
+            if (pushing(w)) return;
+            if (auto* c = dynamic_cast<TCustomComboBox*>(link->control))
+                guarded(c, [&] { c->widgetItemPicked(index); });
+        });
+        if (QLineEdit* e = w->lineEdit()) {
+            QObject::connect(e, &QLineEdit::textEdited, e, [link, e](const QString& text) {
+                if (pushing(e)) return;
+                if (auto* c = dynamic_cast<TCustomComboBox*>(link->control))
+                    guarded(c, [&] { c->widgetTextEdited(text); });
+            });
+            QObject::connect(e, &QLineEdit::cursorPositionChanged, e,
+                             [link, e] { comboEditSelectionChanged(link, e); });
+            QObject::connect(e, &QLineEdit::selectionChanged, e,
+                             [link, e] { comboEditSelectionChanged(link, e); });
+        }
+        return w;
+    }
+    auto* w = new QListWidget(parent);
+    w->setItemDelegate(new OwnerDrawDelegate(link, w));
+    QObject::connect(w, &QListWidget::itemSelectionChanged, w,
+                     [link, w] { listBoxSelectionChanged(link, w); });
+    QObject::connect(w, &QListWidget::currentRowChanged, w,
+                     [link, w] { listBoxSelectionChanged(link, w); });
+    return w;
+}
+
+std::vector<QWidget*> ListBackend::inputWidgets(QWidget& widget) const {
+    if (auto* list = qobject_cast<QListWidget*>(&widget)) return {&widget, list->viewport()};
+    if (auto* combo = qobject_cast<QComboBox*>(&widget); combo && combo->lineEdit())
+        return {&widget, combo->lineEdit()};
+    return {&widget};
+}
+
+void ListBackend::itemInserted(TControl& control, QWidget& widget, int index) const {
+    if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+        auto& box = static_cast<TCustomListBox&>(control);
+        const Pushing mark(list);
+        list->insertItem(index, box.itemText(index));
+        pushListBoxSelection(box, *list);
+    } else if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
+        auto& c = static_cast<TCustomComboBox&>(control);
+        const Pushing mark(combo);
+        combo->insertItem(index, c.Items()->Get(index));
+        pushComboSelection(c, *combo);
+    }
+}
+
+void ListBackend::itemDeleted(TControl& control, QWidget& widget, int index) const {
+    if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+        const Pushing mark(list);
+        delete list->takeItem(index);
+        pushListBoxSelection(static_cast<TCustomListBox&>(control), *list);
+    } else if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
+        const Pushing mark(combo);
+        combo->removeItem(index);
+        pushComboSelection(static_cast<TCustomComboBox&>(control), *combo);
+    }
+}
+
+void ListBackend::itemChanged(TControl& control, QWidget& widget, int index) const {
+    if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+        if (QListWidgetItem* item = list->item(index))
+            item->setText(static_cast<TCustomListBox&>(control).itemText(index));
+    } else if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
+        auto& c = static_cast<TCustomComboBox&>(control);
+        const Pushing mark(combo);
+        combo->setItemText(index, c.Items()->Get(index));
+        pushComboSelection(c, *combo);
+    }
+}
+
+void ListBackend::push(TControl& control, QWidget& widget, int aspect) const {
+    if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+        auto& box = static_cast<TCustomListBox&>(control);
+        switch (aspect) {
+        case kAspectItems:
+            fillListBox(box, *list);
+            pushListBoxSelection(box, *list);
+            return;
+        case kAspectListSelection:
+            pushListBoxSelection(box, *list);
+            return;
+        case kAspectListState: {
+            const Pushing mark(list);
+            list->setSelectionMode(!box.MultiSelect()     ? QAbstractItemView::SingleSelection
+                                   : box.ExtendedSelect() ? QAbstractItemView::ExtendedSelection
+                                                          : QAbstractItemView::MultiSelection);
+            list->setFrameShape(box.BorderStyle() == TBorderStyle::bsNone ? QFrame::NoFrame
+                                                                          : QFrame::StyledPanel);
+            // Columns: the items run down and wrap into the next column.
+            list->setFlow(QListView::TopToBottom);
+            list->setWrapping(box.Columns() > 0);
+            list->setUniformItemSizes(box.Style() != TListBoxStyle::lbOwnerDrawVariable);
+            if (box.TopIndex() < list->count())
+                if (QListWidgetItem* item = list->item(box.TopIndex()))
+                    list->scrollToItem(item, QAbstractItemView::PositionAtTop);
+            return;
+        }
+        default:
+            break;
+        }
+    } else if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
+        auto& c = static_cast<TCustomComboBox&>(control);
+        switch (aspect) {
+        case kAspectItems:
+            fillCombo(c, *combo);
+            pushComboSelection(c, *combo);
+            return;
+        case kAspectText:
+        case kAspectListSelection:
+            pushComboSelection(c, *combo);
+            return;
+        case kAspectListState:
+            combo->setMaxVisibleItems(c.DropDownCount());
+            if (QLineEdit* e = combo->lineEdit()) {
+                e->setMaxLength(c.MaxLength() > 0 ? c.MaxLength() : 32767);
+                if (!c.AutoComplete()) e->setCompleter(nullptr);
+            }
+            return;
+        default:
+            break;
+        }
+    }
+    WidgetBackend::push(control, widget, aspect);
+}
+
+void ListBackend::pushAll(TControl& control, QWidget& widget) const {
+    WidgetBackend::pushAll(control, widget);
+    push(control, widget, kAspectListState);
+    push(control, widget, kAspectItems);
+}
+
+} // namespace vcl

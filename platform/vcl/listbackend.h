@@ -1,0 +1,32 @@
+#pragma once
+// ListBackend: the Qt side of the list family: QListWidget for list boxes
+// (with a delegate for the owner-draw styles), QComboBox for combo boxes.
+// Item changes arrive one by one from the control's item list; the user's
+// selection, picks and typing go back to the control.
+
+#include "platform/vcl/control.h"
+#include "platform/vcl/widgetbackend.h"
+
+namespace vcl {
+
+class ListBackend : public WidgetBackend {
+public:
+    enum : int {
+        kAspectItems = kAspectFamily + 40,
+        kAspectListSelection,
+        kAspectListState,
+    };
+
+    QWidget* createWidget(TControl& control, QWidget* parent) const override;
+    void push(TControl& control, QWidget& widget, int aspect) const override;
+    void pushAll(TControl& control, QWidget& widget) const override;
+    std::vector<QWidget*> inputWidgets(QWidget& widget) const override;
+    QPalette::ColorRole colorRole() const override { return QPalette::Base; }
+    QPalette::ColorRole textRole() const override { return QPalette::Text; }
+
+    void itemInserted(TControl& control, QWidget& widget, int index) const;
+    void itemDeleted(TControl& control, QWidget& widget, int index) const;
+    void itemChanged(TControl& control, QWidget& widget, int index) const;
+};
+
+} // namespace vcl

@@ -1,0 +1,517 @@
+// The standard controls: their state is the control's, the user's input
+// comes back from the widgets, and their events run as the platform's do.
+
+#include "vcltesting.h"
+
+#include "platform/rtl/exceptions.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/button.h"
+#include "platform/vcl/canvas.h"
+#include "platform/vcl/checkbox.h"
+#include "platform/vcl/combobox.h"
+#include "platform/vcl/edit.h"
+#include "platform/vcl/font.h"
+#include "platform/vcl/form.h"
+#include "platform/vcl/groupbox.h"
+#include "platform/vcl/label.h"
+#include "platform/vcl/listbox.h"
+#include "platform/vcl/memo.h"
+#include "platform/vcl/panel.h"
+#include "platform/vcl/radiobutton.h"
+#include "platform/vcl/scrollbar.h"
+#include "platform/vcl/scrollbox.h"
+#include "platform/vcl/statictext.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace vcl;
+using vcltest::pump;
+
+namespace {
+
+class StdCtrlsTest : public vcltest::VclTest {
+protected:
+    void SetUp() override {
+        VclTest::SetUp();
+        form = new TForm(nullptr);
+        form->SetBounds(100, 100, 500, 400);
+    }
+    void TearDown() override {
+        rtl::FreeAndNil(form);
+        VclTest::TearDown();
+    }
+    template <class T>
+    T* add(int l = 10, int t = 10, int w = 120, int h = 24, TWinControl* parent = nullptr) {
+        auto* c = new T(form);
+        c->SetBounds(l, t, w, h);
+        c->SetParent(parent ? parent : form);
+        return c;
+    }
+    void show() {
+        form->Show();
+        pump();
+    }
+    TForm* form = nullptr;
+};
+
+// --- buttons ---------------------------------------------------------------------------
+
+TEST_F(StdCtrlsTest, AButtonSetsTheModalResultBeforeItsOnClick) {
+    auto* ok = add<TButton>();
+    ok->SetCaption(QStringLiteral("&OK"));
+    ok->SetModalResult(mrOk);
+    TModalResult seen = -1;
+    ok->SetOnClick(TNotifyEvent([&](rtl::TObject*) { seen = form->ModalResult(); }));
+    QTimer::singleShot(20, qApp, [&] {
+        EXPECT_EQ(static_cast<QPushButton*>(ok->widget())->text(), QStringLiteral("&OK"));
+        QTest::mouseClick(ok->widget(), Qt::LeftButton);
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_EQ(seen, mrOk);
+}
+
+TEST_F(StdCtrlsTest, DefaultAndCancelButtonsAnswerEnterAndEscape) {
+    auto* edit = add<TEdit>();
+    auto* ok = add<TButton>(10, 50);
+    auto* cancel = add<TButton>(100, 50);
+    ok->SetDefault(true);
+    cancel->SetCancel(true);
+    QStringList seen;
+    ok->SetOnClick(TNotifyEvent([&](rtl::TObject*) { seen << "ok"; }));
+    cancel->SetOnClick(TNotifyEvent([&](rtl::TObject*) { seen << "cancel"; }));
+    show();
+    edit->SetFocus();
+    pump();
+    QTest::keyClick(edit->widget(), Qt::Key_Return);
+    QTest::keyClick(edit->widget(), Qt::Key_Escape);
+    ok->SetEnabled(false);
+    QTest::keyClick(edit->widget(), Qt::Key_Return);
+    EXPECT_EQ(seen, (QStringList{"ok", "cancel"}));
+}
+
+TEST_F(StdCtrlsTest, CheckBoxStatesCycleAndEveryChangeClicks) {
+    auto* box = add<TCheckBox>();
+    int clicks = 0;
+    box->SetOnClick(TNotifyEvent([&](rtl::TObject*) { ++clicks; }));
+    box->SetChecked(true);
+    EXPECT_EQ(clicks, 1); // by code as well
+    show();
+    auto* w = static_cast<QCheckBox*>(box->widget());
+    EXPECT_EQ(w->checkState(), Qt::Checked);
+    box->SetAllowGrayed(true);
+    using S = TCheckBoxState;
+    const S cycle[] = {S::cbUnchecked, S::cbGrayed, S::cbChecked, S::cbUnchecked};
+    for (S expected : cycle) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, w->height() / 2));
+        EXPECT_EQ(box->State(), expected);
+    }
+    EXPECT_EQ(w->checkState(), Qt::Unchecked);
+    EXPECT_EQ(clicks, 5);
+}
+
+TEST_F(StdCtrlsTest, RadioButtonsAreExclusiveWithinTheirParent) {
+    auto* a = add<TRadioButton>(10, 10);
+    auto* b = add<TRadioButton>(10, 40);
+    auto* group = add<TGroupBox>(200, 10, 200, 100);
+    auto* other = add<TRadioButton>(10, 30, 100, 20, group);
+    other->SetChecked(true);
+    a->SetChecked(true);
+    b->SetChecked(true);
+    EXPECT_FALSE(a->Checked());
+    EXPECT_TRUE(b->Checked());
+    EXPECT_TRUE(other->Checked());
+    EXPECT_TRUE(b->TabStop());
+    EXPECT_FALSE(a->TabStop());
+    show();
+    int clicks = 0;
+    a->SetOnClick(TNotifyEvent([&](rtl::TObject*) { ++clicks; }));
+    QTest::mouseClick(a->widget(), Qt::LeftButton, {}, QPoint(5, 8));
+    EXPECT_TRUE(a->Checked());
+    EXPECT_FALSE(b->Checked());
+    EXPECT_FALSE(static_cast<QAbstractButton*>(b->widget())->isChecked());
+    EXPECT_EQ(clicks, 1);
+}
+
+// --- edits -----------------------------------------------------------------------------
+
+TEST_F(StdCtrlsTest, EditTextComesAndGoes) {
+    auto* e = add<TEdit>();
+    QStringList changes;
+    e->SetOnChange(TNotifyEvent([&](rtl::TObject*) { changes << e->Text(); }));
+    e->SetText(QStringLiteral("abc"));
+    show();
+    auto* w = static_cast<QLineEdit*>(e->widget());
+    EXPECT_EQ(w->text(), QStringLiteral("abc"));
+    e->SetFocus();
+    pump();
+    w->setCursorPosition(3);
+    vcltest::typeText(w, QStringLiteral("дé"));
+    EXPECT_EQ(e->Text(), QStringLiteral("abcдé"));
+    EXPECT_TRUE(e->Modified());
+    EXPECT_EQ(changes, (QStringList{"abc", "abcд", "abcдé"}));
+    EXPECT_EQ(e->SelStart(), 5);
+}
+
+TEST_F(StdCtrlsTest, EditSelection) {
+    auto* e = add<TEdit>();
+    e->SetText(QStringLiteral("Hello world"));
+    struct {
+        int start, length;
+        const char* selected;
+    } const cases[] = {{6, 5, "world"}, {0, 99, "Hello world"}, {-3, 2, "He"}, {20, 1, ""}};
+    for (const auto& c : cases) {
+        e->SetSelStart(c.start);
+        e->SetSelLength(c.length);
+        EXPECT_EQ(e->SelText(), QString::fromUtf8(c.selected)) << c.start << "," << c.length;
+    }
+    e->SetSelStart(6);
+    e->SetSelLength(5);
+    e->SetSelText(QStringLiteral("там"));
+    EXPECT_EQ(e->Text(), QStringLiteral("Hello там"));
+    EXPECT_EQ(e->SelStart(), 9);
+    show();
+    e->Select(0, 5);
+    EXPECT_EQ(static_cast<QLineEdit*>(e->widget())->selectedText(), QStringLiteral("Hello"));
+    // The widget made again keeps text and selection.
+    e->RecreateWidget();
+    EXPECT_EQ(static_cast<QLineEdit*>(e->widget())->selectedText(), QStringLiteral("Hello"));
+}
+
+TEST_F(StdCtrlsTest, EditCaseLimitsPasswordAndReadOnly) {
+    auto* e = add<TEdit>();
+    e->SetCharCase(TEditCharCase::ecUpperCase);
+    e->SetText(QStringLiteral("mixed Текст"));
+    EXPECT_EQ(e->Text(), QStringLiteral("MIXED ТЕКСТ"));
+    e->SetMaxLength(13);
+    e->SetPasswordChar(u'*');
+    show();
+    auto* w = static_cast<QLineEdit*>(e->widget());
+    EXPECT_EQ(w->echoMode(), QLineEdit::Password);
+    e->SetFocus();
+    pump();
+    w->setCursorPosition(w->text().size());
+    QTest::keyClicks(w, QStringLiteral("abcd"));
+    EXPECT_EQ(e->Text(), QStringLiteral("MIXED ТЕКСТAB"));
+    e->SetReadOnly(true);
+    QTest::keyClicks(w, QStringLiteral("x"));
+    EXPECT_EQ(e->Text(), QStringLiteral("MIXED ТЕКСТAB"));
+    e->SetSelStart(0);
+    e->SetSelLength(5);
+    e->CopyToClipboard(); // a password is not copied
+    EXPECT_NE(QApplication::clipboard()->text(), QStringLiteral("MIXED"));
+}
+
+TEST_F(StdCtrlsTest, EditAutoSizeFollowsTheFont) {
+    auto* e = add<TEdit>();
+    const int before = e->Height();
+    e->Font()->SetSize(24);
+    EXPECT_GT(e->Height(), before);
+    const int width = e->Width();
+    e->Font()->SetSize(8);
+    EXPECT_EQ(e->Width(), width);
+}
+
+TEST_F(StdCtrlsTest, MemoLinesAndText) {
+    auto* m = add<TMemo>(10, 10, 300, 200);
+    m->Lines()->Add(QStringLiteral("one"));
+    m->Lines()->Add(QStringLiteral("two"));
+    EXPECT_EQ(m->Text(), QStringLiteral("one\r\ntwo"));
+    show();
+    auto* w = static_cast<QPlainTextEdit*>(m->widget());
+    EXPECT_EQ(w->toPlainText(), QStringLiteral("one\ntwo"));
+    m->Lines()->Add(QStringLiteral("three"));
+    EXPECT_EQ(w->toPlainText(), QStringLiteral("one\ntwo\nthree"));
+    m->Lines()->Delete(0);
+    EXPECT_EQ(w->toPlainText(), QStringLiteral("two\nthree"));
+    m->SetText(QStringLiteral("a\nb\r\nc"));
+    EXPECT_EQ(m->Lines()->Count(), 3);
+    EXPECT_EQ(m->Lines()->Get(2), QStringLiteral("c"));
+    EXPECT_EQ(w->toPlainText(), QStringLiteral("a\nb\nc"));
+}
+
+TEST_F(StdCtrlsTest, MemoTypingAndPlatformPositions) {
+    auto* m = add<TMemo>(10, 10, 300, 200);
+    int changes = 0;
+    m->SetOnChange(TNotifyEvent([&](rtl::TObject*) { ++changes; }));
+    show();
+    m->SetFocus();
+    pump();
+    auto* w = static_cast<QPlainTextEdit*>(m->widget());
+    QTest::keyClicks(w, QStringLiteral("ab"));
+    QTest::keyClick(w, Qt::Key_Return);
+    QTest::keyClicks(w, QStringLiteral("c"));
+    EXPECT_EQ(m->Lines()->Count(), 2);
+    EXPECT_EQ(m->Lines()->Get(1), QStringLiteral("c"));
+    EXPECT_EQ(m->Text(), QStringLiteral("ab\r\nc"));
+    // The line break counts two, as CR LF.
+    EXPECT_EQ(m->SelStart(), 5);
+    EXPECT_EQ(m->CaretPos(), (TPoint{1, 1}));
+    EXPECT_EQ(changes, 4);
+    m->SetSelStart(1);
+    m->SetSelLength(4); // "b", CR LF, "c"
+    EXPECT_EQ(w->textCursor().selectedText(), QStringLiteral("b") + QChar(0x2029) + u'c');
+    EXPECT_EQ(m->SelText(), QStringLiteral("b\r\nc"));
+    m->SetCaretPos(TPoint{1, 0});
+    EXPECT_EQ(m->SelStart(), 1);
+    EXPECT_EQ(w->textCursor().position(), 1);
+}
+
+TEST_F(StdCtrlsTest, AMemoWithoutReturnsLetsEnterReachTheDefaultButton) {
+    auto* m = add<TMemo>(10, 10, 300, 100);
+    auto* ok = add<TButton>(10, 150);
+    ok->SetDefault(true);
+    int clicks = 0;
+    ok->SetOnClick(TNotifyEvent([&](rtl::TObject*) { ++clicks; }));
+    show();
+    m->SetFocus();
+    pump();
+    QTest::keyClick(m->widget(), Qt::Key_Return);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(m->Lines()->Count(), 2);
+    m->SetWantReturns(false);
+    QTest::keyClick(m->widget(), Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(m->Lines()->Count(), 2);
+}
+
+// --- lists -------------------------------------------------------------------------------
+
+TEST_F(StdCtrlsTest, ListBoxItemsAndSingleSelection) {
+    auto* l = add<TListBox>(10, 10, 200, 200);
+    for (const char* s : {"gamma", "alpha", "beta"})
+        l->Items()->Add(QString::fromLatin1(s));
+    l->SetItemIndex(1);
+    EXPECT_EQ(l->SelCount(), -1);
+    EXPECT_TRUE(l->Selected(1));
+    EXPECT_THROW(l->Selected(3), rtl::EListError);
+    l->Items()->Insert(0, QStringLiteral("first"));
+    EXPECT_EQ(l->ItemIndex(), 2); // the selection moves with its item
+    l->SetItemIndex(7);
+    EXPECT_EQ(l->ItemIndex(), -1);
+    show();
+    auto* w = static_cast<QListWidget*>(l->widget());
+    EXPECT_EQ(w->count(), 4);
+    int clicks = 0;
+    l->SetOnClick(TNotifyEvent([&](rtl::TObject*) { ++clicks; }));
+    const QRect second = w->visualItemRect(w->item(1));
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(l->ItemIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+    l->SetItemIndex(3); // by code: no click
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(w->item(3)->isSelected());
+    l->DeleteSelected();
+    EXPECT_EQ(w->count(), 3);
+    EXPECT_EQ(l->ItemIndex(), -1);
+}
+
+TEST_F(StdCtrlsTest, ListBoxMultiSelectSortingAndVirtualCount) {
+    auto* l = add<TListBox>(10, 10, 200, 200);
+    l->SetSorted(true);
+    for (const char* s : {"gamma", "alpha", "beta"})
+        l->Items()->Add(QString::fromLatin1(s));
+    EXPECT_EQ(l->Items()->Get(0), QStringLiteral("alpha"));
+    l->SetMultiSelect(true);
+    l->SelectAll();
+    EXPECT_EQ(l->SelCount(), 3);
+    l->SetSelected(1, false);
+    EXPECT_EQ(l->SelCount(), 2);
+    auto* target = add<TListBox>(250, 10, 200, 200);
+    l->MoveSelection(target);
+    EXPECT_EQ(target->Items()->toStringList(), (QStringList{"alpha", "gamma"}));
+    EXPECT_EQ(l->Items()->toStringList(), (QStringList{"beta"}));
+    l->ClearSelection();
+    EXPECT_EQ(l->SelCount(), 0);
+
+    EXPECT_THROW(l->SetCount(10), rtl::EListError);
+    l->SetStyle(TListBoxStyle::lbVirtual);
+    l->SetOnData(TLBGetWideDataEvent([](TWinControl*, int index, QString& data) {
+        data = QStringLiteral("row %1").arg(index);
+    }));
+    l->SetCount(50);
+    show();
+    auto* w = static_cast<QListWidget*>(l->widget());
+    EXPECT_EQ(w->count(), 50);
+    EXPECT_EQ(w->item(42)->text(), QStringLiteral("row 42"));
+}
+
+TEST_F(StdCtrlsTest, ComboBoxIndexTextAndPicks) {
+    auto* c = add<TComboBox>();
+    for (const char* s : {"red", "green", "blue"})
+        c->Items()->Add(QString::fromLatin1(s));
+    c->SetItemIndex(1);
+    EXPECT_EQ(c->Text(), QStringLiteral("green"));
+    c->SetText(QStringLiteral("blue"));
+    EXPECT_EQ(c->ItemIndex(), 2);
+    c->SetText(QStringLiteral("violet"));
+    EXPECT_EQ(c->ItemIndex(), -1);
+    QStringList seen;
+    c->SetOnChange(TNotifyEvent([&](rtl::TObject*) { seen << "change " + c->Text(); }));
+    c->SetOnSelect(TNotifyEvent([&](rtl::TObject*) { seen << "select " + c->Text(); }));
+    show();
+    auto* w = static_cast<QComboBox*>(c->widget());
+    EXPECT_EQ(w->lineEdit()->text(), QStringLiteral("violet"));
+    c->SetFocus();
+    pump();
+    w->lineEdit()->selectAll();
+    QTest::keyClicks(w->lineEdit(), QStringLiteral("red"));
+    EXPECT_EQ(c->ItemIndex(), 0);
+    emit w->activated(2); // the user picks from the list
+    EXPECT_EQ(c->ItemIndex(), 2);
+    EXPECT_EQ(c->Text(), QStringLiteral("blue"));
+    EXPECT_EQ(seen, (QStringList{"change r", "change re", "change red", "select blue"}));
+    c->Clear();
+    EXPECT_EQ(w->count(), 0);
+    EXPECT_EQ(c->Text(), QString());
+}
+
+TEST_F(StdCtrlsTest, DropDownListsShowOnlyTheirItems) {
+    auto* c = add<TComboBox>();
+    c->SetStyle(TComboBoxStyle::csDropDownList);
+    c->Items()->setAll({QStringLiteral("one"), QStringLiteral("two")});
+    c->SetText(QStringLiteral("two"));
+    EXPECT_EQ(c->ItemIndex(), 1);
+    c->SetText(QStringLiteral("three"));
+    EXPECT_EQ(c->ItemIndex(), 1);
+    EXPECT_EQ(c->Text(), QStringLiteral("two"));
+    show();
+    auto* w = static_cast<QComboBox*>(c->widget());
+    EXPECT_FALSE(w->isEditable());
+    EXPECT_EQ(w->currentIndex(), 1);
+    c->Items()->Delete(1);
+    EXPECT_EQ(c->ItemIndex(), -1);
+    EXPECT_EQ(c->Text(), QString());
+}
+
+// --- labels, panels, group and scroll boxes ---------------------------------------------
+
+TEST_F(StdCtrlsTest, LabelsFitTheirText) {
+    auto* l = add<TLabel>(10, 10, 10, 10);
+    l->SetCaption(QStringLiteral("Short"));
+    const int shortWidth = l->Width();
+    l->SetCaption(QStringLiteral("A much longer caption"));
+    EXPECT_GT(l->Width(), shortWidth);
+    auto* right = add<TLabel>(100, 50, 50, 10);
+    right->SetAlignment(TAlignment::taRightJustify);
+    right->SetCaption(QStringLiteral("Right"));
+    const int edge = right->Left() + right->Width();
+    right->SetCaption(QStringLiteral("Right and longer"));
+    EXPECT_EQ(right->Left() + right->Width(), edge);
+    auto* wrap = add<TLabel>(10, 100, 60, 10);
+    wrap->SetWordWrap(true);
+    wrap->SetCaption(QStringLiteral("several words that need more than one line"));
+    EXPECT_EQ(wrap->Width(), 60);
+    EXPECT_GT(wrap->Height(), 2 * QFontMetrics(wrap->Font()->toQFont()).height());
+    l->Font()->SetColor(clRed);
+    l->SetColor(clWhite);
+    show();
+    const QImage img = l->widget()->grab().toImage();
+    bool red = false;
+    for (int x = 0; x < img.width() && !red; ++x)
+        for (int y = 0; y < img.height() && !red; ++y)
+            red = QColor(img.pixel(x, y)).red() > 200 && QColor(img.pixel(x, y)).green() < 80;
+    EXPECT_TRUE(red);
+}
+
+TEST_F(StdCtrlsTest, ContainersKeepAlignedChildrenInside) {
+    auto* panel = add<TPanel>(0, 0, 200, 100);
+    panel->SetBevelInner(TBevelCut::bvLowered);
+    panel->SetBevelWidth(2);
+    panel->SetBorderWidth(3);
+    auto* inPanel = add<TEdit>(0, 0, 10, 10, panel);
+    inPanel->SetAlign(TAlign::alClient);
+    EXPECT_EQ(inPanel->BoundsRect(), Rect(7, 7, 193, 93));
+
+    auto* group = add<TGroupBox>(0, 120, 200, 100);
+    group->SetCaption(QStringLiteral("Группа"));
+    auto* inGroup = add<TEdit>(0, 0, 10, 10, group);
+    inGroup->SetAlign(TAlign::alTop);
+    EXPECT_GT(inGroup->Top(), 10);
+    EXPECT_EQ(inGroup->Left(), 2);
+    show();
+    EXPECT_EQ(static_cast<QGroupBox*>(group->widget())->title(), QStringLiteral("Группа"));
+}
+
+TEST_F(StdCtrlsTest, ScrollBoxesScrollByMovingTheChildren) {
+    auto* box = add<TScrollBox>(0, 0, 200, 150);
+    auto* tall = add<TPanel>(10, 10, 100, 400, box);
+    EXPECT_TRUE(box->VertScrollBar()->IsScrollBarVisible());
+    EXPECT_FALSE(box->HorzScrollBar()->IsScrollBarVisible());
+    EXPECT_EQ(box->VertScrollBar()->Range(), 410);
+    box->VertScrollBar()->SetPosition(100);
+    EXPECT_EQ(tall->Top(), -90);
+    show();
+    const auto bars = box->widget()->findChildren<QScrollBar*>();
+    QScrollBar* vertical = nullptr;
+    for (QScrollBar* b : bars)
+        if (b->orientation() == Qt::Vertical) vertical = b;
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_TRUE(vertical->isVisible());
+    EXPECT_EQ(vertical->value(), 100);
+    vertical->setValue(50); // the user drags the bar
+    EXPECT_EQ(box->VertScrollBar()->Position(), 50);
+    EXPECT_EQ(tall->Top(), -40);
+    EXPECT_EQ(tall->widget()->y(), -40);
+    // The wheel does not scroll a plain scroll box.
+    QWheelEvent wheel(QPointF(20, 20), box->widget()->mapToGlobal(QPointF(20, 20)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(box->widget(), &wheel);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 50);
+}
+
+TEST_F(StdCtrlsTest, ScrollBarRangeEventsAndErrors) {
+    auto* bar = add<TScrollBar>();
+    int changes = 0;
+    bar->SetOnChange(TNotifyEvent([&](rtl::TObject*) { ++changes; }));
+    bar->SetParams(50, 0, 100);
+    bar->SetPosition(500);
+    EXPECT_EQ(bar->Position(), 100);
+    EXPECT_EQ(changes, 2);
+    EXPECT_THROW(bar->SetParams(0, 10, 5), rtl::EInvalidOperation);
+    bar->SetOnScroll(TScrollEvent([](rtl::TObject*, TScrollCode code, int& pos) {
+        if (code == TScrollCode::scLineDown) pos = 7;
+    }));
+    show();
+    auto* w = static_cast<QScrollBar*>(bar->widget());
+    bar->SetPosition(0);
+    w->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(bar->Position(), 7);
+    EXPECT_EQ(w->value(), 7);
+}
+
+TEST_F(StdCtrlsTest, StaticTextSizesToItsCaption) {
+    auto* t = add<TStaticText>(10, 10, 5, 5);
+    t->SetCaption(QStringLiteral("Static &text"));
+    EXPECT_GT(t->Width(), 20);
+    const int plain = t->Width();
+    t->SetBorderStyle(TStaticBorderStyle::sbsSunken);
+    EXPECT_EQ(t->Width(), plain + 2);
+}
+
+TEST_F(StdCtrlsTest, ClassNamesAreTheUnicodeControlSets) {
+    const std::pair<rtl::TObject*, const char*> names[] = {
+        {add<TButton>(), "TTntButton"},       {add<TEdit>(), "TTntEdit"},
+        {add<TMemo>(), "TTntMemo"},           {add<TListBox>(), "TTntListBox"},
+        {add<TComboBox>(), "TTntComboBox"},   {add<TLabel>(), "TTntLabel"},
+        {add<TCheckBox>(), "TTntCheckBox"},   {add<TRadioButton>(), "TTntRadioButton"},
+        {add<TGroupBox>(), "TTntGroupBox"},   {add<TStaticText>(), "TTntStaticText"},
+        {add<TScrollBar>(), "TTntScrollBar"}, {add<TScrollBox>(), "TTntScrollBox"},
+    };
+    for (const auto& [object, name] : names)
+        EXPECT_EQ(object->ClassName(), QString::fromLatin1(name));
+    EXPECT_TRUE(names[0].first->InheritsFrom("TWinControl"));
+    EXPECT_TRUE(names[5].first->InheritsFrom("TGraphicControl"));
+    EXPECT_TRUE(names[3].first->InheritsFrom("TCustomMultiSelectListControl"));
+}
+
+} // namespace
