@@ -596,6 +596,22 @@ bool TCustomForm::IsShortCut(std::uint16_t key, TShiftState shift) {
     return false;
 }
 
+bool TCustomForm::dialogChar(QChar key) {
+    std::vector<TControl*> todo;
+    for (int i = ControlCount() - 1; i >= 0; --i)
+        todo.push_back(Controls(i));
+    while (!todo.empty()) {
+        TControl* c = todo.back();
+        todo.pop_back();
+        if (!c->Visible()) continue;
+        if (c->dialogChar(key)) return true;
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            for (int i = w->ControlCount() - 1; i >= 0; --i)
+                todo.push_back(w->Controls(i));
+    }
+    return false;
+}
+
 // --- actions ---------------------------------------------------------------------------
 
 void TCustomForm::UpdateActions() {
