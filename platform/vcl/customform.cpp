@@ -270,6 +270,8 @@ int TCustomForm::ShowModal() {
         Hide();
         formState_.exclude(TFormStateE::fsModal);
         if (QWidget* w = widget()) w->setWindowModality(Qt::NonModal);
+    } else {
+        result = mrCancel; // freed while it was shown
     }
     if (Application) Application->modalEnded();
     return result;

@@ -93,6 +93,15 @@ TEST_F(FormTest, ClosingAModalFormAnswersCancelUnlessCloseQueryRefuses) {
     EXPECT_EQ(queries, 2);
 }
 
+TEST_F(FormTest, AFormFreedWhileModalEndsTheLoop) {
+    TForm* f = make();
+    rtl::TWeak<TForm> weak(f);
+    later(20, [f] { f->Free(); });
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+    EXPECT_EQ(weak.get(), nullptr);
+    EXPECT_EQ(Application->ModalLevel(), 0);
+}
+
 TEST_F(FormTest, OnCloseChoosesWhatHappens) {
     struct {
         TCloseAction action;
