@@ -318,6 +318,28 @@ TEST_F(FormTest, TheEventBoundaryReportsToTheApplication) {
     Application->SetOnException({});
 }
 
+TEST_F(FormTest, MessageBoxesBelongToTheWindowTheirOwnerIdNames) {
+    TForm* f = make();
+    f->Show();
+    pump();
+    QWidget* parent = nullptr;
+    later(30, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        parent = box->parentWidget();
+        box->close();
+    });
+    // Whatever happens, the box does not outlive the test.
+    later(2000, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    win::MessageBoxRequest request;
+    request.text = QStringLiteral("?");
+    request.owner = rtl::activeWindow();
+    win::messageBoxService().show(request);
+    EXPECT_EQ(parent, f->widget());
+}
+
 TEST_F(FormTest, IdleRunsOnIdleAndProcessMessagesRunsWhatIsPending) {
     int idles = 0, posted = 0;
     Application->SetOnIdle(TIdleEvent([&](rtl::TObject*, bool& done) {
