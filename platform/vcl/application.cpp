@@ -97,8 +97,6 @@ void TApplication::ProcessMessages() {
     // hold the caller here for ever.
     for (int i = 0; i < 1000 && handleOneBatch(false); ++i) {
     }
-    if (QCoreApplication::instance())
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TApplication::HandleMessage() {
@@ -111,9 +109,15 @@ bool TApplication::Idle() {
     if (onIdle_) guarded(this, [&] { onIdle_(this, done); });
     if (done && Screen) {
         // The actions of every form the user can see.
+        // While a form is modal the others are out of reach: only its
+        // actions are updated, as the platform disables the other windows.
         std::vector<rtl::TWeak<TCustomForm>> forms;
-        for (int i = 0; i < Screen->CustomFormCount(); ++i)
-            forms.emplace_back(Screen->CustomForms(i));
+        for (int i = Screen->CustomFormCount() - 1; i >= 0 && forms.empty(); --i)
+            if (Screen->CustomForms(i)->FormState().has(TFormStateE::fsModal))
+                forms.emplace_back(Screen->CustomForms(i));
+        if (forms.empty())
+            for (int i = 0; i < Screen->CustomFormCount(); ++i)
+                forms.emplace_back(Screen->CustomForms(i));
         for (auto& weak : forms) {
             TCustomForm* f = weak.get();
             if (!f || !f->Showing() || !f->Enabled()) continue;

@@ -239,6 +239,12 @@ public:
     const TEndDragEvent& OnEndDrag() const noexcept { return onEndDrag_; }
     void SetOnEndDrag(TEndDragEvent e) { onEndDrag_ = std::move(e); }
 
+    // The hotkey (Alt and a letter) of this control's caption was pressed
+    // and no shortcut took it; true when the control answered.
+    virtual bool dialogChar(QChar key) {
+        (void)key;
+        return false;
+    }
     // Runs the click: the action when there is one, else OnClick.
     virtual void Click();
     virtual void DblClick();

@@ -270,6 +270,8 @@ int TCustomForm::ShowModal() {
         Hide();
         formState_.exclude(TFormStateE::fsModal);
         if (QWidget* w = widget()) w->setWindowModality(Qt::NonModal);
+    } else {
+        result = mrCancel; // freed while it was shown
     }
     if (Application) Application->modalEnded();
     return result;
@@ -593,6 +595,22 @@ bool TCustomForm::IsShortCut(std::uint16_t key, TShiftState shift) {
     for (int i = 0; i < ComponentCount(); ++i)
         if (auto* list = dynamic_cast<TCustomActionList*>(Components(i)))
             if (list->IsShortCut(sc)) return true;
+    return false;
+}
+
+bool TCustomForm::dialogChar(QChar key) {
+    std::vector<TControl*> todo;
+    for (int i = ControlCount() - 1; i >= 0; --i)
+        todo.push_back(Controls(i));
+    while (!todo.empty()) {
+        TControl* c = todo.back();
+        todo.pop_back();
+        if (!c->Visible()) continue;
+        if (c->dialogChar(key)) return true;
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            for (int i = w->ControlCount() - 1; i >= 0; --i)
+                todo.push_back(w->Controls(i));
+    }
     return false;
 }
 

@@ -154,6 +154,8 @@ public:
     // Runs the menu item or action of the form's (its menu, its action
     // lists) that answers to the shortcut; true when one did.
     virtual bool IsShortCut(std::uint16_t key, TShiftState shift);
+    // Offers a hotkey to the form's controls (labels focus their control).
+    bool dialogChar(QChar key);
 
     // --- actions ---
     // Updates the actions of the form's visible controls (idle processing).

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/font.h"
+#include "platform/vcl/shortcuts.h"
 #include "platform/vcl/wincontrol.h"
 
 #include <QFontMetrics>
@@ -157,6 +158,15 @@ void TCustomLabel::Paint() {
         p->setPen(toQColor(clGrayText));
         p->drawText(area, textFlags(), text);
     }
+}
+
+bool TCustomLabel::dialogChar(QChar key) {
+    TWinControl* target = FocusControl();
+    if (!target || !Enabled() || !ShowAccelChar() || !IsAccel(key.unicode(), Caption()) ||
+        !target->CanFocus())
+        return false;
+    target->SetFocus();
+    return true;
 }
 
 } // namespace vcl

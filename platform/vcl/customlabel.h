@@ -41,6 +41,8 @@ public:
     void SetFocusControl(TWinControl* control);
 
     bool CanAutoSize(int& width, int& height) override;
+    // The hotkey focuses FocusControl.
+    bool dialogChar(QChar key) override;
     TColor defaultColor() const override { return clBtnFace; }
 
 protected:

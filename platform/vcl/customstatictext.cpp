@@ -1,6 +1,7 @@
 #include "platform/vcl/customstatictext.h"
 
 #include "platform/vcl/font.h"
+#include "platform/vcl/shortcuts.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -90,6 +91,15 @@ void TCustomStaticText::PaintWidget(QPainter& p, const QRect&) {
     const QString text =
         showAccelChar_ ? Caption() : QString(Caption()).replace(u'&', QStringLiteral("&&"));
     p.drawText(r, h | Qt::AlignTop | Qt::TextShowMnemonic, text);
+}
+
+bool TCustomStaticText::dialogChar(QChar key) {
+    TWinControl* target = FocusControl();
+    if (!target || !Enabled() || !ShowAccelChar() || !IsAccel(key.unicode(), Caption()) ||
+        !target->CanFocus())
+        return false;
+    target->SetFocus();
+    return true;
 }
 
 } // namespace vcl

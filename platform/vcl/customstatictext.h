@@ -25,6 +25,8 @@ public:
     void SetFocusControl(TWinControl* control);
 
     bool CanAutoSize(int& width, int& height) override;
+    // The hotkey focuses FocusControl.
+    bool dialogChar(QChar key) override;
     bool focusable() const override { return false; }
     TColor defaultColor() const override { return clBtnFace; }
     int frameExtent() const override { return borderStyle_ == TStaticBorderStyle::sbsNone ? 0 : 1; }

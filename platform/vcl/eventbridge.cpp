@@ -219,6 +219,17 @@ bool EventBridge::key(QObject* watched, QEvent* event) {
             if (vk != 0) pass = w->dispatchKeyDown(vk, shift);
             if (!pass || !alive.get()) return;
             const QString text = e->text();
+            // Alt and a character: the hotkey of a caption (labels).
+            if ((e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier)) {
+                QChar ch = text.size() == 1 ? text[0] : QChar();
+                if (ch.isNull() && ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')))
+                    ch = QChar(vk);
+                if (!ch.isNull() && w->dispatchDialogChar(ch)) {
+                    pass = false;
+                    return;
+                }
+                if (!alive.get()) return;
+            }
             if (text.size() == 1 && text[0] != QChar(0x7F)) {
                 QChar ch = text[0];
                 const QChar original = ch;

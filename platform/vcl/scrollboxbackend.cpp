@@ -2,7 +2,7 @@
 
 #include "platform/vcl/controlwidget.h"
 #include "platform/vcl/eventguard.h"
-#include "platform/vcl/scrollbox.h"
+#include "platform/vcl/scrollingwincontrol.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -29,7 +29,7 @@ public:
                 [onMove](int v) { onMove(TScrollBarKind::sbVertical, v); });
     }
 
-    void layoutParts(TScrollBox& box) {
+    void layoutParts(TScrollingWinControl& box) {
         const int f = box.frameExtent();
         const TRect client = box.ClientRect();
         const int sb = TScrollingWinControl::scrollBarExtent();
@@ -91,7 +91,7 @@ std::vector<QWidget*> ScrollBoxBackend::inputWidgets(QWidget& widget) const {
 
 void ScrollBoxBackend::push(TControl& control, QWidget& widget, int aspect) const {
     auto* w = dynamic_cast<ScrollBoxWidget*>(&widget);
-    auto* box = dynamic_cast<TScrollBox*>(&control);
+    auto* box = dynamic_cast<TScrollingWinControl*>(&control);
     if (w && box && (aspect == kAspectFamily || aspect == kAspectBounds)) {
         if (aspect == kAspectBounds) WidgetBackend::push(control, widget, aspect);
         w->layoutParts(*box);

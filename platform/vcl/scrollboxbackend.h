@@ -1,7 +1,7 @@
 #pragma once
-// ScrollBoxBackend: the Qt side of scroll boxes: a frame, two QScrollBars
-// and a viewport that holds the children, placed by our own code. Moving a
-// bar tells the control, which moves the children.
+// ScrollBoxBackend: the Qt side of scrolling windows (scroll boxes, frames): a frame, two
+// QScrollBars and a viewport that holds the children, placed by our own code. Moving a bar tells
+// the control, which moves the children.
 
 #include "platform/vcl/control.h"
 #include "platform/vcl/widgetbackend.h"

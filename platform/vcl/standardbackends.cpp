@@ -15,8 +15,8 @@
 #include "platform/vcl/listbackend.h"
 #include "platform/vcl/scrollbar.h"
 #include "platform/vcl/scrollbarbackend.h"
-#include "platform/vcl/scrollbox.h"
 #include "platform/vcl/scrollboxbackend.h"
+#include "platform/vcl/scrollingwincontrol.h"
 #include "platform/vcl/widgetbackend.h"
 
 namespace vcl {
@@ -35,7 +35,7 @@ void registerStandardBackends() {
     registerBackend(TCustomListBox::staticClassInfo(), &lists);
     registerBackend(TCustomComboBox::staticClassInfo(), &lists);
     registerBackend(TCustomGroupBox::staticClassInfo(), &groupBoxes);
-    registerBackend(TScrollBox::staticClassInfo(), &scrollBoxes);
+    registerBackend(TScrollingWinControl::staticClassInfo(), &scrollBoxes);
     registerBackend(TScrollBar::staticClassInfo(), &scrollBars);
 }
 

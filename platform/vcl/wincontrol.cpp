@@ -527,6 +527,11 @@ bool TWinControl::dispatchKeyDown(std::uint16_t& key, TShiftState shift) {
     return key != 0;
 }
 
+bool TWinControl::dispatchDialogChar(QChar key) {
+    TCustomForm* top = parentForm(true);
+    return top && top->dialogChar(key);
+}
+
 bool TWinControl::dispatchKeyPress(QChar& key) {
     rtl::TWeak<rtl::TObject> self(this);
     TCustomForm* form = parentForm(false);

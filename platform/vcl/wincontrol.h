@@ -143,6 +143,9 @@ public:
     bool dispatchKeyDown(std::uint16_t& key, TShiftState shift);
     bool dispatchKeyPress(QChar& key);
     bool dispatchKeyUp(std::uint16_t& key, TShiftState shift);
+    // Alt and a character nobody took as a shortcut: the form offers it to
+    // its controls' hotkeys; true when one answered.
+    bool dispatchDialogChar(QChar key);
     // The focus moved into this control, or out of it (the focus tracker).
     virtual void DoEnter();
     virtual void DoExit();

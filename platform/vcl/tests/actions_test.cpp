@@ -15,6 +15,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace vcl;
 using vcltest::pump;
@@ -91,6 +92,32 @@ TEST_F(ActionsTest, IdleUpdatesTheActionsOfVisibleControls) {
     Application->Idle();
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(looseUpdates, 0);
+}
+
+TEST_F(ActionsTest, WhileAFormIsModalOnlyItsActionsUpdate) {
+    int outside = 0, inside = 0;
+    action->SetOnUpdate(TNotifyEvent([&](rtl::TObject*) { ++outside; }));
+    button->SetAction(action);
+    form->Show();
+    pump();
+    auto* dialog = new TForm(form);
+    auto* dialogAction = new TAction(dialog);
+    dialogAction->SetOnUpdate(TNotifyEvent([&](rtl::TObject*) { ++inside; }));
+    auto* ok = new TButton(dialog);
+    ok->SetParent(dialog);
+    ok->SetAction(dialogAction);
+    int outsideBefore = -1;
+    QTimer::singleShot(30, qApp, [&] {
+        outsideBefore = outside;
+        Application->Idle();
+        Application->Idle();
+        EXPECT_EQ(outside, outsideBefore);
+        dialog->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_GE(inside, 2);
+    Application->Idle();
+    EXPECT_GT(outside, outsideBefore);
 }
 
 TEST_F(ActionsTest, WithoutHandlersAnActionIsDisabledByIdle) {

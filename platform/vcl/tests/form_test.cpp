@@ -93,6 +93,15 @@ TEST_F(FormTest, ClosingAModalFormAnswersCancelUnlessCloseQueryRefuses) {
     EXPECT_EQ(queries, 2);
 }
 
+TEST_F(FormTest, AFormFreedWhileModalEndsTheLoop) {
+    TForm* f = make();
+    rtl::TWeak<TForm> weak(f);
+    later(20, [f] { f->Free(); });
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+    EXPECT_EQ(weak.get(), nullptr);
+    EXPECT_EQ(Application->ModalLevel(), 0);
+}
+
 TEST_F(FormTest, OnCloseChoosesWhatHappens) {
     struct {
         TCloseAction action;
@@ -307,6 +316,28 @@ TEST_F(FormTest, TheEventBoundaryReportsToTheApplication) {
     pump(30);
     EXPECT_EQ(seen, (QStringList{"from close", "TTntForm"}));
     Application->SetOnException({});
+}
+
+TEST_F(FormTest, MessageBoxesBelongToTheWindowTheirOwnerIdNames) {
+    TForm* f = make();
+    f->Show();
+    pump();
+    QWidget* parent = nullptr;
+    later(30, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        parent = box->parentWidget();
+        box->close();
+    });
+    // Whatever happens, the box does not outlive the test.
+    later(2000, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    win::MessageBoxRequest request;
+    request.text = QStringLiteral("?");
+    request.owner = rtl::activeWindow();
+    win::messageBoxService().show(request);
+    EXPECT_EQ(parent, f->widget());
 }
 
 TEST_F(FormTest, IdleRunsOnIdleAndProcessMessagesRunsWhatIsPending) {

@@ -203,6 +203,26 @@ TEST_F(CanvasTest, PixelRules) {
     EXPECT_EQ(at(-1, 0), clNone);
 }
 
+TEST_F(CanvasTest, PolygonsArcsAndRoundedRectangles) {
+    bmp.SetSize(40, 40);
+    c->Polygon({{2, 2}, {20, 2}, {20, 20}, {2, 20}});
+    EXPECT_EQ(at(10, 10), clRed);
+    EXPECT_EQ(at(2, 2), clBlack);
+    EXPECT_EQ(at(30, 30), clWhite);
+    c->Polyline({{0, 30}, {10, 30}, {10, 39}});
+    EXPECT_EQ(at(5, 30), clBlack);
+    EXPECT_EQ(at(10, 35), clBlack);
+    EXPECT_EQ(at(5, 35), clWhite);
+    c->Brush()->SetColor(clBlue);
+    // A quarter pie to the upper right of the centre (20, 20) of 20..40.
+    c->Pie(20, 0, 40, 20, 40, 10, 30, 0);
+    EXPECT_EQ(at(34, 6), clBlue);
+    EXPECT_EQ(at(26, 14), clWhite);
+    c->RoundRect(22, 22, 38, 38, 8, 8);
+    EXPECT_EQ(at(30, 30), clBlue);
+    EXPECT_EQ(at(22, 22), clWhite); // the rounded corner
+}
+
 TEST_F(CanvasTest, TextMovesThePenAndPaintsItsBackground) {
     bmp.SetSize(200, 40);
     c->Font()->SetColor(clBlack);

@@ -233,6 +233,36 @@ TEST_F(MenusTest, ItemsFollowTheirAction) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST_F(MenusTest, MergingReplacesItemsOfTheSameGroup) {
+    auto* main = new TMainMenu(form);
+    auto* child = new TMainMenu(form);
+    auto group = [this](TMenu* m, const char* caption, std::uint8_t g) {
+        TMenuItem* i = item(QString::fromLatin1(caption), m->Items());
+        i->SetGroupIndex(g);
+        return i;
+    };
+    TMenuItem* file = group(main, "File", 0);
+    group(main, "Window", 9);
+    group(child, "Edit", 1);
+    group(child, "File2", 0);
+    auto visible = [](TMenu* m) {
+        QStringList out;
+        for (int i = 0; i < m->Items()->Count(); ++i)
+            if (m->Items()->Items(i)->Visible()) out << m->Items()->Items(i)->Caption();
+        return out;
+    };
+    main->Merge(child);
+    EXPECT_EQ(visible(main), (QStringList{"File2", "Edit", "Window"}));
+    EXPECT_FALSE(file->Visible());
+    EXPECT_EQ(child->Items()->Count(), 0);
+    main->Unmerge(child);
+    EXPECT_EQ(visible(main), (QStringList{"File", "Window"}));
+    EXPECT_EQ(visible(child), (QStringList{"Edit", "File2"}));
+    main->Merge(child);
+    child->Free(); // a merged menu that goes takes its items back out
+    EXPECT_EQ(visible(main), (QStringList{"File", "Window"}));
+}
+
 TEST_F(MenusTest, BuildingRoutines) {
     int clicks = 0;
     TMenuItem* open =

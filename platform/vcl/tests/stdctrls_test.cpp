@@ -345,6 +345,31 @@ TEST_F(StdCtrlsTest, ListBoxMultiSelectSortingAndVirtualCount) {
     EXPECT_EQ(w->item(42)->text(), QStringLiteral("row 42"));
 }
 
+TEST_F(StdCtrlsTest, OwnerDrawnListBoxesPaintThroughOnDrawItem) {
+    auto* l = add<TListBox>(10, 10, 200, 200);
+    l->SetStyle(TListBoxStyle::lbOwnerDrawVariable);
+    l->Items()->setAll({QStringLiteral("a"), QStringLiteral("b")});
+    l->SetItemIndex(1);
+    std::vector<int> drawn;
+    bool selectedSeen = false;
+    l->SetOnMeasureItem(TMeasureItemEvent(
+        [](TWinControl*, int index, int& height) { height = index == 0 ? 20 : 40; }));
+    l->SetOnDrawItem(TDrawItemEvent([&](TWinControl* c, int index, TRect r, TOwnerDrawState s) {
+        drawn.push_back(index);
+        if (s.has(TOwnerDrawStateE::odSelected)) selectedSeen = index == 1;
+        auto* box = static_cast<TListBox*>(c);
+        box->Canvas()->Brush()->SetColor(clLime);
+        box->Canvas()->FillRect(r);
+    }));
+    show();
+    auto* w = static_cast<QListWidget*>(l->widget());
+    EXPECT_EQ(w->visualItemRect(w->item(1)).height(), 40);
+    const QImage img = w->viewport()->grab().toImage();
+    EXPECT_FALSE(drawn.empty());
+    EXPECT_TRUE(selectedSeen);
+    EXPECT_EQ(QColor(img.pixel(5, 5)), QColor(0, 255, 0));
+}
+
 TEST_F(StdCtrlsTest, ComboBoxIndexTextAndPicks) {
     auto* c = add<TComboBox>();
     for (const char* s : {"red", "green", "blue"})

@@ -3,7 +3,9 @@
 // visual layer for the whole test program, event pumping, and a sink that
 // collects the exceptions the event boundary catches.
 
+#include "platform/vcl/customform.h"
 #include "platform/vcl/eventguard.h"
+#include "platform/vcl/screen.h"
 #include "platform/vcl/types.h"
 #include "platform/vcl/vclsetup.h"
 
@@ -11,8 +13,10 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -80,10 +84,31 @@ private:
     vcl::ExceptionSink previous_;
 };
 
+// Every test runs with a watchdog: a modal loop still running after ten
+// seconds (a test that failed to end it) is ended, so no test hangs.
 class VclTest : public ::testing::Test {
 protected:
-    void SetUp() override { app(); }
-    void TearDown() override { pump(); }
+    void SetUp() override {
+        app();
+        watchdog_ = std::make_unique<QTimer>();
+        watchdog_->setSingleShot(true);
+        QObject::connect(watchdog_.get(), &QTimer::timeout, [] {
+            ADD_FAILURE() << "a modal loop was still running";
+            if (QWidget* box = QApplication::activeModalWidget()) box->close();
+            if (vcl::Screen)
+                for (int i = 0; i < vcl::Screen->CustomFormCount(); ++i)
+                    if (vcl::Screen->CustomForms(i)->FormState().has(vcl::TFormStateE::fsModal))
+                        vcl::Screen->CustomForms(i)->SetModalResult(vcl::mrAbort);
+        });
+        watchdog_->start(10000);
+    }
+    void TearDown() override {
+        watchdog_.reset();
+        pump();
+    }
+
+private:
+    std::unique_ptr<QTimer> watchdog_;
 };
 
 } // namespace vcltest

@@ -1,0 +1,43 @@
+#include "platform/vcl/mouse.h"
+
+#include "platform/vcl/controlroutines.h"
+#include "platform/vcl/eventbridge.h"
+#include "platform/vcl/wincontrol.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QStyleHints>
+
+namespace vcl {
+
+TPoint TMouse::CursorPos() const {
+    return TPoint::from(QCursor::pos());
+}
+
+void TMouse::SetCursorPos(const TPoint& p) {
+    QCursor::setPos(p.toQPoint());
+}
+
+rtl::Handle TMouse::Capture() const {
+    TControl* c = GetCaptureControl();
+    while (c && !dynamic_cast<TWinControl*>(c))
+        c = c->Parent();
+    auto* w = static_cast<TWinControl*>(c);
+    return w && w->HandleAllocated() ? w->Handle() : rtl::kNoHandle;
+}
+
+void TMouse::SetCapture(rtl::Handle window) {
+    SetCaptureControl(TWinControl::FindControl(window));
+}
+
+int TMouse::WheelScrollLines() const {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 3;
+    return QApplication::wheelScrollLines();
+}
+
+void TMouse::SettingChanged(int) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        dragThreshold_ = QGuiApplication::styleHints()->startDragDistance();
+}
+
+} // namespace vcl
