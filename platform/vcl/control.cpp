@@ -461,17 +461,7 @@ rtl::TBasicAction* TControl::Action() const {
 }
 
 void TControl::SetAction(rtl::TBasicAction* action) {
-    if (action == action_) return;
-    if (auto* old = dynamic_cast<TCustomAction*>(action_)) old->removeClient(this);
-    if (action_) action_->RemoveFreeNotification(this);
-    action_ = action;
-    if (action) {
-        action->FreeNotification(this);
-        if (auto* a = dynamic_cast<TCustomAction*>(action)) {
-            a->addClient(this);
-            ActionChange(a);
-        }
-    }
+    if (auto* a = TCustomAction::link(this, action_, action)) ActionChange(a);
 }
 
 void TControl::ActionChange(rtl::TBasicAction* action) {

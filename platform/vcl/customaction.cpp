@@ -25,6 +25,19 @@ void TCustomAction::removeClient(rtl::TComponent* client) {
     std::erase(clients_, client);
 }
 
+TCustomAction* TCustomAction::link(rtl::TComponent* client, rtl::TBasicAction*& slot,
+                                   rtl::TBasicAction* action) {
+    if (action == slot) return nullptr;
+    if (auto* old = dynamic_cast<TCustomAction*>(slot)) old->removeClient(client);
+    if (slot) slot->RemoveFreeNotification(client);
+    slot = action;
+    if (!action) return nullptr;
+    action->FreeNotification(client);
+    auto* a = dynamic_cast<TCustomAction*>(action);
+    if (a) a->addClient(client);
+    return a;
+}
+
 void TCustomAction::Changed() {
     rtl::TWeak<TCustomAction> self(this);
     const std::vector<rtl::TComponent*> clients = clients_;

@@ -72,6 +72,13 @@ public:
     void addClient(rtl::TComponent* client);
     void removeClient(rtl::TComponent* client);
 
+    // The Action property of a control or menu item: moves `client` from the
+    // action in `slot` to `action` (free notification and client list) and
+    // returns the new action as a TCustomAction when it is one, so the
+    // caller can take over its properties; nullptr otherwise or unchanged.
+    static TCustomAction* link(rtl::TComponent* client, rtl::TBasicAction*& slot,
+                               rtl::TBasicAction* action);
+
 protected:
     void Changed();
 

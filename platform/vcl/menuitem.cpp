@@ -359,17 +359,7 @@ rtl::Handle TMenuItem::Handle() {
 // --- action and click --------------------------------------------------------------------
 
 void TMenuItem::SetAction(rtl::TBasicAction* action) {
-    if (action == action_) return;
-    if (auto* old = dynamic_cast<TCustomAction*>(action_)) old->removeClient(this);
-    if (action_) action_->RemoveFreeNotification(this);
-    action_ = action;
-    if (action) {
-        action->FreeNotification(this);
-        if (auto* a = dynamic_cast<TCustomAction*>(action)) {
-            a->addClient(this);
-            ActionChange(a);
-        }
-    }
+    if (auto* a = TCustomAction::link(this, action_, action)) ActionChange(a);
 }
 
 void TMenuItem::ActionChange(rtl::TBasicAction* action) {
