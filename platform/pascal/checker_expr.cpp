@@ -451,11 +451,23 @@ Node* Checker::expr(Node* e, Type* expected) {
                 Type* pt = T.make(TK::Proc);
                 pt->sig = s->routine->sig;
                 pt->size = pt->align = 8;
-                e->type = expected && (expected->kind == TK::Proc || expected->kind == TK::Method)
+                // A routine of another signature keeps its own type, so the
+                // assignment reports the mismatch.
+                e->type = expected &&
+                                  (expected->kind == TK::Proc || expected->kind == TK::Method) &&
+                                  sameSignature(expected->sig, s->routine->sig)
                               ? expected
                               : pt;
                 if (s->routine->level > 1) error(k, "Cannot take the address of a nested routine");
                 r = e;
+                break;
+            }
+        }
+        // @E of a procedural value is the value itself (@E = @Handler).
+        if (k->kind == NK::Name || k->kind == NK::Field || k->kind == NK::Index) {
+            Node* v = valueOf(expr(k));
+            if (v->type && (v->type->kind == TK::Proc || v->type->kind == TK::Method)) {
+                r = v;
                 break;
             }
         }
@@ -976,7 +988,14 @@ Node* Checker::exprBinary(Node* e) {
             mismatch();
         opT = nullptr;
         opc = OpcRef;
-    } else if (isCmp && lt->kind == TK::Method && rt->kind == TK::Nil) {
+    } else if (isCmp && (op == Tok::Eq || op == Tok::Ne) &&
+               (lt->kind == TK::Method || rt->kind == TK::Method) &&
+               (lt->kind == TK::Method || lt->kind == TK::Proc || lt->kind == TK::Nil) &&
+               (rt->kind == TK::Method || rt->kind == TK::Proc || rt->kind == TK::Nil)) {
+        // Method pointers compare by their code half, with nil or with a
+        // procedural value of the same signature.
+        if (lt->kind != TK::Nil && rt->kind != TK::Nil && !sameSignature(lt->sig, rt->sig))
+            mismatch();
         opc = OpcRef;
         opT = nullptr;
     } else {

@@ -6,10 +6,13 @@
 // tables; nothing is thrown through the dispatch loop.
 
 #include "platform/pascal/native.h"
+#include "platform/pascal/procvalue.h"
 #include "platform/pascal/program.h"
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -105,6 +108,28 @@ public:
     // methods handed to native code (ScriptMethod) become inert.
     std::weak_ptr<Executor* const> life() const { return life_; }
 
+    // Procedural values holding native code (procvalue.h): the value of p,
+    // one issued before for the same identity or a new one (it lives as
+    // long as the executor). Zero for nullptr.
+    int64_t procValue(std::shared_ptr<const NativeProc> p);
+    // The native callable of a value; nullptr for nil, script routines and
+    // values this executor did not issue.
+    const NativeProc* nativeProc(int64_t value) const;
+    std::shared_ptr<const NativeProc> nativeProcShared(int64_t value) const;
+    // Calls a procedural value: a script routine (as call()) or native code.
+    bool callProc(int64_t value, const std::vector<Slot>& args, Slot* result = nullptr);
+
+    // Script exceptions inside callbacks (event handlers that native code
+    // calls). When a script waits in a native call and no event loop was
+    // entered since (EventPump), the exception goes back to that native
+    // call and on to the script; otherwise it ends at the callback and goes
+    // to the installed handler (the program's error dialog), by default a
+    // line on stderr.
+    bool callbackMayPropagate() const { return !frames_.empty() && pumpMark_ == EventPump::depth(); }
+    using CallbackErrorHandler = std::function<void(const RuntimeError&)>;
+    void setCallbackErrorHandler(CallbackErrorHandler h) { callbackError_ = std::move(h); }
+    void reportCallbackError(const RuntimeError& e);
+
     // Thread-safe: the run stops at the next loop back-edge or call.
     void requestAbort() { abort_.store(true, std::memory_order_relaxed); }
 
@@ -168,6 +193,7 @@ private:
     void* s2w(void* s);
     void* w2s(void* w);
     bool raiseObject(uint32_t h);
+    bool callNativeProc(int64_t value, Slot* args, int argc, Slot* dst);
     int reraiseHandled(); // -1: nothing to re-raise; 0: left the boundary; 1: handled
     int raisePending();   // -1: no pending exception; 0 and 1 as above
 
@@ -205,6 +231,10 @@ private:
     int nativeErrKind_ = erException;
     std::string rtErrClass_, rtErrMsg_;
     int rtErrKind_ = erException;
+    std::vector<std::shared_ptr<const NativeProc>> procs_;
+    std::map<std::pair<const void*, const void*>, int64_t> procByIdentity_;
+    int pumpMark_ = 0; // event loops running when the current native call began
+    CallbackErrorHandler callbackError_;
     bool rtFail(const char* cls, std::string msg, int kind) {
         rtErrClass_ = cls;
         rtErrMsg_ = std::move(msg);

@@ -243,9 +243,30 @@ bool sameType(const Type* a, const Type* b) {
     case TK::Set:
         return sameType(a->base, b->base) ||
                (a->base && b->base && a->base->kind == b->base->kind && a->base->kind != TK::Enum);
+    case TK::Proc:
+    case TK::Method:
+        return sameSignature(a->sig, b->sig);
+    case TK::Class:
+    case TK::ClassRef:
+    case TK::Interface:
+        return a->cls && a->cls == b->cls;
     default:
         return false;
     }
+}
+
+bool sameSignature(const Signature* a, const Signature* b) {
+    if (a == b) return true;
+    if (!a || !b || a->params.size() != b->params.size()) return false;
+    if (!a->result != !b->result || (a->result && !sameType(a->result, b->result))) return false;
+    for (size_t i = 0; i < a->params.size(); ++i) {
+        const Param& p = a->params[i];
+        const Param& q = b->params[i];
+        // Value and const pass the same way; var and out must match exactly.
+        if (p.byRef() != q.byRef() || (p.byRef() && p.mode != q.mode)) return false;
+        if (!p.type || !q.type ? p.type != q.type : !sameType(p.type, q.type)) return false;
+    }
+    return true;
 }
 
 } // namespace pascal

@@ -138,4 +138,8 @@ std::string typeName(const Type* t);
 // True when values of a and b have the same layout and meaning (aliases).
 bool sameType(const Type* a, const Type* b);
 
+// True when procedural values of the two signatures can stand for each other:
+// the same parameters (types, var/out; value and const alike) and result.
+bool sameSignature(const Signature* a, const Signature* b);
+
 } // namespace pascal

@@ -302,6 +302,10 @@ bool Executor::call(int funcIndex, const std::vector<Slot>& args, Slot* result) 
     outSlots_.push_back(result ? result : &res);
     bool ok = execute(entry);
     outSlots_.pop_back();
+    if (!ok && thrown_.object) { // the exception object ends with the exception leaving
+        if (objects_) objects_->releaseException(thrown_.object);
+        thrown_.object = 0;
+    }
     if (!result && fn.retMode == 2) rcRelease(res.p); // a counted result nobody asked for
     return ok;
 }
@@ -500,6 +504,8 @@ bool Executor::callNative(const Bound& b, Slot* args, int argc, Slot* dst) {
     nc.result = dst;
     nc.data = b.r.data;
     nc.sig = b.imp->sig;
+    const int pumpMark = pumpMark_; // callbacks of this call may raise into it
+    pumpMark_ = EventPump::depth();
     try {
         b.r.fn(nc);
     } catch (const rtl::Exception& ex) {
@@ -511,6 +517,7 @@ bool Executor::callNative(const Bound& b, Slot* args, int argc, Slot* dst) {
     } catch (...) {
         nc.raise("Exception", "Native code raised an unknown exception");
     }
+    pumpMark_ = pumpMark;
     if (nc.failed) {
         nativeErrClass_ = std::move(nc.errClass);
         nativeErrMsg_ = std::move(nc.errMessage);
@@ -1382,6 +1389,17 @@ L_CALLP : {
     const Instr* in = ip;
     int n = in->c;
     KS_SAVEPC();
+    if (isNativeProcValue(R[in->b].i)) { // native code held by the value
+        Slot args[256];
+        for (int k = 0; k < n; ++k)
+            args[k] = R[argReg(in + 1, k)];
+        bool ok = callNativeProc(R[in->b].i, args, n, &R[in->a]);
+        KS_RELOAD();
+        ip = in;
+        if (!ok) KS_THROW(nativeErrClass_.c_str(), nativeErrMsg_, nativeErrKind_);
+        ip += 1 + (n + 3) / 4;
+        KS_NEXT();
+    }
     int64_t fi = R[in->b].i - 1;
     if (fi < 0 || size_t(fi) >= prog_->funcs.size())
         KS_THROW("EAccessViolation", "Access violation: nil procedure called",

@@ -151,7 +151,7 @@ void TParser_Create(NativeCall& c) {
 }
 rtl::TObject* makeParser(NativeCall& c) {
     return new rtl::TParser(&required<rtl::TStream>(c, 1),
-                            parserErrorEvent(ScriptMethod::fromArg(c, 2)));
+                            eventArg<rtl::TParserErrorEvent>(c, 2));
 }
 rtl::TParser& parser(const NativeCall& c) {
     return self<rtl::TParser>(c);
@@ -214,7 +214,7 @@ void TParser_OnError_Read(NativeCall& c) {
     returnEvent(c, parser(c).OnError());
 }
 void TParser_OnError_Write(NativeCall& c) {
-    parser(c).SetOnError(parserErrorEvent(ScriptMethod::fromArg(c, 1)));
+    parser(c).SetOnError(eventArg<rtl::TParserErrorEvent>(c, 1));
 }
 
 template <class T> rtl::TObject* make(NativeCall&) {

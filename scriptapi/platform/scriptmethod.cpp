@@ -27,15 +27,43 @@ ScriptMethod ScriptMethod::fromArg(const pascal::NativeCall& call, int k) {
     return m;
 }
 
-bool ScriptMethod::call(const std::vector<pascal::Slot>& args) const {
+bool ScriptMethod::call(const std::vector<pascal::Slot>& args, pascal::Slot* result) const {
     if (empty() || !life_) return false;
     std::shared_ptr<ScriptObjects::Life> life = life_->life.lock();
     if (!life) return false;
     pascal::Executor* exec = life->exec;
-    if (!exec->call(func_, args)) {
-        const pascal::RuntimeError& e = exec->lastError();
+    if (exec->call(func_, args, result)) return true;
+    const pascal::RuntimeError& e = exec->lastError();
+    if (exec->callbackMayPropagate())
         throw ScriptException(e.className.empty() ? "Exception" : e.className,
                               rtl::fromAnsi(e.message));
+    exec->reportCallbackError(e);
+    return false;
+}
+
+bool callNativeProc(const std::weak_ptr<pascal::Executor* const>& exec,
+                    const pascal::NativeProc& proc, std::vector<pascal::Slot>& args,
+                    pascal::Slot* result) {
+    std::shared_ptr<pascal::Executor* const> e = exec.lock();
+    if (!e || int(args.size()) != proc.argc) return false;
+    pascal::Slot res{};
+    pascal::NativeCall nc;
+    nc.exec = *e;
+    nc.args = args.data();
+    nc.argc = int(args.size());
+    nc.result = &res;
+    nc.data = proc.data;
+    proc.fn(nc);
+    if (nc.failed) {
+        if (proc.returns && proc.result == pascal::RegKind::Ref) pascal::rcRelease(res.p);
+        throw ScriptException(nc.errClass.empty() ? "Exception" : nc.errClass,
+                              rtl::fromAnsi(nc.errMessage));
+    }
+    if (proc.returns) {
+        if (result)
+            *result = res;
+        else if (proc.result == pascal::RegKind::Ref)
+            pascal::rcRelease(res.p);
     }
     return true;
 }
@@ -45,44 +73,6 @@ std::int64_t ScriptMethod::valueFor(const pascal::NativeCall& call, const void* 
     ScriptObjects* objects = ScriptObjects::of(call.exec);
     if (!objects || data != objects->life().get()) return 0;
     return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(code));
-}
-
-rtl::TNotifyEvent notifyEvent(const ScriptMethod& m) {
-    if (m.empty()) return {};
-    return rtl::TNotifyEvent(
-        [m](rtl::TObject* sender) {
-            pascal::Slot s;
-            s.u = sender ? sender->handle() : 0;
-            m.call({s});
-        },
-        m.code(), m.data());
-}
-
-rtl::TParserErrorEvent parserErrorEvent(const ScriptMethod& m) {
-    if (m.empty()) return {};
-    return rtl::TParserErrorEvent(
-        [m](rtl::TObject* sender, const std::string& message, bool& handled) {
-            pascal::Slot a[3];
-            a[0].u = sender ? sender->handle() : 0;
-            void* text = pascal::astrNew(message.data(), message.size());
-            if (text == pascal::kOutOfMemory) text = nullptr;
-            a[1].p = text;
-            std::uint8_t flag = handled ? 1 : 0; // a Boolean variable for the var parameter
-            a[2].p = &flag;
-            try {
-                m.call({a[0], a[1], a[2]});
-            } catch (...) {
-                pascal::rcRelease(text);
-                throw;
-            }
-            pascal::rcRelease(text);
-            handled = flag != 0;
-        },
-        m.code(), m.data());
-}
-
-rtl::TNotifyEvent notifyEventArg(const pascal::NativeCall& call, int k) {
-    return notifyEvent(ScriptMethod::fromArg(call, k));
 }
 
 } // namespace scriptapi
