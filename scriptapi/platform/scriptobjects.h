@@ -4,6 +4,11 @@
 // a stale, forged or non-object handle answers no class, which the engine
 // turns into a script error.
 //
+// Exception objects: for `on E: EClass do` the model makes an
+// ExceptionObject of the raised class (when it is a runtime-library exception
+// class or one a plug-in named), E.Message reads its message, and the object
+// is freed when the handler ends (or when a raised object is done with).
+//
 // It also stands for the executor's lifetime: script procedures handed to
 // native code (event handlers) hold a weak reference to it and do nothing
 // once it is gone. Create one per executor and keep it alive as long as the
@@ -30,6 +35,9 @@ public:
     ScriptObjects& operator=(const ScriptObjects&) = delete;
 
     const pascal::NativeClass* classOf(std::uint32_t handle) override;
+    std::string exceptionMessage(std::uint32_t handle) override;
+    std::uint32_t makeException(const std::string& className, const std::string& message) override;
+    void releaseException(std::uint32_t handle) override;
 
     // The model installed on an executor, or nullptr when it is not ours.
     static ScriptObjects* of(pascal::Executor* exec);
