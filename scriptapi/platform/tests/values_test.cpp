@@ -22,9 +22,13 @@ namespace {
 using pascal::NativeCall;
 
 // What the test's host routines reach.
+// An event with a counted result and a var parameter.
+using TFormatter = rtl::TEvent<QString(int n, int& count)>;
+
 struct Host {
     rtl::TStringList* list = nullptr;
     rtl::TParserErrorEvent onError;
+    TFormatter formatter;
     QStringList out;
     std::vector<pascal::RuntimeError> callbackErrors;
 };
@@ -87,6 +91,9 @@ Outcome run(Host& h, const std::string& source) {
     compiler.declareRoutine("function HostOnError: TParserErrorEvent");
     compiler.declareRoutine("procedure SetHostOnError(E: TParserErrorEvent)");
     compiler.declareRoutine("procedure PumpEvents");
+    compiler.declareType("TFormatter", "function(N: Integer; var Count: Integer): WideString");
+    compiler.declareRoutine("function HostFormatter: TFormatter");
+    compiler.declareRoutine("procedure SetHostFormatter(F: TFormatter)");
     compiler.declareRoutine("procedure Writeln(const S: WideString)");
     auto program = compiler.compile("t.pas", rtl::toAnsi(QString::fromUtf8(source)));
     if (!program) return {false, compiler.messages().front().format()};
@@ -102,6 +109,15 @@ Outcome run(Host& h, const std::string& source) {
                          [](NativeCall& c) { scriptapi::returnEvent(c, host(c)->onError); });
     exec.registerRoutine("SetHostOnError", [](NativeCall& c) {
         host(c)->onError = scriptapi::eventArg<rtl::TParserErrorEvent>(c, 0);
+    });
+    exec.registerRoutine("HostFormatter",
+                         [](NativeCall& c) { scriptapi::returnEvent(c, host(c)->formatter); });
+    exec.registerRoutine("SetHostFormatter", [](NativeCall& c) {
+        host(c)->formatter = scriptapi::eventArg<TFormatter>(c, 0);
+        // Called at once, while the script runs: result and write-back.
+        int count = 1;
+        const QString text = host(c)->formatter(7, count);
+        host(c)->out.append(QStringLiteral("C++ got %1 %2").arg(text).arg(count));
     });
     exec.registerRoutine("PumpEvents", [](NativeCall& c) {
         // As a modal loop would: an event fires while the script waits here.
@@ -203,6 +219,31 @@ end.)");
     bool handled = false;
     h_.onError(nullptr, "late", handled);
     EXPECT_FALSE(handled);
+}
+
+// Results cross both ways: a native function a script calls, a script
+// function that C++ calls.
+TEST_F(Values, ResultsComeBackBothWays) {
+    h_.formatter = TFormatter(
+        [](int n, int& count) {
+            ++count;
+            return QStringLiteral("native %1").arg(n);
+        },
+        &h_, nullptr);
+    const Outcome r = run(h_, R"(
+function Mine(N: Integer; var Count: Integer): WideString;
+begin Count := Count * 10; Result := 'script ' + IntToStr(N); end;
+var F: TFormatter; K: Integer;
+begin
+  F := HostFormatter;
+  K := 4;
+  Writeln(F(3, K) + ' ' + IntToStr(K));
+  SetHostFormatter(F);
+  SetHostFormatter(@Mine);
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(h_.out.join(u'|'),
+              QStringLiteral("native 3 5|C++ got native 7 2|C++ got script 7 10"));
 }
 
 // A script exception in a callback goes back to the script that waits in the
