@@ -125,7 +125,9 @@ public:
     // call and on to the script; otherwise it ends at the callback and goes
     // to the installed handler (the program's error dialog), by default a
     // line on stderr.
-    bool callbackMayPropagate() const { return !frames_.empty() && pumpMark_ == EventPump::depth(); }
+    bool callbackMayPropagate() const {
+        return !frames_.empty() && pumpMark_ == EventPump::depth();
+    }
     using CallbackErrorHandler = std::function<void(const RuntimeError&)>;
     void setCallbackErrorHandler(CallbackErrorHandler h) { callbackError_ = std::move(h); }
     void reportCallbackError(const RuntimeError& e);

@@ -1,5 +1,5 @@
-#include "platform/pascal/executor.h"
 #include "platform/pascal/procvalue.h"
+#include "platform/pascal/executor.h"
 
 #include <cstdio>
 
@@ -22,7 +22,8 @@ int64_t Executor::procValue(std::shared_ptr<const NativeProc> p) {
     }
     procs_.push_back(std::move(p));
     const int64_t v = -int64_t(procs_.size());
-    if (identified) procByIdentity_.emplace(std::pair{procs_.back()->code, procs_.back()->ident}, v);
+    if (identified)
+        procByIdentity_.emplace(std::pair{procs_.back()->code, procs_.back()->ident}, v);
     return v;
 }
 

@@ -97,9 +97,9 @@ end.)");
     h.slots["native"] = e.procValue(adder(step));
     ASSERT_TRUE(e.load(prog));
     ASSERT_TRUE(e.run()) << e.lastError().format();
-    EXPECT_EQ(h.out, (std::vector<std::string>{"assigned", "same handler",
-                                               "not the script routine", "15", "copy equal",
-                                               "script routine back", "none is nil", "ab#3"}));
+    EXPECT_EQ(h.out, (std::vector<std::string>{"assigned", "same handler", "not the script routine",
+                                               "15", "copy equal", "script routine back",
+                                               "none is nil", "ab#3"}));
     // Native code calls what the script stored: the native handler and the
     // script routine, var arguments written back.
     int32_t n = 1;
@@ -111,7 +111,7 @@ end.)");
     EXPECT_EQ(n, 22);
     EXPECT_FALSE(e.callProc(0, {a}));
     EXPECT_EQ(e.lastError().className, "EAccessViolation");
-    EXPECT_FALSE(e.callProc(-1000, {a})); // never issued
+    EXPECT_FALSE(e.callProc(-1000, {a}));          // never issued
     EXPECT_FALSE(e.callProc(h.slots["copy"], {})); // wrong argument count
 }
 

@@ -66,8 +66,7 @@ void bindExceptions(pascal::Executor& exec) {
         .registerMethod("ClassName",
                         [](NativeCall& c) { c.returnStr(exceptionSelf(c).className()); })
         .registerProperty(
-            "Message",
-            [](NativeCall& c) { c.returnStr(rtl::toAnsi(exceptionSelf(c).Message())); },
+            "Message", [](NativeCall& c) { c.returnStr(rtl::toAnsi(exceptionSelf(c).Message())); },
             [](NativeCall& c) { exceptionSelf(c).SetMessage(rtl::fromAnsi(c.strArg(1))); });
     exec.bindClass(RuntimeClasses::nativeOf(ExceptionObject::classNamed("EMyError", &base)),
                    "EMyError");
@@ -177,7 +176,8 @@ begin
   HostList.OnChange := F;
 end.)");
     ASSERT_TRUE(r.ran) << r.error;
-    EXPECT_EQ(h_.out.join(u'|'), QStringLiteral("assigned|reads the same|same after the copy|cleared"));
+    EXPECT_EQ(h_.out.join(u'|'),
+              QStringLiteral("assigned|reads the same|same after the copy|cleared"));
     EXPECT_EQ(seen.join(u'|'), QStringLiteral("nil|1|2"));
     EXPECT_TRUE(list_->OnChange() == native);
     list_->Add("x");
@@ -297,15 +297,14 @@ TEST_F(Values, ExceptionObjectsOfPluginClasses) {
          "end; end; "
          "try Writeln(Saved.Message); except Writeln('released ' + ExceptionClassName); end;",
          "changed|same|released EAccessViolation", nullptr},
-        {"raise EMyError.Create('out');", "",
-         "[Runtime error] t.pas (3:3): EMyError: out"},
+        {"raise EMyError.Create('out');", "", "[Runtime error] t.pas (3:3): EMyError: out"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         Host h;
         h.list = list_.get();
-        const Outcome r = run(h, std::string("var Z: Integer; Saved: Exception;\nbegin\n  ") + c.body +
-                                 "\nend.");
+        const Outcome r =
+            run(h, std::string("var Z: Integer; Saved: Exception;\nbegin\n  ") + c.body + "\nend.");
         EXPECT_EQ(h.out.join(u'|').toStdString(), c.out);
         if (c.error)
             EXPECT_EQ(r.error, c.error);
