@@ -101,6 +101,9 @@ enum class CV : uint8_t {
     StrToPChar,
     PCharToStr,
     ToArrayOfConst,
+    IntToCurr,
+    FloatToCurr,
+    CurrToFloat,
 };
 
 // Call kinds of checked NK::Call nodes. kids[0] is the callee, kids[1..] the
@@ -131,7 +134,8 @@ enum OPC : uint8_t {
     OpcSet,
     OpcVariant,
     OpcRef,
-    OpcOrd
+    OpcOrd,
+    OpcCurr, // Currency (int64 counts of 1/10000)
 };
 
 struct Node {

@@ -7,6 +7,8 @@
 #include "platform/pascal/context.h"
 
 #include <functional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace pascal {
 
@@ -91,6 +93,12 @@ private:
     bool propWrite_ = false;   // checking the left side of an assignment
     bool stmtContext_ = false; // checking a call statement
     int exceptDepth_ = 0;
+
+    // Warnings and hints (they never stop the compile).
+    void message(CompilerMessage::Kind kind, uint32_t row, uint32_t col, const std::string& text);
+    void unusedHints(const std::vector<Symbol*>& vars);
+    std::unordered_set<const Symbol*> used_;            // variables referenced anywhere
+    std::unordered_map<const Symbol*, Node*> varDecls_; // declared variables: their names
 };
 
 } // namespace pascal

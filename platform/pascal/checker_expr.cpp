@@ -2,6 +2,8 @@
 // conversions, constant folding, calls, members and intrinsics.
 #include "platform/pascal/checker.h"
 
+#include "platform/pascal/currency.h"
+
 #include "platform/rtl/codepage.h"
 
 #include <cmath>
@@ -20,6 +22,9 @@ bool isStrLike(const Type* t) {
 }
 bool isWideLike(const Type* t) {
     return t->kind == TK::WStr || t->kind == TK::WChar;
+}
+bool isCurr(const Type* t) {
+    return t->kind == TK::Float && t->fk == FK::Currency;
 }
 
 int64_t wrapTo(int64_t v, Ord o) {
@@ -119,6 +124,7 @@ Node* Checker::convert(Node* e, Type* to, CV kind) {
             break;
         case CV::ToSingle:
             v.d = double(float(v.d));
+            v.s.clear(); // no longer the literal's value
             break;
         case CV::CharToStr:
             v.s = std::string(1, char(v.i));
@@ -143,6 +149,21 @@ Node* Checker::convert(Node* e, Type* to, CV kind) {
             break;
         case CV::StrToPChar:
         case CV::PCharToStr:
+            break;
+        case CV::IntToCurr:
+            if (!currFromInt(v.i, v.i)) error(e, "Overflow in conversion or arithmetic operation");
+            break;
+        case CV::FloatToCurr: {
+            // A literal converts from its spelling, exact to four decimals.
+            int64_t c = 0;
+            bool ok = !v.s.empty() ? currFromLiteral(v.s, c) : currFromDouble(v.d, c);
+            if (!ok) error(e, "Overflow in conversion or arithmetic operation");
+            v.i = c;
+            v.s.clear();
+            break;
+        }
+        case CV::CurrToFloat:
+            v.d = currToDouble(v.i);
             break;
         default:
             folded = false;
@@ -237,6 +258,17 @@ Node* Checker::coerce(Node* e, Type* to, const char* what) {
         return convert(e, to, CV::FromVariant);
     switch (to->kind) {
     case TK::Float:
+        if (isCurr(to)) {
+            if (from->kind == TK::Integer) return convert(e, to, CV::IntToCurr);
+            if (!isCurr(from)) return convert(e, to, CV::FloatToCurr);
+            return e;
+        }
+        if (isCurr(from)) {
+            e = convert(e, T.tDouble, CV::CurrToFloat);
+            if (to->fk == FK::Single) return convert(e, to, CV::ToSingle);
+            e->type = to;
+            return e;
+        }
         if (from->kind == TK::Integer) {
             e = convert(e, T.tDouble, CV::IntToFloat);
             if (to->fk == FK::Single)
@@ -371,6 +403,8 @@ Node* Checker::expr(Node* e, Type* expected) {
         ConstValue v;
         v.d = e->fval;
         v.type = T.tExtended;
+        if (e->srcEnd > e->srcBegin && e->srcEnd <= mod_->source.size())
+            v.s = mod_->source.substr(e->srcBegin, e->srcEnd - e->srcBegin);
         r = makeConst(e, v);
         break;
     }
@@ -515,6 +549,7 @@ Node* Checker::exprName(Node* e, Type* expected) {
     switch (s->kind) {
     case SK::Var:
         if (!s->type) error(e, "Untyped parameter '" + e->name + "' cannot be used here");
+        used_.insert(s);
         e->sym = s;
         e->type = s->type;
         if (s->owner && s->owner != routine_)
@@ -840,11 +875,15 @@ Node* Checker::exprUnary(Node* e) {
             e->type = rt;
         } else if (t->kind == TK::Float) {
             if (isC) {
-                cv.d = e->op == Tok::Minus ? -cv.d : cv.d;
+                if (e->op == Tok::Minus) {
+                    cv.d = -cv.d;
+                    cv.i = isCurr(t) ? -cv.i : cv.i;
+                    if (!cv.s.empty()) cv.s = cv.s[0] == '-' ? cv.s.substr(1) : "-" + cv.s;
+                }
                 return makeConst(e, cv);
             }
             e->type = t->fk == FK::Single ? T.tSingle : T.tDouble;
-            if (t->fk == FK::Currency) e->type = T.tDouble;
+            if (t->fk == FK::Currency) e->type = T.tCurrency;
         } else if (t->kind == TK::Variant) {
             e->type = T.tVariant;
         } else {
@@ -936,6 +975,14 @@ Node* Checker::exprBinary(Node* e) {
         bool wide = isWideLike(lt) || isWideLike(rt);
         opT = wide ? T.tWStr : T.tAStr;
         opc = wide ? OpcWStr : OpcAStr;
+    } else if ((isCurr(lt) || isCurr(rt)) &&
+               (isCurr(lt) || isIntT(lt) || (lt->kind == TK::Float && l->kind == NK::ConstVal)) &&
+               (isCurr(rt) || isIntT(rt) || (rt->kind == TK::Float && r->kind == NK::ConstVal)) &&
+               (op == Tok::Plus || op == Tok::Minus || op == Tok::Star || op == Tok::Slash ||
+                isCmp)) {
+        // Currency with Currency, an integer or a constant stays exact.
+        opT = T.tCurrency;
+        opc = OpcCurr;
     } else if (op == Tok::Slash) {
         if (!(isIntT(lt) || lt->kind == TK::Float) || !(isIntT(rt) || rt->kind == TK::Float)) bad();
         opT = T.tDouble;
@@ -984,7 +1031,7 @@ Node* Checker::exprBinary(Node* e) {
         bad();
     }
     if (opc == OpcBool || opc == OpcInt || opc == OpcInt64 || opc == OpcFloat || opc == OpcAStr ||
-        opc == OpcWStr) {
+        opc == OpcWStr || opc == OpcCurr) {
         if (opc == OpcAStr || opc == OpcWStr) {
             if (op != Tok::Plus && !isCmp) bad();
         }
@@ -1100,6 +1147,29 @@ Node* Checker::foldConst(Node* e) {
         default:
             v.i = cmp(x < y ? -1 : x > y ? 1 : 0);
         }
+        break;
+    }
+    case OpcCurr: {
+        int64_t x = a.i, y = b.i;
+        bool ok = true;
+        switch (op) {
+        case Tok::Plus:
+            ok = currAdd(x, y, v.i);
+            break;
+        case Tok::Minus:
+            ok = currSub(x, y, v.i);
+            break;
+        case Tok::Star:
+            ok = currMul(x, y, v.i);
+            break;
+        case Tok::Slash:
+            if (y == 0) error(r, "Division by zero");
+            ok = currDiv(x, y, v.i);
+            break;
+        default:
+            v.i = cmp(x < y ? -1 : x > y ? 1 : 0);
+        }
+        if (!ok) error(e, "Overflow in conversion or arithmetic operation");
         break;
     }
     case OpcAStr:
@@ -1559,6 +1629,7 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
         nargs(0, 1);
         if (args.size() == 1) {
             if (!routine_->result) error(args[0], "Too many actual parameters");
+            used_.insert(routine_->result);
             args[0] = coerce(val(0, routine_->result->type), routine_->result->type);
         }
         return finish(T.tVoid);

@@ -13,7 +13,7 @@ namespace {
 Op loadOp(const Type* t) {
     switch (t->kind) {
     case TK::Float:
-        return t->fk == FK::Single ? Op::LD_F32 : t->fk == FK::Currency ? Op::LD_CUR : Op::LD_64;
+        return t->fk == FK::Single ? Op::LD_F32 : Op::LD_64; // Currency: int64 counts of 1/10000
     case TK::Class:
         return Op::LD_U32;
     case TK::ClassRef:
@@ -48,7 +48,7 @@ Op loadOp(const Type* t) {
 Op storeOp(const Type* t) {
     switch (t->kind) {
     case TK::Float:
-        return t->fk == FK::Single ? Op::ST_F32 : t->fk == FK::Currency ? Op::ST_CUR : Op::ST_64;
+        return t->fk == FK::Single ? Op::ST_F32 : Op::ST_64;
     case TK::Class:
     case TK::ClassRef:
         return Op::ST_32;

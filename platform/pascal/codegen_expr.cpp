@@ -22,6 +22,14 @@ int CodeGen::genConst(Node* e, int want) {
     const Type* t = e->type;
     switch (t->kind) {
     case TK::Float: {
+        if (t->fk == FK::Currency) { // a count of 1/10000
+            if (want < 0) return constReg(uint64_t(v.i), false);
+            if (v.i >= INT32_MIN && v.i <= INT32_MAX)
+                emit(makeABx(Op::LOADI, unsigned(want), int32_t(v.i)));
+            else
+                emit(makeABx(Op::LOADK, unsigned(want), constBits(uint64_t(v.i))));
+            return want;
+        }
         double x = t->fk == FK::Single ? double(float(v.d)) : v.d;
         uint64_t bits;
         std::memcpy(&bits, &x, 8);
@@ -315,6 +323,16 @@ int CodeGen::genConvert(Node* e, int want) {
         int d = dst();
         return rt(RtVarTo, d, {v, ty});
     }
+    case CV::IntToCurr:
+    case CV::FloatToCurr:
+    case CV::CurrToFloat: {
+        int v = gen(x);
+        int d = dst();
+        setPos(e);
+        Op o = e->conv == CV::IntToCurr ? Op::I2C : e->conv == CV::FloatToCurr ? Op::F2C : Op::C2F;
+        emit(makeABC(o, unsigned(d), unsigned(v), 0));
+        return d;
+    }
     case CV::ToArrayOfConst: {
         int v = gen(x);
         int ty = loadInt(x->type->id);
@@ -348,7 +366,9 @@ int CodeGen::genUnary(Node* e, int want) {
         }
         return d;
     }
-    if (isFloatT(t))
+    if (isFloatT(t) && t->fk == FK::Currency)
+        emit(makeABC(Op::NEG_L, unsigned(d), unsigned(v), 0));
+    else if (isFloatT(t))
         emit(makeABC(Op::NEG_F, unsigned(d), unsigned(v), 0));
     else if (t->isInt64())
         emit(makeABC(Op::NEG_L, unsigned(d), unsigned(v), 0));
@@ -420,6 +440,7 @@ int CodeGen::genBinary(Node* e, int want) {
         case OpcOrd:
         case OpcBool:
         case OpcRef:
+        case OpcCurr:
             cop = op == Tok::Eq                      ? Op::EQ_I
                   : op == Tok::Ne                    ? Op::NE_I
                   : (op == Tok::Lt || op == Tok::Gt) ? Op::LT_I
@@ -558,6 +579,14 @@ int CodeGen::genBinary(Node* e, int want) {
         emit(makeABC(o, unsigned(d), unsigned(a), unsigned(b)));
         return d;
     }
+    case OpcCurr: {
+        Op o = op == Tok::Plus    ? Op::ADD_C
+               : op == Tok::Minus ? Op::SUB_C
+               : op == Tok::Star  ? Op::MUL_C
+                                  : Op::DIV_C;
+        emit(makeABC(o, unsigned(d), unsigned(a), unsigned(b)));
+        return d;
+    }
     case OpcAStr:
         emit(makeABC(Op::CAT_S, unsigned(d), unsigned(a), unsigned(b)));
         return d;
@@ -650,7 +679,7 @@ void CodeGen::genCond(Node* e, bool jumpIf, std::vector<int>& jumps) {
         bool method = e->kids[0]->type->kind == TK::Method || e->kids[1]->type->kind == TK::Method;
         if (isCmp && !method &&
             (opc == OpcInt || opc == OpcInt64 || opc == OpcOrd || opc == OpcBool || opc == OpcRef ||
-             (opc == OpcFloat && jumpIf && op != Tok::Eq && op != Tok::Ne))) {
+             opc == OpcCurr || (opc == OpcFloat && jumpIf && op != Tok::Eq && op != Tok::Ne))) {
             size_t mark = temps_.size();
             int a = gen(e->kids[0]);
             int b = gen(e->kids[1]);
@@ -800,6 +829,18 @@ int CodeGen::genCall(Node* e, int want) {
             args.push_back(addrOf(lv));
         } else {
             args.push_back(gen(a));
+        }
+    }
+    // An out argument of a managed type is finalized before the call (the
+    // callee sees '', nil, Unassigned), once every argument is evaluated;
+    // an open array keeps its elements (its length is the caller's).
+    for (size_t i = first; i < e->kids.size(); ++i) {
+        const Param* p =
+            sig && (i - first) < sig->params.size() ? &sig->params[i - first] : nullptr;
+        if (p && p->mode == ParamMode::Out && p->type && p->type->managed &&
+            p->type->kind != TK::OpenArray && p->type->kind != TK::ArrayOfConst) {
+            setPos(e->kids[i]);
+            emit(makeABC(Op::CLEAR, unsigned(args[i - 1]), unsigned(p->type->id), 0));
         }
     }
     const Type* rtT = e->type && e->type->kind != TK::Void ? e->type : nullptr;

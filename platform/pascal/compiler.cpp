@@ -5,6 +5,7 @@
 #include "platform/pascal/checker.h"
 #include "platform/pascal/codegen.h"
 #include "platform/pascal/context.h"
+#include "platform/pascal/currency.h"
 #include "platform/pascal/stdlib.h"
 #include "platform/rtl/textcase.h"
 
@@ -521,6 +522,8 @@ void Compiler::declareConstant(const std::string& name, const std::string& typeN
         s->value.d = double(value);
     else
         s->value.i = value;
+    if (t->kind == TK::Float && t->fk == FK::Currency && !currFromInt(value, s->value.i))
+        throw std::runtime_error("Constant " + name + " is out of the Currency range");
     s->type = t;
     ctx_->system->add(s);
 }
@@ -534,6 +537,8 @@ void Compiler::declareConstant(const std::string& name, const std::string& typeN
         s->value.d = value;
     else
         s->value.i = int64_t(value);
+    if (t->kind == TK::Float && t->fk == FK::Currency && !currFromDouble(value, s->value.i))
+        throw std::runtime_error("Constant " + name + " is out of the Currency range");
     s->type = t;
     ctx_->system->add(s);
 }

@@ -985,6 +985,8 @@ Node* Parser::parsePrimary() {
     case Tok::FloatLit: {
         Node* n = make(NK::FloatLit);
         n->fval = tok_.fval;
+        n->srcBegin = tok_.begin; // the spelling: exact Currency constants
+        n->srcEnd = tok_.end;
         next();
         return n;
     }

@@ -116,6 +116,8 @@ const Decl kDecls[] = {
      [](NativeCall& c) { c.returnInt(rtl::StrToInt64(c.strArg(0))); }},
     {"function FloatToStr(Value: Extended): string",
      [](NativeCall& c) { c.returnStr(rtl::toAnsi(rtl::FloatToStr(c.floatArg(0)))); }},
+    {"function CurrToStr(Value: Currency): string",
+     [](NativeCall& c) { c.returnStr(rtl::toAnsi(rtl::CurrToStr(rtl::Currency{c.intArg(0)}))); }},
     {"function StrToFloat(const S: string): Extended",
      [](NativeCall& c) { c.returnFloat(rtl::StrToFloat(c.strArg(0))); }},
     {"function Format(const Fmt: string; const Args: array of const): string",
@@ -142,7 +144,7 @@ const Decl kDecls[] = {
                  args.emplace_back(v.d);
                  break;
              case varCurrency:
-                 args.emplace_back(rtl::Currency{int64_t(std::llround(v.d * 10000.0))});
+                 args.emplace_back(rtl::Currency{v.i});
                  break;
              case varBoolean:
                  args.emplace_back(v.i != 0);

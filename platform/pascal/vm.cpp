@@ -2,6 +2,7 @@
 // unwinding. Runtime helpers (RTCALL) are in vmhelpers.cpp.
 #include "platform/pascal/executor.h"
 
+#include "platform/pascal/currency.h"
 #include "platform/pascal/runtime.h"
 #include "platform/pascal/stdlib.h"
 #include "platform/rtl/codepage.h"
@@ -274,12 +275,37 @@ bool Executor::run() {
     abort_.store(false);
     aborting_ = false;
     error_ = RuntimeError{};
-    for (int f : prog_->initFuncs)
-        if (!call(f, {})) return false;
-    if (prog_->mainFunc >= 0 && !call(prog_->mainFunc, {})) return false;
-    for (int f : prog_->finalFuncs)
-        if (!call(f, {})) return false;
-    return true;
+    // The finalization of every unit whose initialization started runs, even
+    // when a later initialization or the main body fails; a failing
+    // finalization does not stop the others and the first error stays the
+    // run's error. A host abort skips them.
+    std::vector<bool> started(prog_->modules.size(), false);
+    auto moduleOf = [&](int f) { return size_t(prog_->funcs[size_t(f)].module); };
+    bool ok = true;
+    for (int f : prog_->initFuncs) {
+        if (moduleOf(f) < started.size()) started[moduleOf(f)] = true;
+        if (!call(f, {})) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && prog_->mainFunc >= 0) {
+        // (A unit compiled on its own runs its initialization as the main body.)
+        if (moduleOf(prog_->mainFunc) < started.size()) started[moduleOf(prog_->mainFunc)] = true;
+        if (!call(prog_->mainFunc, {})) ok = false;
+    }
+    if (!ok && aborting_) return false;
+    RuntimeError first = error_;
+    for (int f : prog_->finalFuncs) {
+        if (moduleOf(f) >= started.size() || !started[moduleOf(f)]) continue;
+        if (!call(f, {})) {
+            if (ok) first = error_;
+            ok = false;
+            if (aborting_) break;
+        }
+    }
+    error_ = first;
+    return ok;
 }
 
 bool Executor::call(int funcIndex, const std::vector<Slot>& args, Slot* result) {
@@ -582,6 +608,7 @@ int Executor::raisePending() {
         KS_RELOAD();                                                                               \
         KS_NEXT();                                                                                 \
     } while (0)
+#define KS_THROW_CURR() KS_THROW("EInvalidOp", "Invalid floating point operation", erMathError)
 #define KS_ABORTCHECK()                                                                            \
     do {                                                                                           \
         if (__builtin_expect(abort_.load(std::memory_order_relaxed), 0)) {                         \
@@ -1589,6 +1616,35 @@ L_EXCMATCH : {
     ++ip;
     KS_NEXT();
 }
+L_ADD_C:
+    if (!currAdd(R[ip->b].i, R[ip->c].i, R[ip->a].i)) KS_THROW_CURR();
+    ++ip;
+    KS_NEXT();
+L_SUB_C:
+    if (!currSub(R[ip->b].i, R[ip->c].i, R[ip->a].i)) KS_THROW_CURR();
+    ++ip;
+    KS_NEXT();
+L_MUL_C:
+    if (!currMul(R[ip->b].i, R[ip->c].i, R[ip->a].i)) KS_THROW_CURR();
+    ++ip;
+    KS_NEXT();
+L_DIV_C:
+    if (R[ip->c].i == 0) KS_THROW("EZeroDivide", "Floating point division by zero", erDivideByZero);
+    if (!currDiv(R[ip->b].i, R[ip->c].i, R[ip->a].i)) KS_THROW_CURR();
+    ++ip;
+    KS_NEXT();
+L_I2C:
+    if (!currFromInt(R[ip->b].i, R[ip->a].i)) KS_THROW_CURR();
+    ++ip;
+    KS_NEXT();
+L_F2C:
+    if (!currFromDouble(R[ip->b].d, R[ip->a].i)) KS_THROW_CURR();
+    ++ip;
+    KS_NEXT();
+L_C2F:
+    R[ip->a].d = currToDouble(R[ip->b].i);
+    ++ip;
+    KS_NEXT();
 #undef KS_NEXT
 }
 

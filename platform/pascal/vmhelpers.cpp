@@ -2,6 +2,7 @@
 // surgery, dynamic arrays, variants and checked casts.
 #include "platform/pascal/executor.h"
 
+#include "platform/pascal/currency.h"
 #include "platform/pascal/runtime.h"
 #include "platform/rtl/codepage.h"
 
@@ -24,6 +25,10 @@ bool varIsString(const Variant* v) {
 }
 bool varIsFloat(const Variant* v) {
     return v->vt == varSingle || v->vt == varDouble || v->vt == varCurrency || v->vt == varDate;
+}
+// The value of a floating-point variant (a Currency variant holds its count of 1/10000).
+double varFloat(const Variant* v) {
+    return v->vt == varCurrency ? currToDouble(v->i) : v->d;
 }
 
 const char* varTypeName(uint16_t vt) {
@@ -322,7 +327,7 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
             nv.vt = t->fk == FK::Single     ? varSingle
                     : t->fk == FK::Currency ? varCurrency
                                             : varDouble;
-            nv.d = a[1].d;
+            nv.d = a[1].d; // (a Currency: its count of 1/10000, the same bits)
             break;
         case TK::Char: {
             char c = char(a[1].u);
@@ -379,8 +384,8 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
             if (v->vt == varEmpty)
                 x = 0;
             else if (varIsFloat(v)) {
-                if (!(std::fabs(v->d) < 9.2e18)) return fail();
-                x = int64_t(std::nearbyint(v->d));
+                if (!(std::fabs(varFloat(v)) < 9.2e18)) return fail();
+                x = int64_t(std::nearbyint(varFloat(v)));
             } else if (varIsString(v)) {
                 std::string s = varText(v);
                 if (t->kind == TK::Char && s.size() == 1)
@@ -429,11 +434,34 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
             return true;
         }
         case TK::Float: {
+            if (t->fk == FK::Currency) {
+                int64_t c = 0;
+                bool ok = true;
+                if (v->vt == varCurrency)
+                    c = v->i;
+                else if (v->vt == varEmpty)
+                    c = 0;
+                else if (varIsFloat(v))
+                    ok = currFromDouble(v->d, c);
+                else if (varIsString(v)) {
+                    double d = 0;
+                    std::string txt = varText(v);
+                    if (!currFromLiteral(txt, c)) {
+                        if (!parseFloat(txt, d)) return fail();
+                        ok = currFromDouble(d, c);
+                    }
+                } else
+                    ok = currFromInt(v->i, c);
+                if (!ok)
+                    return rtFail("EInvalidOp", "Invalid floating point operation", erMathError);
+                dst->i = c;
+                return true;
+            }
             double d = 0;
             if (v->vt == varEmpty)
                 d = 0;
             else if (varIsFloat(v))
-                d = v->d;
+                d = varFloat(v);
             else if (varIsString(v)) {
                 if (!parseFloat(varText(v), d)) return fail();
             } else
@@ -474,7 +502,7 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
                 s = v->i ? "True" : "False";
             else if (varIsFloat(v)) {
                 char buf[64];
-                std::snprintf(buf, sizeof buf, "%.15g", v->d);
+                std::snprintf(buf, sizeof buf, "%.15g", varFloat(v));
                 s = buf;
             } else
                 s = std::to_string(v->i);
@@ -515,7 +543,7 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
                 isF = false;
                 if (varIsFloat(v)) {
                     isF = true;
-                    fv = v->d;
+                    fv = varFloat(v);
                 } else if (varIsString(v)) {
                     std::string s = varText(v);
                     if (parseInt(s, iv)) {
@@ -634,7 +662,7 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
             double dx, dy;
             auto num = [&](const Variant* v, double& out) {
                 if (varIsFloat(v))
-                    out = v->d;
+                    out = varFloat(v);
                 else if (varIsString(v))
                     return parseFloat(varText(v), out);
                 else if (v->vt == varEmpty)
@@ -678,7 +706,10 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
             r.vt = varNull;
         else if (helper == RtVarNeg && varIsFloat(x)) {
             r.vt = x->vt;
-            r.d = -x->d;
+            if (x->vt == varCurrency)
+                r.i = int64_t(0 - uint64_t(x->i));
+            else
+                r.d = -x->d;
         } else if (varIsString(x)) {
             int64_t iv;
             if (!parseInt(varText(x), iv))

@@ -150,10 +150,20 @@ void declare(pascal::Compiler& c) {
     ex.declareProperty("Message", "string", 0);
     for (const ExcClass& e : kExcClasses)
         c.declareClass(c.findClass(e.parent), e.name);
+    // A native routine with out parameters: answers what it found in them.
+    c.declareRoutine("function ToyOut(out S: string; out V: Variant): string");
 }
 
 void bind(pascal::Executor& e, Objects& objects) {
     e.setObjectModel(&objects);
+    e.registerRoutine("ToyOut", [](pascal::NativeCall& c) {
+        auto* v = static_cast<pascal::Variant*>(c.varArg(1));
+        std::string seen = "S='" +
+                           std::string(pascal::astrView(*static_cast<void**>(c.varArg(0)))) +
+                           "' V=" + std::to_string(v->vt);
+        pascal::NativeCall::storeStr(c.varArg(0), "native");
+        c.returnStr(seen);
+    });
     void* d = &objects;
     e.bindClass(&kTObject)
         .registerConstructor(
