@@ -464,6 +464,17 @@ Node* Checker::expr(Node* e, Type* expected) {
     case NK::As: {
         Node* obj = valueOf(expr(e->kids[0]));
         Node* tn = expr(e->kids[1]);
+        if (e->kind == NK::As && obj->type->kind == TK::Interface) {
+            // X as IOther: asks the object (QueryInterface); an ancestor needs no asking.
+            if (tn->kind != NK::Name || !tn->sym || tn->sym->kind != SK::TypeName ||
+                tn->type->kind != TK::Interface)
+                error(tn, "Interface type expected");
+            e->kids = {obj};
+            e->extra = obj->type->cls->inheritsFrom(tn->type->cls) ? -1 : -2;
+            e->type = tn->type;
+            r = e;
+            break;
+        }
         if (obj->type->kind != TK::Class) error(obj, "Class type required");
         if (tn->kind != NK::Name || !tn->sym || tn->sym->kind != SK::TypeName ||
             tn->type->kind != TK::Class)
@@ -1689,6 +1700,27 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
         args[1] = d;
         args[2] = coerce(val(2), T.tInt64);
         return finish(T.tVoid);
+    }
+    case InSupports: {
+        // Supports(Intf, IOther[, var Out]): whether the object answers IOther.
+        nargs(2, 3);
+        Node* x = val(0);
+        if (x->type->kind != TK::Interface) error(x, "Interface type required");
+        Node* tn = expr(args[1]);
+        if (tn->kind != NK::Name || !tn->sym || tn->sym->kind != SK::TypeName ||
+            tn->type->kind != TK::Interface)
+            error(tn, "Interface type expected");
+        args[0] = x;
+        args[1] = tn;
+        if (args.size() == 3) {
+            Node* o = expr(args[2]);
+            requireLValue(o, true);
+            if (o->type->kind != TK::Interface || !tn->type->cls->inheritsFrom(o->type->cls))
+                error(o, "Types of actual and formal var parameters must be identical");
+            markAddress(o);
+            args[2] = o;
+        }
+        return finish(T.tBoolean);
     }
     case InSizeOf: {
         nargs(1, 1);

@@ -164,6 +164,17 @@ int CodeGen::gen(Node* e, int want) {
         return rt(RtIsClass, d, {o, c});
     }
     case NK::As: {
+        if (e->type->kind == TK::Interface) {
+            if (e->extra == -1) return gen(e->kids[0], want); // to an ancestor
+            int o = gen(e->kids[0]);
+            int g = tempFor(ctx_.types->tAStr);
+            emit(makeABx(Op::LOADSTR, unsigned(g), addString(e->type->cls->guid)));
+            int z = loadInt(0);
+            int d =
+                want >= 0 && regKinds_[size_t(want)] == int(RegKind::Ref) ? want : tempFor(e->type);
+            setPos(e);
+            return rt(RtIntfCast, d, {o, g, z});
+        }
         int o = gen(e->kids[0]);
         int c = loadInt(e->extra);
         int d = want >= 0 ? want : scalarTemp();
@@ -1049,6 +1060,21 @@ int CodeGen::genIntrinsic(Node* e, int want) {
         setPos(e);
         rt(arg(1)->type->kind == TK::WStr ? RtInsertW : RtInsertS, 0, {sub, a, i});
         return 0;
+    }
+    case InSupports: {
+        const Type* it = arg(1)->type;
+        int src = gen(arg(0));
+        int g = tempFor(T.tAStr);
+        emit(makeABx(Op::LOADSTR, unsigned(g), addString(it->cls->guid)));
+        int one = loadInt(1);
+        int t = tempFor(it);
+        setPos(e);
+        rt(RtIntfCast, t, {src, g, one});
+        if (e->kids.size() > 3) store(lval(arg(2)), t);
+        int z = loadInt(0);
+        int d = dst(T.tBoolean);
+        emit(makeABC(Op::NE_I, unsigned(d), unsigned(t), unsigned(z)));
+        return d;
     }
     default:
         throw CompileError{"Intrinsic cannot be compiled", e->row, e->col};

@@ -172,7 +172,8 @@ Context::Context() : types(std::make_shared<TypeTable>()) {
         {"Break", InBreak},       {"Continue", InContinue},
         {"Copy", InCopy},         {"Pos", InPos},
         {"Delete", InDelete},     {"Insert", InInsert},
-        {"SizeOf", InSizeOf},     {"Odd", InOdd}};
+        {"SizeOf", InSizeOf},     {"Odd", InOdd},
+        {"Supports", InSupports}};
     for (const auto& in : intrinsics) {
         Symbol* s = newSymbol(SK::Intrinsic, in.first);
         s->intrinsic = in.second;

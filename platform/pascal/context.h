@@ -60,6 +60,7 @@ enum Intrinsic : int {
     InInsert,
     InSizeOf,
     InOdd,
+    InSupports,
 };
 
 struct Context {

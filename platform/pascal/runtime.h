@@ -33,7 +33,8 @@ namespace pascal {
     X(DynNew, 2, "new dynamic array of a0 zeroed elements of type a1")                             \
     X(CheckCast, 2, "object a0 when it is nil or of class a1, else EInvalidCast")                  \
     X(IsClass, 2, "object a0 is of class a1")                                                      \
-    X(StrCmp, 2, "compare 8-bit strings as -1/0/1")
+    X(StrCmp, 2, "compare 8-bit strings as -1/0/1")                                                \
+    X(IntfCast, 3, "interface a0 as the interface of GUID string a1 (a2 = 1: nil if unsupported)")
 
 enum RtHelper : int {
 #define KS_RT_ENUM(name, n, doc) Rt##name,

@@ -770,6 +770,15 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
     case RtStrCmp:
         dst->i = astrCompare(a[0].p, a[1].p);
         return true;
+    case RtIntfCast: {
+        const auto* ni = static_cast<const NativeInterface*>(a[0].p);
+        void* r = ni && ni->query ? ni->query(ni->self, astrView(a[1].p)) : nullptr;
+        if (r == kOutOfMemory) r = nullptr;
+        if (!r && ni && a[2].i == 0)
+            return rtFail("EIntfCastError", "Interface not supported", erInterfaceNotSupported);
+        setRef(dst, r);
+        return true;
+    }
     case RtCount_:
         break;
     }
