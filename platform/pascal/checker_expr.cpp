@@ -205,7 +205,8 @@ bool Checker::assignable(Type* from, Type* to, Node* e) {
                (to->kind == TK::PChar && from->kind == TK::Nil);
     case TK::Variant:
         return from->isOrdinal() || from->kind == TK::Float || isStrLike(from) ||
-               from->kind == TK::Variant;
+               from->kind == TK::Variant ||
+               (from->kind == TK::DynArray && from->base->kind == TK::Variant);
     case TK::Class:
         return from->kind == TK::Nil ||
                (from->kind == TK::Class && from->cls->inheritsFrom(to->cls));
@@ -221,7 +222,8 @@ bool Checker::assignable(Type* from, Type* to, Node* e) {
         return from->kind == TK::Nil;
     case TK::DynArray:
         return from->kind == TK::Nil ||
-               (from->kind == TK::DynArray && sameType(from->base, to->base));
+               (from->kind == TK::DynArray && sameType(from->base, to->base)) ||
+               (from->kind == TK::Variant && to->base->kind == TK::Variant);
     case TK::OpenArray:
         return (from->kind == TK::DynArray || from->kind == TK::OpenArray ||
                 from->kind == TK::Array) &&
@@ -339,6 +341,12 @@ void Checker::requireLValue(Node* e, bool forVar) {
         requireLValue(e->kids[0], forVar);
         return;
     case NK::Index:
+        if (e->kids[0]->type->kind == TK::Variant) {
+            // Elements of variant arrays are written in place, never passed by reference.
+            if (forVar) error(e, "Variable required");
+            requireLValue(e->kids[0], false);
+            return;
+        }
         if (e->kids[0]->type->kind == TK::DynArray || e->kids[0]->type->kind == TK::OpenArray) {
             if (e->kids[0]->type->kind == TK::OpenArray) requireLValue(e->kids[0], forVar);
             return; // elements of a dynamic array are always assignable
@@ -834,7 +842,11 @@ Node* Checker::exprIndex(Node* e) {
                 error(ix, "Incompatible types: 'Integer' and '" + typeName(ix->type) + "'");
             n->type = T.tWChar;
         } else if (t->kind == TK::Variant) {
-            error(e, "Variant arrays are not supported");
+            // An element of the variant array the variant holds (checked at run time).
+            if (!isIntT(ix->type) && ix->type->kind != TK::Variant)
+                error(ix, "Incompatible types: 'Integer' and '" + typeName(ix->type) + "'");
+            ix = coerce(ix, T.tInt64);
+            n->type = T.tVariant;
         } else {
             error(e, "Array type required");
         }

@@ -905,6 +905,19 @@ CodeGen::LVal CodeGen::lval(Node* e) {
             lv.type = e->type;
             return lv;
         }
+        if (bt->kind == TK::Variant) {
+            // The element's address, taken right before it is written.
+            int ix = gen(e->kids[1]);
+            int addr = addrOf(lval(base));
+            setPos(e);
+            int d = scalarTemp();
+            rt(RtVarArrElem, d, {addr, ix});
+            LVal lv;
+            lv.kind = LVal::Mem;
+            lv.base = d;
+            lv.type = e->type;
+            return lv;
+        }
         // dynamic and open arrays: the index first, then the array pointer
         // (borrowed: nothing runs between the load and the access)
         int ix = gen(e->kids[1]);

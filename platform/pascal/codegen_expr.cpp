@@ -110,6 +110,14 @@ int CodeGen::gen(Node* e, int want) {
         return load(lval(e), want);
     case NK::Index: {
         const Type* bt = e->kids[0]->type;
+        if (bt->kind == TK::Variant) { // a copy of the element
+            int ix = gen(e->kids[1]);
+            int src = gen(e->kids[0]);
+            setPos(e);
+            int d = tempFor(e->type);
+            rt(RtVarArrGet, d, {d, src, ix});
+            return want >= 0 ? moveTo(d, want, e->type) : d;
+        }
         if (bt->isString()) {
             int s = gen(e->kids[0]);
             int ix = gen(e->kids[1]);

@@ -357,6 +357,14 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         case TK::Variant:
             variantCopy(v, static_cast<const Variant*>(a[1].p));
             return true;
+        case TK::DynArray:
+            if (t->base->kind == TK::Variant) { // a TVariantArray: copied, low bound 0
+                nv.vt = varArray | varVariant;
+                nv.p = variantElementsCopy(a[1].p, t->base);
+                if (nv.p == kOutOfMemory) return oom();
+                break;
+            }
+            [[fallthrough]];
         default:
             return rtFail("EVariantError", "Invalid variant type conversion", erTypeMismatch);
         }
@@ -374,6 +382,14 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
                           erTypeMismatch);
         };
         if (v->vt == varNull && !t->isString()) return fail();
+        if (t->kind == TK::DynArray && t->base->kind == TK::Variant &&
+            (variantIsArray(v) || v->vt == varEmpty)) {
+            void* p = variantIsArray(v) ? variantElementsCopy(v->p, t->base) : nullptr;
+            if (p == kOutOfMemory) return oom();
+            setRef(dst, p);
+            return true;
+        }
+        if (variantIsArray(v)) return fail();
         switch (t->kind) {
         case TK::Integer:
         case TK::Enum:
@@ -522,6 +538,8 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         const auto* y = static_cast<const Variant*>(a[2].p);
         int op = int(a[3].i);
         Variant r{};
+        if (variantIsArray(x) || variantIsArray(y))
+            return rtFail("EVariantError", "Invalid variant operation", erTypeMismatch);
         if (x->vt == varNull || y->vt == varNull) {
             r.vt = varNull;
         } else if (op == VoAdd && varIsString(x) && varIsString(y)) {
@@ -643,6 +661,8 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         const auto* y = static_cast<const Variant*>(a[1].p);
         int op = int(a[2].i);
         int c = 0;
+        if (variantIsArray(x) || variantIsArray(y))
+            return rtFail("EVariantError", "Invalid variant operation", erTypeMismatch);
         if (x->vt == varNull || y->vt == varNull) {
             bool both = x->vt == varNull && y->vt == varNull;
             dst->i = op == VoEq ? both : op == VoNe ? !both : 0;
@@ -702,6 +722,8 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         auto* d = static_cast<Variant*>(a[0].p);
         const auto* x = static_cast<const Variant*>(a[1].p);
         Variant r{};
+        if (variantIsArray(x))
+            return rtFail("EVariantError", "Invalid variant operation", erTypeMismatch);
         if (x->vt == varNull)
             r.vt = varNull;
         else if (helper == RtVarNeg && varIsFloat(x)) {
@@ -770,6 +792,23 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
     case RtStrCmp:
         dst->i = astrCompare(a[0].p, a[1].p);
         return true;
+    case RtVarArrGet:
+    case RtVarArrElem: {
+        const auto* v = static_cast<const Variant*>(a[helper == RtVarArrGet ? 1 : 0].p);
+        int64_t k = a[helper == RtVarArrGet ? 2 : 1].i;
+        if (!variantIsArray(v))
+            return rtFail("EVariantError", "Variant is not an array", erTypeMismatch);
+        k -= variantArrayLow(v);
+        if (k < 0 || k >= rcLength(v->p))
+            return rtFail("EVariantError", "Variant or safe array index out of bounds",
+                          erOutOfRange);
+        auto* el = static_cast<Variant*>(v->p) + k;
+        if (helper == RtVarArrGet)
+            variantCopy(static_cast<Variant*>(a[0].p), el);
+        else
+            dst->p = el;
+        return true;
+    }
     case RtIntfCast: {
         const auto* ni = static_cast<const NativeInterface*>(a[0].p);
         void* r = ni && ni->query ? ni->query(ni->self, astrView(a[1].p)) : nullptr;
