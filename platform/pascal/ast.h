@@ -77,6 +77,7 @@ enum class NK : uint8_t {
     TClassOf,
     Uses,
     UnitName,
+    TPointer, // ^Type
 };
 
 // Conversion kinds of NK::Convert nodes, chosen by the checker.

@@ -572,6 +572,9 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
         result = s->type->cls->refType;
         break;
     }
+    case NK::TPointer:
+        result = T.pointerTo(typeOf(t->kids[0], scope));
+        break;
     default:
         error(t, "Type expected");
     }

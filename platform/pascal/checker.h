@@ -57,6 +57,7 @@ private:
     Node* exprBinary(Node* e);
     Node* exprSet(Node* e, Type* expected);
     Node* exprIntrinsic(Node* e, int id, std::vector<Node*>& args);
+    Node* addressOf(Node* e);
     Node* routineCall(Node* at, Routine* r, Node* self, std::vector<Node*>& args);
     Node* methodCall(Node* at, Node* self, const ClassInfo* owner, const MethodInfo* m,
                      std::vector<Node*>& args, bool isCtor, Node* classRef);

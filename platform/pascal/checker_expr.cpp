@@ -216,9 +216,12 @@ bool Checker::assignable(Type* from, Type* to, Node* e) {
     case TK::Interface:
         return from->kind == TK::Nil ||
                (from->kind == TK::Interface && from->cls->inheritsFrom(to->cls));
+    case TK::Pointer: // Pointer to and from typed pointers (the pointee is checked at run time)
+        return from->kind == TK::Nil ||
+               (from->kind == TK::Pointer &&
+                (!from->base || !to->base || sameType(from->base, to->base)));
     case TK::Proc:
     case TK::Method:
-    case TK::Pointer:
         return from->kind == TK::Nil;
     case TK::DynArray:
         return from->kind == TK::Nil ||
@@ -512,7 +515,16 @@ Node* Checker::expr(Node* e, Type* expected) {
                 break;
             }
         }
-        error(e, "Routine name expected after '@'");
+        r = addressOf(e);
+        break;
+    }
+    case NK::Deref: {
+        Node* p = valueOf(expr(e->kids[0]));
+        if (p->type->kind != TK::Pointer || !p->type->base) error(e, "Pointer type required");
+        e->kids[0] = p;
+        e->type = p->type->base;
+        r = e;
+        break;
     }
     case NK::ConstVal:
     case NK::Convert:
@@ -522,6 +534,30 @@ Node* Checker::expr(Node* e, Type* expected) {
         error(e, "Expression expected");
     }
     return r;
+}
+
+// @X of a variable: a typed pointer. Only global variables (their fields and
+// static-array elements) and what a pointer points to can be pointed at, so a
+// pointer never outlives what it points to; the VM checks every pointer it
+// follows against the global data and the pointee's type.
+Node* Checker::addressOf(Node* e) {
+    Node* x = valueOf(expr(e->kids[0]));
+    Node* root = x;
+    while (root->kind == NK::Field || (root->kind == NK::Index && root->kids[0]->type &&
+                                       root->kids[0]->type->kind == TK::Array))
+        root = root->kids[0];
+    bool ok = root->kind == NK::Deref ||
+              (root->kind == NK::Name && root->sym && root->sym->kind == SK::Var &&
+               root->sym->global && !root->sym->byRef && !root->sym->readOnly);
+    if (!ok) {
+        if (root->kind == NK::Name && root->sym && root->sym->kind == SK::Var && !root->sym->global)
+            error(e, "Only global variables can be pointed at");
+        error(e, "Variable required");
+    }
+    e->kids[0] = x;
+    e->type = T.pointerTo(x->type);
+    e->extra = 1; // a data pointer (not a routine)
+    return e;
 }
 
 Node* Checker::exprName(Node* e, Type* expected) {
@@ -639,6 +675,14 @@ Node* Checker::exprField(Node* e) {
         return member(e, base, none, false, top);
     }
     if (!bt) error(base, "Expression expected");
+    if (bt->kind == TK::Pointer && bt->base && bt->base->kind == TK::Record) {
+        // P.Field for P^.Field
+        Node* d = ctx_.arena.make(NK::Deref, base->row, base->col);
+        d->kids = {base};
+        d->type = bt->base;
+        base = d;
+        bt = d->type;
+    }
     if (bt->kind == TK::Record) {
         for (const Field& f : bt->fields)
             if (f.key == e->key) {

@@ -860,11 +860,23 @@ CodeGen::LVal CodeGen::lval(Node* e) {
     switch (e->kind) {
     case NK::Name:
         return varLoc(e->sym);
+    case NK::Deref: {
+        int p = gen(e->kids[0]);
+        setPos(e);
+        int d = scalarTemp();
+        emit(makeABC(Op::PTR_DEREF, unsigned(d), unsigned(p), 0));
+        emit(makeExt(e->type->id));
+        LVal lv;
+        lv.kind = LVal::Mem;
+        lv.base = d;
+        lv.type = e->type;
+        return lv;
+    }
     case NK::Field: {
         LVal b;
         Node* base = e->kids[0];
-        if (base->type->kind == TK::Record &&
-            (base->kind == NK::Name || base->kind == NK::Field || base->kind == NK::Index))
+        if (base->type->kind == TK::Record && (base->kind == NK::Name || base->kind == NK::Field ||
+                                               base->kind == NK::Index || base->kind == NK::Deref))
             b = lval(base);
         else {
             b.kind = LVal::Mem;

@@ -107,6 +107,7 @@ int CodeGen::gen(Node* e, int want) {
     case NK::Name:
         return load(varLoc(e->sym), want);
     case NK::Field:
+    case NK::Deref:
         return load(lval(e), want);
     case NK::Index: {
         const Type* bt = e->kids[0]->type;
@@ -190,6 +191,14 @@ int CodeGen::gen(Node* e, int want) {
         return rt(RtCheckCast, d, {o, c});
     }
     case NK::AddrOf: {
+        if (e->extra == 1) { // a data pointer
+            int a = addrOf(lval(e->kids[0]));
+            setPos(e);
+            int d = want >= 0 ? want : scalarTemp();
+            emit(makeABC(Op::PTR_MAKE, unsigned(d), unsigned(a), 0));
+            emit(makeExt(e->type->base->id));
+            return d;
+        }
         if (e->type->kind == TK::Method) {
             // A script routine as a method pointer: code = routine + 1, no object.
             int d = want >= 0 ? want : tempFor(e->type);
@@ -436,6 +445,16 @@ int CodeGen::genBinary(Node* e, int want) {
     int a = gen(l);
     int b = gen(r);
     setPos(e);
+    if (opc == OpcRef) {
+        // Pointers compare by what they point at (not by the pointee type they carry).
+        for (int* x : {&a, &b}) {
+            const Type* t = x == &a ? l->type : r->type;
+            if (t->kind != TK::Pointer) continue;
+            int c = scalarTemp();
+            emit(makeABC(Op::NARROW, unsigned(c), unsigned(*x), unsigned(Ord::U32)));
+            *x = c;
+        }
+    }
     if (opc == OpcRef) { // method pointers compare by their code half
         if (l->type->kind == TK::Method) {
             int c = scalarTemp();
@@ -695,7 +714,10 @@ void CodeGen::genCond(Node* e, bool jumpIf, std::vector<int>& jumps) {
         int opc = e->extra;
         bool isCmp = op == Tok::Eq || op == Tok::Ne || op == Tok::Lt || op == Tok::Le ||
                      op == Tok::Gt || op == Tok::Ge;
-        bool method = e->kids[0]->type->kind == TK::Method || e->kids[1]->type->kind == TK::Method;
+        bool method = e->kids[0]->type->kind == TK::Method ||
+                      e->kids[1]->type->kind == TK::Method ||
+                      e->kids[0]->type->kind == TK::Pointer ||
+                      e->kids[1]->type->kind == TK::Pointer; // (compared in genBinary)
         if (isCmp && !method &&
             (opc == OpcInt || opc == OpcInt64 || opc == OpcOrd || opc == OpcBool || opc == OpcRef ||
              opc == OpcCurr || (opc == OpcFloat && jumpIf && op != Tok::Eq && op != Tok::Ne))) {

@@ -198,6 +198,18 @@ Routine* Context::newRoutine(const std::string& name) {
     return r;
 }
 
+// Names only script text sees: plug-in declarations cannot name them, so a
+// member that names Pointer stays unavailable to scripts.
+Scope* Context::scriptNames() {
+    if (!scripts) {
+        scripts = newScope(system);
+        Symbol* s = newSymbol(SK::TypeName, "Pointer");
+        s->type = types->tPointer;
+        scripts->add(s);
+    }
+    return scripts;
+}
+
 Scope* Context::newScope(Scope* parent) {
     scopes.emplace_back(parent);
     return &scopes.back();
@@ -645,7 +657,7 @@ std::shared_ptr<Program> Compiler::compile(const std::string& fileName, const st
             Parser p(m->source, c.arena, upo);
             m->tree = p.parseFile();
             if (!p.isUnit()) throw CompileError{"'UNIT' expected", 1, 1};
-            m->scope = c.newScope(c.system);
+            m->scope = c.newScope(c.scriptNames());
             Symbol* us = c.newSymbol(SK::Unit, m->tree->name.empty() ? name : m->tree->name);
             m->unitSym = us;
             check(m);
@@ -669,7 +681,7 @@ std::shared_ptr<Program> Compiler::compile(const std::string& fileName, const st
         Parser p(main->source, c.arena, po);
         main->tree = p.parseFile();
         main->isUnit = p.isUnit();
-        main->scope = c.newScope(c.system);
+        main->scope = c.newScope(c.scriptNames());
         main->checking = true;
         check(main);
         if (main->isUnit) {

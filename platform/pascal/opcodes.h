@@ -199,7 +199,12 @@ enum OpProp : uint8_t {
     X(DIV_C, ABC, OpWritesA | OpMayThrow, "R[A] := R[B] / R[C] (Currency, ties to even)")          \
     X(I2C, AB, OpWritesA | OpMayThrow, "R[A] := Currency of the integer R[B]")                     \
     X(F2C, AB, OpWritesA | OpMayThrow, "R[A] := Currency of the double R[B] (ties to even)")       \
-    X(C2F, AB, OpWritesA, "R[A] := double of the Currency R[B]")
+    X(C2F, AB, OpWritesA, "R[A] := double of the Currency R[B]")                                   \
+    /* pointers: (0x80000000 | pointee type id) << 32 | (global offset + 1); nil is 0 */           \
+    X(PTR_MAKE, AB, OpWritesA | OpMayThrow | OpExt1,                                               \
+      "R[A] := pointer to the global at address R[B], pointee type ext")                           \
+    X(PTR_DEREF, AB, OpWritesA | OpMayThrow | OpExt1,                                              \
+      "R[A] := address the pointer R[B] points to (nil, range and pointee type ext checked)")
 
 enum class Op : uint16_t {
 #define KS_OP_ENUM(name, fmt, props, doc) name,

@@ -1645,6 +1645,34 @@ L_C2F:
     R[ip->a].d = currToDouble(R[ip->b].i);
     ++ip;
     KS_NEXT();
+L_PTR_MAKE : {
+    char* at = static_cast<char*>(R[ip->b].p);
+    char* g0 = globals_.data();
+    if (at < g0 || at >= g0 + globals_.size())
+        KS_THROW("EAccessViolation", "Access violation: invalid pointer", erNullPointerException);
+    uint64_t tid = uint32_t(ip[1].bx()) & 0x7FFFFFFFu;
+    R[ip->a].u = ((0x80000000u | tid) << 32) | (uint64_t(at - g0) + 1);
+    ip += 2;
+    KS_NEXT();
+}
+L_PTR_DEREF : {
+    // Only pointers the engine made are followed: to global data, with the
+    // pointee type they were made with.
+    uint64_t pv = R[ip->b].u;
+    if (pv == 0)
+        KS_THROW("EAccessViolation", "Access violation: nil pointer", erNullPointerException);
+    const auto& all = prog_->types->all();
+    uint64_t have = (pv >> 32) & 0x7FFFFFFFu, want = uint32_t(ip[1].bx());
+    uint64_t off = (pv & 0xFFFFFFFFu) - 1;
+    if (!(pv >> 63) || have >= all.size() || want >= all.size() || uint32_t(pv) == 0 ||
+        off + uint64_t(all[want]->size) > globals_.size())
+        KS_THROW("EAccessViolation", "Access violation: invalid pointer", erNullPointerException);
+    if (have != want && !sameType(all[have].get(), all[want].get()))
+        KS_THROW("EInvalidCast", "Invalid pointer typecast", erTypeMismatch);
+    R[ip->a].p = globals_.data() + off;
+    ip += 2;
+    KS_NEXT();
+}
 #undef KS_NEXT
 }
 
