@@ -117,6 +117,9 @@ void Checker::declarations(Node* block, Scope* scope, Routine* owner, size_t end
             break;
         }
     }
+    for (const PendingPointer& p : pendingPointers_)
+        if (p.scope == scope && !p.type->base)
+            error(p.name, "Unknown identifier '" + p.name->name + "'");
     // Forward declarations must be satisfied within the same block.
     for (size_t i = 0; i < end; ++i) {
         Node* d = block->kids[i];
@@ -244,6 +247,8 @@ void Checker::declType(Node* d, Scope* scope) {
     Symbol* s = ctx_.newSymbol(SK::TypeName, d->name);
     s->type = t;
     scope->add(s);
+    for (PendingPointer& p : pendingPointers_)
+        if (p.scope == scope && !p.type->base && p.name->key == d->key) p.type->base = t;
 }
 
 void Checker::declVar(Node* d, Scope* scope, Routine* owner) {
@@ -572,9 +577,17 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
         result = s->type->cls->refType;
         break;
     }
-    case NK::TPointer:
-        result = T.pointerTo(typeOf(t->kids[0], scope));
+    case NK::TPointer: {
+        Node* tn = t->kids[0];
+        if (tn->kind == NK::TName && !scope->find(tn->key)) {
+            // ^TNode before TNode: resolved when the block declares it.
+            result = T.pointerTo(nullptr);
+            pendingPointers_.push_back({result, tn, scope});
+            break;
+        }
+        result = T.pointerTo(typeOf(tn, scope));
         break;
+    }
     default:
         error(t, "Type expected");
     }

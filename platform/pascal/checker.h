@@ -100,6 +100,12 @@ private:
     void unusedHints(const std::vector<Symbol*>& vars);
     std::unordered_set<const Symbol*> used_;            // variables referenced anywhere
     std::unordered_map<const Symbol*, Node*> varDecls_; // declared variables: their names
+    struct PendingPointer {
+        Type* type; // its base is set when the block declares the name
+        Node* name;
+        Scope* scope;
+    };
+    std::vector<PendingPointer> pendingPointers_;
 };
 
 } // namespace pascal
