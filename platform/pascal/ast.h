@@ -77,6 +77,7 @@ enum class NK : uint8_t {
     TClassOf,
     Uses,
     UnitName,
+    TPointer, // ^Type
 };
 
 // Conversion kinds of NK::Convert nodes, chosen by the checker.
@@ -101,6 +102,9 @@ enum class CV : uint8_t {
     StrToPChar,
     PCharToStr,
     ToArrayOfConst,
+    IntToCurr,
+    FloatToCurr,
+    CurrToFloat,
 };
 
 // Call kinds of checked NK::Call nodes. kids[0] is the callee, kids[1..] the
@@ -131,7 +135,8 @@ enum OPC : uint8_t {
     OpcSet,
     OpcVariant,
     OpcRef,
-    OpcOrd
+    OpcOrd,
+    OpcCurr, // Currency (int64 counts of 1/10000)
 };
 
 struct Node {

@@ -13,6 +13,26 @@ void Checker::error(Node* at, const std::string& msg) {
     throw CompileError{msg, at ? at->row : 0, at ? at->col : 0};
 }
 
+void Checker::message(CompilerMessage::Kind kind, uint32_t row, uint32_t col,
+                      const std::string& text) {
+    CompilerMessage m;
+    m.kind = kind;
+    m.module = mod_->fileName;
+    m.row = row;
+    m.col = col;
+    m.text = text;
+    ctx_.messages.push_back(std::move(m));
+}
+
+void Checker::unusedHints(const std::vector<Symbol*>& vars) {
+    for (Symbol* v : vars) {
+        auto it = varDecls_.find(v);
+        if (it == varDecls_.end() || used_.count(v)) continue;
+        message(CompilerMessage::Hint, it->second->row, it->second->col,
+                "Variable '" + v->name + "' never used");
+    }
+}
+
 void Checker::checkModule() {
     Node* block = mod_->tree;
     scope_ = mod_->scope;
@@ -46,6 +66,18 @@ void Checker::checkModule() {
         fin->decl = block->kids[declEnd + 1];
         fin->defined = true;
         ctx_.program->finalFuncs.insert(ctx_.program->finalFuncs.begin(), fin->funcIndex);
+    }
+    if (!mod_->isUnit) {
+        // Globals of the main program nobody names (a unit's globals serve its users).
+        std::vector<Symbol*> globals;
+        for (auto& kv : varDecls_)
+            if (kv.first->global) globals.push_back(const_cast<Symbol*>(kv.first));
+        std::sort(globals.begin(), globals.end(), [&](Symbol* a, Symbol* b) {
+            Node* x = varDecls_[a];
+            Node* y = varDecls_[b];
+            return x->row != y->row ? x->row < y->row : x->col < y->col;
+        });
+        unusedHints(globals);
     }
     if (mod_->isUnit)
         ctx_.program->initFuncs.push_back(main->funcIndex);
@@ -85,6 +117,9 @@ void Checker::declarations(Node* block, Scope* scope, Routine* owner, size_t end
             break;
         }
     }
+    for (const PendingPointer& p : pendingPointers_)
+        if (p.scope == scope && !p.type->base)
+            error(p.name, "Unknown identifier '" + p.name->name + "'");
     // Forward declarations must be satisfied within the same block.
     for (size_t i = 0; i < end; ++i) {
         Node* d = block->kids[i];
@@ -212,6 +247,8 @@ void Checker::declType(Node* d, Scope* scope) {
     Symbol* s = ctx_.newSymbol(SK::TypeName, d->name);
     s->type = t;
     scope->add(s);
+    for (PendingPointer& p : pendingPointers_)
+        if (p.scope == scope && !p.type->base && p.name->key == d->key) p.type->base = t;
 }
 
 void Checker::declVar(Node* d, Scope* scope, Routine* owner) {
@@ -224,6 +261,7 @@ void Checker::declVar(Node* d, Scope* scope, Routine* owner) {
         Symbol* s = ctx_.newSymbol(SK::Var, n->name);
         s->type = ty;
         s->module = mod_->index;
+        varDecls_[s] = n;
         if (!owner) {
             s->global = true;
             int a = std::max(1, std::min(ty->align, 8));
@@ -365,6 +403,10 @@ void Checker::routineBody(Routine* r, Scope* outer) {
     routine_ = r;
     scope_ = s;
     stmt(block->kids.back());
+    unusedHints(r->locals);
+    if (r->result && !used_.count(r->result))
+        message(CompilerMessage::Warning, r->row, r->col,
+                "Return value of function '" + r->name + "' might be undefined");
     routine_ = saveR;
     scope_ = saveS;
     loopDepth_ = saveLoop;
@@ -535,6 +577,17 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
         result = s->type->cls->refType;
         break;
     }
+    case NK::TPointer: {
+        Node* tn = t->kids[0];
+        if (tn->kind == NK::TName && !scope->find(tn->key)) {
+            // ^TNode before TNode: resolved when the block declares it.
+            result = T.pointerTo(nullptr);
+            pendingPointers_.push_back({result, tn, scope});
+            break;
+        }
+        result = T.pointerTo(typeOf(tn, scope));
+        break;
+    }
     default:
         error(t, "Type expected");
     }
@@ -648,6 +701,7 @@ void Checker::stmtAssign(Node* s) {
         if (sym && sym->kind == SK::Routine) {
             for (Routine* r = routine_; r; r = r->parent)
                 if (r == sym->routine && r->result) {
+                    used_.insert(r->result);
                     lhs->sym = r->result;
                     lhs->type = r->result->type;
                     if (r != routine_) markAddress(lhs);

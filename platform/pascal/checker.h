@@ -7,6 +7,8 @@
 #include "platform/pascal/context.h"
 
 #include <functional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace pascal {
 
@@ -55,6 +57,7 @@ private:
     Node* exprBinary(Node* e);
     Node* exprSet(Node* e, Type* expected);
     Node* exprIntrinsic(Node* e, int id, std::vector<Node*>& args);
+    Node* addressOf(Node* e);
     Node* routineCall(Node* at, Routine* r, Node* self, std::vector<Node*>& args);
     Node* methodCall(Node* at, Node* self, const ClassInfo* owner, const MethodInfo* m,
                      std::vector<Node*>& args, bool isCtor, Node* classRef);
@@ -91,6 +94,18 @@ private:
     bool propWrite_ = false;   // checking the left side of an assignment
     bool stmtContext_ = false; // checking a call statement
     int exceptDepth_ = 0;
+
+    // Warnings and hints (they never stop the compile).
+    void message(CompilerMessage::Kind kind, uint32_t row, uint32_t col, const std::string& text);
+    void unusedHints(const std::vector<Symbol*>& vars);
+    std::unordered_set<const Symbol*> used_;            // variables referenced anywhere
+    std::unordered_map<const Symbol*, Node*> varDecls_; // declared variables: their names
+    struct PendingPointer {
+        Type* type; // its base is set when the block declares the name
+        Node* name;
+        Scope* scope;
+    };
+    std::vector<PendingPointer> pendingPointers_;
 };
 
 } // namespace pascal

@@ -2,6 +2,8 @@
 // conversions, constant folding, calls, members and intrinsics.
 #include "platform/pascal/checker.h"
 
+#include "platform/pascal/currency.h"
+
 #include "platform/rtl/codepage.h"
 
 #include <cmath>
@@ -20,6 +22,9 @@ bool isStrLike(const Type* t) {
 }
 bool isWideLike(const Type* t) {
     return t->kind == TK::WStr || t->kind == TK::WChar;
+}
+bool isCurr(const Type* t) {
+    return t->kind == TK::Float && t->fk == FK::Currency;
 }
 
 int64_t wrapTo(int64_t v, Ord o) {
@@ -119,6 +124,7 @@ Node* Checker::convert(Node* e, Type* to, CV kind) {
             break;
         case CV::ToSingle:
             v.d = double(float(v.d));
+            v.s.clear(); // no longer the literal's value
             break;
         case CV::CharToStr:
             v.s = std::string(1, char(v.i));
@@ -143,6 +149,21 @@ Node* Checker::convert(Node* e, Type* to, CV kind) {
             break;
         case CV::StrToPChar:
         case CV::PCharToStr:
+            break;
+        case CV::IntToCurr:
+            if (!currFromInt(v.i, v.i)) error(e, "Overflow in conversion or arithmetic operation");
+            break;
+        case CV::FloatToCurr: {
+            // A literal converts from its spelling, exact to four decimals.
+            int64_t c = 0;
+            bool ok = !v.s.empty() ? currFromLiteral(v.s, c) : currFromDouble(v.d, c);
+            if (!ok) error(e, "Overflow in conversion or arithmetic operation");
+            v.i = c;
+            v.s.clear();
+            break;
+        }
+        case CV::CurrToFloat:
+            v.d = currToDouble(v.i);
             break;
         default:
             folded = false;
@@ -184,7 +205,8 @@ bool Checker::assignable(Type* from, Type* to, Node* e) {
                (to->kind == TK::PChar && from->kind == TK::Nil);
     case TK::Variant:
         return from->isOrdinal() || from->kind == TK::Float || isStrLike(from) ||
-               from->kind == TK::Variant;
+               from->kind == TK::Variant ||
+               (from->kind == TK::DynArray && from->base->kind == TK::Variant);
     case TK::Class:
         return from->kind == TK::Nil ||
                (from->kind == TK::Class && from->cls->inheritsFrom(to->cls));
@@ -194,13 +216,17 @@ bool Checker::assignable(Type* from, Type* to, Node* e) {
     case TK::Interface:
         return from->kind == TK::Nil ||
                (from->kind == TK::Interface && from->cls->inheritsFrom(to->cls));
+    case TK::Pointer: // Pointer to and from typed pointers (the pointee is checked at run time)
+        return from->kind == TK::Nil ||
+               (from->kind == TK::Pointer &&
+                (!from->base || !to->base || sameType(from->base, to->base)));
     case TK::Proc:
     case TK::Method:
-    case TK::Pointer:
         return from->kind == TK::Nil;
     case TK::DynArray:
         return from->kind == TK::Nil ||
-               (from->kind == TK::DynArray && sameType(from->base, to->base));
+               (from->kind == TK::DynArray && sameType(from->base, to->base)) ||
+               (from->kind == TK::Variant && to->base->kind == TK::Variant);
     case TK::OpenArray:
         return (from->kind == TK::DynArray || from->kind == TK::OpenArray ||
                 from->kind == TK::Array) &&
@@ -237,6 +263,17 @@ Node* Checker::coerce(Node* e, Type* to, const char* what) {
         return convert(e, to, CV::FromVariant);
     switch (to->kind) {
     case TK::Float:
+        if (isCurr(to)) {
+            if (from->kind == TK::Integer) return convert(e, to, CV::IntToCurr);
+            if (!isCurr(from)) return convert(e, to, CV::FloatToCurr);
+            return e;
+        }
+        if (isCurr(from)) {
+            e = convert(e, T.tDouble, CV::CurrToFloat);
+            if (to->fk == FK::Single) return convert(e, to, CV::ToSingle);
+            e->type = to;
+            return e;
+        }
         if (from->kind == TK::Integer) {
             e = convert(e, T.tDouble, CV::IntToFloat);
             if (to->fk == FK::Single)
@@ -307,6 +344,12 @@ void Checker::requireLValue(Node* e, bool forVar) {
         requireLValue(e->kids[0], forVar);
         return;
     case NK::Index:
+        if (e->kids[0]->type->kind == TK::Variant) {
+            // Elements of variant arrays are written in place, never passed by reference.
+            if (forVar) error(e, "Variable required");
+            requireLValue(e->kids[0], false);
+            return;
+        }
         if (e->kids[0]->type->kind == TK::DynArray || e->kids[0]->type->kind == TK::OpenArray) {
             if (e->kids[0]->type->kind == TK::OpenArray) requireLValue(e->kids[0], forVar);
             return; // elements of a dynamic array are always assignable
@@ -371,6 +414,8 @@ Node* Checker::expr(Node* e, Type* expected) {
         ConstValue v;
         v.d = e->fval;
         v.type = T.tExtended;
+        if (e->srcEnd > e->srcBegin && e->srcEnd <= mod_->source.size())
+            v.s = mod_->source.substr(e->srcBegin, e->srcEnd - e->srcBegin);
         r = makeConst(e, v);
         break;
     }
@@ -430,6 +475,17 @@ Node* Checker::expr(Node* e, Type* expected) {
     case NK::As: {
         Node* obj = valueOf(expr(e->kids[0]));
         Node* tn = expr(e->kids[1]);
+        if (e->kind == NK::As && obj->type->kind == TK::Interface) {
+            // X as IOther: asks the object (QueryInterface); an ancestor needs no asking.
+            if (tn->kind != NK::Name || !tn->sym || tn->sym->kind != SK::TypeName ||
+                tn->type->kind != TK::Interface)
+                error(tn, "Interface type expected");
+            e->kids = {obj};
+            e->extra = obj->type->cls->inheritsFrom(tn->type->cls) ? -1 : -2;
+            e->type = tn->type;
+            r = e;
+            break;
+        }
         if (obj->type->kind != TK::Class) error(obj, "Class type required");
         if (tn->kind != NK::Name || !tn->sym || tn->sym->kind != SK::TypeName ||
             tn->type->kind != TK::Class)
@@ -463,15 +519,18 @@ Node* Checker::expr(Node* e, Type* expected) {
                 break;
             }
         }
-        // @E of a procedural value is the value itself (@E = @Handler).
-        if (k->kind == NK::Name || k->kind == NK::Field || k->kind == NK::Index) {
-            Node* v = valueOf(expr(k));
-            if (v->type && (v->type->kind == TK::Proc || v->type->kind == TK::Method)) {
-                r = v;
-                break;
-            }
-        }
-        error(e, "Routine name expected after '@'");
+        // @E of a procedural value is the value itself (@E = @Handler); @X
+        // of any other variable is a typed pointer.
+        r = addressOf(e);
+        break;
+    }
+    case NK::Deref: {
+        Node* p = valueOf(expr(e->kids[0]));
+        if (p->type->kind != TK::Pointer || !p->type->base) error(e, "Pointer type required");
+        e->kids[0] = p;
+        e->type = p->type->base;
+        r = e;
+        break;
     }
     case NK::ConstVal:
     case NK::Convert:
@@ -481,6 +540,31 @@ Node* Checker::expr(Node* e, Type* expected) {
         error(e, "Expression expected");
     }
     return r;
+}
+
+// @X of a variable: a typed pointer. Only global variables (their fields and
+// static-array elements) and what a pointer points to can be pointed at, so a
+// pointer never outlives what it points to; the VM checks every pointer it
+// follows against the global data and the pointee's type.
+Node* Checker::addressOf(Node* e) {
+    Node* x = valueOf(expr(e->kids[0]));
+    if (x->type && (x->type->kind == TK::Proc || x->type->kind == TK::Method)) return x;
+    Node* root = x;
+    while (root->kind == NK::Field || (root->kind == NK::Index && root->kids[0]->type &&
+                                       root->kids[0]->type->kind == TK::Array))
+        root = root->kids[0];
+    bool ok = root->kind == NK::Deref ||
+              (root->kind == NK::Name && root->sym && root->sym->kind == SK::Var &&
+               root->sym->global && !root->sym->byRef && !root->sym->readOnly);
+    if (!ok) {
+        if (root->kind == NK::Name && root->sym && root->sym->kind == SK::Var && !root->sym->global)
+            error(e, "Only global variables can be pointed at");
+        error(e, "Variable required");
+    }
+    e->kids[0] = x;
+    e->type = T.pointerTo(x->type);
+    e->extra = 1; // a data pointer (not a routine)
+    return e;
 }
 
 Node* Checker::exprName(Node* e, Type* expected) {
@@ -527,6 +611,7 @@ Node* Checker::exprName(Node* e, Type* expected) {
     switch (s->kind) {
     case SK::Var:
         if (!s->type) error(e, "Untyped parameter '" + e->name + "' cannot be used here");
+        used_.insert(s);
         e->sym = s;
         e->type = s->type;
         if (s->owner && s->owner != routine_)
@@ -597,6 +682,14 @@ Node* Checker::exprField(Node* e) {
         return member(e, base, none, false, top);
     }
     if (!bt) error(base, "Expression expected");
+    if (bt->kind == TK::Pointer && bt->base && bt->base->kind == TK::Record) {
+        // P.Field for P^.Field
+        Node* d = ctx_.arena.make(NK::Deref, base->row, base->col);
+        d->kids = {base};
+        d->type = bt->base;
+        base = d;
+        bt = d->type;
+    }
     if (bt->kind == TK::Record) {
         for (const Field& f : bt->fields)
             if (f.key == e->key) {
@@ -800,7 +893,11 @@ Node* Checker::exprIndex(Node* e) {
                 error(ix, "Incompatible types: 'Integer' and '" + typeName(ix->type) + "'");
             n->type = T.tWChar;
         } else if (t->kind == TK::Variant) {
-            error(e, "Variant arrays are not supported");
+            // An element of the variant array the variant holds (checked at run time).
+            if (!isIntT(ix->type) && ix->type->kind != TK::Variant)
+                error(ix, "Incompatible types: 'Integer' and '" + typeName(ix->type) + "'");
+            ix = coerce(ix, T.tInt64);
+            n->type = T.tVariant;
         } else {
             error(e, "Array type required");
         }
@@ -852,11 +949,15 @@ Node* Checker::exprUnary(Node* e) {
             e->type = rt;
         } else if (t->kind == TK::Float) {
             if (isC) {
-                cv.d = e->op == Tok::Minus ? -cv.d : cv.d;
+                if (e->op == Tok::Minus) {
+                    cv.d = -cv.d;
+                    cv.i = isCurr(t) ? -cv.i : cv.i;
+                    if (!cv.s.empty()) cv.s = cv.s[0] == '-' ? cv.s.substr(1) : "-" + cv.s;
+                }
                 return makeConst(e, cv);
             }
             e->type = t->fk == FK::Single ? T.tSingle : T.tDouble;
-            if (t->fk == FK::Currency) e->type = T.tDouble;
+            if (t->fk == FK::Currency) e->type = T.tCurrency;
         } else if (t->kind == TK::Variant) {
             e->type = T.tVariant;
         } else {
@@ -948,6 +1049,14 @@ Node* Checker::exprBinary(Node* e) {
         bool wide = isWideLike(lt) || isWideLike(rt);
         opT = wide ? T.tWStr : T.tAStr;
         opc = wide ? OpcWStr : OpcAStr;
+    } else if ((isCurr(lt) || isCurr(rt)) &&
+               (isCurr(lt) || isIntT(lt) || (lt->kind == TK::Float && l->kind == NK::ConstVal)) &&
+               (isCurr(rt) || isIntT(rt) || (rt->kind == TK::Float && r->kind == NK::ConstVal)) &&
+               (op == Tok::Plus || op == Tok::Minus || op == Tok::Star || op == Tok::Slash ||
+                isCmp)) {
+        // Currency with Currency, an integer or a constant stays exact.
+        opT = T.tCurrency;
+        opc = OpcCurr;
     } else if (op == Tok::Slash) {
         if (!(isIntT(lt) || lt->kind == TK::Float) || !(isIntT(rt) || rt->kind == TK::Float)) bad();
         opT = T.tDouble;
@@ -1003,7 +1112,7 @@ Node* Checker::exprBinary(Node* e) {
         bad();
     }
     if (opc == OpcBool || opc == OpcInt || opc == OpcInt64 || opc == OpcFloat || opc == OpcAStr ||
-        opc == OpcWStr) {
+        opc == OpcWStr || opc == OpcCurr) {
         if (opc == OpcAStr || opc == OpcWStr) {
             if (op != Tok::Plus && !isCmp) bad();
         }
@@ -1119,6 +1228,29 @@ Node* Checker::foldConst(Node* e) {
         default:
             v.i = cmp(x < y ? -1 : x > y ? 1 : 0);
         }
+        break;
+    }
+    case OpcCurr: {
+        int64_t x = a.i, y = b.i;
+        bool ok = true;
+        switch (op) {
+        case Tok::Plus:
+            ok = currAdd(x, y, v.i);
+            break;
+        case Tok::Minus:
+            ok = currSub(x, y, v.i);
+            break;
+        case Tok::Star:
+            ok = currMul(x, y, v.i);
+            break;
+        case Tok::Slash:
+            if (y == 0) error(r, "Division by zero");
+            ok = currDiv(x, y, v.i);
+            break;
+        default:
+            v.i = cmp(x < y ? -1 : x > y ? 1 : 0);
+        }
+        if (!ok) error(e, "Overflow in conversion or arithmetic operation");
         break;
     }
     case OpcAStr:
@@ -1578,6 +1710,7 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
         nargs(0, 1);
         if (args.size() == 1) {
             if (!routine_->result) error(args[0], "Too many actual parameters");
+            used_.insert(routine_->result);
             args[0] = coerce(val(0, routine_->result->type), routine_->result->type);
         }
         return finish(T.tVoid);
@@ -1637,6 +1770,27 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
         args[1] = d;
         args[2] = coerce(val(2), T.tInt64);
         return finish(T.tVoid);
+    }
+    case InSupports: {
+        // Supports(Intf, IOther[, var Out]): whether the object answers IOther.
+        nargs(2, 3);
+        Node* x = val(0);
+        if (x->type->kind != TK::Interface) error(x, "Interface type required");
+        Node* tn = expr(args[1]);
+        if (tn->kind != NK::Name || !tn->sym || tn->sym->kind != SK::TypeName ||
+            tn->type->kind != TK::Interface)
+            error(tn, "Interface type expected");
+        args[0] = x;
+        args[1] = tn;
+        if (args.size() == 3) {
+            Node* o = expr(args[2]);
+            requireLValue(o, true);
+            if (o->type->kind != TK::Interface || !tn->type->cls->inheritsFrom(o->type->cls))
+                error(o, "Types of actual and formal var parameters must be identical");
+            markAddress(o);
+            args[2] = o;
+        }
+        return finish(T.tBoolean);
     }
     case InSizeOf: {
         nargs(1, 1);

@@ -13,7 +13,7 @@ namespace {
 Op loadOp(const Type* t) {
     switch (t->kind) {
     case TK::Float:
-        return t->fk == FK::Single ? Op::LD_F32 : t->fk == FK::Currency ? Op::LD_CUR : Op::LD_64;
+        return t->fk == FK::Single ? Op::LD_F32 : Op::LD_64; // Currency: int64 counts of 1/10000
     case TK::Class:
         return Op::LD_U32;
     case TK::ClassRef:
@@ -48,7 +48,7 @@ Op loadOp(const Type* t) {
 Op storeOp(const Type* t) {
     switch (t->kind) {
     case TK::Float:
-        return t->fk == FK::Single ? Op::ST_F32 : t->fk == FK::Currency ? Op::ST_CUR : Op::ST_64;
+        return t->fk == FK::Single ? Op::ST_F32 : Op::ST_64;
     case TK::Class:
     case TK::ClassRef:
         return Op::ST_32;
@@ -860,11 +860,23 @@ CodeGen::LVal CodeGen::lval(Node* e) {
     switch (e->kind) {
     case NK::Name:
         return varLoc(e->sym);
+    case NK::Deref: {
+        int p = gen(e->kids[0]);
+        setPos(e);
+        int d = scalarTemp();
+        emit(makeABC(Op::PTR_DEREF, unsigned(d), unsigned(p), 0));
+        emit(makeExt(e->type->id));
+        LVal lv;
+        lv.kind = LVal::Mem;
+        lv.base = d;
+        lv.type = e->type;
+        return lv;
+    }
     case NK::Field: {
         LVal b;
         Node* base = e->kids[0];
-        if (base->type->kind == TK::Record &&
-            (base->kind == NK::Name || base->kind == NK::Field || base->kind == NK::Index))
+        if (base->type->kind == TK::Record && (base->kind == NK::Name || base->kind == NK::Field ||
+                                               base->kind == NK::Index || base->kind == NK::Deref))
             b = lval(base);
         else {
             b.kind = LVal::Mem;
@@ -899,6 +911,19 @@ CodeGen::LVal CodeGen::lval(Node* e) {
             emit(makeExt(int32_t(bt->lo)));
             emit(makeExt(int32_t(bt->count())));
             emit(makeExt(bt->base->size));
+            LVal lv;
+            lv.kind = LVal::Mem;
+            lv.base = d;
+            lv.type = e->type;
+            return lv;
+        }
+        if (bt->kind == TK::Variant) {
+            // The element's address, taken right before it is written.
+            int ix = gen(e->kids[1]);
+            int addr = addrOf(lval(base));
+            setPos(e);
+            int d = scalarTemp();
+            rt(RtVarArrElem, d, {addr, ix});
             LVal lv;
             lv.kind = LVal::Mem;
             lv.base = d;

@@ -22,6 +22,14 @@ int CodeGen::genConst(Node* e, int want) {
     const Type* t = e->type;
     switch (t->kind) {
     case TK::Float: {
+        if (t->fk == FK::Currency) { // a count of 1/10000
+            if (want < 0) return constReg(uint64_t(v.i), false);
+            if (v.i >= INT32_MIN && v.i <= INT32_MAX)
+                emit(makeABx(Op::LOADI, unsigned(want), int32_t(v.i)));
+            else
+                emit(makeABx(Op::LOADK, unsigned(want), constBits(uint64_t(v.i))));
+            return want;
+        }
         double x = t->fk == FK::Single ? double(float(v.d)) : v.d;
         uint64_t bits;
         std::memcpy(&bits, &x, 8);
@@ -99,9 +107,18 @@ int CodeGen::gen(Node* e, int want) {
     case NK::Name:
         return load(varLoc(e->sym), want);
     case NK::Field:
+    case NK::Deref:
         return load(lval(e), want);
     case NK::Index: {
         const Type* bt = e->kids[0]->type;
+        if (bt->kind == TK::Variant) { // a copy of the element
+            int ix = gen(e->kids[1]);
+            int src = gen(e->kids[0]);
+            setPos(e);
+            int d = tempFor(e->type);
+            rt(RtVarArrGet, d, {d, src, ix});
+            return want >= 0 ? moveTo(d, want, e->type) : d;
+        }
         if (bt->isString()) {
             int s = gen(e->kids[0]);
             int ix = gen(e->kids[1]);
@@ -156,6 +173,17 @@ int CodeGen::gen(Node* e, int want) {
         return rt(RtIsClass, d, {o, c});
     }
     case NK::As: {
+        if (e->type->kind == TK::Interface) {
+            if (e->extra == -1) return gen(e->kids[0], want); // to an ancestor
+            int o = gen(e->kids[0]);
+            int g = tempFor(ctx_.types->tAStr);
+            emit(makeABx(Op::LOADSTR, unsigned(g), addString(e->type->cls->guid)));
+            int z = loadInt(0);
+            int d =
+                want >= 0 && regKinds_[size_t(want)] == int(RegKind::Ref) ? want : tempFor(e->type);
+            setPos(e);
+            return rt(RtIntfCast, d, {o, g, z});
+        }
         int o = gen(e->kids[0]);
         int c = loadInt(e->extra);
         int d = want >= 0 ? want : scalarTemp();
@@ -163,6 +191,14 @@ int CodeGen::gen(Node* e, int want) {
         return rt(RtCheckCast, d, {o, c});
     }
     case NK::AddrOf: {
+        if (e->extra == 1) { // a data pointer
+            int a = addrOf(lval(e->kids[0]));
+            setPos(e);
+            int d = want >= 0 ? want : scalarTemp();
+            emit(makeABC(Op::PTR_MAKE, unsigned(d), unsigned(a), 0));
+            emit(makeExt(e->type->base->id));
+            return d;
+        }
         if (e->type->kind == TK::Method) {
             // A script routine as a method pointer: code = routine + 1, no object.
             int d = want >= 0 ? want : tempFor(e->type);
@@ -315,6 +351,16 @@ int CodeGen::genConvert(Node* e, int want) {
         int d = dst();
         return rt(RtVarTo, d, {v, ty});
     }
+    case CV::IntToCurr:
+    case CV::FloatToCurr:
+    case CV::CurrToFloat: {
+        int v = gen(x);
+        int d = dst();
+        setPos(e);
+        Op o = e->conv == CV::IntToCurr ? Op::I2C : e->conv == CV::FloatToCurr ? Op::F2C : Op::C2F;
+        emit(makeABC(o, unsigned(d), unsigned(v), 0));
+        return d;
+    }
     case CV::ToArrayOfConst: {
         int v = gen(x);
         int ty = loadInt(x->type->id);
@@ -348,7 +394,9 @@ int CodeGen::genUnary(Node* e, int want) {
         }
         return d;
     }
-    if (isFloatT(t))
+    if (isFloatT(t) && t->fk == FK::Currency)
+        emit(makeABC(Op::NEG_L, unsigned(d), unsigned(v), 0));
+    else if (isFloatT(t))
         emit(makeABC(Op::NEG_F, unsigned(d), unsigned(v), 0));
     else if (t->isInt64())
         emit(makeABC(Op::NEG_L, unsigned(d), unsigned(v), 0));
@@ -397,6 +445,16 @@ int CodeGen::genBinary(Node* e, int want) {
     int a = gen(l);
     int b = gen(r);
     setPos(e);
+    if (opc == OpcRef) {
+        // Pointers compare by what they point at (not by the pointee type they carry).
+        for (int* x : {&a, &b}) {
+            const Type* t = x == &a ? l->type : r->type;
+            if (t->kind != TK::Pointer) continue;
+            int c = scalarTemp();
+            emit(makeABC(Op::NARROW, unsigned(c), unsigned(*x), unsigned(Ord::U32)));
+            *x = c;
+        }
+    }
     if (opc == OpcRef) { // method pointers compare by their code half
         if (l->type->kind == TK::Method) {
             int c = scalarTemp();
@@ -420,6 +478,7 @@ int CodeGen::genBinary(Node* e, int want) {
         case OpcOrd:
         case OpcBool:
         case OpcRef:
+        case OpcCurr:
             cop = op == Tok::Eq                      ? Op::EQ_I
                   : op == Tok::Ne                    ? Op::NE_I
                   : (op == Tok::Lt || op == Tok::Gt) ? Op::LT_I
@@ -558,6 +617,14 @@ int CodeGen::genBinary(Node* e, int want) {
         emit(makeABC(o, unsigned(d), unsigned(a), unsigned(b)));
         return d;
     }
+    case OpcCurr: {
+        Op o = op == Tok::Plus    ? Op::ADD_C
+               : op == Tok::Minus ? Op::SUB_C
+               : op == Tok::Star  ? Op::MUL_C
+                                  : Op::DIV_C;
+        emit(makeABC(o, unsigned(d), unsigned(a), unsigned(b)));
+        return d;
+    }
     case OpcAStr:
         emit(makeABC(Op::CAT_S, unsigned(d), unsigned(a), unsigned(b)));
         return d;
@@ -647,10 +714,13 @@ void CodeGen::genCond(Node* e, bool jumpIf, std::vector<int>& jumps) {
         int opc = e->extra;
         bool isCmp = op == Tok::Eq || op == Tok::Ne || op == Tok::Lt || op == Tok::Le ||
                      op == Tok::Gt || op == Tok::Ge;
-        bool method = e->kids[0]->type->kind == TK::Method || e->kids[1]->type->kind == TK::Method;
+        bool method = e->kids[0]->type->kind == TK::Method ||
+                      e->kids[1]->type->kind == TK::Method ||
+                      e->kids[0]->type->kind == TK::Pointer ||
+                      e->kids[1]->type->kind == TK::Pointer; // (compared in genBinary)
         if (isCmp && !method &&
             (opc == OpcInt || opc == OpcInt64 || opc == OpcOrd || opc == OpcBool || opc == OpcRef ||
-             (opc == OpcFloat && jumpIf && op != Tok::Eq && op != Tok::Ne))) {
+             opc == OpcCurr || (opc == OpcFloat && jumpIf && op != Tok::Eq && op != Tok::Ne))) {
             size_t mark = temps_.size();
             int a = gen(e->kids[0]);
             int b = gen(e->kids[1]);
@@ -800,6 +870,18 @@ int CodeGen::genCall(Node* e, int want) {
             args.push_back(addrOf(lv));
         } else {
             args.push_back(gen(a));
+        }
+    }
+    // An out argument of a managed type is finalized before the call (the
+    // callee sees '', nil, Unassigned), once every argument is evaluated;
+    // an open array keeps its elements (its length is the caller's).
+    for (size_t i = first; i < e->kids.size(); ++i) {
+        const Param* p =
+            sig && (i - first) < sig->params.size() ? &sig->params[i - first] : nullptr;
+        if (p && p->mode == ParamMode::Out && p->type && p->type->managed &&
+            p->type->kind != TK::OpenArray && p->type->kind != TK::ArrayOfConst) {
+            setPos(e->kids[i]);
+            emit(makeABC(Op::CLEAR, unsigned(args[i - 1]), unsigned(p->type->id), 0));
         }
     }
     const Type* rtT = e->type && e->type->kind != TK::Void ? e->type : nullptr;
@@ -1008,6 +1090,21 @@ int CodeGen::genIntrinsic(Node* e, int want) {
         setPos(e);
         rt(arg(1)->type->kind == TK::WStr ? RtInsertW : RtInsertS, 0, {sub, a, i});
         return 0;
+    }
+    case InSupports: {
+        const Type* it = arg(1)->type;
+        int src = gen(arg(0));
+        int g = tempFor(T.tAStr);
+        emit(makeABx(Op::LOADSTR, unsigned(g), addString(it->cls->guid)));
+        int one = loadInt(1);
+        int t = tempFor(it);
+        setPos(e);
+        rt(RtIntfCast, t, {src, g, one});
+        if (e->kids.size() > 3) store(lval(arg(2)), t);
+        int z = loadInt(0);
+        int d = dst(T.tBoolean);
+        emit(makeABC(Op::NE_I, unsigned(d), unsigned(t), unsigned(z)));
+        return d;
     }
     default:
         throw CompileError{"Intrinsic cannot be compiled", e->row, e->col};

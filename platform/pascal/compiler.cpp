@@ -5,6 +5,7 @@
 #include "platform/pascal/checker.h"
 #include "platform/pascal/codegen.h"
 #include "platform/pascal/context.h"
+#include "platform/pascal/currency.h"
 #include "platform/pascal/stdlib.h"
 #include "platform/rtl/textcase.h"
 
@@ -171,7 +172,8 @@ Context::Context() : types(std::make_shared<TypeTable>()) {
         {"Break", InBreak},       {"Continue", InContinue},
         {"Copy", InCopy},         {"Pos", InPos},
         {"Delete", InDelete},     {"Insert", InInsert},
-        {"SizeOf", InSizeOf},     {"Odd", InOdd}};
+        {"SizeOf", InSizeOf},     {"Odd", InOdd},
+        {"Supports", InSupports}};
     for (const auto& in : intrinsics) {
         Symbol* s = newSymbol(SK::Intrinsic, in.first);
         s->intrinsic = in.second;
@@ -194,6 +196,18 @@ Routine* Context::newRoutine(const std::string& name) {
     r->name = name;
     r->key = rtl::asciiUpperCase(std::string_view(name));
     return r;
+}
+
+// Names only script text sees: plug-in declarations cannot name them, so a
+// member that names Pointer stays unavailable to scripts.
+Scope* Context::scriptNames() {
+    if (!scripts) {
+        scripts = newScope(system);
+        Symbol* s = newSymbol(SK::TypeName, "Pointer");
+        s->type = types->tPointer;
+        scripts->add(s);
+    }
+    return scripts;
 }
 
 Scope* Context::newScope(Scope* parent) {
@@ -521,6 +535,8 @@ void Compiler::declareConstant(const std::string& name, const std::string& typeN
         s->value.d = double(value);
     else
         s->value.i = value;
+    if (t->kind == TK::Float && t->fk == FK::Currency && !currFromInt(value, s->value.i))
+        throw std::runtime_error("Constant " + name + " is out of the Currency range");
     s->type = t;
     ctx_->system->add(s);
 }
@@ -534,6 +550,8 @@ void Compiler::declareConstant(const std::string& name, const std::string& typeN
         s->value.d = value;
     else
         s->value.i = int64_t(value);
+    if (t->kind == TK::Float && t->fk == FK::Currency && !currFromDouble(value, s->value.i))
+        throw std::runtime_error("Constant " + name + " is out of the Currency range");
     s->type = t;
     ctx_->system->add(s);
 }
@@ -639,7 +657,7 @@ std::shared_ptr<Program> Compiler::compile(const std::string& fileName, const st
             Parser p(m->source, c.arena, upo);
             m->tree = p.parseFile();
             if (!p.isUnit()) throw CompileError{"'UNIT' expected", 1, 1};
-            m->scope = c.newScope(c.system);
+            m->scope = c.newScope(c.scriptNames());
             Symbol* us = c.newSymbol(SK::Unit, m->tree->name.empty() ? name : m->tree->name);
             m->unitSym = us;
             check(m);
@@ -663,7 +681,7 @@ std::shared_ptr<Program> Compiler::compile(const std::string& fileName, const st
         Parser p(main->source, c.arena, po);
         main->tree = p.parseFile();
         main->isUnit = p.isUnit();
-        main->scope = c.newScope(c.system);
+        main->scope = c.newScope(c.scriptNames());
         main->checking = true;
         check(main);
         if (main->isUnit) {

@@ -60,6 +60,7 @@ enum Intrinsic : int {
     InInsert,
     InSizeOf,
     InOdd,
+    InSupports,
 };
 
 struct Context {
@@ -71,6 +72,7 @@ struct Context {
     std::deque<Routine> routines;
     std::deque<Scope> scopes;
     Scope* system = nullptr;
+    Scope* scripts = nullptr; // between the system scope and modules (scriptNames)
     CompilerOptions options;
     UnitResolver resolver;
     ExternalHandler externalHandler;
@@ -89,6 +91,7 @@ struct Context {
     Symbol* newSymbol(SK kind, const std::string& name);
     Routine* newRoutine(const std::string& name);
     Scope* newScope(Scope* parent);
+    Scope* scriptNames();
     int importIndex(Routine* r);
     int importMember(ImportKind kind, const ClassInfo* cls, const std::string& member,
                      const Signature* sig);

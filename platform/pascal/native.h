@@ -75,6 +75,11 @@ struct NativeInterface {
     int tableSize = 0;
     void* self = nullptr;
     void (*destroy)(void* self) = nullptr;
+    // Answers `X as IOther` and Supports: a new interface value (one reference
+    // for the caller, e.g. from newInterfaceValue) of the object for the
+    // interface with that GUID (as declared, e.g. "{...}"), or nullptr when the
+    // object does not support it. Without a hook every such query fails.
+    void* (*query)(void* self, std::string_view guid) = nullptr;
 };
 
 // A new interface value holding one reference (store it as a result or in a

@@ -191,7 +191,20 @@ enum OpProp : uint8_t {
     X(ENDEXC, None, 0, "leave an except block: the handled exception is done")                     \
     X(ENDFIN, A, OpJumps | OpMayThrow,                                                             \
       "end of finally: R[A] = 0 go on, -1 raise the pending exception, else pc := R[A]")           \
-    X(EXCMATCH, ABx, OpWritesA, "R[A] := current exception is of class Bx (object to R[A+1])")
+    X(EXCMATCH, ABx, OpWritesA, "R[A] := current exception is of class Bx (object to R[A+1])")     \
+    /* Currency: registers hold int64 counts of 1/10000; overflow raises EInvalidOp */             \
+    X(ADD_C, ABC, OpWritesA | OpMayThrow, "R[A] := R[B] + R[C] (Currency, checked)")               \
+    X(SUB_C, ABC, OpWritesA | OpMayThrow, "R[A] := R[B] - R[C] (Currency, checked)")               \
+    X(MUL_C, ABC, OpWritesA | OpMayThrow, "R[A] := R[B] * R[C] (Currency, ties to even)")          \
+    X(DIV_C, ABC, OpWritesA | OpMayThrow, "R[A] := R[B] / R[C] (Currency, ties to even)")          \
+    X(I2C, AB, OpWritesA | OpMayThrow, "R[A] := Currency of the integer R[B]")                     \
+    X(F2C, AB, OpWritesA | OpMayThrow, "R[A] := Currency of the double R[B] (ties to even)")       \
+    X(C2F, AB, OpWritesA, "R[A] := double of the Currency R[B]")                                   \
+    /* pointers: (0x80000000 | pointee type id) << 32 | (global offset + 1); nil is 0 */           \
+    X(PTR_MAKE, AB, OpWritesA | OpMayThrow | OpExt1,                                               \
+      "R[A] := pointer to the global at address R[B], pointee type ext")                           \
+    X(PTR_DEREF, AB, OpWritesA | OpMayThrow | OpExt1,                                              \
+      "R[A] := address the pointer R[B] points to (nil, range and pointee type ext checked)")
 
 enum class Op : uint16_t {
 #define KS_OP_ENUM(name, fmt, props, doc) name,

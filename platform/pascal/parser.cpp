@@ -507,10 +507,25 @@ Node* Parser::parseParamType() {
 
 // type := name | "string" | "(" ident {"," ident} ")" | expr ".." expr
 //       | "set" "of" type | "array" ["[" range {"," range} "]"] "of" type
-//       | "record" fields "end" | proc-type | "class" "of" name
+//       | "record" fields "end" | proc-type | "class" "of" name | "^" name
 Node* Parser::parseType() {
     DepthGuard guard(*this);
     switch (tok_.kind) {
+    case Tok::Caret: {
+        Node* p = make(NK::TPointer);
+        next();
+        if (tok_.kind == Tok::KwString) {
+            p->kids.push_back(make(NK::TString));
+            next();
+            return p;
+        }
+        Token id = expectIdent();
+        Node* tn = make(NK::TName, id);
+        tn->name = id.text;
+        tn->key = id.key;
+        p->kids.push_back(tn);
+        return p;
+    }
     case Tok::KwString: {
         Node* n = make(NK::TString);
         next();
@@ -985,6 +1000,8 @@ Node* Parser::parsePrimary() {
     case Tok::FloatLit: {
         Node* n = make(NK::FloatLit);
         n->fval = tok_.fval;
+        n->srcBegin = tok_.begin; // the spelling: exact Currency constants
+        n->srcEnd = tok_.end;
         next();
         return n;
     }

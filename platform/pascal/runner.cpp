@@ -69,11 +69,10 @@ int runnerMain(int argc, char** argv, const RunnerHooks& hooks, const char* usag
         return 1;
     }
     auto program = compiler.compile(file.filename().string(), source);
-    if (!program) {
-        for (const auto& m : compiler.messages())
-            std::fprintf(stderr, "%s\n", toUtf8(m.format()).c_str());
-        return 1;
-    }
+    // Warnings and hints go to stderr too; only an error fails the compile.
+    for (const auto& m : compiler.messages())
+        std::fprintf(stderr, "%s\n", toUtf8(m.format()).c_str());
+    if (!program) return 1;
     if (list) {
         std::fputs(pascal::listProgram(*program).c_str(), stdout);
         return 0;

@@ -33,7 +33,10 @@ namespace pascal {
     X(DynNew, 2, "new dynamic array of a0 zeroed elements of type a1")                             \
     X(CheckCast, 2, "object a0 when it is nil or of class a1, else EInvalidCast")                  \
     X(IsClass, 2, "object a0 is of class a1")                                                      \
-    X(StrCmp, 2, "compare 8-bit strings as -1/0/1")
+    X(StrCmp, 2, "compare 8-bit strings as -1/0/1")                                                \
+    X(IntfCast, 3, "interface a0 as the interface of GUID string a1 (a2 = 1: nil if unsupported)") \
+    X(VarArrGet, 3, "variant at a0 := element a2 of the variant array in the variant at a1")       \
+    X(VarArrElem, 2, "address of element a1 of the variant array in the variant at a0")
 
 enum RtHelper : int {
 #define KS_RT_ENUM(name, n, doc) Rt##name,

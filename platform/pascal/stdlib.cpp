@@ -2,6 +2,7 @@
 
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
+#include "platform/pascal/program.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/textcase.h"
@@ -100,6 +101,40 @@ uint32_t nextRandom(uint32_t& s) {
     return s;
 }
 
+// The result of a native: a new variant array of n Empty elements.
+bool makeVarArray(NativeCall& c, int64_t low, int64_t n, uint16_t elemType) {
+    auto* v = static_cast<Variant*>(c.result->p);
+    variantClear(v);
+    if (low < INT32_MIN || low > INT32_MAX || n > int64_t(kMaxBlock / sizeof(Variant))) {
+        c.raise(erOutOfMemory, "EOutOfMemory", "Out of memory");
+        return false;
+    }
+    void* p = n > 0 ? dynNew(c.exec->program()->types->tVariant, size_t(n)) : nullptr;
+    if (p == kOutOfMemory) {
+        c.raise(erOutOfMemory, "EOutOfMemory", "Out of memory");
+        return false;
+    }
+    v->vt = uint16_t(varArray | elemType);
+    v->p = p;
+    setVariantArrayLow(v, int32_t(low));
+    return true;
+}
+
+// The variant array argument 0 and its dimension argument 1, or nullptr
+// after raising the error.
+const Variant* arrayDim(NativeCall& c) {
+    const auto* v = static_cast<const Variant*>(c.args[0].p);
+    if (!variantIsArray(v)) {
+        c.raise(erTypeMismatch, "EVariantError", "Variant is not an array");
+        return nullptr;
+    }
+    if (c.intArg(1) != 1) {
+        c.raise(erOutOfRange, "EVariantError", "Variant or safe array index out of bounds");
+        return nullptr;
+    }
+    return v;
+}
+
 const Decl kDecls[] = {
     {"function IntToStr(Value: Int64): string",
      [](NativeCall& c) { c.returnStr(rtl::toAnsi(rtl::IntToStr(c.intArg(0)))); }},
@@ -116,6 +151,8 @@ const Decl kDecls[] = {
      [](NativeCall& c) { c.returnInt(rtl::StrToInt64(c.strArg(0))); }},
     {"function FloatToStr(Value: Extended): string",
      [](NativeCall& c) { c.returnStr(rtl::toAnsi(rtl::FloatToStr(c.floatArg(0)))); }},
+    {"function CurrToStr(Value: Currency): string",
+     [](NativeCall& c) { c.returnStr(rtl::toAnsi(rtl::CurrToStr(rtl::Currency{c.intArg(0)}))); }},
     {"function StrToFloat(const S: string): Extended",
      [](NativeCall& c) { c.returnFloat(rtl::StrToFloat(c.strArg(0))); }},
     {"function Format(const Fmt: string; const Args: array of const): string",
@@ -142,7 +179,7 @@ const Decl kDecls[] = {
                  args.emplace_back(v.d);
                  break;
              case varCurrency:
-                 args.emplace_back(rtl::Currency{int64_t(std::llround(v.d * 10000.0))});
+                 args.emplace_back(rtl::Currency{v.i});
                  break;
              case varBoolean:
                  args.emplace_back(v.i != 0);
@@ -286,6 +323,60 @@ const Decl kDecls[] = {
      }},
     {"function Unassigned: Variant",
      [](NativeCall& c) { variantClear(static_cast<Variant*>(c.result->p)); }},
+    // Variant arrays (one dimension; elements are Variants).
+    {"function VarArrayCreate(const Bounds: array of Integer; VarType: Integer): Variant",
+     [](NativeCall& c) {
+         const auto* b = static_cast<const int32_t*>(c.args[0].p);
+         int64_t vt = c.intArg(1);
+         if (rcLength(b) != 2) {
+             c.raise(erCustomError, "EVariantError",
+                     "Variant arrays of more than one dimension are not supported");
+             return;
+         }
+         if (vt < 0 || vt >= varArray || b[1] < int64_t(b[0]) - 1) {
+             c.raise(erCustomError, "EVariantError", "Error creating variant or safe array");
+             return;
+         }
+         makeVarArray(c, b[0], int64_t(b[1]) - b[0] + 1, uint16_t(vt));
+     }},
+    {"function VarArrayOf(const Values: array of Variant): Variant",
+     [](NativeCall& c) {
+         const void* vals = c.args[0].p;
+         if (!makeVarArray(c, 0, rcLength(vals), varVariant)) return;
+         auto* v = static_cast<Variant*>(c.result->p);
+         for (int32_t i = 0; i < rcLength(vals); ++i)
+             variantCopy(static_cast<Variant*>(v->p) + i, static_cast<const Variant*>(vals) + i);
+     }},
+    {"function VarIsArray(const A: Variant): Boolean",
+     [](NativeCall& c) { c.returnBool(variantIsArray(static_cast<const Variant*>(c.args[0].p))); }},
+    {"function VarArrayDimCount(const A: Variant): Integer",
+     [](NativeCall& c) {
+         c.returnInt(variantIsArray(static_cast<const Variant*>(c.args[0].p)) ? 1 : 0);
+     }},
+    {"function VarArrayLowBound(const A: Variant; Dim: Integer): Integer",
+     [](NativeCall& c) {
+         if (const Variant* v = arrayDim(c)) c.returnInt(variantArrayLow(v));
+     }},
+    {"function VarArrayHighBound(const A: Variant; Dim: Integer): Integer",
+     [](NativeCall& c) {
+         if (const Variant* v = arrayDim(c))
+             c.returnInt(int64_t(variantArrayLow(v)) + rcLength(v->p) - 1);
+     }},
+    {"procedure VarArrayRedim(var A: Variant; HighBound: Integer)",
+     [](NativeCall& c) {
+         auto* v = static_cast<Variant*>(c.varArg(0));
+         if (!variantIsArray(v)) {
+             c.raise(erTypeMismatch, "EVariantError", "Variant is not an array");
+             return;
+         }
+         int64_t n = c.intArg(1) - variantArrayLow(v) + 1;
+         if (n < 0 || n > int64_t(kMaxBlock / sizeof(Variant))) {
+             c.raise(erCustomError, "EVariantError", "Error creating variant or safe array");
+             return;
+         }
+         if (!dynSetLength(&v->p, c.exec->program()->types->tVariant, n))
+             c.raise(erOutOfMemory, "EOutOfMemory", "Out of memory");
+     }},
 };
 
 } // namespace

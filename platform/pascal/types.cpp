@@ -83,6 +83,13 @@ TypeTable::TypeTable() {
     tVarType = ordT(TK::Integer, Ord::U16, "TVarType", 0, 65535, 2);
 }
 
+Type* TypeTable::pointerTo(Type* target) {
+    Type* t = make(TK::Pointer);
+    t->base = target;
+    t->size = t->align = 8;
+    return t;
+}
+
 Type* TypeTable::make(TK kind, std::string name) {
     auto t = std::make_unique<Type>();
     t->kind = kind;
@@ -210,6 +217,8 @@ std::string typeName(const Type* t) {
         return "procedure";
     case TK::Method:
         return "procedure of object";
+    case TK::Pointer:
+        return t->base ? "^" + typeName(t->base) : "Pointer";
     default:
         return "type";
     }
@@ -236,6 +245,7 @@ bool sameType(const Type* a, const Type* b) {
         return true;
     case TK::DynArray:
     case TK::OpenArray:
+    case TK::Pointer:
         return sameType(a->base, b->base);
     case TK::Array:
         return a->lo == b->lo && a->hi == b->hi && sameType(a->base, b->base) &&

@@ -34,7 +34,7 @@ enum class TK : uint8_t {
     ClassRef, // class reference
     Interface,
     Nil,     // type of nil
-    Pointer, // untyped pointer (not declared to scripts; used for internals)
+    Pointer, // pointer: untyped (base nullptr) or typed (base: the pointee)
 };
 
 // Width and sign of an integer, character, Boolean or enumeration in memory.
@@ -122,6 +122,7 @@ public:
     Type* setOf(Type* elem);
     Type* dynArrayOf(Type* elem);
     Type* openArrayOf(Type* elem);
+    Type* pointerTo(Type* target); // a typed pointer (kind Pointer with base)
     void layoutRecord(Type* rec); // computes field offsets, size, alignment, managed
 
     const std::vector<std::unique_ptr<Type>>& all() const { return types_; }

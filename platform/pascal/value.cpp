@@ -265,17 +265,34 @@ bool dynUnique(void** slot, const Type* elem) {
 }
 
 void variantClear(Variant* v) {
-    if (v->vt == varString || v->vt == varOleStr) rcRelease(v->p);
+    if (v->vt == varString || v->vt == varOleStr || variantIsArray(v)) rcRelease(v->p);
     v->vt = varEmpty;
+    v->pad[0] = v->pad[1] = v->pad[2] = 0;
     v->i = 0;
+}
+
+void* variantElementsCopy(const void* block, const Type* variantType) {
+    int32_t n = rcLength(block);
+    if (n == 0) return nullptr;
+    void* c = dynNew(variantType, size_t(n));
+    if (c == kOutOfMemory) return c;
+    for (int32_t i = 0; i < n; ++i)
+        variantCopy(static_cast<Variant*>(c) + i, static_cast<const Variant*>(block) + i);
+    return c;
 }
 
 void variantCopy(Variant* dst, const Variant* src) {
     if (dst == src) return;
-    if (src->vt == varString || src->vt == varOleStr) rcAddRef(src->p);
+    // The copy is taken before dst is cleared: src may live inside dst's elements.
+    Variant v = *src;
+    if (variantIsArray(src)) {
+        v.p = src->p ? variantElementsCopy(src->p, hdr(src->p)->elem) : nullptr;
+        if (v.p == kOutOfMemory) v = Variant{};
+    } else if (src->vt == varString || src->vt == varOleStr) {
+        rcAddRef(src->p);
+    }
     variantClear(dst);
-    dst->vt = src->vt;
-    dst->i = src->i;
+    *dst = v;
 }
 
 void copyValue(void* dst, const void* src, const Type* t) {

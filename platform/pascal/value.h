@@ -141,7 +141,26 @@ struct Variant {
 };
 static_assert(sizeof(Variant) == 16);
 void variantClear(Variant* v);
+// Copies a value; a variant array is copied element by element (variant
+// arrays are values), and becomes Empty when memory runs out.
 void variantCopy(Variant* dst, const Variant* src);
+
+// Variant arrays: vt is varArray | the element type code given when it was
+// made; p is a counted block of Variant elements owned by this variant alone
+// (nil: no elements), and the low bound is kept in the padding.
+inline bool variantIsArray(const Variant* v) {
+    return (v->vt & varArray) != 0;
+}
+inline int32_t variantArrayLow(const Variant* v) {
+    int32_t lo;
+    std::memcpy(&lo, &v->pad[1], sizeof lo);
+    return lo;
+}
+inline void setVariantArrayLow(Variant* v, int32_t lo) {
+    std::memcpy(&v->pad[1], &lo, sizeof lo);
+}
+// A copy of a block of Variant elements (nil for nil); kOutOfMemory when memory runs out.
+void* variantElementsCopy(const void* block, const Type* variantType);
 
 // Method pointers (16 bytes): routine index + 1 (0: nil) and the object.
 struct MethodPtr {

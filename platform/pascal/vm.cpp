@@ -2,6 +2,7 @@
 // unwinding. Runtime helpers (RTCALL) are in vmhelpers.cpp.
 #include "platform/pascal/executor.h"
 
+#include "platform/pascal/currency.h"
 #include "platform/pascal/runtime.h"
 #include "platform/pascal/stdlib.h"
 #include "platform/rtl/codepage.h"
@@ -274,12 +275,37 @@ bool Executor::run() {
     abort_.store(false);
     aborting_ = false;
     error_ = RuntimeError{};
-    for (int f : prog_->initFuncs)
-        if (!call(f, {})) return false;
-    if (prog_->mainFunc >= 0 && !call(prog_->mainFunc, {})) return false;
-    for (int f : prog_->finalFuncs)
-        if (!call(f, {})) return false;
-    return true;
+    // The finalization of every unit whose initialization started runs, even
+    // when a later initialization or the main body fails; a failing
+    // finalization does not stop the others and the first error stays the
+    // run's error. A host abort skips them.
+    std::vector<bool> started(prog_->modules.size(), false);
+    auto moduleOf = [&](int f) { return size_t(prog_->funcs[size_t(f)].module); };
+    bool ok = true;
+    for (int f : prog_->initFuncs) {
+        if (moduleOf(f) < started.size()) started[moduleOf(f)] = true;
+        if (!call(f, {})) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && prog_->mainFunc >= 0) {
+        // (A unit compiled on its own runs its initialization as the main body.)
+        if (moduleOf(prog_->mainFunc) < started.size()) started[moduleOf(prog_->mainFunc)] = true;
+        if (!call(prog_->mainFunc, {})) ok = false;
+    }
+    if (!ok && aborting_) return false;
+    RuntimeError first = error_;
+    for (int f : prog_->finalFuncs) {
+        if (moduleOf(f) >= started.size() || !started[moduleOf(f)]) continue;
+        if (!call(f, {})) {
+            if (ok) first = error_;
+            ok = false;
+            if (aborting_) break;
+        }
+    }
+    error_ = first;
+    return ok;
 }
 
 bool Executor::call(int funcIndex, const std::vector<Slot>& args, Slot* result) {
@@ -589,6 +615,7 @@ int Executor::raisePending() {
         KS_RELOAD();                                                                               \
         KS_NEXT();                                                                                 \
     } while (0)
+#define KS_THROW_CURR() KS_THROW("EInvalidOp", "Invalid floating point operation", erMathError)
 #define KS_ABORTCHECK()                                                                            \
     do {                                                                                           \
         if (__builtin_expect(abort_.load(std::memory_order_relaxed), 0)) {                         \
@@ -1605,6 +1632,63 @@ L_EXCMATCH : {
     const Exc* e = currentException();
     R[ip->a].i = e && classMatches(*e, ip->bx());
     ++ip;
+    KS_NEXT();
+}
+L_ADD_C:
+    if (!currAdd(R[ip->b].i, R[ip->c].i, R[ip->a].i)) KS_THROW_CURR();
+    ++ip;
+    KS_NEXT();
+L_SUB_C:
+    if (!currSub(R[ip->b].i, R[ip->c].i, R[ip->a].i)) KS_THROW_CURR();
+    ++ip;
+    KS_NEXT();
+L_MUL_C:
+    if (!currMul(R[ip->b].i, R[ip->c].i, R[ip->a].i)) KS_THROW_CURR();
+    ++ip;
+    KS_NEXT();
+L_DIV_C:
+    if (R[ip->c].i == 0) KS_THROW("EZeroDivide", "Floating point division by zero", erDivideByZero);
+    if (!currDiv(R[ip->b].i, R[ip->c].i, R[ip->a].i)) KS_THROW_CURR();
+    ++ip;
+    KS_NEXT();
+L_I2C:
+    if (!currFromInt(R[ip->b].i, R[ip->a].i)) KS_THROW_CURR();
+    ++ip;
+    KS_NEXT();
+L_F2C:
+    if (!currFromDouble(R[ip->b].d, R[ip->a].i)) KS_THROW_CURR();
+    ++ip;
+    KS_NEXT();
+L_C2F:
+    R[ip->a].d = currToDouble(R[ip->b].i);
+    ++ip;
+    KS_NEXT();
+L_PTR_MAKE : {
+    char* at = static_cast<char*>(R[ip->b].p);
+    char* g0 = globals_.data();
+    if (at < g0 || at >= g0 + globals_.size())
+        KS_THROW("EAccessViolation", "Access violation: invalid pointer", erNullPointerException);
+    uint64_t tid = uint32_t(ip[1].bx()) & 0x7FFFFFFFu;
+    R[ip->a].u = ((0x80000000u | tid) << 32) | (uint64_t(at - g0) + 1);
+    ip += 2;
+    KS_NEXT();
+}
+L_PTR_DEREF : {
+    // Only pointers the engine made are followed: to global data, with the
+    // pointee type they were made with.
+    uint64_t pv = R[ip->b].u;
+    if (pv == 0)
+        KS_THROW("EAccessViolation", "Access violation: nil pointer", erNullPointerException);
+    const auto& all = prog_->types->all();
+    uint64_t have = (pv >> 32) & 0x7FFFFFFFu, want = uint32_t(ip[1].bx());
+    uint64_t off = (pv & 0xFFFFFFFFu) - 1;
+    if (!(pv >> 63) || have >= all.size() || want >= all.size() || uint32_t(pv) == 0 ||
+        off + uint64_t(all[want]->size) > globals_.size())
+        KS_THROW("EAccessViolation", "Access violation: invalid pointer", erNullPointerException);
+    if (have != want && !sameType(all[have].get(), all[want].get()))
+        KS_THROW("EInvalidCast", "Invalid pointer typecast", erTypeMismatch);
+    R[ip->a].p = globals_.data() + off;
+    ip += 2;
     KS_NEXT();
 }
 #undef KS_NEXT

@@ -2,6 +2,7 @@
 // surgery, dynamic arrays, variants and checked casts.
 #include "platform/pascal/executor.h"
 
+#include "platform/pascal/currency.h"
 #include "platform/pascal/runtime.h"
 #include "platform/rtl/codepage.h"
 
@@ -24,6 +25,10 @@ bool varIsString(const Variant* v) {
 }
 bool varIsFloat(const Variant* v) {
     return v->vt == varSingle || v->vt == varDouble || v->vt == varCurrency || v->vt == varDate;
+}
+// The value of a floating-point variant (a Currency variant holds its count of 1/10000).
+double varFloat(const Variant* v) {
+    return v->vt == varCurrency ? currToDouble(v->i) : v->d;
 }
 
 const char* varTypeName(uint16_t vt) {
@@ -322,7 +327,7 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
             nv.vt = t->fk == FK::Single     ? varSingle
                     : t->fk == FK::Currency ? varCurrency
                                             : varDouble;
-            nv.d = a[1].d;
+            nv.d = a[1].d; // (a Currency: its count of 1/10000, the same bits)
             break;
         case TK::Char: {
             char c = char(a[1].u);
@@ -352,6 +357,14 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         case TK::Variant:
             variantCopy(v, static_cast<const Variant*>(a[1].p));
             return true;
+        case TK::DynArray:
+            if (t->base->kind == TK::Variant) { // a TVariantArray: copied, low bound 0
+                nv.vt = varArray | varVariant;
+                nv.p = variantElementsCopy(a[1].p, t->base);
+                if (nv.p == kOutOfMemory) return oom();
+                break;
+            }
+            [[fallthrough]];
         default:
             return rtFail("EVariantError", "Invalid variant type conversion", erTypeMismatch);
         }
@@ -369,6 +382,14 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
                           erTypeMismatch);
         };
         if (v->vt == varNull && !t->isString()) return fail();
+        if (t->kind == TK::DynArray && t->base->kind == TK::Variant &&
+            (variantIsArray(v) || v->vt == varEmpty)) {
+            void* p = variantIsArray(v) ? variantElementsCopy(v->p, t->base) : nullptr;
+            if (p == kOutOfMemory) return oom();
+            setRef(dst, p);
+            return true;
+        }
+        if (variantIsArray(v)) return fail();
         switch (t->kind) {
         case TK::Integer:
         case TK::Enum:
@@ -379,8 +400,8 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
             if (v->vt == varEmpty)
                 x = 0;
             else if (varIsFloat(v)) {
-                if (!(std::fabs(v->d) < 9.2e18)) return fail();
-                x = int64_t(std::nearbyint(v->d));
+                if (!(std::fabs(varFloat(v)) < 9.2e18)) return fail();
+                x = int64_t(std::nearbyint(varFloat(v)));
             } else if (varIsString(v)) {
                 std::string s = varText(v);
                 if (t->kind == TK::Char && s.size() == 1)
@@ -429,11 +450,34 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
             return true;
         }
         case TK::Float: {
+            if (t->fk == FK::Currency) {
+                int64_t c = 0;
+                bool ok = true;
+                if (v->vt == varCurrency)
+                    c = v->i;
+                else if (v->vt == varEmpty)
+                    c = 0;
+                else if (varIsFloat(v))
+                    ok = currFromDouble(v->d, c);
+                else if (varIsString(v)) {
+                    double d = 0;
+                    std::string txt = varText(v);
+                    if (!currFromLiteral(txt, c)) {
+                        if (!parseFloat(txt, d)) return fail();
+                        ok = currFromDouble(d, c);
+                    }
+                } else
+                    ok = currFromInt(v->i, c);
+                if (!ok)
+                    return rtFail("EInvalidOp", "Invalid floating point operation", erMathError);
+                dst->i = c;
+                return true;
+            }
             double d = 0;
             if (v->vt == varEmpty)
                 d = 0;
             else if (varIsFloat(v))
-                d = v->d;
+                d = varFloat(v);
             else if (varIsString(v)) {
                 if (!parseFloat(varText(v), d)) return fail();
             } else
@@ -474,7 +518,7 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
                 s = v->i ? "True" : "False";
             else if (varIsFloat(v)) {
                 char buf[64];
-                std::snprintf(buf, sizeof buf, "%.15g", v->d);
+                std::snprintf(buf, sizeof buf, "%.15g", varFloat(v));
                 s = buf;
             } else
                 s = std::to_string(v->i);
@@ -494,6 +538,8 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         const auto* y = static_cast<const Variant*>(a[2].p);
         int op = int(a[3].i);
         Variant r{};
+        if (variantIsArray(x) || variantIsArray(y))
+            return rtFail("EVariantError", "Invalid variant operation", erTypeMismatch);
         if (x->vt == varNull || y->vt == varNull) {
             r.vt = varNull;
         } else if (op == VoAdd && varIsString(x) && varIsString(y)) {
@@ -515,7 +561,7 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
                 isF = false;
                 if (varIsFloat(v)) {
                     isF = true;
-                    fv = v->d;
+                    fv = varFloat(v);
                 } else if (varIsString(v)) {
                     std::string s = varText(v);
                     if (parseInt(s, iv)) {
@@ -615,6 +661,8 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         const auto* y = static_cast<const Variant*>(a[1].p);
         int op = int(a[2].i);
         int c = 0;
+        if (variantIsArray(x) || variantIsArray(y))
+            return rtFail("EVariantError", "Invalid variant operation", erTypeMismatch);
         if (x->vt == varNull || y->vt == varNull) {
             bool both = x->vt == varNull && y->vt == varNull;
             dst->i = op == VoEq ? both : op == VoNe ? !both : 0;
@@ -634,7 +682,7 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
             double dx, dy;
             auto num = [&](const Variant* v, double& out) {
                 if (varIsFloat(v))
-                    out = v->d;
+                    out = varFloat(v);
                 else if (varIsString(v))
                     return parseFloat(varText(v), out);
                 else if (v->vt == varEmpty)
@@ -674,11 +722,16 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         auto* d = static_cast<Variant*>(a[0].p);
         const auto* x = static_cast<const Variant*>(a[1].p);
         Variant r{};
+        if (variantIsArray(x))
+            return rtFail("EVariantError", "Invalid variant operation", erTypeMismatch);
         if (x->vt == varNull)
             r.vt = varNull;
         else if (helper == RtVarNeg && varIsFloat(x)) {
             r.vt = x->vt;
-            r.d = -x->d;
+            if (x->vt == varCurrency)
+                r.i = int64_t(0 - uint64_t(x->i));
+            else
+                r.d = -x->d;
         } else if (varIsString(x)) {
             int64_t iv;
             if (!parseInt(varText(x), iv))
@@ -739,6 +792,32 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
     case RtStrCmp:
         dst->i = astrCompare(a[0].p, a[1].p);
         return true;
+    case RtVarArrGet:
+    case RtVarArrElem: {
+        const auto* v = static_cast<const Variant*>(a[helper == RtVarArrGet ? 1 : 0].p);
+        int64_t k = a[helper == RtVarArrGet ? 2 : 1].i;
+        if (!variantIsArray(v))
+            return rtFail("EVariantError", "Variant is not an array", erTypeMismatch);
+        k -= variantArrayLow(v);
+        if (k < 0 || k >= rcLength(v->p))
+            return rtFail("EVariantError", "Variant or safe array index out of bounds",
+                          erOutOfRange);
+        auto* el = static_cast<Variant*>(v->p) + k;
+        if (helper == RtVarArrGet)
+            variantCopy(static_cast<Variant*>(a[0].p), el);
+        else
+            dst->p = el;
+        return true;
+    }
+    case RtIntfCast: {
+        const auto* ni = static_cast<const NativeInterface*>(a[0].p);
+        void* r = ni && ni->query ? ni->query(ni->self, astrView(a[1].p)) : nullptr;
+        if (r == kOutOfMemory) r = nullptr;
+        if (!r && ni && a[2].i == 0)
+            return rtFail("EIntfCastError", "Interface not supported", erInterfaceNotSupported);
+        setRef(dst, r);
+        return true;
+    }
     case RtCount_:
         break;
     }

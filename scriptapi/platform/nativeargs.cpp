@@ -79,11 +79,11 @@ void returnSet(pascal::NativeCall& c, std::uint32_t bits) {
 }
 
 rtl::Currency currencyArg(const pascal::NativeCall& c, int k) {
-    return rtl::Currency{static_cast<std::int64_t>(std::llround(c.floatArg(k) * 10000.0))};
+    return rtl::Currency{c.intArg(k)}; // the engine passes the count of 1/10000
 }
 
 void returnCurrency(pascal::NativeCall& c, rtl::Currency v) {
-    c.returnFloat(v.toDouble());
+    c.returnInt(v.value);
 }
 
 std::vector<rtl::FormatArg> formatArgs(const pascal::NativeCall& c, int k) {
@@ -111,8 +111,7 @@ std::vector<rtl::FormatArg> formatArgs(const pascal::NativeCall& c, int k) {
             args.emplace_back(v.d);
             break;
         case pascal::varCurrency:
-            args.emplace_back(
-                rtl::Currency{static_cast<std::int64_t>(std::llround(v.d * 10000.0))});
+            args.emplace_back(rtl::Currency{v.i}); // a Currency variant holds its count
             break;
         case pascal::varBoolean:
             args.emplace_back(v.i != 0);

@@ -88,7 +88,7 @@ template <class T> void returnRecord(pascal::NativeCall& c, const T& v) {
 // Sets of enumerations with up to 32 values: bit n is the ordinal n.
 std::uint32_t setArg(const pascal::NativeCall& c, int k);
 void returnSet(pascal::NativeCall& c, std::uint32_t bits);
-// Currency in memory is a count of 1/10000 units; in registers a double.
+// Currency is a count of 1/10000 units, in memory and in argument slots.
 inline void storeCurrencyVar(const pascal::NativeCall& c, int k, rtl::Currency v) {
     storeVar<std::int64_t>(c, k, v.value);
 }

@@ -4,6 +4,8 @@
 //   // expect: <a line of output>
 //   // expect compile error: <message as formatted>
 //   // expect runtime error: <message as formatted>
+//   // expect message: <a warning or hint as formatted>
+// (a script without "expect message" lines does not check its warnings).
 // Scripts run in-process with Writeln and the toy class family bound.
 #include "toyclasses.h"
 
@@ -34,6 +36,7 @@ struct Expect {
     std::vector<std::string> lines;
     std::string compileError;
     std::string runtimeError;
+    std::vector<std::string> messages; // warnings, hints and notes
 };
 
 Expect parseExpect(const std::string& src) {
@@ -54,6 +57,8 @@ Expect parseExpect(const std::string& src) {
             e.compileError = v;
         else if (grab("// expect runtime error: ", v))
             e.runtimeError = v;
+        else if (grab("// expect message: ", v))
+            e.messages.push_back(v);
         else if (grab("// expect: ", v))
             e.lines.push_back(v);
         else if (line.find("// expect:") != std::string::npos &&
@@ -68,6 +73,7 @@ struct Outcome {
     int exitCode = 0;
     std::vector<std::string> out;
     std::string err;
+    std::vector<std::string> messages;
 };
 
 Outcome runScript(const fs::path& file) {
@@ -93,9 +99,14 @@ Outcome runScript(const fs::path& file) {
     compiler.declareRoutine("procedure Writeln(const S: string)");
     toy::declare(compiler);
     auto program = compiler.compile(file.filename().string(), readFile(file));
+    for (const auto& m : compiler.messages()) {
+        if (m.kind == pascal::CompilerMessage::Error && o.err.empty())
+            o.err = m.format();
+        else if (m.kind != pascal::CompilerMessage::Error)
+            o.messages.push_back(m.format());
+    }
     if (!program) {
         o.exitCode = 1;
-        o.err = compiler.messages().empty() ? "" : compiler.messages().front().format();
         return o;
     }
     toy::Objects objects;
@@ -145,6 +156,7 @@ TEST(Conformance, Scripts) {
             EXPECT_EQ(o.err, ex.runtimeError);
         }
         EXPECT_EQ(o.out, ex.lines);
+        if (!ex.messages.empty()) EXPECT_EQ(o.messages, ex.messages);
     }
 }
 

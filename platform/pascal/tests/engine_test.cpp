@@ -385,6 +385,9 @@ TEST(Ksrun, ExitCodes) {
     EXPECT_EQ(err, "[Error] t.pas (1:15): Incompatible types: 'string' and 'Integer'");
     EXPECT_EQ(runKsrun("var A: array of Integer;\nbegin\n  A[3] := 1;\nend.", err), 2);
     EXPECT_EQ(err, "[Runtime error] t.pas (3:4): ERangeError: Range check error");
+    // A hint goes to stderr and leaves the exit code alone.
+    EXPECT_EQ(runKsrun("var Unused: Integer;\nbegin Writeln('hi'); end.", err), 0);
+    EXPECT_EQ(err, "[Hint] t.pas (1:5): Variable 'Unused' never used");
 }
 
 } // namespace

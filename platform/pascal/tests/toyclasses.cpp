@@ -131,6 +131,29 @@ void Objects::releaseException(uint32_t h) {
     destroy(h);
 }
 
+namespace {
+
+const char* const kToyAGuid = "{A0000000-0000-0000-0000-00000000000A}";
+const char* const kToyBGuid = "{B0000000-0000-0000-0000-00000000000B}";
+
+void* toyInterface(bool asA) {
+    static const pascal::NativeRoutine tableA[] = {
+        {}, {}, {}, {[](pascal::NativeCall& n) { n.returnStr("toy"); }, nullptr}};
+    static const pascal::NativeRoutine tableB[] = {
+        {}, {}, {}, {[](pascal::NativeCall& n) { n.returnInt(2 * n.intArg(1)); }, nullptr}};
+    pascal::NativeInterface ni;
+    ni.table = asA ? tableA : tableB;
+    ni.tableSize = 4;
+    ni.query = [](void*, std::string_view guid) -> void* {
+        if (guid == kToyAGuid) return toyInterface(true);
+        if (guid == kToyBGuid) return toyInterface(false);
+        return nullptr;
+    };
+    return pascal::newInterfaceValue(ni);
+}
+
+} // namespace
+
 void declare(pascal::Compiler& c) {
     pascal::ClassDecl obj = c.declareClass(nullptr, "TObject");
     obj.declareMethod("constructor Create");
@@ -150,10 +173,27 @@ void declare(pascal::Compiler& c) {
     ex.declareProperty("Message", "string", 0);
     for (const ExcClass& e : kExcClasses)
         c.declareClass(c.findClass(e.parent), e.name);
+    // A native routine with out parameters: answers what it found in them.
+    c.declareRoutine("function ToyOut(out S: string; out V: Variant): string");
+    // One native object behind two interfaces (a third one it does not support).
+    c.declareInterface("IUNKNOWN", kToyAGuid, "IToyA").declareMethod("function Name: string");
+    c.declareInterface("IUNKNOWN", kToyBGuid, "IToyB")
+        .declareMethod("function Twice(N: Integer): Integer");
+    c.declareInterface("IUNKNOWN", "{C0000000-0000-0000-0000-00000000000C}", "IToyC");
+    c.declareRoutine("function MakeToy: IToyA");
 }
 
 void bind(pascal::Executor& e, Objects& objects) {
     e.setObjectModel(&objects);
+    e.registerRoutine("MakeToy", [](pascal::NativeCall& c) { c.result->p = toyInterface(true); });
+    e.registerRoutine("ToyOut", [](pascal::NativeCall& c) {
+        auto* v = static_cast<pascal::Variant*>(c.varArg(1));
+        std::string seen = "S='" +
+                           std::string(pascal::astrView(*static_cast<void**>(c.varArg(0)))) +
+                           "' V=" + std::to_string(v->vt);
+        pascal::NativeCall::storeStr(c.varArg(0), "native");
+        c.returnStr(seen);
+    });
     void* d = &objects;
     e.bindClass(&kTObject)
         .registerConstructor(

@@ -1,0 +1,6 @@
+unit FinA;
+initialization
+  Writeln('A init');
+finalization
+  Writeln('A fin');
+end.
