@@ -539,7 +539,8 @@ Routine* Compiler::declareRoutineHeading(const std::string& heading,
         p.name = pd.name;
         p.mode = pd.mode;
         if (pd.typeName.empty()) {
-            if (pd.mode == ParamMode::Value) throw failure;
+            // Untyped parameters take a variable: var and out only.
+            if (pd.mode != ParamMode::Var && pd.mode != ParamMode::Out) throw failure;
         } else {
             Symbol* t = ctx_->system->find(rtl::asciiUpperCase(std::string_view(pd.typeName)));
             if (!t || t->kind != SK::TypeName) throw failure;

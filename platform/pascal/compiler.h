@@ -104,7 +104,7 @@ public:
 // One parameter of a routine declared piece by piece (declareRoutineHeading).
 struct ParamDecl {
     std::string name;
-    std::string typeName; // empty: untyped (by reference only: var, out or const)
+    std::string typeName; // empty: untyped (by reference only: var or out)
     ParamMode mode = ParamMode::Value;
 };
 
@@ -180,7 +180,7 @@ public:
     // parameters one by one, so that a parameter may be untyped: a variable of
     // any type is accepted for it, and the native reads the variable's type
     // through RawCall. Throws "Unable to register function %s" for an unknown
-    // type or an untyped value parameter.
+    // type or an untyped parameter that is neither var nor out.
     Routine* declareRoutineHeading(const std::string& heading,
                                    const std::vector<ParamDecl>& params);
     void declareConstant(const std::string& name, const std::string& typeName, int64_t value);
