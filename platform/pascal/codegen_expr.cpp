@@ -884,6 +884,12 @@ int CodeGen::genCall(Node* e, int want) {
             emit(makeABC(Op::CLEAR, unsigned(args[i - 1]), unsigned(p->type->id), 0));
         }
     }
+    // A native sees an untyped var argument's address only: its type follows
+    // the arguments, one slot per such parameter (raw calls read it).
+    if (sig && (e->callKind == CkNative || e->callKind == CkMethod || e->callKind == CkCtor))
+        for (size_t i = first; i < e->kids.size() && i - first < sig->params.size(); ++i)
+            if (!sig->params[i - first].type)
+                args.push_back(loadInt(e->kids[i]->type ? e->kids[i]->type->id : -1));
     const Type* rtT = e->type && e->type->kind != TK::Void ? e->type : nullptr;
     int d = 0;
     if (rtT) {

@@ -216,6 +216,9 @@ Scope* Context::newScope(Scope* parent) {
 }
 
 int Context::importIndex(Routine* r) {
+    // An external routine is called through its own import (its kind's load
+    // handler prepares it).
+    if (r->kind == Routine::External && r->importIndex >= 0) return r->importIndex;
     auto it = importOf.find(r);
     if (it != importOf.end()) return it->second;
     Import imp;
@@ -514,6 +517,62 @@ Routine* Compiler::declareRoutine(const std::string& text, const std::string& ru
     } catch (const CompileError&) {
         throw std::runtime_error("Unable to register function " + text);
     }
+}
+
+Routine* Compiler::declareRoutineHeading(const std::string& heading,
+                                         const std::vector<ParamDecl>& params) {
+    ctx_->declSources.push_back(heading);
+    const std::string& src = ctx_->declSources.back();
+    // The text as a declaration would read, for messages and observers.
+    std::string text = heading;
+    for (size_t i = 0; i < params.size(); ++i) {
+        const ParamDecl& pd = params[i];
+        text += i == 0 ? "(" : "; ";
+        text += pd.mode == ParamMode::Var     ? "var "
+                : pd.mode == ParamMode::Out   ? "out "
+                : pd.mode == ParamMode::Const ? "const "
+                                              : "";
+        text += pd.name;
+        if (!pd.typeName.empty()) text += ": " + pd.typeName;
+        if (i + 1 == params.size()) text += ")";
+    }
+    const std::runtime_error failure("Unable to register function " + text);
+    Signature* sig = nullptr;
+    Node* h = nullptr;
+    try {
+        Parser p(src, ctx_->arena);
+        h = p.parseHeadingText(false);
+        DeclScope ds(*ctx_, src);
+        Checker ck = ds.checker();
+        sig = ck.signatureOf(h, ctx_->system, false);
+    } catch (const CompileError&) {
+        throw failure;
+    }
+    for (const ParamDecl& pd : params) {
+        Param p;
+        p.name = pd.name;
+        p.mode = pd.mode;
+        if (pd.typeName.empty()) {
+            // Untyped parameters take a variable: var and out only.
+            if (pd.mode != ParamMode::Var && pd.mode != ParamMode::Out) throw failure;
+        } else {
+            Symbol* t = ctx_->system->find(rtl::asciiUpperCase(std::string_view(pd.typeName)));
+            if (!t || t->kind != SK::TypeName) throw failure;
+            p.type = t->type;
+        }
+        sig->params.push_back(p);
+    }
+    Routine* r = ctx_->newRoutine(h->name);
+    r->sig = sig;
+    r->kind = Routine::Native;
+    r->defined = true;
+    r->importName = h->key;
+    Symbol* s = ctx_->newSymbol(SK::Routine, h->name);
+    s->routine = r;
+    s->type = sig->result;
+    ctx_->system->add(s);
+    if (ctx_->observer) ctx_->observer->declaredRoutine(text, sig);
+    return r;
 }
 
 namespace {

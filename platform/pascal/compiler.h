@@ -101,6 +101,13 @@ public:
     }
 };
 
+// One parameter of a routine declared piece by piece (declareRoutineHeading).
+struct ParamDecl {
+    std::string name;
+    std::string typeName; // empty: untyped (by reference only: var or out)
+    ParamMode mode = ParamMode::Value;
+};
+
 // A class being declared through the declaration API.
 class ClassDecl {
 public:
@@ -169,6 +176,13 @@ public:
     Routine* declareRoutine(const std::string& text);
     // Declares a routine under one name that binds at run time to another.
     Routine* declareRoutine(const std::string& text, const std::string& runtimeName);
+    // The lower-level form: a heading ("procedure FreeAndNil") and then its
+    // parameters one by one, so that a parameter may be untyped: a variable of
+    // any type is accepted for it, and the native reads the variable's type
+    // through RawCall. Throws "Unable to register function %s" for an unknown
+    // type or an untyped parameter that is neither var nor out.
+    Routine* declareRoutineHeading(const std::string& heading,
+                                   const std::vector<ParamDecl>& params);
     void declareConstant(const std::string& name, const std::string& typeName, int64_t value);
     void declareConstant(const std::string& name, const std::string& typeName, double value);
     void declareConstant(const std::string& name, const std::string& typeName,

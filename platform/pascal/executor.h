@@ -71,13 +71,41 @@ public:
     ClassBinding& registerMethod(const std::string& name, NativeFn fn, void* data = nullptr);
     ClassBinding& registerProperty(const std::string& name, NativeFn read, NativeFn write,
                                    void* data = nullptr);
+    // How this binding makes its run-time object when a script calls the
+    // constructor ("TObject.Create": the declaring script class and the
+    // constructor's name) on this class, also when the constructor is declared
+    // on an ancestor. The factory gets the constructor's arguments (argument 0
+    // is the class being created) and returns the new object. Without a
+    // factory of the class being created the constructor's own entry point runs.
+    ClassBinding& registerFactory(const std::string& constructor, NativeFn fn,
+                                  void* data = nullptr);
 
 private:
     friend class Executor;
     std::string name_;
     const NativeClass* cls_ = nullptr;
     std::unordered_map<std::string, NativeRoutine> ctors_, methods_, readers_, writers_;
+    std::unordered_map<std::string, NativeRoutine> factories_; // key "CLASS.MEMBER"
 };
+
+// A property the script uses that its class binding has no helper for, as
+// the load asks the host's fallback for it (the run-time class's published
+// property of the same name).
+struct PropertyRequest {
+    std::string name;           // upper case, as the program imports it ("CAPTION")
+    bool write = false;         // the write access (else the read)
+    const Type* type = nullptr; // the property's script type
+    size_t indexCount = 0;      // index parameters (published properties have none)
+};
+// Answers the accessor for a request on the binding's run-time class, or false.
+using PropertyFallback = bool (*)(const NativeClass* cls, const PropertyRequest& request,
+                                  NativeRoutine& accessor);
+
+// Prepares an import of a special kind (its text begins "kind:") when a
+// program is loaded: sees the import (name, signature, text) and gives the
+// routine that serves its calls, or false with a message that fails the load.
+using ImportKindHandler = std::function<bool(Executor& exec, const Import& import,
+                                             NativeRoutine& routine, std::string& error)>;
 
 class Executor {
 public:
@@ -91,6 +119,14 @@ public:
     void registerRoutine(const std::string& name, NativeFn fn, void* data = nullptr);
     ClassBinding& bindClass(const NativeClass* cls, const std::string& scriptName = {});
     ClassBinding* findBinding(const std::string& scriptName);
+    // The binding of a class reference value (argument 0 of a constructor,
+    // class-of variables) of the loaded program; nullptr when not bound.
+    ClassBinding* bindingOfClassRef(int64_t ref) const;
+    // Installs the handler of a special import kind ("dll"); the latest one
+    // of a kind serves it. Imports of a kind without handler bind by name.
+    void registerImportKind(const std::string& kind, ImportKindHandler handler);
+    // Installs the published-property fallback used at load (nullptr: none).
+    void setPropertyFallback(PropertyFallback fallback) { propertyFallback_ = fallback; }
     void setObjectModel(ObjectModel* model) { objects_ = model; }
     ObjectModel* objectModel() const { return objects_; }
 
@@ -177,7 +213,14 @@ private:
     struct Bound {
         NativeRoutine r;
         const Import* imp;
+        int hidden = 0; // trailing argument slots: the types of untyped var arguments
+        // Constructors: the factory of each class of Program::classNames that has one.
+        std::vector<NativeRoutine> factories;
     };
+    bool resolveImport(const Program& prog, const Import& imp, Bound& b);
+    bool resolveSpecial(const Import& imp, Bound& b, bool& handled);
+    bool resolveFallback(const Program& prog, const Import& imp, ClassBinding& cb, Bound& b);
+    void bindFactories();
 
     bool execute(size_t entryFrame);
     bool pushFrame(int funcIndex, Slot* args, int argc, Slot* resultSlot, int dest, bool boundary);
@@ -217,6 +260,9 @@ private:
     std::vector<void*> strConsts_, wstrConsts_;
     std::vector<Bound> imports_;
     std::vector<const NativeClass*> classes_;
+    std::vector<ClassBinding*> classBindings_; // per Program::classNames
+    std::unordered_map<std::string, ImportKindHandler> importKinds_;
+    PropertyFallback propertyFallback_ = nullptr;
     std::unordered_map<std::string, NativeRoutine> routines_;
     std::vector<std::unique_ptr<ClassBinding>> bindings_;
     std::unordered_map<std::string, ClassBinding*> bindingByName_;

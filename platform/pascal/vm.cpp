@@ -195,47 +195,31 @@ bool Executor::load(std::shared_ptr<const Program> program) {
         error_.message = "Cannot load a program while one runs";
         return false;
     }
-    imports_.clear();
+    // Resolved aside, so a failed load leaves the loaded program intact.
+    std::vector<Bound> imports;
+    imports.reserve(program->imports.size());
     for (const Import& imp : program->imports) {
-        Bound b{{nullptr, nullptr}, &imp};
-        bool found = false;
-        if (imp.kind == ImportKind::InterfaceSlot) {
-            found = true; // served by the interface object at the call
-        } else if (imp.kind == ImportKind::Routine || imp.kind == ImportKind::External) {
-            auto it = routines_.find(imp.name);
-            if (it != routines_.end()) {
-                b.r = it->second;
-                found = true;
-            }
-        } else {
-            ClassBinding* cb = findBinding(imp.className);
-            if (cb) {
-                auto& table = imp.kind == ImportKind::Method        ? cb->methods_
-                              : imp.kind == ImportKind::Constructor ? cb->ctors_
-                              : imp.kind == ImportKind::PropRead    ? cb->readers_
-                                                                    : cb->writers_;
-                auto it = table.find(imp.member);
-                if (it != table.end()) {
-                    b.r = it->second;
-                    found = true;
-                }
-            }
-        }
-        if (!found) {
+        Bound b{{nullptr, nullptr}, &imp, 0, {}};
+        if (!resolveImport(*program, imp, b)) {
+            if (error_.message.empty())
+                error_.message =
+                    "Cannot Import " +
+                    (imp.className.empty() ? imp.member : imp.className + "." + imp.member);
             error_.className = "";
             error_.kind = erCannotImport;
-            error_.message =
-                "Cannot Import " +
-                (imp.className.empty() ? imp.member : imp.className + "." + imp.member);
             return false;
         }
-        imports_.push_back(b);
+        imports.push_back(std::move(b));
     }
+    imports_ = std::move(imports);
     classes_.clear();
+    classBindings_.clear();
     for (const std::string& cn : program->classNames) {
         ClassBinding* cb = findBinding(cn);
         classes_.push_back(cb ? cb->runtimeClass() : nullptr);
+        classBindings_.push_back(cb);
     }
+    bindFactories();
     for (void* p : strConsts_)
         astrFreeImmortal(p);
     for (void* p : wstrConsts_)
@@ -526,14 +510,20 @@ bool Executor::callNative(const Bound& b, Slot* args, int argc, Slot* dst) {
     NativeCall nc;
     nc.exec = this;
     nc.args = args;
-    nc.argc = argc;
+    nc.argc = argc - b.hidden;
     nc.result = dst;
-    nc.data = b.r.data;
+    NativeRoutine r = b.r;
+    if (!b.factories.empty()) { // a constructor: the class being created may make its own object
+        int64_t ref = args[0].i - 1;
+        if (ref >= 0 && size_t(ref) < b.factories.size() && b.factories[size_t(ref)].fn)
+            r = b.factories[size_t(ref)];
+    }
+    nc.data = r.data;
     nc.sig = b.imp->sig;
     const int pumpMark = pumpMark_; // callbacks of this call may raise into it
     pumpMark_ = EventPump::depth();
     try {
-        b.r.fn(nc);
+        r.fn(nc);
     } catch (const rtl::Exception& ex) {
         nc.raise(ex.className(), rtl::toAnsi(ex.message()));
     } catch (const std::bad_alloc&) {
@@ -1502,7 +1492,7 @@ L_CALLI : {
         KS_THROW("EAccessViolation", "Access violation: nil interface", erNullPointerException);
     if (imp->slot < 0 || imp->slot >= ni->tableSize || !ni->table[imp->slot].fn)
         KS_THROW("EIntfCastError", "Interface not supported", erInterfaceNotSupported);
-    Bound b{NativeRoutine{ni->table[imp->slot].fn, ni->self}, imp};
+    Bound b{NativeRoutine{ni->table[imp->slot].fn, ni->self}, imp, 0, {}};
     const Type* rt = imp->sig ? imp->sig->result : nullptr;
     Slot res;
     res.u = 0;

@@ -1,5 +1,8 @@
 #include "scriptapi/platform/bindingtables.h"
 
+#include "scriptapi/platform/nativeargs.h"
+#include "scriptapi/platform/publishedproperties.h"
+
 #include "platform/rtl/textcase.h"
 
 #include <cctype>
@@ -21,6 +24,11 @@ std::string word(const char*& p) {
     while (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_')
         w.push_back(*p++);
     return w;
+}
+
+// A factory of the tables as the engine calls it: data is its FactoryDecl.
+void runFactory(pascal::NativeCall& c) {
+    returnObject(c, static_cast<const FactoryDecl*>(c.data)->make(c));
 }
 
 } // namespace
@@ -81,6 +89,7 @@ void DeclareScriptClass(pascal::Compiler& c, const ClassTable& cls) {
 void BindScriptClass(pascal::Executor& exec, const ClassTable& cls) {
     const rtl::ClassInfo& info = cls.runtimeClass();
     pascal::ClassBinding& b = exec.bindClass(RuntimeClasses::nativeOf(info), cls.name);
+    exec.setPropertyFallback(PublishedProperties::resolve);
     for (const MemberDecl& m : cls.members) {
         if (m.kind == MemberDecl::Method) {
             if (!m.fn) continue;
@@ -93,7 +102,7 @@ void BindScriptClass(pascal::Executor& exec, const ClassTable& cls) {
         }
     }
     for (const FactoryDecl& f : cls.factories)
-        RuntimeClasses::registerFactory(f.constructor, info, f.make);
+        b.registerFactory(f.constructor, runFactory, const_cast<FactoryDecl*>(&f));
 }
 
 void BindScriptRoutines(pascal::Executor& exec, std::span<const RoutineDecl> routines) {

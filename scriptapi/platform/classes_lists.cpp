@@ -273,7 +273,7 @@ void TAnsiStrings_SaveToStreamEx(NativeCall& c) {
 // --- TWideStrings ------------------------------------------------------------------
 
 void TWideStrings_Create(NativeCall& c) {
-    returnObject(c, RuntimeClasses::construct(c, "TWideStrings.Create"));
+    RuntimeClasses::noFactory(c, "TWideStrings.Create");
 }
 void TWideStrings_LoadFromStream_BOM(NativeCall& c) {
     self<rtl::TWideStrings>(c).LoadFromStream_BOM(&other<rtl::TStream>(c, 1), c.boolArg(2));

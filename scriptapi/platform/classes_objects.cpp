@@ -61,7 +61,7 @@ void TPersistent_GetNamePath(NativeCall& c) {
 // --- TCollectionItem and TCollection ----------------------------------------------------
 
 void TCollectionItem_Create(NativeCall& c) {
-    returnObject(c, RuntimeClasses::construct(c, "TCollectionItem.Create"));
+    RuntimeClasses::noFactory(c, "TCollectionItem.Create");
 }
 void TCollectionItem_Collection_Read(NativeCall& c) {
     returnObject(c, self<rtl::TCollectionItem>(c).Collection());
@@ -128,7 +128,7 @@ void TCollection_Items_Write(NativeCall& c) {
 // --- TComponent ------------------------------------------------------------------------
 
 void TComponent_Create(NativeCall& c) {
-    returnObject(c, RuntimeClasses::construct(c, "TComponent.Create"));
+    RuntimeClasses::noFactory(c, "TComponent.Create");
 }
 void TComponent_DestroyComponents(NativeCall& c) {
     self<rtl::TComponent>(c).DestroyComponents();

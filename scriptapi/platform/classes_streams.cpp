@@ -85,13 +85,13 @@ void TStream_Size_Write(NativeCall& c) {
 // --- handle and file streams ------------------------------------------------------------
 
 void THandleStream_Create(NativeCall& c) {
-    returnObject(c, RuntimeClasses::construct(c, "THandleStream.Create"));
+    RuntimeClasses::noFactory(c, "THandleStream.Create");
 }
 void THandleStream_Handle_Read(NativeCall& c) {
     c.returnInt(static_cast<std::int32_t>(self<rtl::THandleStream>(c).FileHandleValue()));
 }
 void TFileStream_Create(NativeCall& c) {
-    returnObject(c, RuntimeClasses::construct(c, "TFileStream.Create"));
+    RuntimeClasses::noFactory(c, "TFileStream.Create");
 }
 void TFileStream_FileName_Read(NativeCall& c) {
     returnWideAsAnsi(c, self<rtl::TFileStream>(c).FileName());
@@ -147,7 +147,7 @@ rtl::TObject* makeEmptyResourceStream(NativeCall&) {
 // --- TParser ----------------------------------------------------------------------------
 
 void TParser_Create(NativeCall& c) {
-    returnObject(c, RuntimeClasses::construct(c, "TParser.Create"));
+    RuntimeClasses::noFactory(c, "TParser.Create");
 }
 rtl::TObject* makeParser(NativeCall& c) {
     return new rtl::TParser(&required<rtl::TStream>(c, 1),

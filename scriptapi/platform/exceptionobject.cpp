@@ -2,6 +2,8 @@
 
 #include "scriptapi/platform/runtimeclasses.h"
 
+#include "platform/pascal/executor.h"
+
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/textcase.h"
@@ -77,7 +79,10 @@ const rtl::ClassInfo* ExceptionObject::findClass(const std::string& name) {
 }
 
 rtl::TObject* ExceptionObject::create(pascal::NativeCall& call) {
-    const rtl::ClassInfo* cls = RuntimeClasses::classBeingCreated(call);
+    // Argument 0 is the class being created: its binding names the run-time class.
+    const rtl::ClassInfo* cls = nullptr;
+    if (const pascal::ClassBinding* b = call.exec->bindingOfClassRef(call.args[0].i))
+        cls = RuntimeClasses::rtlOf(b->runtimeClass());
     if (!cls) cls = &classNamed("Exception");
     QString message = call.argc > 1 ? rtl::fromAnsi(call.strArg(1)) : QString();
     return new ExceptionObject(*cls, std::move(message));

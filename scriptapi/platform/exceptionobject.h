@@ -36,7 +36,7 @@ public:
     // one named before (case-insensitive), else nullptr.
     static const rtl::ClassInfo* findClass(const std::string& name);
 
-    // A constructor factory (RuntimeClasses::registerFactory): an object of the
+    // A constructor (or a binding's factory): an object of the
     // class being created, its message from the constructor's argument 1 (an
     // 8-bit string) when there is one.
     static rtl::TObject* create(pascal::NativeCall& call);

@@ -1,6 +1,7 @@
 #include "scriptapi/platform/platformplugins.h"
 
 #include "scriptapi/platform/psimport_classes.h"
+#include "scriptapi/platform/psimport_comobj.h"
 #include "scriptapi/platform/psimport_inifiles.h"
 #include "scriptapi/platform/psimport_system.h"
 #include "scriptapi/platform/psimport_sysutils.h"
@@ -20,6 +21,8 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> platformPlugins() {
     // controls, forms, standard, extended and common controls) come with the
     // visual layer.
     list.push_back(std::make_unique<TPSImport_IniFiles>()); // 16
+    // Place 17, the external-library plug-in, comes with the script host.
+    list.push_back(std::make_unique<TPSImport_ComObj>()); // 18
     return list;
 }
 

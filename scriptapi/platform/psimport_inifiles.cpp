@@ -25,7 +25,7 @@ rtl::TStream& stream(const NativeCall& c, int k) {
 }
 
 void TIniFile_Create(NativeCall& c) {
-    returnObject(c, RuntimeClasses::construct(c, "TIniFile.Create"));
+    RuntimeClasses::noFactory(c, "TIniFile.Create");
 }
 rtl::TObject* makeIniFile(NativeCall& c) {
     return new rtl::TMemIniFile(wideArg(c, 1));

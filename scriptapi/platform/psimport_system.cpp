@@ -1,6 +1,7 @@
 #include "scriptapi/platform/psimport_system.h"
 
 #include "scriptapi/platform/bindingtables.h"
+#include "scriptapi/platform/freeandnil.h"
 #include "scriptapi/platform/nativeargs.h"
 
 #include "platform/pascal/types.h"
@@ -21,23 +22,13 @@ using pascal::NativeCall;
 // --- TObject -------------------------------------------------------------------------
 
 void TObject_Create(NativeCall& c) {
-    returnObject(c, RuntimeClasses::construct(c, "TObject.Create"));
+    RuntimeClasses::noFactory(c, "TObject.Create");
 }
 
 // Free of nil does nothing; of an object the program owns it is refused; of a
 // freed object or a forged reference it is an error, never a second delete.
 void TObject_Free(NativeCall& c) {
-    switch (rtl::TObject::freeFromScript(c.objArg(0))) {
-    case rtl::HandleStatus::Ok:
-    case rtl::HandleStatus::Null:
-        return;
-    case rtl::HandleStatus::Refused:
-        throw rtl::EInvalidOperation(QStringLiteral("Cannot free an object the program owns"));
-    case rtl::HandleStatus::Stale:
-        throw rtl::EAccessViolation(QStringLiteral("Access violation: the object has been freed"));
-    default:
-        throw rtl::EAccessViolation(QStringLiteral("Access violation: invalid object reference"));
-    }
+    freeScriptObject(c.objArg(0));
 }
 
 rtl::TObject* newTObject(NativeCall&) {

@@ -3,7 +3,6 @@
 #include "platform/pascal/executor.h"
 #include "platform/rtl/exceptions.h"
 
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,7 +16,6 @@ struct Registry {
     std::mutex mutex;
     std::unordered_map<const rtl::ClassInfo*, std::unique_ptr<pascal::NativeClass>> natives;
     std::unordered_map<const pascal::NativeClass*, const rtl::ClassInfo*> back;
-    std::map<std::pair<std::string, const rtl::ClassInfo*>, Factory> factories;
 };
 
 Registry& registry() {
@@ -52,37 +50,11 @@ const rtl::ClassInfo* RuntimeClasses::rtlOf(const pascal::NativeClass* cls) {
     return it == r.back.end() ? nullptr : it->second;
 }
 
-void RuntimeClasses::registerFactory(const char* constructor, const rtl::ClassInfo& cls,
-                                     Factory f) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.factories[{constructor, &cls}] = f;
-}
-
-const rtl::ClassInfo* RuntimeClasses::classBeingCreated(pascal::NativeCall& call) {
-    // Argument 0 of a constructor is the class reference: the index of the
-    // script class in the program's class table, plus one.
-    const pascal::Program* p = call.exec->program();
-    const int64_t idx = call.intArg(0) - 1;
-    if (!p || idx < 0 || size_t(idx) >= p->classNames.size()) return nullptr;
-    const pascal::ClassBinding* b = call.exec->findBinding(p->classNames[size_t(idx)]);
-    return b ? rtlOf(b->runtimeClass()) : nullptr;
-}
-
-rtl::TObject* RuntimeClasses::construct(pascal::NativeCall& call, const char* constructor) {
-    const rtl::ClassInfo* cls = classBeingCreated(call);
-    Factory f = nullptr;
-    if (cls) {
-        Registry& r = registry();
-        std::lock_guard lock(r.mutex);
-        auto it = r.factories.find({constructor, cls});
-        if (it != r.factories.end()) f = it->second;
-    }
-    if (!f)
-        throw rtl::EInvalidOperation(
-            QStringLiteral("Cannot create an object of class %1 with %2")
-                .arg(QLatin1String(cls ? cls->name : "?"), QLatin1String(constructor)));
-    return f(call);
+void RuntimeClasses::noFactory(pascal::NativeCall& call, const char* constructor) {
+    const pascal::ClassBinding* b = call.exec->bindingOfClassRef(call.intArg(0));
+    throw rtl::EInvalidOperation(QStringLiteral("Cannot create an object of class %1 with %2")
+                                     .arg(QString::fromStdString(b ? b->name() : std::string("?")),
+                                          QLatin1String(constructor)));
 }
 
 } // namespace scriptapi

@@ -1,9 +1,9 @@
 #pragma once
 // The run-time classes behind script classes: one engine class descriptor
-// per class of the runtime library (so that bindings, handles and casts agree
-// on identity), and the factories that constructors use to make an object of
-// the class a script names ("TStringList.Create" reaches TObject's
-// constructor, which must still make a string list).
+// per class of the runtime library, so that bindings, handles and casts agree
+// on identity. How a constructor makes an object of the class a script names
+// ("TStringList.Create" reaches TObject's constructor, which must still make a
+// string list) is the engine's: each class binding registers its factories.
 //
 // Process-wide and filled as plug-ins bind; descriptors are never freed, so
 // the pointers stay valid for every executor.
@@ -27,15 +27,10 @@ public:
     // The runtime-library class of a descriptor made here, or nullptr.
     static const rtl::ClassInfo* rtlOf(const pascal::NativeClass* cls);
 
-    // Registers how constructor (the declaring script class and constructor,
-    // "TObject.Create") makes an object of cls. Registering again replaces.
-    static void registerFactory(const char* constructor, const rtl::ClassInfo& cls, Factory f);
-    // The class a constructor call creates (its argument 0), or nullptr when
-    // the script class is not bound to one of ours.
-    static const rtl::ClassInfo* classBeingCreated(pascal::NativeCall& call);
-    // Makes the object through the factory registered for the class being
-    // created; raises EInvalidOperation when there is none.
-    static rtl::TObject* construct(pascal::NativeCall& call, const char* constructor);
+    // The constructor's own entry point: the engine calls it when the class
+    // being created registered no factory for the constructor ("TObject.Create"),
+    // and it raises EInvalidOperation, since it cannot make that class's object.
+    [[noreturn]] static void noFactory(pascal::NativeCall& call, const char* constructor);
 };
 
 } // namespace scriptapi

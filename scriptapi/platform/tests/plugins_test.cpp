@@ -29,9 +29,14 @@ struct Counts {
 
 // The plug-in table of the script host for the places built so far.
 const Counts kTable[] = {
-    {"TPSImport_System", {1, 2, 0, 31, 12, 9}},      {"TPSImport_Types", {0, 0, 0, 11, 28, 0}},
-    {"TPSImport_Windows", {0, 0, 0, 1, 17, 1}},      {"TPSImport_SysUtils", {0, 0, 0, 123, 13, 32}},
-    {"TPSImport_Classes", {21, 141, 74, 7, 22, 15}}, {"TPSImport_IniFiles", {1, 22, 2, 0, 0, 0}},
+    {"TPSImport_System", {1, 2, 0, 31, 12, 9}},
+    {"TPSImport_Types", {0, 0, 0, 11, 28, 0}},
+    {"TPSImport_Windows", {0, 0, 0, 1, 17, 1}},
+    {"TPSImport_SysUtils", {0, 0, 0, 123, 13, 32}},
+    {"TPSImport_Classes", {21, 141, 74, 7, 22, 15}},
+    {"TPSImport_IniFiles", {1, 22, 2, 0, 0, 0}},
+    // The table gives the engine's COM plug-in no counts: its two routines.
+    {"TPSImport_ComObj", {0, 0, 0, 2, 0, 0}},
 };
 
 TEST(PluginTable, CountsOfWhatEachPluginIssues) {
@@ -68,7 +73,8 @@ TEST(PluginTable, KsapiListsTheCountsAndTheDroppedMembers) {
                    "TPSImport_Windows            0 / 0 / 0 / 1 / 17 / 1  kept 0\n"
                    "TPSImport_SysUtils           0 / 0 / 0 / 123 / 13 / 32  kept 0\n"
                    "TPSImport_Classes            21 / 141 / 74 / 7 / 22 / 15  kept 199\n"
-                   "TPSImport_IniFiles           1 / 22 / 2 / 0 / 0 / 0  kept 22\n");
+                   "TPSImport_IniFiles           1 / 22 / 2 / 0 / 0 / 0  kept 22\n"
+                   "TPSImport_ComObj             0 / 0 / 0 / 2 / 0 / 0  kept 0\n");
     // The members that name types no plug-in declares, and only those.
     std::string dropped;
     const std::string names = runTool("--names");

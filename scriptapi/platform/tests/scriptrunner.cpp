@@ -32,9 +32,15 @@ std::string utf8(std::string_view ansi) {
 
 } // namespace
 
-RunResult runScript(const std::string& source, const QString& dir) {
+namespace {
+
+RunResult runWith(const std::string& source,
+                  std::vector<std::unique_ptr<pascal::TPSPlugin>> extraPlugins,
+                  const QString& dir) {
     RunResult r;
     pascal::ImportSet plugins(scriptapi::platformPlugins());
+    for (auto& p : extraPlugins)
+        plugins.add(std::move(p));
     pascal::Compiler compiler;
     auto& o = compiler.options();
     o.allowNoBegin = o.allowUnit = o.allowNoEnd = o.booleanShortCircuit = true;
@@ -73,6 +79,17 @@ RunResult runScript(const std::string& source, const QString& dir) {
     }
     r.ran = true;
     return r;
+}
+
+} // namespace
+
+RunResult runScript(const std::string& source, const QString& dir) {
+    return runWith(source, {}, dir);
+}
+
+RunResult runScript(const std::string& source,
+                    std::vector<std::unique_ptr<pascal::TPSPlugin>> extraPlugins) {
+    return runWith(source, std::move(extraPlugins), QString());
 }
 
 } // namespace scripttest

@@ -4,9 +4,13 @@
 // routines of the test's own: Writeln (UTF-16 lines collected) and TestDir
 // (a temporary folder the script may write to).
 
+#include "platform/pascal/psplugin.h"
+
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace scripttest {
 
@@ -20,5 +24,8 @@ struct RunResult {
 
 // source is UTF-8 (converted to the script's 8-bit code page).
 RunResult runScript(const std::string& source, const QString& testDir = QString());
+// The same with plug-ins of the test's own after the platform's.
+RunResult runScript(const std::string& source,
+                    std::vector<std::unique_ptr<pascal::TPSPlugin>> extraPlugins);
 
 } // namespace scripttest

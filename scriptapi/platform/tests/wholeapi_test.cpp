@@ -195,7 +195,8 @@ TEST_P(WholeApi, EveryDeclarationCompilesLoadsAndRuns) {
 INSTANTIATE_TEST_SUITE_P(Plugins, WholeApi,
                          ::testing::Values("TPSImport_System", "TPSImport_Types",
                                            "TPSImport_Windows", "TPSImport_SysUtils",
-                                           "TPSImport_Classes", "TPSImport_IniFiles"),
+                                           "TPSImport_Classes", "TPSImport_IniFiles",
+                                           "TPSImport_ComObj"),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace
