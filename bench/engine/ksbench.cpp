@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
             auto p = c.compile("gen.pas", src);
             double t = nowMs() - t0;
             if (!p) {
-                std::fprintf(stderr, "%s\n", c.messages().front().format().c_str());
+                std::fprintf(stderr, "%s\n", c.messages().back().format().c_str());
                 return 1;
             }
             best = std::min(best, t);
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
             auto p = c.compile(name + ".pas", ss.str());
             double t1 = nowMs();
             if (!p) {
-                std::fprintf(stderr, "%s\n", c.messages().front().format().c_str());
+                std::fprintf(stderr, "%s\n", c.messages().back().format().c_str());
                 return 1;
             }
             Out out;

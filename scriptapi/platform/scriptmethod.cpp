@@ -13,25 +13,25 @@ const char* ScriptException::parentClassName() const noexcept {
 }
 
 struct ScriptMethod::LifeRef {
-    std::weak_ptr<ScriptObjects::Life> life;
+    std::weak_ptr<pascal::Executor* const> life;
 };
 
 ScriptMethod ScriptMethod::fromArg(const pascal::NativeCall& call, int k) {
     ScriptMethod m;
     const std::int64_t v = call.intArg(k);
-    ScriptObjects* objects = ScriptObjects::of(call.exec);
-    if (v <= 0 || !objects) return m;
+    if (v <= 0 || !call.exec) return m;
+    std::weak_ptr<pascal::Executor* const> life = call.exec->life();
     m.func_ = static_cast<int>(v - 1);
-    m.life_ = std::make_shared<LifeRef>(LifeRef{objects->life()});
-    m.lifeId_ = objects->life().get();
+    m.lifeId_ = life.lock().get();
+    m.life_ = std::make_shared<LifeRef>(LifeRef{std::move(life)});
     return m;
 }
 
 bool ScriptMethod::call(const std::vector<pascal::Slot>& args, pascal::Slot* result) const {
     if (empty() || !life_) return false;
-    std::shared_ptr<ScriptObjects::Life> life = life_->life.lock();
+    std::shared_ptr<pascal::Executor* const> life = life_->life.lock();
     if (!life) return false;
-    pascal::Executor* exec = life->exec;
+    pascal::Executor* exec = *life;
     if (exec->call(func_, args, result)) return true;
     const pascal::RuntimeError& e = exec->lastError();
     if (exec->callbackMayPropagate())
@@ -70,8 +70,7 @@ bool callNativeProc(const std::weak_ptr<pascal::Executor* const>& exec,
 
 std::int64_t ScriptMethod::valueFor(const pascal::NativeCall& call, const void* code,
                                     const void* data) {
-    ScriptObjects* objects = ScriptObjects::of(call.exec);
-    if (!objects || data != objects->life().get()) return 0;
+    if (!call.exec || data != call.exec->life().lock().get()) return 0;
     return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(code));
 }
 

@@ -9,14 +9,15 @@
 
 namespace scriptapi {
 
-ScriptObjects::ScriptObjects(pascal::Executor& exec)
-    : exec_(exec), life_(std::make_shared<Life>(Life{&exec})) {
+ScriptObjects::ScriptObjects(pascal::Executor& exec) : exec_(exec.life()) {
     exec.setObjectModel(this);
 }
 
 ScriptObjects::~ScriptObjects() {
-    life_.reset();
-    if (exec_.objectModel() == this) exec_.setObjectModel(nullptr);
+    // The executor may be gone already; while it lives it must not keep a
+    // model that no longer exists.
+    if (std::shared_ptr<pascal::Executor* const> e = exec_.lock())
+        if ((*e)->objectModel() == this) (*e)->setObjectModel(nullptr);
 }
 
 const pascal::NativeClass* ScriptObjects::classOf(std::uint32_t handle) {

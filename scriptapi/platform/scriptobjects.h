@@ -9,10 +9,8 @@
 // class or one a plug-in named), E.Message reads its message, and the object
 // is freed when the handler ends (or when a raised object is done with).
 //
-// It also stands for the executor's lifetime: script procedures handed to
-// native code (event handlers) hold a weak reference to it and do nothing
-// once it is gone. Create one per executor and keep it alive as long as the
-// executor; destroy it before the executor.
+// Create one per executor; the two may be destroyed in either order (script
+// procedures handed to native code follow the executor's own lifetime).
 
 #include "platform/pascal/executor.h"
 
@@ -22,14 +20,9 @@ namespace scriptapi {
 
 class ScriptObjects final : public pascal::ObjectModel {
 public:
-    // What script methods handed out by the executor point to.
-    struct Life {
-        pascal::Executor* exec;
-    };
-
     // Installs itself as the executor's object model.
     explicit ScriptObjects(pascal::Executor& exec);
-    // Makes every script method the executor handed out inert.
+    // Uninstalls itself from the executor when that still lives.
     ~ScriptObjects() override;
     ScriptObjects(const ScriptObjects&) = delete;
     ScriptObjects& operator=(const ScriptObjects&) = delete;
@@ -41,11 +34,9 @@ public:
 
     // The model installed on an executor, or nullptr when it is not ours.
     static ScriptObjects* of(pascal::Executor* exec);
-    const std::shared_ptr<Life>& life() const { return life_; }
 
 private:
-    pascal::Executor& exec_;
-    std::shared_ptr<Life> life_;
+    std::weak_ptr<pascal::Executor* const> exec_;
 };
 
 } // namespace scriptapi

@@ -248,7 +248,7 @@ begin
   L.Free;
   try HostList.Add('b'); HostList.Add('c'); except Writeln('caught ' + ExceptionMessage); end;
 end.)");
-    ASSERT_TRUE(program) << compiler.messages().front().format();
+    ASSERT_TRUE(program) << compiler.messages().back().format();
     QStringList out;
     {
         pascal::Executor exec;

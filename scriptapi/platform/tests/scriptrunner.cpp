@@ -56,7 +56,7 @@ RunResult runWith(const std::string& source,
     }
     auto program = compiler.compile("test.pas", rtl::toAnsi(QString::fromUtf8(source)));
     if (!program) {
-        if (!compiler.messages().empty()) r.error = utf8(compiler.messages().front().format());
+        if (!compiler.messages().empty()) r.error = utf8(compiler.messages().back().format());
         return r;
     }
     r.compiled = true;

@@ -95,7 +95,7 @@ Outcome run(Host& h, const std::string& source) {
     compiler.declareRoutine("procedure SetHostFormatter(F: TFormatter)");
     compiler.declareRoutine("procedure Writeln(const S: WideString)");
     auto program = compiler.compile("t.pas", rtl::toAnsi(QString::fromUtf8(source)));
-    if (!program) return {false, compiler.messages().front().format()};
+    if (!program) return {false, compiler.messages().back().format()};
     pascal::Executor exec;
     scriptapi::ScriptObjects objects(exec);
     plugins.bindAll(exec);
@@ -310,6 +310,48 @@ TEST_F(Values, ExceptionObjectsOfPluginClasses) {
             EXPECT_EQ(r.error, c.error);
         else
             EXPECT_TRUE(r.ran) << r.error;
+    }
+}
+
+// The object model and the executor may go in either order: a script
+// handler that C++ keeps is inert once its executor is gone, and neither
+// destructor touches the other's memory.
+TEST(ValuesLifetime, ObjectModelAndExecutorDieInEitherOrder) {
+    for (const bool executorFirst : {true, false}) {
+        SCOPED_TRACE(executorFirst ? "executor first" : "object model first");
+        pascal::ImportSet plugins(scriptapi::platformPlugins());
+        pascal::Compiler compiler;
+        plugins.declareAll(compiler);
+        compiler.declareRoutine("procedure SetHostOnError(E: TParserErrorEvent)");
+        auto program = compiler.compile("t.pas", "procedure Mine(Sender: TObject; const Message: "
+                                                 "string; var Handled: Boolean);\n"
+                                                 "begin Handled := True; end;\n"
+                                                 "begin SetHostOnError(@Mine); end.");
+        ASSERT_TRUE(program) << compiler.messages().back().format();
+        static rtl::TParserErrorEvent kept;
+        auto exec = std::make_unique<pascal::Executor>();
+        auto objects = std::make_unique<scriptapi::ScriptObjects>(*exec);
+        plugins.bindAll(*exec);
+        exec->registerRoutine("SetHostOnError", [](NativeCall& c) {
+            kept = scriptapi::eventArg<rtl::TParserErrorEvent>(c, 0);
+        });
+        ASSERT_TRUE(exec->load(program));
+        ASSERT_TRUE(exec->run()) << exec->lastError().format();
+        bool handled = false;
+        kept(nullptr, "live", handled);
+        EXPECT_TRUE(handled);
+        if (executorFirst) {
+            exec.reset();
+            objects.reset();
+        } else {
+            objects.reset();
+            EXPECT_EQ(exec->objectModel(), nullptr);
+            exec.reset();
+        }
+        handled = false;
+        kept(nullptr, "late", handled);
+        EXPECT_FALSE(handled);
+        kept = {};
     }
 }
 
