@@ -915,7 +915,19 @@ void verifyFunction(const Program& p, int fi, int maxRegs) {
     need(f.numArgs >= 0 && f.numArgs < f.numRegs, "bad argument count");
     need(f.numVarRegs >= 0 && f.numVarRegs <= f.numRegs, "bad variable register count");
     need(f.frameSize >= 0 && size_t(f.frameSize) <= Executor::kMaxFrameData, "bad frame size");
-    need(f.retMode <= 2, "bad result mode");
+    // How results are handed back and how frames are entered and left must
+    // agree with what the routine holds: the VM's fast paths rely on it.
+    int wantRet = !f.resultType                          ? 0
+                  : f.resultKind == RegKind::Scalar ? 1
+                  : f.resultKind == RegKind::Ref    ? 2
+                                                    : 0;
+    need(!f.resultType || f.resultType->regKind() == f.resultKind, "bad result kind");
+    need(f.retMode == wantRet, "bad result mode");
+    need(!f.simpleEntry || (f.frameRegs.empty() && f.addRefArgs.empty() && f.copyArgs.empty() &&
+                            f.spillArgs.empty() && f.frameSize == 0 && f.level < 2),
+         "marked simple to enter but is not");
+    need(!f.simpleExit || (f.refRegs.empty() && f.frameManaged.empty()),
+         "marked simple to leave but is not");
     auto inFrame = [&](int off, int64_t size) {
         return off >= 0 && int64_t(off) + size <= int64_t(f.frameSize);
     };
@@ -934,7 +946,7 @@ void verifyFunction(const Program& p, int fi, int maxRegs) {
         need(a.reg >= 1 && a.reg <= f.numArgs && a.type && inFrame(a.offset, 8) &&
                  inFrame(a.offset, a.type->size),
              "bad argument in frame data");
-    CodeCheck{p, f, fi, maxRegs, {}}.run();
+    CodeCheck{p, f, fi, maxRegs, {}, {}}.run();
 }
 
 void verifyProgram(const Program& p) {
