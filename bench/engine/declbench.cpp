@@ -51,11 +51,13 @@ public:
     pascal::NativeClass tobject{"TObject", nullptr};
 
     SyntheticPlugin() {
-        const char* scalars[] = {"Integer", "WideString", "Boolean", "string", "Double", "Cardinal"};
+        const char* scalars[] = {"Integer", "WideString", "Boolean",
+                                 "string",  "Double",     "Cardinal"};
         for (int i = 0; i < 25; ++i) {
             std::string e = "(";
             for (int k = 0; k < 8; ++k)
-                e += (k ? ", " : "") + std::string("se") + std::to_string(i) + "_" + std::to_string(k);
+                e += (k ? ", " : "") + std::string("se") + std::to_string(i) + "_" +
+                     std::to_string(k);
             types.push_back({"TSynEnum" + std::to_string(i), e + ")"});
             types.push_back({"TSynSet" + std::to_string(i), "set of TSynEnum" + std::to_string(i)});
             types.push_back({"TSynRec" + std::to_string(i),
@@ -82,8 +84,8 @@ public:
                     text = "function " + n + "( const S : WideString; Index : Integer) : " + t;
                     break;
                 case 2:
-                    text = "procedure " + n + "( Value : " + std::string(t) + "; var Kind : TSynEnum" +
-                           std::to_string(c % 25) + ")";
+                    text = "procedure " + n + "( Value : " + std::string(t) +
+                           "; var Kind : TSynEnum" + std::to_string(c % 25) + ")";
                     break;
                 case 3:
                     text = "Function " + n + " : TSynRec" + std::to_string(c % 25) + ";";
@@ -96,7 +98,7 @@ public:
             }
             for (int p = 0; p < 12; ++p) {
                 k.props.push_back("Prop" + std::to_string(p));
-                k.propTypes.push_back(p % 4 == 3 ? std::string("WideString Integer")
+                k.propTypes.push_back(p % 4 == 3   ? std::string("WideString Integer")
                                       : p % 4 == 2 ? "TSynEvent" + std::to_string(c % 25)
                                                    : std::string(scalars[p % 6]));
             }
@@ -107,8 +109,8 @@ public:
         for (int r = 0; r < 1000; ++r) {
             std::string n = "SynRoutine" + std::to_string(r);
             routineNames.push_back(n);
-            routines.push_back(r % 2 ? "function " + n + "(const A: WideString; B: Integer): " +
-                                           scalars[r % 6]
+            routines.push_back(r % 2 ? "function " + n +
+                                           "(const A: WideString; B: Integer): " + scalars[r % 6]
                                      : "procedure " + n + "(var X: TSynSet" +
                                            std::to_string(r % 25) + "; Y: Double)");
         }
@@ -135,7 +137,9 @@ public:
             c.declareConstant(k.first, "Integer", k.second);
     }
     void ExecImport(pascal::Executor& e) override {
-        e.bindClass(&tobject).registerConstructor("Create", nothing).registerMethod("Free", nothing);
+        e.bindClass(&tobject)
+            .registerConstructor("Create", nothing)
+            .registerMethod("Free", nothing);
         for (Class& k : classes) {
             pascal::ClassBinding& b = e.bindClass(&k.native);
             for (const std::string& m : k.methodNames)
@@ -223,14 +227,14 @@ int main(int argc, char** argv) {
         v.push_back(std::make_unique<SyntheticPlugin>());
         pascal::ImportSet set(std::move(v));
         report("synthetic plug-in", set,
-               "var C: TSynClass42; begin C := TSynClass42.Create0(nil); C.Prop0 := 1; end.",
-               false, rounds);
+               "var C: TSynClass42; begin C := TSynClass42.Create0(nil); C.Prop0 := 1; end.", false,
+               rounds);
     }
     {
         pascal::ImportSet set(scriptapi::platformPlugins());
         report("platform plug-ins", set,
-               "var L: TStringList; begin L := TStringList.Create; L.Add('x'); L.Free; end.",
-               true, rounds);
+               "var L: TStringList; begin L := TStringList.Create; L.Add('x'); L.Free; end.", true,
+               rounds);
     }
     return 0;
 }

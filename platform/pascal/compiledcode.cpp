@@ -122,7 +122,8 @@ public:
 private:
     void typeRef(const Type* t) {
         if (!t) return put(uint32_t(-1), 4);
-        if (t->id < 0 || size_t(t->id) >= table_.all().size() || table_.all()[size_t(t->id)].get() != t)
+        if (t->id < 0 || size_t(t->id) >= table_.all().size() ||
+            table_.all()[size_t(t->id)].get() != t)
             throw Failure{"a type outside the type table in " + where};
         put(uint32_t(t->id), 4);
     }
@@ -180,7 +181,8 @@ public:
     void op(Op& o) { o = Op(uint16_t(get(2))); } // checked by the verifier
     size_t count(size_t minBytes) {
         uint64_t n = get(4);
-        if (minBytes && n > left() / minBytes) fail("count " + std::to_string(n) + " exceeds the data");
+        if (minBytes && n > left() / minBytes)
+            fail("count " + std::to_string(n) + " exceeds the data");
         return size_t(n);
     }
     void str(std::string& s) {
@@ -529,7 +531,7 @@ enum class Fld : uint8_t {
     Helper, // a runtime helper
     TypeId, // a type of the type table
     OrdKind,
-    Count,  // JTAB: number of case entries
+    Count, // JTAB: number of case entries
 };
 enum class BxFld : uint8_t { None, Imm, Jump, Const, Str, WStr, Global, FrameData, ClassName };
 
@@ -877,7 +879,8 @@ struct CodeCheck {
                 if (in.op == Op::CALL) {
                     const Function& callee = p.funcs[in.b];
                     if (callee.code.empty()) fail(pc, "calls a routine without code");
-                    if (argc != callee.numArgs) fail(pc, "argument count does not match the routine");
+                    if (argc != callee.numArgs)
+                        fail(pc, "argument count does not match the routine");
                 }
                 if (in.op == Op::CALLI && argc < 1) fail(pc, "interface call without its object");
                 for (int k = 0; k < argc; ++k) {
@@ -917,7 +920,7 @@ void verifyFunction(const Program& p, int fi, int maxRegs) {
     need(f.frameSize >= 0 && size_t(f.frameSize) <= Executor::kMaxFrameData, "bad frame size");
     // How results are handed back and how frames are entered and left must
     // agree with what the routine holds: the VM's fast paths rely on it.
-    int wantRet = !f.resultType                          ? 0
+    int wantRet = !f.resultType                     ? 0
                   : f.resultKind == RegKind::Scalar ? 1
                   : f.resultKind == RegKind::Ref    ? 2
                                                     : 0;

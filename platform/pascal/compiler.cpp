@@ -364,7 +364,8 @@ bool InterfaceDecl::declareMethod(const std::string& text) {
     m.slot = slot;
     const std::string& src = text;
     try {
-        Node* h = DeclarationCache::shared().tree(DeclarationCache::Form::Heading, src, ctx_->arena);
+        Node* h =
+            DeclarationCache::shared().tree(DeclarationCache::Form::Heading, src, ctx_->arena);
         DeclScope ds(*ctx_, src);
         Checker ck = ds.checker();
         m.sig = ck.signatureOf(h, ctx_->system, true);
@@ -387,8 +388,8 @@ bool ClassDecl::declareMethod(const std::string& text) {
 bool ClassDecl::addMethod(const std::string& text) {
     const std::string& src = text;
     try {
-        Node* h =
-            DeclarationCache::shared().tree(DeclarationCache::Form::MethodHeading, src, ctx_->arena);
+        Node* h = DeclarationCache::shared().tree(DeclarationCache::Form::MethodHeading, src,
+                                                  ctx_->arena);
         DeclScope ds(*ctx_, src);
         Checker ck = ds.checker();
         Signature* sig = ck.signatureOf(h, ctx_->system, true);
@@ -459,7 +460,8 @@ Type* Compiler::declareType(const std::string& name, const std::string& text) {
     if (ctx_->observer) ctx_->observer->declaredType(name, text);
     const std::string& src = text;
     try {
-        Node* tn = DeclarationCache::shared().tree(DeclarationCache::Form::TypeText, src, ctx_->arena);
+        Node* tn =
+            DeclarationCache::shared().tree(DeclarationCache::Form::TypeText, src, ctx_->arena);
         DeclScope ds(*ctx_, src);
         Checker ck = ds.checker();
         Type* t = ck.typeOf(tn, ctx_->system);
@@ -481,7 +483,8 @@ Routine* Compiler::declareRoutine(const std::string& text) {
 Routine* Compiler::declareRoutine(const std::string& text, const std::string& runtimeName) {
     const std::string& src = text;
     try {
-        Node* h = DeclarationCache::shared().tree(DeclarationCache::Form::Heading, src, ctx_->arena);
+        Node* h =
+            DeclarationCache::shared().tree(DeclarationCache::Form::Heading, src, ctx_->arena);
         DeclScope ds(*ctx_, src);
         Checker ck = ds.checker();
         Signature* sig = ck.signatureOf(h, ctx_->system, false);

@@ -152,7 +152,7 @@ void collectMembers(const ClassInfo* cls, const std::string& prefix,
             const MethodInfo& m = c->methods[i];
             if (m.name.empty() || !startsWith(m.key, prefix) || !seen.insert(m.key).second)
                 continue;
-            const char* word = m.isConstructor                     ? "constructor"
+            const char* word = m.isConstructor                              ? "constructor"
                                : m.sig && m.sig->result && !m.isConstructor ? "function"
                                                                             : "procedure";
             out.push_back({headingText(word, m.name, m.sig), m.name});
@@ -250,9 +250,10 @@ std::vector<DeclarationItem> DeclarationLister::list(std::string_view word) cons
             collectMembers(t.type->cls, prefix, out);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const DeclarationItem& a, const DeclarationItem& b) {
-        return rtl::asciiUpperCase(a.insert) < rtl::asciiUpperCase(b.insert);
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const DeclarationItem& a, const DeclarationItem& b) {
+                         return rtl::asciiUpperCase(a.insert) < rtl::asciiUpperCase(b.insert);
+                     });
     return out;
 }
 

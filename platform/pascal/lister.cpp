@@ -197,8 +197,8 @@ std::string listFunction(const Program& p, int index) {
         if (pc < f.pos.size()) {
             const DebugPos& dp = f.pos[pc];
             if (dp.module != f.module)
-                std::snprintf(buf, sizeof buf, "  [%s %u:%u]\n",
-                              moduleName(p, dp.module).c_str(), dp.row, dp.col);
+                std::snprintf(buf, sizeof buf, "  [%s %u:%u]\n", moduleName(p, dp.module).c_str(),
+                              dp.row, dp.col);
             else
                 std::snprintf(buf, sizeof buf, "  [%u:%u]\n", dp.row, dp.col);
             out += buf;

@@ -8,8 +8,8 @@
 // first corpus folder is seeded with the compiled code of the conformance
 // scripts; with any other compiler main() below is a random-mutation driver
 // over the same seeds, run briefly by ctest:
-//   compiledcode_fuzz SCRIPTS_DIR SECONDS   (a crashing input is saved as compiledcode_fuzz_crash.ksc)
-//   compiledcode_fuzz FILE                  (replays one input)
+//   compiledcode_fuzz SCRIPTS_DIR SECONDS   (a crashing input is saved as
+//   compiledcode_fuzz_crash.ksc) compiledcode_fuzz FILE                  (replays one input)
 #include "platform/pascal/compiledcode.h"
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
@@ -134,8 +134,8 @@ int main(int argc, char** argv) {
                 break;
             case 1: // a small or extreme 32-bit value (counts, indexes, offsets)
                 if (at + 4 <= s.size()) {
-                    static const uint32_t vals[] = {0, 1, 2, 0x7F, 0xFF, 0xFFFF, 0x7FFFFFFF,
-                                                    0x80000000u, 0xFFFFFFFFu};
+                    static const uint32_t vals[] = {
+                        0, 1, 2, 0x7F, 0xFF, 0xFFFF, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
                     uint32_t v = rng() % 2 ? vals[rng() % 9] : uint32_t(rng() % 64);
                     for (int i = 0; i < 4; ++i)
                         s[at + size_t(i)] = char(uint8_t(v >> (8 * i)));

@@ -166,7 +166,8 @@ TEST(CompiledCode, VerifierNamesWhatIsWrong) {
              auto& f = mainOf(p);
              int reg = f.handlers.at(0).reg;
              for (auto& in : f.code)
-                 if (in.op == Op::LOADI && in.a == reg) in = pascal::makeABx(Op::LOADI, in.a, 99999);
+                 if (in.op == Op::LOADI && in.a == reg)
+                     in = pascal::makeABx(Op::LOADI, in.a, 99999);
          },
          "jump target 99999 is not an instruction"},
         {"field",

@@ -71,7 +71,8 @@ TEST(DeclarationCache, TreesTheCheckerWritesAreCopied) {
         c.declareRoutine("procedure Writeln(const S: string)");
         auto& o = c.options();
         o.allowNoBegin = o.allowUnit = o.allowNoEnd = o.booleanShortCircuit = true;
-        auto p = c.compile("t.pas", "var D: TDigit; begin D := 9; Writeln(IntToStr(Twice + D)); end.");
+        auto p =
+            c.compile("t.pas", "var D: TDigit; begin D := 9; Writeln(IntToStr(Twice + D)); end.");
         ASSERT_TRUE(p) << c.messages().front().format();
         std::string out;
         pascal::Executor e;
@@ -92,10 +93,12 @@ TEST(DeclarationCache, HostsDeclareAndCompileOnSeveralThreads) {
             auto cls = c.declareClass(nullptr, "TObject");
             c.declareType("TKind" + std::to_string(round % 3), "(k1, k2, k3)");
             for (int i = 0; i < 50; ++i) {
-                c.declareRoutine("function Shared" + std::to_string(i) + "(A: Integer; const B: string = 'x'): Integer");
+                c.declareRoutine("function Shared" + std::to_string(i) +
+                                 "(A: Integer; const B: string = 'x'): Integer");
                 cls.declareMethod("procedure M" + std::to_string((i + seed) % 60) + "(V: Integer)");
             }
-            if (!compileError(c, "var O: TObject; begin O.M7(Shared3(1)); end.").empty()) ++failures;
+            if (!compileError(c, "var O: TObject; begin O.M7(Shared3(1)); end.").empty())
+                ++failures;
         }
     };
     std::vector<std::thread> threads;
