@@ -49,6 +49,8 @@ std::vector<std::string> compiledSeeds(const std::filesystem::path& dir) {
     return seeds;
 }
 
+long g_verified = 0; // inputs that passed the verifier
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -61,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.empty() || error.find('\n') != std::string::npos) __builtin_trap();
         return 0;
     }
+    ++g_verified;
     pascal::Executor e;
     e.registerRoutine("Writeln", [](pascal::NativeCall&) {});
     e.load(p);
@@ -163,7 +166,7 @@ int main(int argc, char** argv) {
         g_current = nullptr;
         ++runs;
     }
-    std::printf("compiledcode_fuzz: %ld inputs\n", runs);
+    std::printf("compiledcode_fuzz: %ld inputs, %ld passed the verifier\n", runs, g_verified);
     return 0;
 }
 #endif
