@@ -170,12 +170,15 @@ struct Counter : pascal::DeclarationObserver {
 };
 
 struct Times {
-    double declare = 0, bind = 0, compile = 0;
+    double setup = 0, declare = 0, bind = 0, compile = 0;
 };
 
 Times oneHost(const pascal::ImportSet& set, const char* script, bool objects) {
     Times t;
+    double s0 = nowMs();
     pascal::Compiler c;
+    pascal::Executor e;
+    t.setup = nowMs() - s0;
     auto& o = c.options();
     o.allowNoBegin = o.allowUnit = o.allowNoEnd = o.booleanShortCircuit = true;
     double t0 = nowMs();
@@ -185,7 +188,6 @@ Times oneHost(const pascal::ImportSet& set, const char* script, bool objects) {
     auto p = c.compile("bench.pas", script);
     double t2 = nowMs();
     if (!p) std::fprintf(stderr, "%s\n", c.messages().front().format().c_str());
-    pascal::Executor e;
     std::unique_ptr<scriptapi::ScriptObjects> model;
     double t3 = nowMs();
     if (objects) model = std::make_unique<scriptapi::ScriptObjects>(e);
@@ -202,20 +204,22 @@ Times oneHost(const pascal::ImportSet& set, const char* script, bool objects) {
 void report(const char* what, const pascal::ImportSet& set, const char* script, bool objects,
             int rounds) {
     Times cold = oneHost(set, script, objects);
-    Times best{1e18, 1e18, 1e18};
+    Times best{1e18, 1e18, 1e18, 1e18};
     for (int i = 0; i < rounds; ++i) {
         Times t = oneHost(set, script, objects);
         best.declare = std::min(best.declare, t.declare);
         best.bind = std::min(best.bind, t.bind);
         best.compile = std::min(best.compile, t.compile);
+        best.setup = std::min(best.setup, t.setup);
     }
     pascal::Compiler counted;
     Counter n;
     set.declareAll(counted, &n);
     int decls = n.n;
     std::printf("%-28s %6d decls  declare cold %7.2f ms warm %6.2f ms | bind cold %6.2f ms "
-                "warm %6.2f ms | small compile %5.2f ms\n",
-                what, decls, cold.declare, best.declare, cold.bind, best.bind, best.compile);
+                "warm %6.2f ms | small compile %5.2f ms | new compiler and executor %5.2f ms\n",
+                what, decls, cold.declare, best.declare, cold.bind, best.bind, best.compile,
+                best.setup);
 }
 
 } // namespace

@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -225,6 +232,61 @@ TEST(CompiledCode, EveryCutAndFlippedByteIsSurvived) {
         s[at] = char(s[at] ^ 0xA5);
         readError(s, false);
     }
+}
+
+struct Ran {
+    int rc = -1;
+    std::string out, err;
+};
+
+Ran ksrun(const std::string& args, const std::filesystem::path& dir) {
+    std::string cmd = std::string(KS_KSRUN) + " " + args + " >" + (dir / "out").string() + " 2>" +
+                      (dir / "err").string();
+    Ran r;
+    int rc = std::system(cmd.c_str());
+    r.rc = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    for (auto [name, dst] : {std::pair{"out", &r.out}, std::pair{"err", &r.err}}) {
+        std::ifstream in(dir / name);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        *dst = ss.str();
+    }
+    return r;
+}
+
+// ksrun -c/-o writes compiled code; ksrun loads it by its magic after
+// binding the plug-ins; a damaged file ends with exit code 1 and one line.
+TEST(CompiledCode, KsrunWritesLoadsAndRefusesCompiledCode) {
+    auto dir = std::filesystem::temp_directory_path() / ("ksc-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "t.pas") << "var L: TStringList;\nbegin\n  L := TStringList.Create;\n"
+                                    "  L.Add('b'); L.Add('a'); L.Sort;\n  Writeln(L.CommaText);\n"
+                                    "  L.Free;\nend.";
+    std::string src = (dir / "t.pas").string(), ksc = (dir / "t.ksc").string();
+    Ran w = ksrun("-c " + src + " -o " + ksc, dir);
+    EXPECT_EQ(w.rc, 0) << w.err;
+    Ran r = ksrun(ksc, dir);
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out, "a,b\n");
+    // Without the plug-ins the load fails before anything runs.
+    Ran bare = ksrun("--bare " + ksc, dir);
+    EXPECT_EQ(bare.rc, 2);
+    EXPECT_EQ(bare.err, "[Runtime error] Cannot Import TOBJECT.CREATE\n");
+    std::string bytes;
+    {
+        std::ifstream in(ksc, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        bytes = ss.str();
+    }
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+    std::ofstream(ksc, std::ios::binary | std::ios::trunc) << bytes;
+    Ran d = ksrun(ksc, dir);
+    EXPECT_EQ(d.rc, 1);
+    EXPECT_EQ(d.err, "ksrun: " + ksc +
+                         ": Invalid compiled code: checksum mismatch (the file is damaged)\n");
+    EXPECT_EQ(d.out, "");
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
