@@ -883,6 +883,16 @@ struct CodeCheck {
                         fail(pc, "argument count does not match the routine");
                 }
                 if (in.op == Op::CALLI && argc < 1) fail(pc, "interface call without its object");
+                if (in.op == Op::CALLN || in.op == Op::CALLI) {
+                    // Natives read their arguments by their declaration.
+                    const Import& imp = p.imports[in.b];
+                    bool self = in.op == Op::CALLI || imp.kind == ImportKind::Method ||
+                                imp.kind == ImportKind::Constructor;
+                    bool plain = imp.kind == ImportKind::Routine ||
+                                 imp.kind == ImportKind::External || self;
+                    if (plain && imp.sig && size_t(argc) != imp.sig->params.size() + (self ? 1 : 0))
+                        fail(pc, "argument count does not match import " + imp.name);
+                }
                 for (int k = 0; k < argc; ++k) {
                     const Instr& w = f.code[pc + 1 + size_t(k / 4)];
                     unsigned r = k % 4 == 0   ? unsigned(uint16_t(w.op))
