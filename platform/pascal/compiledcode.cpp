@@ -888,8 +888,8 @@ struct CodeCheck {
                     const Import& imp = p.imports[in.b];
                     bool self = in.op == Op::CALLI || imp.kind == ImportKind::Method ||
                                 imp.kind == ImportKind::Constructor;
-                    bool plain = imp.kind == ImportKind::Routine ||
-                                 imp.kind == ImportKind::External || self;
+                    bool plain =
+                        imp.kind == ImportKind::Routine || imp.kind == ImportKind::External || self;
                     if (plain && imp.sig && size_t(argc) != imp.sig->params.size() + (self ? 1 : 0))
                         fail(pc, "argument count does not match import " + imp.name);
                 }
