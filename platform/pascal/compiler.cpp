@@ -6,6 +6,7 @@
 #include "platform/pascal/codegen.h"
 #include "platform/pascal/context.h"
 #include "platform/pascal/currency.h"
+#include "platform/pascal/declarationcache.h"
 #include "platform/pascal/stdlib.h"
 #include "platform/rtl/textcase.h"
 
@@ -378,11 +379,10 @@ bool InterfaceDecl::declareMethod(const std::string& text) {
     slot += int(cls_->methods.size());
     MethodInfo m;
     m.slot = slot;
-    ctx_->declSources.push_back(text);
-    const std::string& src = ctx_->declSources.back();
+    const std::string& src = text;
     try {
-        Parser p(src, ctx_->arena);
-        Node* h = p.parseHeadingText(false);
+        Node* h =
+            DeclarationCache::shared().tree(DeclarationCache::Form::Heading, src, ctx_->arena);
         DeclScope ds(*ctx_, src);
         Checker ck = ds.checker();
         m.sig = ck.signatureOf(h, ctx_->system, true);
@@ -403,11 +403,10 @@ bool ClassDecl::declareMethod(const std::string& text) {
 }
 
 bool ClassDecl::addMethod(const std::string& text) {
-    ctx_->declSources.push_back(text);
-    const std::string& src = ctx_->declSources.back();
+    const std::string& src = text;
     try {
-        Parser p(src, ctx_->arena);
-        Node* h = p.parseHeadingText(true);
+        Node* h = DeclarationCache::shared().tree(DeclarationCache::Form::MethodHeading, src,
+                                                  ctx_->arena);
         DeclScope ds(*ctx_, src);
         Checker ck = ds.checker();
         Signature* sig = ck.signatureOf(h, ctx_->system, true);
@@ -431,11 +430,17 @@ bool ClassDecl::declareProperty(const std::string& name, const std::string& type
 }
 
 bool ClassDecl::addProperty(const std::string& name, const std::string& typeList, int access) {
-    std::istringstream in(typeList);
-    std::string word;
     std::vector<Type*> ts;
-    while (in >> word) {
-        Symbol* s = ctx_->system->find(rtl::asciiUpperCase(std::string_view(word)));
+    for (size_t i = 0; i < typeList.size();) {
+        if (typeList[i] == ' ' || typeList[i] == '\t') {
+            ++i;
+            continue;
+        }
+        size_t j = typeList.find_first_of(" \t", i);
+        if (j == std::string::npos) j = typeList.size();
+        std::string_view word(typeList.data() + i, j - i);
+        i = j;
+        Symbol* s = ctx_->system->find(rtl::asciiUpperCase(word));
         if (!s || s->kind != SK::TypeName) return false; // an unknown type: not declared
         ts.push_back(s->type);
     }
@@ -470,11 +475,10 @@ void ClassDecl::setDefaultProperty(const std::string& name) {
 
 Type* Compiler::declareType(const std::string& name, const std::string& text) {
     if (ctx_->observer) ctx_->observer->declaredType(name, text);
-    ctx_->declSources.push_back(text);
-    const std::string& src = ctx_->declSources.back();
+    const std::string& src = text;
     try {
-        Parser p(src, ctx_->arena);
-        Node* tn = p.parseTypeText();
+        Node* tn =
+            DeclarationCache::shared().tree(DeclarationCache::Form::TypeText, src, ctx_->arena);
         DeclScope ds(*ctx_, src);
         Checker ck = ds.checker();
         Type* t = ck.typeOf(tn, ctx_->system);
@@ -494,11 +498,10 @@ Routine* Compiler::declareRoutine(const std::string& text) {
 }
 
 Routine* Compiler::declareRoutine(const std::string& text, const std::string& runtimeName) {
-    ctx_->declSources.push_back(text);
-    const std::string& src = ctx_->declSources.back();
+    const std::string& src = text;
     try {
-        Parser p(src, ctx_->arena);
-        Node* h = p.parseHeadingText(false);
+        Node* h =
+            DeclarationCache::shared().tree(DeclarationCache::Form::Heading, src, ctx_->arena);
         DeclScope ds(*ctx_, src);
         Checker ck = ds.checker();
         Signature* sig = ck.signatureOf(h, ctx_->system, false);

@@ -196,6 +196,7 @@ public:
     const std::vector<CompilerMessage>& messages() const;
 
 private:
+    friend class DeclarationLister; // reads the scopes a compile left
     std::unique_ptr<Context> ctx_;
 };
 

@@ -1,21 +1,159 @@
 #include "platform/pascal/lister.h"
 
+#include "platform/pascal/classinfo.h"
 #include "platform/pascal/runtime.h"
+#include "platform/rtl/codepage.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace pascal {
+
+namespace {
+
+// A string constant as a Pascal literal (control characters as #N).
+std::string quoted(std::string_view s) {
+    std::string out;
+    bool open = false;
+    for (unsigned char c : s) {
+        if (c < 32) {
+            if (open) out += '\'';
+            open = false;
+            out += '#' + std::to_string(c);
+            continue;
+        }
+        if (!open) out += '\'';
+        open = true;
+        if (c == '\'') out += '\'';
+        out += char(c);
+    }
+    if (open) out += '\'';
+    return out.empty() ? "''" : out;
+}
+
+// Constants are raw 8-byte words: shown as an integer and as a double.
+std::string constText(uint64_t bits) {
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%lld (%.17g)", static_cast<long long>(bits), d);
+    return buf;
+}
+
+const char* importKindWord(ImportKind k) {
+    switch (k) {
+    case ImportKind::Routine:
+        return "routine";
+    case ImportKind::Method:
+        return "method";
+    case ImportKind::Constructor:
+        return "constructor";
+    case ImportKind::PropRead:
+        return "property read";
+    case ImportKind::PropWrite:
+        return "property write";
+    case ImportKind::External:
+        return "external";
+    case ImportKind::InterfaceSlot:
+        return "interface slot";
+    }
+    return "import";
+}
+
+std::string signatureText(const Signature* sig) {
+    if (!sig) return {};
+    std::string s;
+    if (!sig->params.empty()) {
+        s += "(";
+        for (size_t i = 0; i < sig->params.size(); ++i) {
+            const Param& p = sig->params[i];
+            if (i) s += "; ";
+            if (p.mode == ParamMode::Const) s += "const ";
+            if (p.mode == ParamMode::Var) s += "var ";
+            if (p.mode == ParamMode::Out) s += "out ";
+            s += p.name;
+            if (p.type) s += ": " + typeName(p.type);
+        }
+        s += ")";
+    }
+    if (sig->result) s += ": " + typeName(sig->result);
+    return s;
+}
+
+const std::string& moduleName(const Program& p, size_t m) {
+    static const std::string none = "?";
+    return m < p.modules.size() ? p.modules[m] : none;
+}
+
+// What an operand names, for the comment after an instruction.
+std::string annotation(const Program& p, const Function& f, size_t pc) {
+    const Instr& in = f.code[pc];
+    const OpInfo& info = opInfo(in.op);
+    auto bx = uint32_t(in.bx());
+    std::string out;
+    switch (in.op) {
+    case Op::LOADK:
+    case Op::ADDR_K:
+        if (bx < p.consts.size()) out = "K" + std::to_string(bx) + " = " + constText(p.consts[bx]);
+        break;
+    case Op::LOADSTR:
+    case Op::RAISEK:
+        if (bx < p.strings.size()) out = quoted(p.strings[bx]);
+        break;
+    case Op::LOADWSTR:
+        if (bx < p.wstrings.size()) out = quoted(rtl::wideToAnsi(p.wstrings[bx]));
+        break;
+    case Op::RTCALL:
+        if (in.b < RtCount_) out = kRtHelpers[in.b].name;
+        break;
+    case Op::CALL:
+        if (in.b < p.funcs.size()) out = p.funcs[in.b].name;
+        break;
+    case Op::CALLN:
+    case Op::CALLI:
+        if (in.b < p.imports.size()) out = p.imports[in.b].name;
+        break;
+    case Op::EXCMATCH:
+        if (bx < p.classNames.size()) out = p.classNames[bx];
+        break;
+    case Op::COPY:
+        if (in.c < p.types->all().size()) out = typeName(p.types->all()[in.c].get());
+        break;
+    case Op::CLEAR:
+        if (in.b < p.types->all().size()) out = typeName(p.types->all()[in.b].get());
+        break;
+    case Op::ADDR_G:
+        for (const auto& hv : p.hostVars)
+            if (uint32_t(hv.second) == bx) out = hv.first;
+        break;
+    default:
+        break;
+    }
+    if ((info.props & OpJumps) && (info.props & OpExt1) && pc + 1 < f.code.size())
+        out += (out.empty() ? "-> " : " -> ") + std::to_string(int(pc) + f.code[pc + 1].bx());
+    return out;
+}
+
+} // namespace
 
 std::string listFunction(const Program& p, int index) {
     const Function& f = p.funcs[size_t(index)];
     std::string out;
-    char buf[256];
+    char buf[512];
     std::snprintf(buf, sizeof buf,
-                  "function %d %s (level %d, %d registers, %d arguments, %d bytes of frame data)\n",
-                  index, f.name.c_str(), f.level, f.numRegs, f.numArgs, f.frameSize);
+                  "function %d %s (%s, level %d, %d registers, %d arguments, %d bytes of frame "
+                  "data)\n",
+                  index, f.name.c_str(), moduleName(p, size_t(f.module)).c_str(), f.level,
+                  f.numRegs, f.numArgs, f.frameSize);
     out += buf;
     for (size_t pc = 0; pc < f.code.size();) {
         const Instr& in = f.code[pc];
+        if (size_t(in.op) >= size_t(Op::Count_)) { // a listing never trusts its input
+            std::snprintf(buf, sizeof buf, "%5zu  ??? %u\n", pc, unsigned(in.op));
+            out += buf;
+            ++pc;
+            continue;
+        }
         const OpInfo& info = opInfo(in.op);
         switch (info.format) {
         case OpFormat::None:
@@ -41,16 +179,13 @@ std::string listFunction(const Program& p, int index) {
             break;
         }
         out += buf;
-        if (in.op == Op::RTCALL && in.b < RtCount_)
-            out += std::string("  ; ") + kRtHelpers[in.b].name;
-        if ((in.op == Op::CALL) && in.b < p.funcs.size()) out += "  ; " + p.funcs[in.b].name;
-        if (in.op == Op::CALLN && in.b < p.imports.size()) out += "  ; " + p.imports[in.b].name;
-        if ((info.props & OpJumps) && (info.props & OpExt1) && pc + 1 < f.code.size())
-            out += "  -> " + std::to_string(int(pc) + f.code[pc + 1].bx());
-        int ext = extWords(in);
+        size_t ext = size_t(extWords(in));
+        if (pc + ext >= f.code.size()) ext = f.code.size() - pc - 1;
+        std::string note = annotation(p, f, pc);
+        if (!note.empty()) out += "  ; " + note;
         if (info.props & OpExtArgs) {
             out += "  args";
-            for (int k = 0; k < in.c; ++k) {
+            for (int k = 0; k < in.c && pc + 1 + size_t(k / 4) < f.code.size(); ++k) {
                 const Instr& w = f.code[pc + 1 + size_t(k / 4)];
                 unsigned r = k % 4 == 0   ? unsigned(uint16_t(w.op))
                              : k % 4 == 1 ? w.a
@@ -59,10 +194,18 @@ std::string listFunction(const Program& p, int index) {
                 out += " " + std::to_string(r);
             }
         }
-        const DebugPos& dp = f.pos[pc];
-        std::snprintf(buf, sizeof buf, "  [%u:%u]\n", dp.row, dp.col);
-        out += buf;
-        pc += 1 + size_t(ext);
+        if (pc < f.pos.size()) {
+            const DebugPos& dp = f.pos[pc];
+            if (dp.module != f.module)
+                std::snprintf(buf, sizeof buf, "  [%s %u:%u]\n", moduleName(p, dp.module).c_str(),
+                              dp.row, dp.col);
+            else
+                std::snprintf(buf, sizeof buf, "  [%u:%u]\n", dp.row, dp.col);
+            out += buf;
+        } else {
+            out += "\n";
+        }
+        pc += 1 + ext;
     }
     for (const Handler& h : f.handlers) {
         std::snprintf(buf, sizeof buf, "  handler %s [%d, %d) -> %d..%d reg %d\n",
@@ -75,8 +218,45 @@ std::string listFunction(const Program& p, int index) {
 
 std::string listProgram(const Program& p) {
     std::string out;
+    out += "modules\n";
+    for (size_t i = 0; i < p.modules.size(); ++i)
+        out += "  " + std::to_string(i) + " " + p.modules[i] + "\n";
+    if (!p.imports.empty()) out += "imports\n";
+    for (size_t i = 0; i < p.imports.size(); ++i) {
+        const Import& m = p.imports[i];
+        out += "  " + std::to_string(i) + " " + importKindWord(m.kind) + " " + m.name;
+        if (m.kind == ImportKind::InterfaceSlot) out += " slot " + std::to_string(m.slot);
+        if (m.kind == ImportKind::PropRead && m.resultType) out += ": " + typeName(m.resultType);
+        out += signatureText(m.sig);
+        if (!m.text.empty()) out += "  text " + quoted(m.text);
+        out += "\n";
+    }
+    if (!p.consts.empty()) out += "constants\n";
+    for (size_t i = 0; i < p.consts.size(); ++i)
+        out += "  K" + std::to_string(i) + " = " + constText(p.consts[i]) + "\n";
+    if (!p.strings.empty() || !p.wstrings.empty()) out += "strings\n";
+    for (size_t i = 0; i < p.strings.size(); ++i)
+        out += "  S" + std::to_string(i) + " = " + quoted(p.strings[i]) + "\n";
+    for (size_t i = 0; i < p.wstrings.size(); ++i)
+        out += "  W" + std::to_string(i) + " = " + quoted(rtl::wideToAnsi(p.wstrings[i])) + "\n";
+    if (!p.classNames.empty()) out += "classes\n";
+    for (size_t i = 0; i < p.classNames.size(); ++i)
+        out += "  " + std::to_string(i) + " " + p.classNames[i] + "\n";
+    out += "globals " + std::to_string(p.globalsSize) + " bytes\n";
+    for (const auto& hv : p.hostVars)
+        out += "  host variable " + hv.first + " at " + std::to_string(hv.second) + "\n";
+    auto order = [&](const char* what, const std::vector<int>& fs) {
+        if (fs.empty()) return;
+        out += what;
+        for (int f : fs)
+            out += " " + std::to_string(f);
+        out += "\n";
+    };
+    order("initialization", p.initFuncs);
+    if (p.mainFunc >= 0) out += "main " + std::to_string(p.mainFunc) + "\n";
+    order("finalization", p.finalFuncs);
     for (size_t i = 0; i < p.funcs.size(); ++i)
-        out += listFunction(p, int(i));
+        if (!p.funcs[i].code.empty()) out += listFunction(p, int(i));
     return out;
 }
 

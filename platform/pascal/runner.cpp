@@ -1,6 +1,7 @@
 // The driver of `ksrun`: see runner.h.
 #include "platform/pascal/runner.h"
 
+#include "platform/pascal/compiledcode.h"
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
 #include "platform/pascal/lister.h"
@@ -33,17 +34,86 @@ std::string toUtf8(std::string_view ansi) {
 
 namespace pascal {
 
+namespace {
+
+// Binds the plug-ins and Writeln, loads the program and runs it.
+int runProgram(std::shared_ptr<const Program> program, const RunnerHooks& hooks) {
+    Executor exec;
+    // Declared after the executor so that it dies first.
+    std::shared_ptr<void> bindings = hooks.bind ? hooks.bind(exec) : nullptr;
+    exec.registerRoutine("Writeln", [](NativeCall& c) {
+        std::string s = toUtf8(c.strArg(0));
+        s += '\n';
+        std::fwrite(s.data(), 1, s.size(), stdout);
+    });
+    if (hooks.bindLate) hooks.bindLate(exec);
+    if (!exec.load(std::move(program))) {
+        std::fprintf(stderr, "%s\n", toUtf8(exec.lastError().format()).c_str());
+        return 2;
+    }
+    if (!exec.run()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", toUtf8(exec.lastError().format()).c_str());
+        return 2;
+    }
+    return 0;
+}
+
+// Compiled code read from a file: a damaged or foreign file ends with one
+// line naming what is wrong.
+int runCompiled(const char* name, const std::string& bytes, const RunnerHooks& hooks, bool list) {
+    std::string error;
+    std::shared_ptr<Program> program = CompiledCode::read(bytes, &error);
+    if (!program) {
+        std::fprintf(stderr, "ksrun: %s: %s\n", name, toUtf8(error).c_str());
+        return 1;
+    }
+    if (list) {
+        std::fputs(listProgram(*program).c_str(), stdout);
+        return 0;
+    }
+    return runProgram(program, hooks);
+}
+
+} // namespace
+
 int runnerMain(int argc, char** argv, const RunnerHooks& hooks, const char* usage) {
-    bool list = argc == 3 && std::string(argv[1]) == "-l";
-    if (argc != 2 && !list) {
+    bool list = false;
+    const char* input = nullptr;
+    const char* output = nullptr; // -c FILE -o OUT: write compiled code
+    bool compileOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "-l") {
+            list = true;
+        } else if (a == "-c" && i + 1 < argc && !input) {
+            compileOnly = true;
+            input = argv[++i];
+        } else if (a == "-o" && i + 1 < argc && !output) {
+            output = argv[++i];
+        } else if (a.empty() || a[0] == '-' || input) {
+            input = nullptr;
+            break;
+        } else {
+            input = argv[i];
+        }
+    }
+    if (!input || compileOnly != (output != nullptr) || (compileOnly && list)) {
         std::fprintf(stderr, "usage: %s\n", usage);
         return 1;
     }
-    std::filesystem::path file = argv[argc - 1];
+    std::filesystem::path file = input;
     std::string source;
     if (!readFile(file, source)) {
-        std::fprintf(stderr, "ksrun: cannot read %s\n", argv[argc - 1]);
+        std::fprintf(stderr, "ksrun: cannot read %s\n", input);
         return 1;
+    }
+    if (CompiledCode::isCompiledCode(source)) {
+        if (compileOnly) {
+            std::fprintf(stderr, "ksrun: %s is compiled code already\n", input);
+            return 1;
+        }
+        return runCompiled(input, source, hooks, list);
     }
     pascal::Compiler compiler;
     auto& o = compiler.options();
@@ -77,25 +147,18 @@ int runnerMain(int argc, char** argv, const RunnerHooks& hooks, const char* usag
         std::fputs(pascal::listProgram(*program).c_str(), stdout);
         return 0;
     }
-    pascal::Executor exec;
-    // Declared after the executor so that it dies first.
-    std::shared_ptr<void> bindings = hooks.bind ? hooks.bind(exec) : nullptr;
-    exec.registerRoutine("Writeln", [](pascal::NativeCall& c) {
-        std::string s = toUtf8(c.strArg(0));
-        s += '\n';
-        std::fwrite(s.data(), 1, s.size(), stdout);
-    });
-    if (hooks.bindLate) hooks.bindLate(exec);
-    if (!exec.load(program)) {
-        std::fprintf(stderr, "%s\n", toUtf8(exec.lastError().format()).c_str());
-        return 2;
+    if (compileOnly) {
+        std::ofstream out(output, std::ios::binary | std::ios::trunc);
+        std::string bytes = CompiledCode::write(*program);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "ksrun: cannot write %s\n", output);
+            return 1;
+        }
+        return 0;
     }
-    if (!exec.run()) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s\n", toUtf8(exec.lastError().format()).c_str());
-        return 2;
-    }
-    return 0;
+    return runProgram(program, hooks);
 }
 
 } // namespace pascal

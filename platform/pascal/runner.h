@@ -22,10 +22,13 @@ struct RunnerHooks {
     std::function<void(Executor&)> bindLate;
 };
 
-// ksrun [-l] FILE. Program output goes to stdout, compiler messages and
-// run-time errors to stderr (as UTF-8). Returns the exit code: 0 on success,
-// 1 on a compile error (or bad usage), 2 on a run-time error. With -l the
-// compiled code is listed instead of run. `usage` names the tool's options.
+// ksrun [-l] FILE, or ksrun -c FILE -o OUT.ksc. Program output goes to
+// stdout, compiler messages and run-time errors to stderr (as UTF-8).
+// Returns the exit code: 0 on success, 1 on a compile error (or bad usage,
+// or a damaged or foreign compiled-code file), 2 on a run-time error. A FILE
+// that starts with the compiled-code magic is loaded as compiled code
+// instead of compiled. With -l the compiled code is listed instead of run;
+// -c FILE -o OUT writes it to OUT. `usage` names the tool's options.
 int runnerMain(int argc, char** argv, const RunnerHooks& hooks, const char* usage);
 
 } // namespace pascal

@@ -93,6 +93,9 @@ public:
     void add(Symbol* s) { names_[s->key] = s; }
     void addImport(Scope* s) { imports_.push_back(s); }
     Scope* parent() const { return parent_; }
+    // The names declared here and the scopes of the used units (listers).
+    const std::unordered_map<std::string, Symbol*>& names() const { return names_; }
+    const std::vector<Scope*>& imports() const { return imports_; }
 
 private:
     Scope* parent_;

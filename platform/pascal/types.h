@@ -126,6 +126,9 @@ public:
     void layoutRecord(Type* rec); // computes field offsets, size, alignment, managed
 
     const std::vector<std::unique_ptr<Type>>& all() const { return types_; }
+    // Every signature and class of the table (compiled-code files write them).
+    const std::vector<std::unique_ptr<Signature>>& allSignatures() const { return sigs_; }
+    const std::vector<std::unique_ptr<ClassInfo>>& allClasses() const { return classes_; }
 
 private:
     std::vector<std::unique_ptr<Type>> types_;

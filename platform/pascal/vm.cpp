@@ -296,7 +296,7 @@ bool Executor::call(int funcIndex, const std::vector<Slot>& args, Slot* result) 
     if (!prog_ || funcIndex < 0 || size_t(funcIndex) >= prog_->funcs.size()) return false;
     const Function& fn = prog_->funcs[size_t(funcIndex)];
     // Nested routines need the frame of the routine around them.
-    if (args.size() != size_t(fn.numArgs) || fn.level >= 2) {
+    if (args.size() != size_t(fn.numArgs) || fn.level >= 2 || fn.code.empty()) {
         error_ = RuntimeError{};
         error_.message = "Cannot call routine " + fn.name + " from the host";
         return false;
@@ -1422,7 +1422,7 @@ L_CALLP : {
         KS_THROW("EAccessViolation", "Access violation: nil procedure called",
                  erNullPointerException);
     const Function& fn = prog_->funcs[size_t(fi)];
-    if (fn.numArgs != n)
+    if (fn.numArgs != n || fn.code.empty())
         KS_THROW("EAccessViolation", "Access violation: bad procedural value",
                  erNullPointerException);
     Slot args[256];
@@ -1614,6 +1614,10 @@ L_ENDFIN : {
         ++ip;
         KS_NEXT();
     }
+    // Compiled code read from a file is verified; this bound keeps a forged
+    // pending target inside the routine all the same.
+    if (v < 0 || v >= int64_t(frames_.back().fn->code.size()))
+        KS_THROW("EAccessViolation", "Access violation: bad finally target", erInternalError);
     ip = code + v;
     KS_ABORTCHECK();
     KS_NEXT();

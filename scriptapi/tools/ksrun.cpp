@@ -1,7 +1,9 @@
-// ksrun [--bare] [-l] FILE: compiles and runs a script from the command line
+// ksrun [--bare] [-l] FILE: compiles and runs a script (or loads and runs
+// compiled code) from the command line
 // with every import plug-in built so far declared and bound in the host's
 // place order, so a script gives the same results here as under the host.
-// --bare leaves the plug-ins out and runs the language alone.
+// --bare leaves the plug-ins out and runs the language alone; -c FILE -o OUT
+// writes the compiled code instead of running it.
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
 #include "platform/pascal/importset.h"
@@ -17,7 +19,7 @@ int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     bool bare = args.size() > 1 && std::strcmp(args[1], "--bare") == 0;
     if (bare) args.erase(args.begin() + 1);
-    const char* usage = "ksrun [--bare] [-l] FILE";
+    const char* usage = "ksrun [--bare] [-l] FILE | ksrun [--bare] -c FILE -o OUT.ksc";
     if (bare) return pascal::runnerMain(int(args.size()), args.data(), {}, usage);
 
     pascal::ImportSet plugins(scriptapi::platformPlugins());

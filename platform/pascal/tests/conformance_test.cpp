@@ -6,9 +6,12 @@
 //   // expect runtime error: <message as formatted>
 //   // expect message: <a warning or hint as formatted>
 // (a script without "expect message" lines does not check its warnings).
-// Scripts run in-process with Writeln and the toy class family bound.
+// Scripts run in-process with Writeln and the toy class family bound. Every
+// script that compiles runs a second time from its compiled code written
+// out and read back, and must give the same outcome.
 #include "toyclasses.h"
 
+#include "platform/pascal/compiledcode.h"
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
 
@@ -76,7 +79,24 @@ struct Outcome {
     std::vector<std::string> messages;
 };
 
-Outcome runScript(const fs::path& file) {
+void execute(const std::shared_ptr<const pascal::Program>& program, Outcome& o) {
+    toy::Objects objects;
+    pascal::Executor exec;
+    exec.hostData = &o;
+    exec.registerRoutine("Writeln", [](pascal::NativeCall& c) {
+        static_cast<Outcome*>(c.exec->hostData)->out.emplace_back(c.strArg(0));
+    });
+    toy::bind(exec, objects);
+    if (!exec.load(program) || !exec.run()) {
+        o.exitCode = 2;
+        o.err = exec.lastError().format();
+    }
+}
+
+// The outcome of the compiled program and, in *reloaded, of the same
+// program written as compiled code and read back (empty when it does not
+// compile).
+Outcome runScript(const fs::path& file, Outcome* reloaded) {
     Outcome o;
     pascal::Compiler compiler;
     auto& opt = compiler.options();
@@ -109,17 +129,22 @@ Outcome runScript(const fs::path& file) {
         o.exitCode = 1;
         return o;
     }
-    toy::Objects objects;
-    pascal::Executor exec;
-    exec.hostData = &o;
-    exec.registerRoutine("Writeln", [](pascal::NativeCall& c) {
-        static_cast<Outcome*>(c.exec->hostData)->out.emplace_back(c.strArg(0));
-    });
-    toy::bind(exec, objects);
-    if (!exec.load(program) || !exec.run()) {
-        o.exitCode = 2;
-        o.err = exec.lastError().format();
+    execute(program, o);
+    std::string bytes = pascal::CompiledCode::write(*program);
+    std::string error;
+    auto again = pascal::CompiledCode::read(bytes, &error);
+    if (!again) {
+        reloaded->exitCode = 3;
+        reloaded->err = error;
+        return o;
     }
+    // Reading loses nothing: the program read back writes the same bytes.
+    if (pascal::CompiledCode::write(*again) != bytes) {
+        reloaded->exitCode = 3;
+        reloaded->err = "compiled code read back writes different bytes";
+        return o;
+    }
+    execute(again, *reloaded);
     return o;
 }
 
@@ -147,7 +172,8 @@ TEST(Conformance, Scripts) {
         if (std::getenv("KS_VERBOSE")) std::fprintf(stderr, "%s\n", rel.c_str());
         fs::path file = fs::path(KS_PASCAL_SCRIPTS) / rel;
         Expect ex = parseExpect(readFile(file));
-        Outcome o = runScript(file);
+        Outcome reloaded;
+        Outcome o = runScript(file, &reloaded);
         int want = !ex.compileError.empty() ? 1 : !ex.runtimeError.empty() ? 2 : 0;
         EXPECT_EQ(o.exitCode, want) << o.err;
         if (want == 1) {
@@ -157,6 +183,12 @@ TEST(Conformance, Scripts) {
         }
         EXPECT_EQ(o.out, ex.lines);
         if (!ex.messages.empty()) EXPECT_EQ(o.messages, ex.messages);
+        if (o.exitCode != 1) {
+            SCOPED_TRACE("from compiled code");
+            EXPECT_EQ(reloaded.exitCode, o.exitCode) << reloaded.err;
+            EXPECT_EQ(reloaded.err, o.err);
+            EXPECT_EQ(reloaded.out, o.out);
+        }
     }
 }
 

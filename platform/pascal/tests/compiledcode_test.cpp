@@ -1,0 +1,292 @@
+// Compiled-code files: what survives the round trip, and how damaged files
+// are refused (one line naming what is wrong, never a crash).
+#include "platform/pascal/compiledcode.h"
+#include "platform/pascal/compiler.h"
+#include "platform/pascal/executor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using pascal::CompiledCode;
+using pascal::Op;
+using pascal::Program;
+
+const char* const kSource = R"(
+function Beep(F: Integer): Boolean; external 'Beep@kernel32.dll stdcall';
+type TPair = record A: Integer; S: string; end;
+var P: TPair;
+function Twice(N: Integer): Integer;
+begin
+  Result := N * 2;
+end;
+begin
+  try
+    P.S := 'x' + IntToStr(Twice(3));
+    if Beep(1) then Writeln(P.S);
+  finally
+    Writeln('done');
+  end;
+end.)";
+
+std::shared_ptr<Program> compileSample() {
+    pascal::Compiler c;
+    auto& o = c.options();
+    o.allowNoBegin = o.allowUnit = o.allowNoEnd = o.booleanShortCircuit = true;
+    c.declareRoutine("procedure Writeln(const S: string)");
+    c.setExternalHandler([](const std::string&, const pascal::Signature&, const std::string& text,
+                            std::string& importText, std::string&) {
+        importText = "dll:" + text;
+        return true;
+    });
+    auto p = c.compile("sample.pas", kSource);
+    if (!p) ADD_FAILURE() << c.messages().front().format();
+    return p;
+}
+
+struct Log {
+    std::vector<std::string> lines;
+    std::string importText;
+};
+
+std::vector<std::string> run(std::shared_ptr<const Program> p) {
+    Log log;
+    pascal::Executor e;
+    e.registerRoutine(
+        "Writeln",
+        [](pascal::NativeCall& c) { static_cast<Log*>(c.data)->lines.emplace_back(c.strArg(0)); },
+        &log);
+    e.registerRoutine("Beep", [](pascal::NativeCall& n) { n.returnBool(n.intArg(0) == 1); });
+    if (!e.load(std::move(p)) || !e.run()) log.lines.push_back(e.lastError().format());
+    return log.lines;
+}
+
+std::string readError(const std::string& bytes, bool checksum = true) {
+    std::string error;
+    CompiledCode::ReadOptions o;
+    o.checkChecksum = checksum;
+    auto p = CompiledCode::read(bytes, &error, o);
+    return p ? std::string("(read)") : error;
+}
+
+pascal::Function& mainOf(Program& p) {
+    return p.funcs[size_t(p.mainFunc)];
+}
+
+// The first instruction of the main body with this opcode.
+pascal::Instr& first(Program& p, Op op) {
+    for (auto& in : mainOf(p).code)
+        if (in.op == op) return in;
+    ADD_FAILURE() << "no " << pascal::opInfo(op).name;
+    static pascal::Instr none{};
+    return none;
+}
+
+TEST(CompiledCode, RoundTripRunsTheSameAndKeepsImportTexts) {
+    auto p = compileSample();
+    ASSERT_TRUE(p);
+    std::string bytes = CompiledCode::write(*p);
+    EXPECT_TRUE(CompiledCode::isCompiledCode(bytes));
+    std::string error;
+    auto again = CompiledCode::read(bytes, &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(run(again), run(p));
+    EXPECT_EQ(run(again), (std::vector<std::string>{"x6", "done"}));
+    // The opaque import text reaches the loaded program for a load handler.
+    bool found = false;
+    for (const auto& imp : again->imports)
+        if (imp.kind == pascal::ImportKind::External)
+            found = imp.text == "dll:Beep@kernel32.dll stdcall";
+    EXPECT_TRUE(found);
+    ASSERT_EQ(again->modules, p->modules);
+}
+
+TEST(CompiledCode, DamagedFilesAreRefusedWithTheirFault) {
+    auto p = compileSample();
+    ASSERT_TRUE(p);
+    const std::string good = CompiledCode::write(*p);
+    auto patched = [&](size_t at, char v) {
+        std::string s = good;
+        s[at] = v;
+        return s;
+    };
+    struct Case {
+        std::string bytes;
+        std::string error;
+    } cases[] = {
+        {"program Hello; begin end.", "Invalid compiled code: not a compiled-code file"},
+        {good.substr(0, 6), "Invalid compiled code: the header is truncated"},
+        {patched(4, 9), "Invalid compiled code: version 9 is not supported (this engine reads 1)"},
+        {good + "x", "Invalid compiled code: the file is " + std::to_string(good.size() + 1) +
+                         " bytes, the header says " + std::to_string(good.size())},
+        {patched(good.size() / 2, char(good[good.size() / 2] ^ 0x55)),
+         "Invalid compiled code: checksum mismatch (the file is damaged)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readError(c.bytes), c.error);
+}
+
+// Faults behind a good checksum: a program damaged in memory and written out
+// as it is must be refused by the verifier, naming the fault.
+TEST(CompiledCode, VerifierNamesWhatIsWrong) {
+    struct Case {
+        const char* what;
+        std::function<void(Program&)> damage;
+        std::string error;
+    } cases[] = {
+        {"register", [](Program& p) { first(p, Op::CALL).a = 60000; },
+         "register 60000 out of range"},
+        {"opcode", [](Program& p) { mainOf(p).code[1].op = Op(999); }, "unknown opcode 999"},
+        {"jump", [](Program& p) { first(p, Op::JMP) = pascal::makeABx(Op::JMP, 0, 100000); },
+         "jump target 100000 is not an instruction"},
+        {"string",
+         [](Program& p) {
+             auto& in = first(p, Op::LOADSTR);
+             in = pascal::makeABx(Op::LOADSTR, in.a, 5000);
+         },
+         "string 5000 out of range"},
+        {"routine", [](Program& p) { first(p, Op::CALL).b = 9999; }, "routine 9999 out of range"},
+        {"import", [](Program& p) { first(p, Op::CALLN).b = 9999; }, "import 9999 out of range"},
+        {"argument count", [](Program& p) { first(p, Op::CALL).c = 0; },
+         "argument count does not match the routine"},
+        {"handler", [](Program& p) { mainOf(p).handlers.at(0).end = 1000000; },
+         "bad guarded range of a handler"},
+        {"positions", [](Program& p) { mainOf(p).pos.pop_back(); },
+         "debug positions do not match the code"},
+        {"end of code",
+         [](Program& p) {
+             auto& f = p.funcs[size_t(p.mainFunc)];
+             f.code.back() = pascal::makeABC(Op::NOP, 0, 0, 0);
+         },
+         "the code runs past its end"},
+        {"finally target",
+         [](Program& p) {
+             auto& f = mainOf(p);
+             int reg = f.handlers.at(0).reg;
+             for (auto& in : f.code)
+                 if (in.op == Op::LOADI && in.a == reg)
+                     in = pascal::makeABx(Op::LOADI, in.a, 99999);
+         },
+         "jump target 99999 is not an instruction"},
+        {"field",
+         [](Program& p) {
+             for (auto& t : p.types->all())
+                 if (t->kind == pascal::TK::Record) t->fields[1].offset = 100;
+         },
+         "field outside the record"},
+        {"counted field",
+         [](Program& p) {
+             for (auto& t : p.types->all())
+                 if (t->kind == pascal::TK::Record) t->managed = false;
+         },
+         "holds counted references but is not marked so"},
+        {"cycle",
+         [](Program& p) {
+             for (auto& t : p.types->all())
+                 if (t->kind == pascal::TK::Record) {
+                     t->fields[0].type = t.get();
+                     t->fields[0].offset = 0;
+                     t->fields.resize(1);
+                 }
+         },
+         "contains itself"},
+        {"global", [](Program& p) { p.globalManaged.at(0).offset = 1 << 20; },
+         "a managed global lies outside the global data"},
+        {"main body", [](Program& p) { p.mainFunc = 999; }, "the main body out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto p = compileSample();
+        ASSERT_TRUE(p);
+        c.damage(*p);
+        std::string error = readError(CompiledCode::write(*p));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+// Any cut or any changed byte ends in an error or a program, never a
+// crash; the checksum is off so the damage reaches the structure checks.
+TEST(CompiledCode, EveryCutAndFlippedByteIsSurvived) {
+    auto p = compileSample();
+    ASSERT_TRUE(p);
+    const std::string good = CompiledCode::write(*p);
+    for (size_t n = 16; n < good.size(); n += 7) {
+        std::string s = good.substr(0, n);
+        uint32_t size = uint32_t(n - 16);
+        for (int i = 0; i < 4; ++i)
+            s[8 + size_t(i)] = char(uint8_t(size >> (8 * i)));
+        EXPECT_NE(readError(s, false), "(read)") << n;
+    }
+    for (size_t at = 16; at < good.size(); at += 3) {
+        std::string s = good;
+        s[at] = char(s[at] ^ 0xA5);
+        readError(s, false);
+    }
+}
+
+struct Ran {
+    int rc = -1;
+    std::string out, err;
+};
+
+Ran ksrun(const std::string& args, const std::filesystem::path& dir) {
+    std::string cmd = std::string(KS_KSRUN) + " " + args + " >" + (dir / "out").string() + " 2>" +
+                      (dir / "err").string();
+    Ran r;
+    int rc = std::system(cmd.c_str());
+    r.rc = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    for (auto [name, dst] : {std::pair{"out", &r.out}, std::pair{"err", &r.err}}) {
+        std::ifstream in(dir / name);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        *dst = ss.str();
+    }
+    return r;
+}
+
+// ksrun -c/-o writes compiled code; ksrun loads it by its magic after
+// binding the plug-ins; a damaged file ends with exit code 1 and one line.
+TEST(CompiledCode, KsrunWritesLoadsAndRefusesCompiledCode) {
+    auto dir = std::filesystem::temp_directory_path() / ("ksc-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "t.pas") << "var L: TStringList;\nbegin\n  L := TStringList.Create;\n"
+                                    "  L.Add('b'); L.Add('a'); L.Sort;\n  Writeln(L.CommaText);\n"
+                                    "  L.Free;\nend.";
+    std::string src = (dir / "t.pas").string(), ksc = (dir / "t.ksc").string();
+    Ran w = ksrun("-c " + src + " -o " + ksc, dir);
+    EXPECT_EQ(w.rc, 0) << w.err;
+    Ran r = ksrun(ksc, dir);
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out, "a,b\n");
+    // Without the plug-ins the load fails before anything runs.
+    Ran bare = ksrun("--bare " + ksc, dir);
+    EXPECT_EQ(bare.rc, 2);
+    EXPECT_EQ(bare.err, "[Runtime error] Cannot Import TOBJECT.CREATE\n");
+    std::string bytes;
+    {
+        std::ifstream in(ksc, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        bytes = ss.str();
+    }
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+    std::ofstream(ksc, std::ios::binary | std::ios::trunc) << bytes;
+    Ran d = ksrun(ksc, dir);
+    EXPECT_EQ(d.rc, 1);
+    EXPECT_EQ(d.err, "ksrun: " + ksc +
+                         ": Invalid compiled code: checksum mismatch (the file is damaged)\n");
+    EXPECT_EQ(d.out, "");
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
