@@ -1141,6 +1141,9 @@ std::shared_ptr<Program> CompiledCode::read(std::string_view bytes, std::string*
         what = "out of memory";
     }
     if (!what.empty()) {
+        // Names in the message come from the file: keep the message one line.
+        for (char& ch : what)
+            if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
         if (error) *error = "Invalid compiled code: " + what;
         return nullptr;
     }
