@@ -10,6 +10,7 @@
 #include "platform/pascal/classinfo.h"
 #include "platform/pascal/executor.h"
 #include "platform/pascal/runtime.h"
+#include "platform/pascal/verifier.h"
 
 #include <array>
 #include <cstring>
@@ -981,6 +982,8 @@ void verifyFunction(const Program& p, int fi, int maxRegs) {
                  inFrame(a.offset, a.type->size),
              "bad argument in frame data");
     CodeCheck{p, f, fi, maxRegs, {}, {}}.run();
+    std::string kinds = Verifier::checkRoutine(p, fi);
+    if (!kinds.empty()) bad(kinds);
 }
 
 void verifyProgram(const Program& p) {

@@ -214,6 +214,46 @@ TEST(CompiledCode, VerifierNamesWhatIsWrong) {
     }
 }
 
+// What registers hold: code that passes the structure checks but uses a
+// register against its kind, or memory against its layout, is refused.
+TEST(CompiledCode, KindVerifierRefusesMisusedRegisters) {
+    struct Case {
+        const char* what;
+        std::function<void(Program&)> damage;
+        std::string error;
+    } cases[] = {
+        {"integer as address",
+         [](Program& p) {
+             auto& in = first(p, Op::ADDR_G);
+             in = pascal::makeABx(Op::LOADI, in.a, 64);
+         },
+         "holds no address"},
+        {"plain bits over a string", [](Program& p) { first(p, Op::ST_R).op = Op::ST_64; },
+         "stores plain bits over a managed value"},
+        {"reference off its slot", [](Program& p) { first(p, Op::ST_R).c -= 4; },
+         "no counted reference at that offset"},
+        {"8-bit string as UTF-16", [](Program& p) { first(p, Op::CAT_S).op = Op::CAT_W; },
+         "does not hold a UTF-16 string"},
+        {"past the globals",
+         [](Program& p) {
+             auto& in = first(p, Op::ST_R);
+             in.op = Op::LD_64;
+             std::swap(in.a, in.b);
+             in.c = 4096;
+         },
+         "outside the global data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto p = compileSample();
+        ASSERT_TRUE(p);
+        c.damage(*p);
+        std::string error = readError(CompiledCode::write(*p));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
 // Any cut or any changed byte ends in an error or a program, never a
 // crash; the checksum is off so the damage reaches the structure checks.
 TEST(CompiledCode, EveryCutAndFlippedByteIsSurvived) {

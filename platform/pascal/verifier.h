@@ -1,0 +1,22 @@
+#pragma once
+// Register-kind verifier for compiled code: proves, by abstract
+// interpretation over each routine, that registers are used by what they
+// hold (counted references only by the reference instructions, addresses
+// only by memory instructions) and that memory instructions on frame,
+// global and constant data stay within it and respect its managed slots.
+// Runs after the structure checks of compiledcode.cpp (registers, jumps,
+// indexes and extension words are already known to be in range).
+
+#include "platform/pascal/program.h"
+
+#include <string>
+
+namespace pascal {
+
+class Verifier {
+public:
+    // Empty when routine fi of p passes; else what is wrong, one line.
+    static std::string checkRoutine(const Program& p, int fi);
+};
+
+} // namespace pascal
