@@ -10,23 +10,8 @@ namespace pascal {
 
 namespace {
 
-std::string paramsText(const Signature* sig) {
-    if (!sig || sig->params.empty()) return {};
-    std::string s = "(";
-    for (size_t i = 0; i < sig->params.size(); ++i) {
-        const Param& p = sig->params[i];
-        if (i) s += "; ";
-        if (p.mode == ParamMode::Const) s += "const ";
-        if (p.mode == ParamMode::Var) s += "var ";
-        if (p.mode == ParamMode::Out) s += "out ";
-        s += p.name;
-        if (p.type) s += ": " + typeName(p.type);
-    }
-    return s + ")";
-}
-
 std::string headingText(const char* word, const std::string& name, const Signature* sig) {
-    std::string s = std::string(word) + " " + name + paramsText(sig);
+    std::string s = std::string(word) + " " + name + parameterListText(sig);
     if (sig && sig->result && std::string(word) == "function") s += ": " + typeName(sig->result);
     return s;
 }
@@ -88,7 +73,7 @@ std::string typeText(const Symbol& s) {
     case TK::Proc:
     case TK::Method:
         return d + " = " + (t->sig && t->sig->result ? "function" : "procedure") +
-               paramsText(t->sig) +
+               parameterListText(t->sig) +
                (t->sig && t->sig->result ? ": " + typeName(t->sig->result) : "") +
                (t->kind == TK::Method ? " of object" : "");
     default:

@@ -62,20 +62,7 @@ const char* importKindWord(ImportKind k) {
 
 std::string signatureText(const Signature* sig) {
     if (!sig) return {};
-    std::string s;
-    if (!sig->params.empty()) {
-        s += "(";
-        for (size_t i = 0; i < sig->params.size(); ++i) {
-            const Param& p = sig->params[i];
-            if (i) s += "; ";
-            if (p.mode == ParamMode::Const) s += "const ";
-            if (p.mode == ParamMode::Var) s += "var ";
-            if (p.mode == ParamMode::Out) s += "out ";
-            s += p.name;
-            if (p.type) s += ": " + typeName(p.type);
-        }
-        s += ")";
-    }
+    std::string s = parameterListText(sig);
     if (sig->result) s += ": " + typeName(sig->result);
     return s;
 }

@@ -194,6 +194,21 @@ void TypeTable::layoutRecord(Type* rec) {
     rec->managed = managed;
 }
 
+std::string parameterListText(const Signature* sig) {
+    if (!sig || sig->params.empty()) return {};
+    std::string s = "(";
+    for (size_t i = 0; i < sig->params.size(); ++i) {
+        const Param& p = sig->params[i];
+        if (i) s += "; ";
+        if (p.mode == ParamMode::Const) s += "const ";
+        if (p.mode == ParamMode::Var) s += "var ";
+        if (p.mode == ParamMode::Out) s += "out ";
+        s += p.name;
+        if (p.type) s += ": " + typeName(p.type);
+    }
+    return s + ")";
+}
+
 std::string typeName(const Type* t) {
     if (!t) return "untyped";
     if (!t->name.empty()) return t->name;

@@ -138,6 +138,9 @@ private:
 
 // Readable name of a type for messages.
 std::string typeName(const Type* t);
+// A signature's parameter list as declared, "(const S: string; var N: Integer)",
+// or "" without parameters.
+std::string parameterListText(const Signature* sig);
 
 // True when values of a and b have the same layout and meaning (aliases).
 bool sameType(const Type* a, const Type* b);
