@@ -173,13 +173,19 @@ public:
         }
         // Entry: zeroed registers, arguments and the result slot from the
         // caller, frame registers pointing into the frame data.
+        // Every call site is checked against the argument slots, so the
+        // routine may start from them; R[0] is the caller's place for an
+        // aggregate result, zero otherwise.
         std::vector<Val> entry(nregs_, Val{K::Nil, 0});
-        for (int r = 0; r <= f_.numArgs && size_t(r) < nregs_; ++r)
-            entry[size_t(r)] = {K::Top, 0};
+        if (f_.resultKind == RegKind::Agg && f_.resultType) entry[0] = {K::AddrAny, 0};
+        for (size_t k = 0; k < f_.argSlots.size() && k + 1 < nregs_; ++k)
+            entry[k + 1] = argEntry(f_.argSlots[k]);
         for (const auto& fr : f_.frameRegs)
             entry[size_t(fr.first)] = {K::AddrF, fr.second};
         for (const auto& ca : f_.copyArgs)
             entry[size_t(ca.reg)] = {K::AddrF, ca.offset};
+        for (const auto& sa : f_.spillArgs)
+            entry[size_t(sa.reg)] = {K::AddrF, sa.offset};
         for (size_t r = 0; r < nregs_; ++r)
             if (pinned_[r]) entry[r] = {K::Top, 0};
         leader_.assign(n, false);
@@ -360,6 +366,43 @@ private:
         std::sort(want.begin(), want.end(),
                   [](const Slice& a, const Slice& b) { return a.start < b.start; });
         if (want != have) fail("the managed parts of type " + t->name + " do not match its data");
+    }
+
+    Val argEntry(const Function::ArgSlot& a) const {
+        switch (a.kind) {
+        case Function::ArgKind::Plain:
+            return {K::Scalar, 0};
+        case Function::ArgKind::Ref:
+            return refOf(a.type);
+        default:
+            return {K::AddrAny, 0};
+        }
+    }
+
+    // An argument register at a call of a script routine against the slot
+    // the callee starts from.
+    void argument(const std::vector<Val>& s, unsigned r, const Function::ArgSlot& a, int k) const {
+        Val v = s[r];
+        switch (a.kind) {
+        case Function::ArgKind::Plain:
+            return; // plain bits: anything is harmless
+        case Function::ArgKind::Ref: {
+            Val want = refOf(a.type);
+            if (v.k == K::Top) return;
+            needRef(s, r, want.k == K::RefMix ? K::RefAny : want.k);
+            if (want.k == K::RefA && v.k == K::RefA && v.aux != want.aux && !sameArray(v.aux, want.aux))
+                fail("argument " + std::to_string(k + 1) + " is a dynamic array of another type");
+            return;
+        }
+        default:
+            if (!(v.k == K::Word || isAddr(v.k) || v.k == K::Top))
+                fail("argument " + std::to_string(k + 1) + " is no address (" + kindName(v.k) + ")");
+            // Open arrays arrive as a descriptor the caller builds, not as
+            // data of the parameter's type.
+            if (a.type && a.type->kind != TK::OpenArray && a.type->kind != TK::ArrayOfConst)
+                aggregate(s, r, a.type, false);
+            return;
+        }
     }
 
     Val refOf(const Type* t) const {
@@ -677,7 +720,20 @@ private:
                     fail("argument " + std::to_string(ca.reg) + " is no address");
                 aggregate(s, argReg(in, ca.reg - 1), ca.type, false);
             }
+            for (size_t k = 0; k < callee.argSlots.size(); ++k)
+                argument(s, argReg(in, int(k)), callee.argSlots[k], int(k));
             if (callee.retMode == 2) releasesOld(s, in.a);
+            if (callee.resultType && callee.resultKind == RegKind::Agg) {
+                Val v = s[in.a];
+                if (!(v.k == K::Word || isAddr(v.k) || v.k == K::Top))
+                    fail("the result place is no address");
+                aggregate(s, in.a, callee.resultType, true);
+                return;
+            }
+            if (callee.resultType)
+                set(s, in.a,
+                    callee.resultKind == RegKind::Ref ? refOf(callee.resultType) : Val{K::Scalar, 0});
+            return;
         }
         set(s, in.a, {K::Top, 0});
     }
