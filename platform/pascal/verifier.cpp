@@ -735,7 +735,56 @@ private:
                     callee.resultKind == RegKind::Ref ? refOf(callee.resultType) : Val{K::Scalar, 0});
             return;
         }
+        if (in.op == Op::CALLN || in.op == Op::CALLI) {
+            native(in, s, p_.imports[in.b]);
+            return;
+        }
         set(s, in.a, {K::Top, 0});
+    }
+
+    // A native reads its arguments and writes its result by the import's
+    // declaration: [object,] parameters [, one type slot per untyped one].
+    void native(const Instr& in, std::vector<Val>& s, const Import& imp) {
+        bool self = in.op == Op::CALLI || imp.kind == ImportKind::Method ||
+                    imp.kind == ImportKind::Constructor;
+        bool plain = imp.kind == ImportKind::Routine || imp.kind == ImportKind::External || self;
+        if (in.op == Op::CALLI) needRef(s, argReg(in, 0));
+        if (plain && imp.sig) {
+            int k = self ? 1 : 0;
+            for (const Param& q : imp.sig->params) {
+                if (k >= in.c) break;
+                RegKind rk = q.type ? q.type->regKind() : RegKind::Agg;
+                Function::ArgSlot a{q.byRef() || rk == RegKind::Agg ? Function::ArgKind::Addr
+                                    : rk == RegKind::Ref            ? Function::ArgKind::Ref
+                                                                    : Function::ArgKind::Plain,
+                                    q.type};
+                argument(s, argReg(in, k), a, k);
+                ++k;
+            }
+        }
+        const Type* rt = imp.sig ? imp.sig->result : nullptr;
+        if (imp.kind == ImportKind::PropRead) rt = imp.resultType;
+        if (imp.kind == ImportKind::Constructor) {
+            set(s, in.a, {K::Scalar, 0});
+            return;
+        }
+        if (!rt) return;
+        switch (rt->regKind()) {
+        case RegKind::Scalar:
+            set(s, in.a, {K::Scalar, 0});
+            return;
+        case RegKind::Ref:
+            releasesOld(s, in.a);
+            set(s, in.a, refOf(rt));
+            return;
+        default: {
+            Val v = s[in.a];
+            if (!(v.k == K::Word || isAddr(v.k) || v.k == K::Top))
+                fail("the result place is no address");
+            aggregate(s, in.a, rt, true);
+            return;
+        }
+        }
     }
 
     const Program& p_;
