@@ -28,6 +28,7 @@
 #include "platform/pascal/runtime.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -36,13 +37,39 @@ namespace pascal {
 
 namespace {
 
-enum class K : uint8_t { Unset, Nil, Scalar, RefS, RefW, RefA, RefAny, AddrG, AddrF, AddrK, AddrAny, Word, Top, Bad, RefMix };
+enum class K : uint8_t {
+    Unset,
+    Nil,
+    Scalar,
+    RefS,
+    RefW,
+    RefA,
+    RefAny,
+    AddrG,
+    AddrF,
+    AddrK,
+    AddrAny,
+    Word,
+    Top,
+    Bad,
+    RefMix
+};
 
 const char* kindName(K k) {
-    static const char* names[] = {"unset",   "nil",           "a scalar",       "an 8-bit string",
-                                  "a UTF-16 string", "a dynamic array", "a reference",
-                                  "a global address", "a frame address", "a constant address",
-                                  "an address", "plain data", "an outside value", "conflicting values",
+    static const char* names[] = {"unset",
+                                  "nil",
+                                  "a scalar",
+                                  "an 8-bit string",
+                                  "a UTF-16 string",
+                                  "a dynamic array",
+                                  "a reference",
+                                  "a global address",
+                                  "a frame address",
+                                  "a constant address",
+                                  "an address",
+                                  "plain data",
+                                  "an outside value",
+                                  "conflicting values",
                                   "references of different kinds"};
     return names[size_t(k)];
 }
@@ -65,8 +92,12 @@ Val join(Val a, Val b) {
     if (b.k == K::Unset || a == b) return a;
     if (a.k == K::Bad || b.k == K::Bad) return {K::Bad, 0};
     if (a.k == K::Top || b.k == K::Top) return {K::Top, 0};
-    if (a.k == K::Nil && (b.k == K::Scalar || isRef(b.k))) return b;
-    if (b.k == K::Nil && (a.k == K::Scalar || isRef(a.k))) return a;
+    // A scalar's aux is a known constant (LOADI); paths that differ lose it.
+    if (a.k == K::Scalar && b.k == K::Scalar) return {K::Scalar, 0};
+    if ((a.k == K::Nil && b.k == K::Scalar) || (b.k == K::Nil && a.k == K::Scalar))
+        return {K::Scalar, 0};
+    if (a.k == K::Nil && isRef(b.k)) return b;
+    if (b.k == K::Nil && isRef(a.k)) return a;
     if (isRef(a.k) && isRef(b.k)) {
         if (a.k == K::RefAny || b.k == K::RefAny) return {K::RefAny, 0};
         return {K::RefMix, 0}; // only releasable: paths hold different kinds
@@ -166,8 +197,7 @@ public:
                 // The targets a finally block resumes at: the constant
                 // positions loaded into its register.
                 for (size_t q = 0; q < n; q += 1 + size_t(extWords(f_.code[q])))
-                    if (f_.code[q].op == Op::LOADI && f_.code[q].a == in.a &&
-                        f_.code[q].bx() > 0)
+                    if (f_.code[q].op == Op::LOADI && f_.code[q].a == in.a && f_.code[q].bx() > 0)
                         finTargets_[pc].push_back(size_t(f_.code[q].bx()));
             }
         }
@@ -336,8 +366,7 @@ private:
             }
             if (m.start >= hi) break;
             if (m.end <= lo) continue;
-            if ((acc == Access::Ref || acc == Access::Slot) && m.ref && m.start == lo &&
-                width == 8)
+            if ((acc == Access::Ref || acc == Access::Slot) && m.ref && m.start == lo && width == 8)
                 return m.ref;
             fail(acc == Access::Store ? "stores plain bits over a managed value"
                                       : "no counted reference at that offset");
@@ -390,13 +419,15 @@ private:
             Val want = refOf(a.type);
             if (v.k == K::Top) return;
             needRef(s, r, want.k == K::RefMix ? K::RefAny : want.k);
-            if (want.k == K::RefA && v.k == K::RefA && v.aux != want.aux && !sameArray(v.aux, want.aux))
+            if (want.k == K::RefA && v.k == K::RefA && v.aux != want.aux &&
+                !sameArray(v.aux, want.aux))
                 fail("argument " + std::to_string(k + 1) + " is a dynamic array of another type");
             return;
         }
         default:
             if (!(v.k == K::Word || isAddr(v.k) || v.k == K::Top))
-                fail("argument " + std::to_string(k + 1) + " is no address (" + kindName(v.k) + ")");
+                fail("argument " + std::to_string(k + 1) + " is no address (" + kindName(v.k) +
+                     ")");
             // Open arrays arrive as a descriptor the caller builds, not as
             // data of the parameter's type.
             if (a.type && a.type->kind != TK::OpenArray && a.type->kind != TK::ArrayOfConst)
@@ -608,8 +639,8 @@ private:
         case Op::DYNSTV_I32: {
             unsigned r = in.op == Op::DYNLDV_I32 ? in.b : in.a;
             const Type* t = memory(s, r, 0, 8, Access::Slot);
-            if (t && (t->kind != TK::DynArray || !t->base || t->base->size != 4 ||
-                      t->base->managed))
+            if (t &&
+                (t->kind != TK::DynArray || !t->base || t->base->size != 4 || t->base->managed))
                 fail("the slot is not an array of 32-bit values");
             if (in.op == Op::DYNLDV_I32) set(s, in.a, {K::Scalar, 0});
             return true;
@@ -624,6 +655,9 @@ private:
             return true;
         }
         case Op::NILCHK:
+            return true;
+        case Op::LOADI:
+            set(s, in.a, {K::Scalar, (int64_t(in.bx()) << 1) | 1});
             return true;
         case Op::COPY: {
             const Type* t = p_.types->all()[in.c].get();
@@ -732,14 +766,151 @@ private:
             }
             if (callee.resultType)
                 set(s, in.a,
-                    callee.resultKind == RegKind::Ref ? refOf(callee.resultType) : Val{K::Scalar, 0});
+                    callee.resultKind == RegKind::Ref ? refOf(callee.resultType)
+                                                      : Val{K::Scalar, 0});
             return;
         }
         if (in.op == Op::CALLN || in.op == Op::CALLI) {
             native(in, s, p_.imports[in.b]);
             return;
         }
+        if (in.op == Op::RTCALL) {
+            helper(in, s);
+            return;
+        }
         set(s, in.a, {K::Top, 0});
+    }
+
+    // The type a register names as a known constant (LOADI), or a failure.
+    const Type* typeArg(const std::vector<Val>& s, unsigned r) const {
+        Val v = s[r];
+        int64_t id = v.aux >> 1;
+        if (v.k != K::Scalar || !(v.aux & 1) || id < 0 || size_t(id) >= p_.types->all().size())
+            fail("register " + std::to_string(r) + " names no type");
+        return p_.types->all()[size_t(id)].get();
+    }
+    // Elements of type el where the instruction expects them of type want.
+    static bool sameElement(const Type* el, const Type* want) {
+        return el && want &&
+               (el == want || (!el->managed && !want->managed && el->size == want->size));
+    }
+    void address(const std::vector<Val>& s, unsigned r) const {
+        Val v = s[r];
+        if (!(v.k == K::Word || isAddr(v.k) || v.k == K::Top))
+            fail("register " + std::to_string(r) + " holds no address (" + kindName(v.k) + ")");
+    }
+    const Type* variantType() const {
+        for (const auto& t : p_.types->all())
+            if (t->kind == TK::Variant) return t.get();
+        fail("a variant helper in a program without variants");
+    }
+    // A runtime helper's arguments and result by its kinds in runtime.h.
+    void helper(const Instr& in, std::vector<Val>& s) {
+        const char* kinds = kRtHelpers[in.b].kinds;
+        const Type* t = nullptr; // the helper's type argument
+        for (int k = 0; k < in.c; ++k)
+            if (kinds[k] == 't') t = typeArg(s, argReg(in, k));
+        auto dynOf = [&](Val v) {
+            if (v.k == K::RefA && t && !sameElement(p_.types->all()[size_t(v.aux)]->base, t))
+                fail("the dynamic array's elements are not of the helper's type");
+        };
+        for (int k = 0; k < in.c; ++k) {
+            unsigned r = argReg(in, k);
+            switch (kinds[k]) {
+            case 's':
+                needRef(s, r, K::RefS);
+                break;
+            case 'w':
+                needRef(s, r, K::RefW);
+                break;
+            case 'd':
+                needRef(s, r, K::RefA);
+                dynOf(s[r]);
+                break;
+            case 'r':
+                needRef(s, r);
+                break;
+            case 'S':
+            case 'W':
+            case 'D': {
+                address(s, r);
+                const Type* slot = memory(s, r, 0, 8, Access::Slot);
+                if (!slot) break;
+                Val v = refOf(slot);
+                if (v.k != (kinds[k] == 'S' ? K::RefS : kinds[k] == 'W' ? K::RefW : K::RefA))
+                    fail("the slot at register " + std::to_string(r) +
+                         " is not what the helper changes");
+                dynOf(v);
+                break;
+            }
+            case 'v':
+                address(s, r);
+                aggregate(s, r, variantType(), true);
+                break;
+            case 'a':
+                address(s, r);
+                if (t && in.b == RtArrToDyn) {
+                    if (t->kind != TK::Array || !t->base)
+                        fail("the helper's type is no static array");
+                    aggregate(s, r, t, false);
+                }
+                break;
+            case 'x':
+                if (t && t->regKind() == RegKind::Ref) {
+                    Val want = refOf(t);
+                    needRef(s, r, want.k == K::RefA ? K::RefA : want.k);
+                } else if (t && t->regKind() == RegKind::Agg) {
+                    address(s, r);
+                    aggregate(s, r, t, false);
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        if ((in.b == RtSetLenD || in.b == RtCopyD || in.b == RtDeleteD || in.b == RtDynNew) &&
+            !t->size)
+            fail("dynamic array elements of no size");
+        char res = kinds[std::strlen(kinds) - 1];
+        switch (res) {
+        case '-':
+            return;
+        case 'i':
+            set(s, in.a, {K::Scalar, 0});
+            return;
+        case 'a':
+            set(s, in.a, {K::AddrAny, 0});
+            return;
+        case 'x':
+            if (t->regKind() == RegKind::Agg) {
+                address(s, in.a);
+                aggregate(s, in.a, t, true);
+                return;
+            }
+            if (t->regKind() == RegKind::Scalar) {
+                set(s, in.a, {K::Scalar, 0});
+                return;
+            }
+            releasesOld(s, in.a);
+            set(s, in.a, refOf(t));
+            return;
+        default: {
+            releasesOld(s, in.a);
+            Val v = res == 's' ? Val{K::RefS, 0} : res == 'w' ? Val{K::RefW, 0} : Val{K::RefAny, 0};
+            if (res == 'd') {
+                // The new array's type is not named: any array type whose
+                // elements are the helper's.
+                v = {K::RefAny, 0};
+                for (const auto& at : p_.types->all())
+                    if (at->kind == TK::DynArray && at->base == t) {
+                        v = {K::RefA, at->id};
+                        break;
+                    }
+            }
+            set(s, in.a, v);
+            return;
+        }
+        }
     }
 
     // A native reads its arguments and writes its result by the import's
