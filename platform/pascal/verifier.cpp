@@ -11,6 +11,10 @@
 //             the constant pool at a known byte offset (aux)
 //   AddrAny   an address the verifier cannot place (a register slot, an
 //             element, an enclosing frame, a pointer's target)
+//   AddrT     an address into a place of a known type (aux: the type id, or
+//             the size of plain data with kPlainPlace set, in the low 32
+//             bits; the byte offset in the high 32): var and aggregate
+//             parameters, an aggregate result, elements, pointer targets
 //   Word      64 plain bits loaded from data: a scalar or an address (the
 //             code generator keeps the addresses of `with` records there)
 //   Top       a value from outside the routine (arguments, call results)
@@ -52,7 +56,8 @@ enum class K : uint8_t {
     Word,
     Top,
     Bad,
-    RefMix
+    RefMix,
+    AddrT
 };
 
 const char* kindName(K k) {
@@ -70,7 +75,8 @@ const char* kindName(K k) {
                                   "plain data",
                                   "an outside value",
                                   "conflicting values",
-                                  "references of different kinds"};
+                                  "references of different kinds",
+                                  "an address of a typed place"};
     return names[size_t(k)];
 }
 
@@ -84,7 +90,7 @@ bool isRef(K k) {
     return k == K::RefS || k == K::RefW || k == K::RefA || k == K::RefAny || k == K::RefMix;
 }
 bool isAddr(K k) {
-    return k == K::AddrG || k == K::AddrF || k == K::AddrK || k == K::AddrAny;
+    return k == K::AddrG || k == K::AddrF || k == K::AddrK || k == K::AddrAny || k == K::AddrT;
 }
 
 Val join(Val a, Val b) {
@@ -207,7 +213,7 @@ public:
         // routine may start from them; R[0] is the caller's place for an
         // aggregate result, zero otherwise.
         std::vector<Val> entry(nregs_, Val{K::Nil, 0});
-        if (f_.resultKind == RegKind::Agg && f_.resultType) entry[0] = {K::AddrAny, 0};
+        if (f_.resultKind == RegKind::Agg && f_.resultType) entry[0] = typed(f_.resultType);
         for (size_t k = 0; k < f_.argSlots.size() && k + 1 < nregs_; ++k)
             entry[k + 1] = argEntry(f_.argSlots[k]);
         for (const auto& fr : f_.frameRegs)
@@ -333,8 +339,32 @@ private:
     }
 
     const Region* regionOf(const Val& v) const {
+        if (v.k == K::AddrT) {
+            uint32_t id = uint32_t(v.aux);
+            auto it = places_.find(id);
+            if (it != places_.end()) return &it->second;
+            Region r;
+            if (id & kPlainPlace) {
+                r.size = id & ~kPlainPlace;
+            } else {
+                const Type* t = p_.types->all()[id].get();
+                r.size = t->size;
+                layout(t, 0, r.managed);
+                std::sort(r.managed.begin(), r.managed.end(),
+                          [](const Slice& a, const Slice& b) { return a.start < b.start; });
+            }
+            return &places_.emplace(id, std::move(r)).first->second;
+        }
         return v.k == K::AddrG ? &globals_ : v.k == K::AddrF ? &frame_ : nullptr;
     }
+    // The byte offset of a placed address within its region.
+    static int64_t offsetOf(const Val& v) { return v.k == K::AddrT ? (v.aux >> 32) : v.aux; }
+    static Val typed(const Type* t) {
+        // Open arrays are descriptors, untyped places have no type.
+        if (!t || t->kind == TK::OpenArray || t->kind == TK::ArrayOfConst) return {K::AddrAny, 0};
+        return {K::AddrT, int64_t(uint32_t(t->id))};
+    }
+    static constexpr uint32_t kPlainPlace = 0x80000000u;
 
     enum class Access { Load, Store, Ref, Slot };
     // A memory access of width bytes at R[r] + off. Ref: a counted
@@ -352,11 +382,14 @@ private:
             return nullptr;
         }
         const Region& reg = *regionOf(v);
-        int64_t lo = v.aux + off, hi = lo + width;
+        int64_t lo = offsetOf(v) + off, hi = lo + width;
         if (lo < 0 || hi > reg.size)
             fail(std::string("accesses bytes ") + std::to_string(lo) + ".." + std::to_string(hi) +
-                 " outside the " + (v.k == K::AddrG ? "global" : "frame") + " data (" +
-                 std::to_string(reg.size) + " bytes)");
+                 " outside the " +
+                 (v.k == K::AddrG   ? "global"
+                  : v.k == K::AddrF ? "frame"
+                                    : "place's") +
+                 " data (" + std::to_string(reg.size) + " bytes)");
         for (const Slice& m : reg.managed) {
             if (acc == Access::Load) {
                 // A plain load of a whole counted slot borrows the reference.
@@ -386,7 +419,7 @@ private:
             return;
         }
         const Region& reg = *regionOf(v);
-        int64_t lo = v.aux, hi = lo + t->size;
+        int64_t lo = offsetOf(v), hi = lo + t->size;
         if (lo < 0 || hi > reg.size) fail("a value of type " + t->name + " outside its data");
         std::vector<Slice> want, have;
         layout(t, lo, want);
@@ -404,7 +437,7 @@ private:
         case Function::ArgKind::Ref:
             return refOf(a.type);
         default:
-            return {K::AddrAny, 0};
+            return typed(a.type);
         }
     }
 
@@ -598,14 +631,21 @@ private:
             return true;
         case Op::ADDR_R:
         case Op::ADDR_UP:
-        case Op::PTR_DEREF:
             set(s, in.a, {K::AddrAny, 0});
             return true;
+        case Op::PTR_DEREF: {
+            // The VM follows a pointer only to data of the type named here.
+            uint32_t want = uint32_t(ext[0].bx());
+            set(s, in.a,
+                want < p_.types->all().size() ? typed(p_.types->all()[want].get())
+                                              : Val{K::AddrAny, 0});
+            return true;
+        }
         case Op::ADDK_P: {
             Val v = s[in.a];
             if (v.k == K::Top || v.k == K::AddrAny || v.k == K::Word) return true;
             if (!isAddr(v.k)) fail("register " + std::to_string(in.a) + " holds no address");
-            v.aux += in.bx();
+            v.aux += v.k == K::AddrT ? int64_t(uint64_t(int64_t(in.bx())) << 32) : in.bx();
             set(s, in.a, v);
             return true;
         }
@@ -614,12 +654,23 @@ private:
             if (size < 0) fail("negative element size");
             // Every element the range check lets through lies in the data.
             if (count > 0) memory(s, in.b, 0, count * size, Access::Load);
+            // Elements of plain data are plain places of their size.
             set(s, in.a, {K::AddrAny, 0});
+            if (const Region* reg = regionOf(s[in.b]);
+                reg && count > 0 && size > 0 && size < kPlainPlace) {
+                int64_t lo = offsetOf(s[in.b]), hi = lo + count * size;
+                bool plain = true;
+                for (const Slice& m : reg->managed)
+                    plain = plain && (m.end <= lo || m.start >= hi);
+                if (plain) set(s, in.a, {K::AddrT, int64_t(kPlainPlace | uint32_t(size))});
+            }
             return true;
         }
         case Op::DYNIDX:
             needArray(s, in.b, ext[0].bx(), false);
-            set(s, in.a, {K::AddrAny, 0});
+            set(s, in.a,
+                s[in.b].k == K::RefA ? typed(p_.types->all()[size_t(s[in.b].aux)]->base)
+                                     : Val{K::AddrAny, 0});
             return true;
         case Op::DYNLD_I32:
             needArray(s, in.b, 4, true);
@@ -964,6 +1015,7 @@ private:
     size_t pc_ = 0;
     size_t nregs_ = 0;
     Region globals_, frame_;
+    mutable std::map<uint32_t, Region> places_; // regions of typed places
     std::vector<bool> pinned_, counted_, leader_;
     std::map<size_t, std::vector<size_t>> finTargets_;
     std::map<size_t, std::vector<Val>> states_;
