@@ -121,8 +121,10 @@ struct Slice {
     const Type* ref; // nullptr: opaque
     bool operator==(const Slice& o) const {
         return start == o.start && end == o.end && (ref == nullptr) == (o.ref == nullptr) &&
-               (!ref || ref->kind == o.ref->kind);
+               (!ref || kindOf(ref) == kindOf(o.ref));
     }
+    // A var open array is the caller's dynamic array slot.
+    static TK kindOf(const Type* t) { return t->kind == TK::OpenArray ? TK::DynArray : t->kind; }
 };
 
 void layout(const Type* t, int64_t base, std::vector<Slice>& out, int depth = 0) {
@@ -361,7 +363,7 @@ private:
     static int64_t offsetOf(const Val& v) { return v.k == K::AddrT ? (v.aux >> 32) : v.aux; }
     static Val typed(const Type* t) {
         // Open arrays are descriptors, untyped places have no type.
-        if (!t || t->kind == TK::OpenArray || t->kind == TK::ArrayOfConst) return {K::AddrAny, 0};
+        if (!t || t->kind == TK::ArrayOfConst) return {K::AddrAny, 0};
         return {K::AddrT, int64_t(uint32_t(t->id))};
     }
     static constexpr uint32_t kPlainPlace = 0x80000000u;
@@ -461,9 +463,9 @@ private:
             if (!(v.k == K::Word || isAddr(v.k) || v.k == K::Top))
                 fail("argument " + std::to_string(k + 1) + " is no address (" + kindName(v.k) +
                      ")");
-            // Open arrays arrive as a descriptor the caller builds, not as
+            // An array of const arrives as a list the caller builds, not as
             // data of the parameter's type.
-            if (a.type && a.type->kind != TK::OpenArray && a.type->kind != TK::ArrayOfConst)
+            if (a.type && a.type->kind != TK::ArrayOfConst)
                 aggregate(s, r, a.type, false);
             return;
         }
