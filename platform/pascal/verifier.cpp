@@ -347,6 +347,7 @@ private:
             if (it != places_.end()) return &it->second;
             Region r;
             if (id & kPlainPlace) {
+                // Element places are made by element(); this is plain data.
                 r.size = id & ~kPlainPlace;
             } else {
                 const Type* t = p_.types->all()[id].get();
@@ -367,6 +368,43 @@ private:
         return {K::AddrT, int64_t(uint32_t(t->id))};
     }
     static constexpr uint32_t kPlainPlace = 0x80000000u;
+    static constexpr uint32_t kElementPlace = 0x40000000u; // with kPlainPlace: made by element()
+
+    // The place of an element of count elements of size bytes at v: when
+    // every element of the range is laid out alike, a place of the first
+    // one's layout; else unknown.
+    Val element(const Val& v, int64_t count, int64_t size) const {
+        const Region* reg = regionOf(v);
+        if (!reg || count <= 0 || size <= 0 || size >= kElementPlace) return {K::AddrAny, 0};
+        int64_t lo = offsetOf(v), hi = lo + count * size;
+        Region el;
+        el.size = size;
+        size_t inside = 0;
+        for (const Slice& m : reg->managed) {
+            if (m.end <= lo || m.start >= hi) continue;
+            if (m.start < lo || m.end > hi) return {K::AddrAny, 0};
+            ++inside;
+            if (m.start - lo >= size) continue;
+            if (m.end - lo > size) return {K::AddrAny, 0};
+            el.managed.push_back({m.start - lo, m.end - lo, m.ref});
+        }
+        if (el.managed.empty()) return {K::AddrT, int64_t(kPlainPlace | uint32_t(size))};
+        if (inside != el.managed.size() * size_t(count)) return {K::AddrAny, 0};
+        for (const Slice& m : reg->managed) {
+            if (m.end <= lo || m.start >= hi) continue;
+            int64_t k = (m.start - lo) / size;
+            Slice rel{m.start - lo - k * size, m.end - lo - k * size, m.ref};
+            if (std::find(el.managed.begin(), el.managed.end(), rel) == el.managed.end())
+                return {K::AddrAny, 0};
+        }
+        for (const auto& [key, r] : places_)
+            if ((key & kElementPlace) && (key & kPlainPlace) && r.size == el.size &&
+                r.managed == el.managed)
+                return {K::AddrT, int64_t(key)};
+        uint32_t id = kPlainPlace | kElementPlace | uint32_t(places_.size());
+        places_.emplace(id, std::move(el));
+        return {K::AddrT, int64_t(id)};
+    }
 
     enum class Access { Load, Store, Ref, Slot };
     // A memory access of width bytes at R[r] + off. Ref: a counted
@@ -465,8 +503,7 @@ private:
                      ")");
             // An array of const arrives as a list the caller builds, not as
             // data of the parameter's type.
-            if (a.type && a.type->kind != TK::ArrayOfConst)
-                aggregate(s, r, a.type, false);
+            if (a.type && a.type->kind != TK::ArrayOfConst) aggregate(s, r, a.type, false);
             return;
         }
     }
@@ -656,16 +693,7 @@ private:
             if (size < 0) fail("negative element size");
             // Every element the range check lets through lies in the data.
             if (count > 0) memory(s, in.b, 0, count * size, Access::Load);
-            // Elements of plain data are plain places of their size.
-            set(s, in.a, {K::AddrAny, 0});
-            if (const Region* reg = regionOf(s[in.b]);
-                reg && count > 0 && size > 0 && size < kPlainPlace) {
-                int64_t lo = offsetOf(s[in.b]), hi = lo + count * size;
-                bool plain = true;
-                for (const Slice& m : reg->managed)
-                    plain = plain && (m.end <= lo || m.start >= hi);
-                if (plain) set(s, in.a, {K::AddrT, int64_t(kPlainPlace | uint32_t(size))});
-            }
+            set(s, in.a, element(s[in.b], count, size));
             return true;
         }
         case Op::DYNIDX:
