@@ -268,8 +268,12 @@ void CodeGen::genRoutine(Routine* r) {
         int reg = int(i) + 1;
         p->reg = reg;
         const Param& pd = sig->params[i];
+        RegKind k = p->type ? p->type->regKind() : RegKind::Agg;
+        f_->argSlots.push_back({pd.byRef() || k == RegKind::Agg ? Function::ArgKind::Addr
+                                : k == RegKind::Ref             ? Function::ArgKind::Ref
+                                                                : Function::ArgKind::Plain,
+                                p->type});
         if (pd.byRef() || !p->type) continue; // holds the caller's address
-        RegKind k = p->type->regKind();
         if (k == RegKind::Agg) {
             if (pd.mode == ParamMode::Value) {
                 int off = frameAlloc(p->type);

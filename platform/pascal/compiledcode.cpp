@@ -28,7 +28,7 @@ static_assert(sizeof(Signature) == 40, "Signature changed: update xfer(Signature
 static_assert(sizeof(ClassInfo) == 184, "ClassInfo changed: update xfer(ClassInfo)");
 static_assert(sizeof(MethodInfo) == 80, "MethodInfo changed: update xfer(ClassInfo)");
 static_assert(sizeof(PropertyInfo) == 104, "PropertyInfo changed: update xfer(ClassInfo)");
-static_assert(sizeof(Function) == 296, "Function changed: update xfer(Function) and the verifier");
+static_assert(sizeof(Function) == 320, "Function changed: update xfer(Function) and the verifier");
 static_assert(sizeof(Import) == 160, "Import changed: update xfer(Import) and the verifier");
 static_assert(sizeof(Program) == 296, "Program changed: update xferProgram and the verifier");
 static_assert(sizeof(Handler) == 24, "Handler changed: update xfer(Function)");
@@ -337,6 +337,10 @@ template <class IO> void xfer(IO& io, Function& f) {
     io.list(f.spillArgs, 12, [&](Function::MemArg& a) {
         io.i32(a.reg);
         io.i32(a.offset);
+        io.type(a.type);
+    });
+    io.list(f.argSlots, 5, [&](Function::ArgSlot& a) {
+        io.kind(a.kind, unsigned(Function::ArgKind::Addr) + 1);
         io.type(a.type);
     });
     io.kind(f.resultKind, unsigned(RegKind::Agg) + 1);
@@ -972,13 +976,22 @@ void verifyFunction(const Program& p, int fi, int maxRegs) {
         need(r >= 0 && r < f.numRegs, "bad counted register");
     for (const ManagedSlot& m : f.frameManaged)
         need(m.type && inFrame(m.offset, m.type->size), "bad managed frame slot");
+    need(f.argSlots.size() == size_t(std::max(f.numArgs, 0)), "bad argument slots");
+    using AK = Function::ArgKind;
+    for (const auto& a : f.argSlots)
+        need(a.kind == AK::Addr || (a.type && a.type->regKind() == (a.kind == AK::Ref ? RegKind::Ref
+                                                                                       : RegKind::Scalar)),
+             "bad argument slot");
+    auto argIs = [&](int r, AK k) { return r >= 1 && r <= f.numArgs && f.argSlots[size_t(r - 1)].kind == k; };
     for (int r : f.addRefArgs)
-        need(r >= 1 && r <= f.numArgs, "bad counted argument");
+        need(argIs(r, AK::Ref), "bad counted argument");
     for (const auto& a : f.copyArgs)
-        need(a.reg >= 1 && a.reg <= f.numArgs && a.type && inFrame(a.offset, a.type->size),
+        need(argIs(a.reg, AK::Addr) && a.type && f.argSlots[size_t(a.reg - 1)].type == a.type &&
+                 inFrame(a.offset, a.type->size),
              "bad copied argument");
     for (const auto& a : f.spillArgs)
-        need(a.reg >= 1 && a.reg <= f.numArgs && a.type && inFrame(a.offset, 8) &&
+        need(a.reg >= 1 && a.reg <= f.numArgs && !argIs(a.reg, AK::Addr) && a.type &&
+                 f.argSlots[size_t(a.reg - 1)].type == a.type && inFrame(a.offset, 8) &&
                  inFrame(a.offset, a.type->size),
              "bad argument in frame data");
     CodeCheck{p, f, fi, maxRegs, {}, {}}.run();

@@ -63,6 +63,15 @@ struct Function {
         const Type* type;
     };
     std::vector<MemArg> spillArgs; // scalar parameters whose address is taken
+    // What the caller puts in each argument slot (index 0: R[1]), from the
+    // parameters: the verifier starts the routine from these and checks
+    // every call site against them.
+    enum class ArgKind : uint8_t { Plain, Ref, Addr }; // Ref: of `type`; Addr: var or aggregate
+    struct ArgSlot {
+        ArgKind kind;
+        const Type* type; // nullptr: untyped var parameter
+    };
+    std::vector<ArgSlot> argSlots;
     RegKind resultKind = RegKind::Scalar;
     const Type* resultType = nullptr;
     std::vector<Handler> handlers;

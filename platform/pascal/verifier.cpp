@@ -11,6 +11,10 @@
 //             the constant pool at a known byte offset (aux)
 //   AddrAny   an address the verifier cannot place (a register slot, an
 //             element, an enclosing frame, a pointer's target)
+//   AddrT     an address into a place of a known type (aux: the type id, or
+//             the size of plain data with kPlainPlace set, in the low 32
+//             bits; the byte offset in the high 32): var and aggregate
+//             parameters, an aggregate result, elements, pointer targets
 //   Word      64 plain bits loaded from data: a scalar or an address (the
 //             code generator keeps the addresses of `with` records there)
 //   Top       a value from outside the routine (arguments, call results)
@@ -28,6 +32,7 @@
 #include "platform/pascal/runtime.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -36,14 +41,42 @@ namespace pascal {
 
 namespace {
 
-enum class K : uint8_t { Unset, Nil, Scalar, RefS, RefW, RefA, RefAny, AddrG, AddrF, AddrK, AddrAny, Word, Top, Bad, RefMix };
+enum class K : uint8_t {
+    Unset,
+    Nil,
+    Scalar,
+    RefS,
+    RefW,
+    RefA,
+    RefAny,
+    AddrG,
+    AddrF,
+    AddrK,
+    AddrAny,
+    Word,
+    Top,
+    Bad,
+    RefMix,
+    AddrT
+};
 
 const char* kindName(K k) {
-    static const char* names[] = {"unset",   "nil",           "a scalar",       "an 8-bit string",
-                                  "a UTF-16 string", "a dynamic array", "a reference",
-                                  "a global address", "a frame address", "a constant address",
-                                  "an address", "plain data", "an outside value", "conflicting values",
-                                  "references of different kinds"};
+    static const char* names[] = {"unset",
+                                  "nil",
+                                  "a scalar",
+                                  "an 8-bit string",
+                                  "a UTF-16 string",
+                                  "a dynamic array",
+                                  "a reference",
+                                  "a global address",
+                                  "a frame address",
+                                  "a constant address",
+                                  "an address",
+                                  "plain data",
+                                  "an outside value",
+                                  "conflicting values",
+                                  "references of different kinds",
+                                  "an address of a typed place"};
     return names[size_t(k)];
 }
 
@@ -57,7 +90,7 @@ bool isRef(K k) {
     return k == K::RefS || k == K::RefW || k == K::RefA || k == K::RefAny || k == K::RefMix;
 }
 bool isAddr(K k) {
-    return k == K::AddrG || k == K::AddrF || k == K::AddrK || k == K::AddrAny;
+    return k == K::AddrG || k == K::AddrF || k == K::AddrK || k == K::AddrAny || k == K::AddrT;
 }
 
 Val join(Val a, Val b) {
@@ -65,8 +98,12 @@ Val join(Val a, Val b) {
     if (b.k == K::Unset || a == b) return a;
     if (a.k == K::Bad || b.k == K::Bad) return {K::Bad, 0};
     if (a.k == K::Top || b.k == K::Top) return {K::Top, 0};
-    if (a.k == K::Nil && (b.k == K::Scalar || isRef(b.k))) return b;
-    if (b.k == K::Nil && (a.k == K::Scalar || isRef(a.k))) return a;
+    // A scalar's aux is a known constant (LOADI); paths that differ lose it.
+    if (a.k == K::Scalar && b.k == K::Scalar) return {K::Scalar, 0};
+    if ((a.k == K::Nil && b.k == K::Scalar) || (b.k == K::Nil && a.k == K::Scalar))
+        return {K::Scalar, 0};
+    if (a.k == K::Nil && isRef(b.k)) return b;
+    if (b.k == K::Nil && isRef(a.k)) return a;
     if (isRef(a.k) && isRef(b.k)) {
         if (a.k == K::RefAny || b.k == K::RefAny) return {K::RefAny, 0};
         return {K::RefMix, 0}; // only releasable: paths hold different kinds
@@ -84,8 +121,10 @@ struct Slice {
     const Type* ref; // nullptr: opaque
     bool operator==(const Slice& o) const {
         return start == o.start && end == o.end && (ref == nullptr) == (o.ref == nullptr) &&
-               (!ref || ref->kind == o.ref->kind);
+               (!ref || kindOf(ref) == kindOf(o.ref));
     }
+    // A var open array is the caller's dynamic array slot.
+    static TK kindOf(const Type* t) { return t->kind == TK::OpenArray ? TK::DynArray : t->kind; }
 };
 
 void layout(const Type* t, int64_t base, std::vector<Slice>& out, int depth = 0) {
@@ -166,20 +205,25 @@ public:
                 // The targets a finally block resumes at: the constant
                 // positions loaded into its register.
                 for (size_t q = 0; q < n; q += 1 + size_t(extWords(f_.code[q])))
-                    if (f_.code[q].op == Op::LOADI && f_.code[q].a == in.a &&
-                        f_.code[q].bx() > 0)
+                    if (f_.code[q].op == Op::LOADI && f_.code[q].a == in.a && f_.code[q].bx() > 0)
                         finTargets_[pc].push_back(size_t(f_.code[q].bx()));
             }
         }
         // Entry: zeroed registers, arguments and the result slot from the
         // caller, frame registers pointing into the frame data.
+        // Every call site is checked against the argument slots, so the
+        // routine may start from them; R[0] is the caller's place for an
+        // aggregate result, zero otherwise.
         std::vector<Val> entry(nregs_, Val{K::Nil, 0});
-        for (int r = 0; r <= f_.numArgs && size_t(r) < nregs_; ++r)
-            entry[size_t(r)] = {K::Top, 0};
+        if (f_.resultKind == RegKind::Agg && f_.resultType) entry[0] = typed(f_.resultType);
+        for (size_t k = 0; k < f_.argSlots.size() && k + 1 < nregs_; ++k)
+            entry[k + 1] = argEntry(f_.argSlots[k]);
         for (const auto& fr : f_.frameRegs)
             entry[size_t(fr.first)] = {K::AddrF, fr.second};
         for (const auto& ca : f_.copyArgs)
             entry[size_t(ca.reg)] = {K::AddrF, ca.offset};
+        for (const auto& sa : f_.spillArgs)
+            entry[size_t(sa.reg)] = {K::AddrF, sa.offset};
         for (size_t r = 0; r < nregs_; ++r)
             if (pinned_[r]) entry[r] = {K::Top, 0};
         leader_.assign(n, false);
@@ -297,7 +341,69 @@ private:
     }
 
     const Region* regionOf(const Val& v) const {
+        if (v.k == K::AddrT) {
+            uint32_t id = uint32_t(v.aux);
+            auto it = places_.find(id);
+            if (it != places_.end()) return &it->second;
+            Region r;
+            if (id & kPlainPlace) {
+                // Element places are made by element(); this is plain data.
+                r.size = id & ~kPlainPlace;
+            } else {
+                const Type* t = p_.types->all()[id].get();
+                r.size = t->size;
+                layout(t, 0, r.managed);
+                std::sort(r.managed.begin(), r.managed.end(),
+                          [](const Slice& a, const Slice& b) { return a.start < b.start; });
+            }
+            return &places_.emplace(id, std::move(r)).first->second;
+        }
         return v.k == K::AddrG ? &globals_ : v.k == K::AddrF ? &frame_ : nullptr;
+    }
+    // The byte offset of a placed address within its region.
+    static int64_t offsetOf(const Val& v) { return v.k == K::AddrT ? (v.aux >> 32) : v.aux; }
+    static Val typed(const Type* t) {
+        // Open arrays are descriptors, untyped places have no type.
+        if (!t || t->kind == TK::ArrayOfConst) return {K::AddrAny, 0};
+        return {K::AddrT, int64_t(uint32_t(t->id))};
+    }
+    static constexpr uint32_t kPlainPlace = 0x80000000u;
+    static constexpr uint32_t kElementPlace = 0x40000000u; // with kPlainPlace: made by element()
+
+    // The place of an element of count elements of size bytes at v: when
+    // every element of the range is laid out alike, a place of the first
+    // one's layout; else unknown.
+    Val element(const Val& v, int64_t count, int64_t size) const {
+        const Region* reg = regionOf(v);
+        if (!reg || count <= 0 || size <= 0 || size >= kElementPlace) return {K::AddrAny, 0};
+        int64_t lo = offsetOf(v), hi = lo + count * size;
+        Region el;
+        el.size = size;
+        size_t inside = 0;
+        for (const Slice& m : reg->managed) {
+            if (m.end <= lo || m.start >= hi) continue;
+            if (m.start < lo || m.end > hi) return {K::AddrAny, 0};
+            ++inside;
+            if (m.start - lo >= size) continue;
+            if (m.end - lo > size) return {K::AddrAny, 0};
+            el.managed.push_back({m.start - lo, m.end - lo, m.ref});
+        }
+        if (el.managed.empty()) return {K::AddrT, int64_t(kPlainPlace | uint32_t(size))};
+        if (inside != el.managed.size() * size_t(count)) return {K::AddrAny, 0};
+        for (const Slice& m : reg->managed) {
+            if (m.end <= lo || m.start >= hi) continue;
+            int64_t k = (m.start - lo) / size;
+            Slice rel{m.start - lo - k * size, m.end - lo - k * size, m.ref};
+            if (std::find(el.managed.begin(), el.managed.end(), rel) == el.managed.end())
+                return {K::AddrAny, 0};
+        }
+        for (const auto& [key, r] : places_)
+            if ((key & kElementPlace) && (key & kPlainPlace) && r.size == el.size &&
+                r.managed == el.managed)
+                return {K::AddrT, int64_t(key)};
+        uint32_t id = kPlainPlace | kElementPlace | uint32_t(places_.size());
+        places_.emplace(id, std::move(el));
+        return {K::AddrT, int64_t(id)};
     }
 
     enum class Access { Load, Store, Ref, Slot };
@@ -316,11 +422,14 @@ private:
             return nullptr;
         }
         const Region& reg = *regionOf(v);
-        int64_t lo = v.aux + off, hi = lo + width;
+        int64_t lo = offsetOf(v) + off, hi = lo + width;
         if (lo < 0 || hi > reg.size)
             fail(std::string("accesses bytes ") + std::to_string(lo) + ".." + std::to_string(hi) +
-                 " outside the " + (v.k == K::AddrG ? "global" : "frame") + " data (" +
-                 std::to_string(reg.size) + " bytes)");
+                 " outside the " +
+                 (v.k == K::AddrG   ? "global"
+                  : v.k == K::AddrF ? "frame"
+                                    : "place's") +
+                 " data (" + std::to_string(reg.size) + " bytes)");
         for (const Slice& m : reg.managed) {
             if (acc == Access::Load) {
                 // A plain load of a whole counted slot borrows the reference.
@@ -330,8 +439,7 @@ private:
             }
             if (m.start >= hi) break;
             if (m.end <= lo) continue;
-            if ((acc == Access::Ref || acc == Access::Slot) && m.ref && m.start == lo &&
-                width == 8)
+            if ((acc == Access::Ref || acc == Access::Slot) && m.ref && m.start == lo && width == 8)
                 return m.ref;
             fail(acc == Access::Store ? "stores plain bits over a managed value"
                                       : "no counted reference at that offset");
@@ -351,7 +459,7 @@ private:
             return;
         }
         const Region& reg = *regionOf(v);
-        int64_t lo = v.aux, hi = lo + t->size;
+        int64_t lo = offsetOf(v), hi = lo + t->size;
         if (lo < 0 || hi > reg.size) fail("a value of type " + t->name + " outside its data");
         std::vector<Slice> want, have;
         layout(t, lo, want);
@@ -360,6 +468,44 @@ private:
         std::sort(want.begin(), want.end(),
                   [](const Slice& a, const Slice& b) { return a.start < b.start; });
         if (want != have) fail("the managed parts of type " + t->name + " do not match its data");
+    }
+
+    Val argEntry(const Function::ArgSlot& a) const {
+        switch (a.kind) {
+        case Function::ArgKind::Plain:
+            return {K::Scalar, 0};
+        case Function::ArgKind::Ref:
+            return refOf(a.type);
+        default:
+            return typed(a.type);
+        }
+    }
+
+    // An argument register at a call of a script routine against the slot
+    // the callee starts from.
+    void argument(const std::vector<Val>& s, unsigned r, const Function::ArgSlot& a, int k) const {
+        Val v = s[r];
+        switch (a.kind) {
+        case Function::ArgKind::Plain:
+            return; // plain bits: anything is harmless
+        case Function::ArgKind::Ref: {
+            Val want = refOf(a.type);
+            if (v.k == K::Top) return;
+            needRef(s, r, want.k == K::RefMix ? K::RefAny : want.k);
+            if (want.k == K::RefA && v.k == K::RefA && v.aux != want.aux &&
+                !sameArray(v.aux, want.aux))
+                fail("argument " + std::to_string(k + 1) + " is a dynamic array of another type");
+            return;
+        }
+        default:
+            if (!(v.k == K::Word || isAddr(v.k) || v.k == K::Top))
+                fail("argument " + std::to_string(k + 1) + " is no address (" + kindName(v.k) +
+                     ")");
+            // An array of const arrives as a list the caller builds, not as
+            // data of the parameter's type.
+            if (a.type && a.type->kind != TK::ArrayOfConst) aggregate(s, r, a.type, false);
+            return;
+        }
     }
 
     Val refOf(const Type* t) const {
@@ -524,14 +670,21 @@ private:
             return true;
         case Op::ADDR_R:
         case Op::ADDR_UP:
-        case Op::PTR_DEREF:
             set(s, in.a, {K::AddrAny, 0});
             return true;
+        case Op::PTR_DEREF: {
+            // The VM follows a pointer only to data of the type named here.
+            uint32_t want = uint32_t(ext[0].bx());
+            set(s, in.a,
+                want < p_.types->all().size() ? typed(p_.types->all()[want].get())
+                                              : Val{K::AddrAny, 0});
+            return true;
+        }
         case Op::ADDK_P: {
             Val v = s[in.a];
             if (v.k == K::Top || v.k == K::AddrAny || v.k == K::Word) return true;
             if (!isAddr(v.k)) fail("register " + std::to_string(in.a) + " holds no address");
-            v.aux += in.bx();
+            v.aux += v.k == K::AddrT ? int64_t(uint64_t(int64_t(in.bx())) << 32) : in.bx();
             set(s, in.a, v);
             return true;
         }
@@ -540,12 +693,14 @@ private:
             if (size < 0) fail("negative element size");
             // Every element the range check lets through lies in the data.
             if (count > 0) memory(s, in.b, 0, count * size, Access::Load);
-            set(s, in.a, {K::AddrAny, 0});
+            set(s, in.a, element(s[in.b], count, size));
             return true;
         }
         case Op::DYNIDX:
             needArray(s, in.b, ext[0].bx(), false);
-            set(s, in.a, {K::AddrAny, 0});
+            set(s, in.a,
+                s[in.b].k == K::RefA ? typed(p_.types->all()[size_t(s[in.b].aux)]->base)
+                                     : Val{K::AddrAny, 0});
             return true;
         case Op::DYNLD_I32:
             needArray(s, in.b, 4, true);
@@ -565,8 +720,8 @@ private:
         case Op::DYNSTV_I32: {
             unsigned r = in.op == Op::DYNLDV_I32 ? in.b : in.a;
             const Type* t = memory(s, r, 0, 8, Access::Slot);
-            if (t && (t->kind != TK::DynArray || !t->base || t->base->size != 4 ||
-                      t->base->managed))
+            if (t &&
+                (t->kind != TK::DynArray || !t->base || t->base->size != 4 || t->base->managed))
                 fail("the slot is not an array of 32-bit values");
             if (in.op == Op::DYNLDV_I32) set(s, in.a, {K::Scalar, 0});
             return true;
@@ -581,6 +736,9 @@ private:
             return true;
         }
         case Op::NILCHK:
+            return true;
+        case Op::LOADI:
+            set(s, in.a, {K::Scalar, (int64_t(in.bx()) << 1) | 1});
             return true;
         case Op::COPY: {
             const Type* t = p_.types->all()[in.c].get();
@@ -677,9 +835,208 @@ private:
                     fail("argument " + std::to_string(ca.reg) + " is no address");
                 aggregate(s, argReg(in, ca.reg - 1), ca.type, false);
             }
+            for (size_t k = 0; k < callee.argSlots.size(); ++k)
+                argument(s, argReg(in, int(k)), callee.argSlots[k], int(k));
             if (callee.retMode == 2) releasesOld(s, in.a);
+            if (callee.resultType && callee.resultKind == RegKind::Agg) {
+                Val v = s[in.a];
+                if (!(v.k == K::Word || isAddr(v.k) || v.k == K::Top))
+                    fail("the result place is no address");
+                aggregate(s, in.a, callee.resultType, true);
+                return;
+            }
+            if (callee.resultType)
+                set(s, in.a,
+                    callee.resultKind == RegKind::Ref ? refOf(callee.resultType)
+                                                      : Val{K::Scalar, 0});
+            return;
+        }
+        if (in.op == Op::CALLN || in.op == Op::CALLI) {
+            native(in, s, p_.imports[in.b]);
+            return;
+        }
+        if (in.op == Op::RTCALL) {
+            helper(in, s);
+            return;
         }
         set(s, in.a, {K::Top, 0});
+    }
+
+    // The type a register names as a known constant (LOADI), or a failure.
+    const Type* typeArg(const std::vector<Val>& s, unsigned r) const {
+        Val v = s[r];
+        int64_t id = v.aux >> 1;
+        if (v.k != K::Scalar || !(v.aux & 1) || id < 0 || size_t(id) >= p_.types->all().size())
+            fail("register " + std::to_string(r) + " names no type");
+        return p_.types->all()[size_t(id)].get();
+    }
+    // Elements of type el where the instruction expects them of type want.
+    static bool sameElement(const Type* el, const Type* want) {
+        return el && want &&
+               (el == want || (!el->managed && !want->managed && el->size == want->size));
+    }
+    void address(const std::vector<Val>& s, unsigned r) const {
+        Val v = s[r];
+        if (!(v.k == K::Word || isAddr(v.k) || v.k == K::Top))
+            fail("register " + std::to_string(r) + " holds no address (" + kindName(v.k) + ")");
+    }
+    const Type* variantType() const {
+        for (const auto& t : p_.types->all())
+            if (t->kind == TK::Variant) return t.get();
+        fail("a variant helper in a program without variants");
+    }
+    // A runtime helper's arguments and result by its kinds in runtime.h.
+    void helper(const Instr& in, std::vector<Val>& s) {
+        const char* kinds = kRtHelpers[in.b].kinds;
+        const Type* t = nullptr; // the helper's type argument
+        for (int k = 0; k < in.c; ++k)
+            if (kinds[k] == 't') t = typeArg(s, argReg(in, k));
+        auto dynOf = [&](Val v) {
+            if (v.k == K::RefA && t && !sameElement(p_.types->all()[size_t(v.aux)]->base, t))
+                fail("the dynamic array's elements are not of the helper's type");
+        };
+        for (int k = 0; k < in.c; ++k) {
+            unsigned r = argReg(in, k);
+            switch (kinds[k]) {
+            case 's':
+                needRef(s, r, K::RefS);
+                break;
+            case 'w':
+                needRef(s, r, K::RefW);
+                break;
+            case 'd':
+                needRef(s, r, K::RefA);
+                dynOf(s[r]);
+                break;
+            case 'r':
+                needRef(s, r);
+                break;
+            case 'S':
+            case 'W':
+            case 'D': {
+                address(s, r);
+                const Type* slot = memory(s, r, 0, 8, Access::Slot);
+                if (!slot) break;
+                Val v = refOf(slot);
+                if (v.k != (kinds[k] == 'S' ? K::RefS : kinds[k] == 'W' ? K::RefW : K::RefA))
+                    fail("the slot at register " + std::to_string(r) +
+                         " is not what the helper changes");
+                dynOf(v);
+                break;
+            }
+            case 'v':
+                address(s, r);
+                aggregate(s, r, variantType(), true);
+                break;
+            case 'a':
+                address(s, r);
+                if (t && in.b == RtArrToDyn) {
+                    if (t->kind != TK::Array || !t->base)
+                        fail("the helper's type is no static array");
+                    aggregate(s, r, t, false);
+                }
+                break;
+            case 'x':
+                if (t && t->regKind() == RegKind::Ref) {
+                    Val want = refOf(t);
+                    needRef(s, r, want.k == K::RefA ? K::RefA : want.k);
+                } else if (t && t->regKind() == RegKind::Agg) {
+                    address(s, r);
+                    aggregate(s, r, t, false);
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        if ((in.b == RtSetLenD || in.b == RtCopyD || in.b == RtDeleteD || in.b == RtDynNew) &&
+            !t->size)
+            fail("dynamic array elements of no size");
+        char res = kinds[std::strlen(kinds) - 1];
+        switch (res) {
+        case '-':
+            return;
+        case 'i':
+            set(s, in.a, {K::Scalar, 0});
+            return;
+        case 'a':
+            set(s, in.a, {K::AddrAny, 0});
+            return;
+        case 'x':
+            if (t->regKind() == RegKind::Agg) {
+                address(s, in.a);
+                aggregate(s, in.a, t, true);
+                return;
+            }
+            if (t->regKind() == RegKind::Scalar) {
+                set(s, in.a, {K::Scalar, 0});
+                return;
+            }
+            releasesOld(s, in.a);
+            set(s, in.a, refOf(t));
+            return;
+        default: {
+            releasesOld(s, in.a);
+            Val v = res == 's' ? Val{K::RefS, 0} : res == 'w' ? Val{K::RefW, 0} : Val{K::RefAny, 0};
+            if (res == 'd') {
+                // The new array's type is not named: any array type whose
+                // elements are the helper's.
+                v = {K::RefAny, 0};
+                for (const auto& at : p_.types->all())
+                    if (at->kind == TK::DynArray && at->base == t) {
+                        v = {K::RefA, at->id};
+                        break;
+                    }
+            }
+            set(s, in.a, v);
+            return;
+        }
+        }
+    }
+
+    // A native reads its arguments and writes its result by the import's
+    // declaration: [object,] parameters [, one type slot per untyped one].
+    void native(const Instr& in, std::vector<Val>& s, const Import& imp) {
+        bool self = in.op == Op::CALLI || imp.kind == ImportKind::Method ||
+                    imp.kind == ImportKind::Constructor;
+        bool plain = imp.kind == ImportKind::Routine || imp.kind == ImportKind::External || self;
+        if (in.op == Op::CALLI) needRef(s, argReg(in, 0));
+        if (plain && imp.sig) {
+            int k = self ? 1 : 0;
+            for (const Param& q : imp.sig->params) {
+                if (k >= in.c) break;
+                RegKind rk = q.type ? q.type->regKind() : RegKind::Agg;
+                Function::ArgSlot a{q.byRef() || rk == RegKind::Agg ? Function::ArgKind::Addr
+                                    : rk == RegKind::Ref            ? Function::ArgKind::Ref
+                                                                    : Function::ArgKind::Plain,
+                                    q.type};
+                argument(s, argReg(in, k), a, k);
+                ++k;
+            }
+        }
+        const Type* rt = imp.sig ? imp.sig->result : nullptr;
+        if (imp.kind == ImportKind::PropRead) rt = imp.resultType;
+        if (imp.kind == ImportKind::Constructor) {
+            set(s, in.a, {K::Scalar, 0});
+            return;
+        }
+        if (!rt) return;
+        switch (rt->regKind()) {
+        case RegKind::Scalar:
+            set(s, in.a, {K::Scalar, 0});
+            return;
+        case RegKind::Ref:
+            releasesOld(s, in.a);
+            set(s, in.a, refOf(rt));
+            return;
+        default: {
+            Val v = s[in.a];
+            if (!(v.k == K::Word || isAddr(v.k) || v.k == K::Top))
+                fail("the result place is no address");
+            aggregate(s, in.a, rt, true);
+            return;
+        }
+        }
     }
 
     const Program& p_;
@@ -688,6 +1045,7 @@ private:
     size_t pc_ = 0;
     size_t nregs_ = 0;
     Region globals_, frame_;
+    mutable std::map<uint32_t, Region> places_; // regions of typed places
     std::vector<bool> pinned_, counted_, leader_;
     std::map<size_t, std::vector<size_t>> finTargets_;
     std::map<size_t, std::vector<Val>> states_;

@@ -1088,7 +1088,11 @@ L_ADDR_UP : {
     int f = int(frames_.size()) - 1;
     for (int k = 0; k < ip->b && f >= 0; ++k)
         f = frames_[size_t(f)].staticLink;
-    R[ip->a].p = f >= 0 ? &frames_[size_t(f)].regs[ip->c] : nullptr;
+    // A forged program can name a link or register the running frames do
+    // not have: an error instead of a null or stray address.
+    if (f < 0 || ip->c >= frames_[size_t(f)].fn->numRegs)
+        KS_THROW("EAccessViolation", "Access violation: no enclosing frame", erNullPointerException);
+    R[ip->a].p = &frames_[size_t(f)].regs[ip->c];
     ++ip;
     KS_NEXT();
 }

@@ -11,6 +11,8 @@
 //       saves each crashing input as OUT_DIR/crash-K.ksc (default ".")
 //   compiledcode_crash FILE
 //       runs one input in this process (to replay a saved crash)
+//       (with crash-K.lst and crash-K.orig.lst: the listings of the mutant
+//       and of the script it came from)
 //   compiledcode_crash --list SCRIPT.pas
 //       lists a script compiled with the test bindings
 //
@@ -74,7 +76,8 @@ std::shared_ptr<const pascal::Program> compileScript(const fs::path& file) {
 }
 
 // Compiled conformance scripts (those that compile and pass the reader), as programs.
-std::vector<std::shared_ptr<pascal::Program>> seeds(const fs::path& root) {
+std::vector<std::shared_ptr<pascal::Program>> seeds(const fs::path& root,
+                                                    std::vector<fs::path>* names = nullptr) {
     std::vector<std::shared_ptr<pascal::Program>> out;
     std::vector<fs::path> files;
     for (auto& e : fs::recursive_directory_iterator(root))
@@ -84,8 +87,10 @@ std::vector<std::shared_ptr<pascal::Program>> seeds(const fs::path& root) {
         auto p = compileScript(file);
         if (!p) continue;
         std::string err;
-        if (auto back = pascal::CompiledCode::read(pascal::CompiledCode::write(*p), &err))
+        if (auto back = pascal::CompiledCode::read(pascal::CompiledCode::write(*p), &err)) {
             out.push_back(back);
+            if (names) names->push_back(file);
+        }
     }
     return out;
 }
@@ -256,7 +261,8 @@ int main(int argc, char** argv) {
     const long want = std::atol(argv[2]);
     std::mt19937_64 rng(argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 4711);
     fs::path outDir = argc > 4 ? fs::path(argv[4]) : fs::path(".");
-    auto base = seeds(argv[1]);
+    std::vector<fs::path> names;
+    auto base = seeds(argv[1], &names);
     if (base.empty()) return 2;
     std::vector<std::string> baseBytes;
     for (auto& p : base)
@@ -305,6 +311,12 @@ int main(int argc, char** argv) {
         } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             fs::path file = outDir / ("crash-" + std::to_string(crashed) + ".ksc");
             std::ofstream(file, std::ios::binary) << bytes;
+            // The listings of the mutant and of its script, to compare.
+            std::ofstream(fs::path(file).replace_extension(".lst"))
+                << "; from " << names[si].string() << "\n"
+                << pascal::listProgram(*p);
+            std::ofstream(fs::path(file).replace_extension(".orig.lst"))
+                << pascal::listProgram(*base[si]);
             ++crashed;
         }
     }

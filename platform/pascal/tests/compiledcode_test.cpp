@@ -125,7 +125,7 @@ TEST(CompiledCode, DamagedFilesAreRefusedWithTheirFault) {
     } cases[] = {
         {"program Hello; begin end.", "Invalid compiled code: not a compiled-code file"},
         {good.substr(0, 6), "Invalid compiled code: the header is truncated"},
-        {patched(4, 9), "Invalid compiled code: version 9 is not supported (this engine reads 1)"},
+        {patched(4, 9), "Invalid compiled code: version 9 is not supported (this engine reads 2)"},
         {good + "x", "Invalid compiled code: the file is " + std::to_string(good.size() + 1) +
                          " bytes, the header says " + std::to_string(good.size())},
         {patched(good.size() / 2, char(good[good.size() / 2] ^ 0x55)),
@@ -251,6 +251,65 @@ TEST(CompiledCode, KindVerifierRefusesMisusedRegisters) {
         std::string error = readError(CompiledCode::write(*p));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+// What crosses a call: arguments against the callee's slots, runtime
+// helper arguments against their kinds, typed places against their type.
+TEST(CompiledCode, KindVerifierChecksWhatCrossesCalls) {
+    const char* source = R"(
+type TPair = record A: Integer; S: string; end;
+var G: Integer; P: TPair; D: array of Integer;
+procedure Bump(var N: Integer); begin N := N + 1; end;
+procedure Name(var R: TPair); begin R.S := 'y'; end;
+begin
+  Bump(G); Name(P); SetLength(D, 3);
+end.)";
+    auto compile = [&] {
+        pascal::Compiler c;
+        c.declareRoutine("procedure Writeln(const S: string)");
+        auto p = c.compile("calls.pas", source);
+        if (!p) ADD_FAILURE() << c.messages().front().format();
+        return p;
+    };
+    auto routine = [](Program& p, const std::string& name) -> pascal::Function& {
+        for (auto& f : p.funcs)
+            if (f.name == name) return f;
+        ADD_FAILURE() << "no routine " << name;
+        return p.funcs.front();
+    };
+    auto argOf = [](pascal::Instr& call, int k) -> uint16_t& {
+        pascal::Instr& w = (&call)[1 + k / 4];
+        return k % 4 == 0   ? reinterpret_cast<uint16_t&>(w.op)
+               : k % 4 == 1 ? w.a
+               : k % 4 == 2 ? w.b
+                            : w.c;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Program&)> damage;
+        std::string error;
+    } cases[] = {
+        {"integer to a var parameter",
+         [&](Program& p) { argOf(first(p, Op::CALL), 0) = 0; }, // R[0] of the main body: zero
+         "argument 1 is no address"},
+        {"helper type not a constant", [&](Program& p) { argOf(first(p, Op::RTCALL), 2) = 0; },
+         "names no type"},
+        {"var record off its string",
+         [&](Program& p) {
+             for (auto& in : routine(p, "Name").code)
+                 if (in.op == Op::ST_R) in.c -= 4;
+         },
+         "no counted reference at that offset"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto p = compile();
+        ASSERT_TRUE(p);
+        ASSERT_EQ(readError(CompiledCode::write(*p)), "(read)");
+        c.damage(*p);
+        std::string error = readError(CompiledCode::write(*p));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }
 
