@@ -438,6 +438,7 @@ void verifyType(const Type& t) {
     case TK::OpenArray:
         need(t.size == 8, "bad size");
         need(t.base != nullptr, "no element type");
+        need(!t.base || !t.base->managed || t.base->size % 8 == 0, "counted elements not aligned");
         needsManaged = true;
         break;
     case TK::Variant:
@@ -453,6 +454,8 @@ void verifyType(const Type& t) {
             need(f.type != nullptr, "field without a type");
             need(f.offset >= 0 && int64_t(f.offset) + f.type->size <= t.size,
                  "field outside the record");
+            // Counted references are read and written as whole 8-byte words.
+            need(!f.type->managed || f.offset % 8 == 0, "counted field not aligned");
             needsManaged = needsManaged || f.type->managed;
         }
         break;
@@ -460,6 +463,7 @@ void verifyType(const Type& t) {
         need(t.base != nullptr && t.index != nullptr, "no element or index type");
         need(t.lo <= t.hi && t.hi - t.lo < kMaxValueSize, "bad bounds");
         need(t.count() * int64_t(t.base->size) == t.size, "size does not match its elements");
+        need(!t.base->managed || t.base->size % 8 == 0, "counted elements not aligned");
         needsManaged = t.base->managed;
         break;
     case TK::Proc:
@@ -975,7 +979,8 @@ void verifyFunction(const Program& p, int fi, int maxRegs) {
     for (int r : f.refRegs)
         need(r >= 0 && r < f.numRegs, "bad counted register");
     for (const ManagedSlot& m : f.frameManaged)
-        need(m.type && inFrame(m.offset, m.type->size), "bad managed frame slot");
+        need(m.type && inFrame(m.offset, m.type->size) && m.offset % 8 == 0,
+             "bad managed frame slot");
     need(f.argSlots.size() == size_t(std::max(f.numArgs, 0)), "bad argument slots");
     using AK = Function::ArgKind;
     for (const auto& a : f.argSlots)
@@ -1002,8 +1007,9 @@ void verifyFunction(const Program& p, int fi, int maxRegs) {
 void verifyProgram(const Program& p) {
     if (p.globalsSize < 0 || p.globalsSize > kMaxGlobals) bad("bad size of the global data");
     for (const ManagedSlot& m : p.globalManaged)
-        if (!m.type || m.offset < 0 || int64_t(m.offset) + m.type->size > p.globalsSize)
-            bad("a managed global lies outside the global data");
+        if (!m.type || m.offset < 0 || int64_t(m.offset) + m.type->size > p.globalsSize ||
+            m.offset % 8 != 0)
+            bad("a managed global lies outside the global data or off its alignment");
     for (const auto& hv : p.hostVars)
         if (hv.second < 0 || int64_t(hv.second) + 8 > int64_t(p.globalsSize) + 16)
             bad("host variable " + hv.first + " lies outside the global data");
