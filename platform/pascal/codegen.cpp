@@ -767,13 +767,18 @@ void CodeGen::stmtTry(Node* s) {
 
 void CodeGen::stmtWith(Node* s) {
     size_t n = (s->kids.size() - 1) / 2;
+    // Arrays held for the records' addresses stay held through the body.
+    size_t held = temps_.size();
     for (size_t i = 0; i < n; ++i) {
         Node* tmpName = s->kids[2 * i];
         Node* e = s->kids[2 * i + 1];
         Symbol* tmp = tmpName->sym;
         size_t mark = temps_.size();
         if (e->type->kind == TK::Record) {
+            ++holdArrays_;
             int addr = addrOf(lval(e));
+            --holdArrays_;
+            mark = temps_.size();
             if (tmp->global) {
                 int g = scalarTemp();
                 emit(makeABx(Op::ADDR_G, unsigned(g), tmp->offset));
@@ -794,6 +799,7 @@ void CodeGen::stmtWith(Node* s) {
         releaseTemps(mark);
     }
     stmt(s->kids.back());
+    releaseTemps(held);
 }
 
 void CodeGen::jumpOut(std::vector<int>& patches, int targetFinDepth) {
@@ -935,9 +941,15 @@ CodeGen::LVal CodeGen::lval(Node* e) {
             return lv;
         }
         // dynamic and open arrays: the index first, then the array pointer
-        // (borrowed: nothing runs between the load and the access)
+        // (borrowed when nothing runs between the load and the access; held
+        // by a counted reference when the address outlives the expression)
         int ix = gen(e->kids[1]);
         int arr = genBorrowed(base);
+        if (holdArrays_ > 0 && bt->kind == TK::DynArray) {
+            int held = tempFor(bt);
+            emit(makeABC(Op::MOVR, unsigned(held), unsigned(arr), 0));
+            arr = held;
+        }
         setPos(e);
         int d = scalarTemp();
         emit(makeABC(Op::DYNIDX, unsigned(d), unsigned(arr), unsigned(ix)));

@@ -111,6 +111,10 @@ private:
     std::vector<int> exitJumps_;
     std::vector<int> regKinds_;
     int resultMemReg_ = -1; // register holding the address of an address-taken result
+    // Above 0 while an element address is taken that outlives its expression
+    // (a var argument, a with record): dynamic arrays on the way are held by
+    // a counted reference, so code that runs meanwhile cannot free them.
+    int holdArrays_ = 0;
 };
 
 } // namespace pascal

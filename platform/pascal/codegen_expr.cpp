@@ -866,7 +866,9 @@ int CodeGen::genCall(Node* e, int want) {
         const Param* p =
             sig && (i - first) < sig->params.size() ? &sig->params[i - first] : nullptr;
         if (p && (p->byRef() || !p->type)) {
+            ++holdArrays_;
             LVal lv = lval(a);
+            --holdArrays_;
             args.push_back(addrOf(lv));
         } else {
             args.push_back(gen(a));
