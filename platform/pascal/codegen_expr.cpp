@@ -870,6 +870,12 @@ int CodeGen::genCall(Node* e, int want) {
             LVal lv = lval(a);
             --holdArrays_;
             args.push_back(addrOf(lv));
+        } else if (kindOf(a->type) == RegKind::Agg) {
+            // A record or static array goes by address (a const one is read
+            // in place): an element of a dynamic array is held meanwhile.
+            ++holdArrays_;
+            args.push_back(gen(a));
+            --holdArrays_;
         } else {
             args.push_back(gen(a));
         }
@@ -963,12 +969,14 @@ int CodeGen::genIntrinsic(Node* e, int want) {
     case InDec: {
         Node* x = arg(0);
         const Type* t = x->type;
+        // The amount first: a call in it may resize the array the variable
+        // lies in, which must not happen between taking its address and the store.
+        int n = e->kids.size() > 2 ? gen(arg(1)) : -1;
         LVal lv = lval(x);
         int cur = load(lv, -1);
         int d = lv.kind == LVal::Reg ? lv.reg : scalarTemp();
         bool neg = e->extra == InDec;
-        if (e->kids.size() > 2) {
-            int n = gen(arg(1));
+        if (n >= 0) {
             emit(makeABC(neg ? Op::SUB_L : Op::ADD_L, unsigned(d), unsigned(cur), unsigned(n)));
             if (t->ord != Ord::S64)
                 emit(makeABC(Op::NARROW, unsigned(d), unsigned(d), unsigned(t->ord)));
