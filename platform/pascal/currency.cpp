@@ -1,5 +1,7 @@
 #include "platform/pascal/currency.h"
 
+#include "platform/rtl/format.h"
+
 #include <cmath>
 #include <string>
 
@@ -49,9 +51,9 @@ bool currFromInt(int64_t v, int64_t& r) {
 }
 
 bool currFromDouble(double d, int64_t& r) {
-    long double x = static_cast<long double>(d) * kCurrencyScale;
-    if (!(x >= -9223372036854775808.0L && x < 9223372036854775808.0L)) return false;
-    r = static_cast<int64_t>(std::nearbyintl(x)); // the default rounding: ties to even
+    rtl::Currency c;
+    if (!rtl::Currency::tryFromDouble(d, c)) return false;
+    r = c.value;
     return true;
 }
 

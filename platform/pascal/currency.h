@@ -21,7 +21,7 @@ bool currFromInt(int64_t v, int64_t& r);
 // Rounds to 1/10000, ties to even; false for NaN and values out of range.
 bool currFromDouble(double d, int64_t& r);
 inline double currToDouble(int64_t c) {
-    return double(c) / double(kCurrencyScale);
+    return double(c) / double(kCurrencyScale); // as rtl::Currency::toDouble
 }
 // A decimal literal as written ("12.5", "1e3", "922337203685477.5807"),
 // exact to four decimals (ties to even); false when it does not fit.

@@ -563,9 +563,11 @@ bool parsedToCurrency(const ParsedNumber& p, Currency& value) {
 } // namespace
 
 bool Currency::tryFromDouble(double d, Currency& result) noexcept {
-    const double scaled = d * 10000.0;
-    if (!(std::fabs(scaled) < 9223372036854775807.0)) return false;
-    result.value = static_cast<int64_t>(std::nearbyint(scaled));
+    // Scaled in long double, so the product is exact before it is rounded
+    // (the default rounding: ties to even).
+    const long double scaled = static_cast<long double>(d) * 10000.0L;
+    if (!(scaled >= -9223372036854775808.0L && scaled < 9223372036854775808.0L)) return false;
+    result.value = static_cast<int64_t>(std::nearbyintl(scaled));
     return true;
 }
 
