@@ -870,17 +870,10 @@ void Checker::stmtWith(Node* s) {
             markAddress(e);
             tmp->byRef = true; // holds the record's address
         }
-        if (routine_->level == 0) {
-            // Main body: the temporary is a hidden global.
-            tmp->global = true;
-            Program& p = *ctx_.program;
-            p.globalsSize = (p.globalsSize + 7) / 8 * 8;
-            tmp->offset = p.globalsSize;
-            p.globalsSize += 8;
-        } else {
-            tmp->owner = routine_;
-            routine_->locals.push_back(tmp);
-        }
+        // A register of the body, the main body's too: no address is ever
+        // kept in data, so compiled code that loads one from data is wrong.
+        tmp->owner = routine_;
+        routine_->locals.push_back(tmp);
         Node* tn = ctx_.arena.make(NK::Name, e->row, e->col);
         tn->sym = tmp;
         tn->type = e->type;

@@ -231,6 +231,7 @@ void CodeGen::genRoutine(Routine* r) {
     f_->name = r->name;
     f_->module = r->module;
     f_->level = r->level;
+    f_->parent = r->level >= 2 && r->parent ? r->parent->funcIndex : -1;
     pos_ = DebugPos{uint16_t(r->module), r->row, r->col};
     const Signature* sig = r->sig;
     f_->numRegs = 1 + int(sig->params.size());
@@ -847,10 +848,9 @@ CodeGen::LVal CodeGen::varLoc(Symbol* s) {
     if (owner && owner != r_) {
         int levels = r_->level - owner->level;
         int t = scalarTemp();
-        emit(makeABC(Op::ADDR_UP, unsigned(t), unsigned(levels), unsigned(s->reg)));
-        // The outer slot holds the value's address (the variable lives in
-        // the outer frame's memory because a nested routine reaches it).
-        emit(makeABC(Op::LD_64, unsigned(t), unsigned(t), 0));
+        // The outer register holds the variable's address (a variable a
+        // nested routine reaches lives in the outer frame's memory).
+        emit(makeABC(Op::LD_UP, unsigned(t), unsigned(levels), unsigned(s->reg)));
         lv.kind = LVal::Mem;
         lv.base = t;
         return lv;

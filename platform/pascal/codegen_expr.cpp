@@ -918,6 +918,9 @@ int CodeGen::genCall(Node* e, int want) {
                                             : e->extra;
     if (args.size() > 255) throw CompileError{"Too many arguments", e->row, e->col};
     emit(makeABC(op, unsigned(d), unsigned(target), unsigned(args.size())));
+    // A call through a procedural value names its type: the value is
+    // checked against it before the call.
+    if (op == Op::CALLP) emit(makeExt(e->kids[0]->type->id));
     for (size_t i = 0; i < args.size(); i += 4) {
         Instr w{};
         uint16_t v[4] = {0, 0, 0, 0};

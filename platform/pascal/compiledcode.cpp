@@ -28,7 +28,7 @@ static_assert(sizeof(Signature) == 40, "Signature changed: update xfer(Signature
 static_assert(sizeof(ClassInfo) == 184, "ClassInfo changed: update xfer(ClassInfo)");
 static_assert(sizeof(MethodInfo) == 80, "MethodInfo changed: update xfer(ClassInfo)");
 static_assert(sizeof(PropertyInfo) == 104, "PropertyInfo changed: update xfer(ClassInfo)");
-static_assert(sizeof(Function) == 320, "Function changed: update xfer(Function) and the verifier");
+static_assert(sizeof(Function) == 328, "Function changed: update xfer(Function) and the verifier");
 static_assert(sizeof(Import) == 160, "Import changed: update xfer(Import) and the verifier");
 static_assert(sizeof(Program) == 296, "Program changed: update xferProgram and the verifier");
 static_assert(sizeof(Handler) == 24, "Handler changed: update xfer(Function)");
@@ -307,6 +307,7 @@ template <class IO> void xfer(IO& io, Function& f) {
     io.str(f.name);
     io.i32(f.module);
     io.i32(f.level);
+    io.i32(f.parent);
     io.list(f.code, 8, [&](Instr& in) {
         io.op(in.op);
         io.u16(in.a);
@@ -712,8 +713,8 @@ Operands operandsOf(Op op) {
         return abc(Fld::Reg, Fld::Reg, Fld::TypeId);
     case Op::CLEAR:
         return abc(Fld::Reg, Fld::TypeId, Fld::None);
-    case Op::ADDR_UP:
-        return abc(Fld::Reg, Fld::None, Fld::None); // C: a register of an enclosing frame
+    case Op::LD_UP:
+        return abc(Fld::Reg, Fld::None, Fld::None); // B: links up, C: the enclosing routine's register
     case Op::LOADI:
     case Op::ADDK_P:
         return withBx(Fld::Reg, BxFld::Imm);
@@ -760,7 +761,6 @@ struct CodeCheck {
     const Program& p;
     const Function& f;
     int fi;
-    int maxRegs; // the most registers of any routine (ADDR_UP reaches an enclosing frame)
     std::vector<bool> starts;
     std::vector<bool> finRegs; // registers ENDFIN reads its pending target from
 
@@ -878,7 +878,23 @@ struct CodeCheck {
                 index(pc, uint32_t(bx), p.classNames.size(), "class name");
                 break;
             }
-            if (in.op == Op::ADDR_UP) reg(pc, in.c, maxRegs);
+            if (in.op == Op::LD_UP) {
+                // B links up from here is a routine this one is nested in.
+                int up = fi;
+                for (unsigned k = 0; k < in.b && up >= 0; ++k)
+                    up = p.funcs[size_t(up)].parent;
+                if (in.b == 0 || up < 0) fail(pc, "reaches no enclosing routine");
+                reg(pc, in.c, p.funcs[size_t(up)].numRegs);
+            }
+            if (in.op == Op::CALLP) {
+                uint32_t t = uint32_t(f.code[pc + 1].bx());
+                index(pc, t, p.types->all().size(), "type");
+                const Type* pt = p.types->all()[t].get();
+                if ((pt->kind != TK::Proc && pt->kind != TK::Method) || !pt->sig)
+                    fail(pc, "calls through a type that is no procedural type");
+                if (in.c != pt->sig->params.size())
+                    fail(pc, "argument count does not match the procedural type");
+            }
             // A finally block resumes at the target its register holds: only
             // constant loads of instruction positions may set it.
             if (!finRegs.empty() && (info.props & OpWritesA) && in.a < finRegs.size() &&
@@ -911,6 +927,8 @@ struct CodeCheck {
                 if (in.op == Op::CALLN || in.op == Op::CALLI) {
                     // Natives read their arguments by their declaration.
                     const Import& imp = p.imports[in.b];
+                    if ((in.op == Op::CALLI) != (imp.kind == ImportKind::InterfaceSlot))
+                        fail(pc, "calls import " + imp.name + " as what it is not");
                     bool self = in.op == Op::CALLI || imp.kind == ImportKind::Method ||
                                 imp.kind == ImportKind::Constructor;
                     bool plain =
@@ -923,8 +941,9 @@ struct CodeCheck {
                         size_t(argc) != imp.sig->params.size() + untyped + (self ? 1 : 0))
                         fail(pc, "argument count does not match import " + imp.name);
                 }
+                const Instr* words = argWords(&in);
                 for (int k = 0; k < argc; ++k) {
-                    const Instr& w = f.code[pc + 1 + size_t(k / 4)];
+                    const Instr& w = words[k / 4];
                     unsigned r = k % 4 == 0   ? unsigned(uint16_t(w.op))
                                  : k % 4 == 1 ? w.a
                                  : k % 4 == 2 ? w.b
@@ -944,7 +963,7 @@ struct CodeCheck {
     }
 };
 
-void verifyFunction(const Program& p, int fi, int maxRegs) {
+void verifyFunction(const Program& p, int fi) {
     const Function& f = p.funcs[size_t(fi)];
     auto need = [&](bool ok, const std::string& what) {
         if (!ok) bad("routine " + std::to_string(fi) + " (" + f.name + "): " + what);
@@ -999,7 +1018,7 @@ void verifyFunction(const Program& p, int fi, int maxRegs) {
                  f.argSlots[size_t(a.reg - 1)].type == a.type && inFrame(a.offset, 8) &&
                  inFrame(a.offset, a.type->size),
              "bad argument in frame data");
-    CodeCheck{p, f, fi, maxRegs, {}, {}}.run();
+    CodeCheck{p, f, fi, {}, {}}.run();
     std::string kinds = Verifier::checkRoutine(p, fi);
     if (!kinds.empty()) bad(kinds);
 }
@@ -1027,11 +1046,17 @@ void verifyProgram(const Program& p) {
     for (int fi : p.finalFuncs)
         entry(fi, "a finalization");
     if (p.mainFunc != -1) entry(p.mainFunc, "the main body");
-    int maxRegs = 1;
-    for (const Function& f : p.funcs)
-        maxRegs = std::max(maxRegs, f.numRegs);
+    // A nested routine's parent is one level out (checked for all before
+    // any code, which walks the chains).
+    for (size_t i = 0; i < p.funcs.size(); ++i) {
+        const Function& f = p.funcs[i];
+        bool ok = f.level >= 2 ? f.parent >= 0 && size_t(f.parent) < p.funcs.size() &&
+                                     p.funcs[size_t(f.parent)].level == f.level - 1
+                               : f.parent == -1;
+        if (!ok) bad("routine " + std::to_string(i) + " (" + f.name + "): bad enclosing routine");
+    }
     for (size_t i = 0; i < p.funcs.size(); ++i)
-        verifyFunction(p, int(i), maxRegs);
+        verifyFunction(p, int(i));
 }
 
 std::string readAll(std::string_view bytes, std::shared_ptr<Program>& out,
@@ -1062,6 +1087,8 @@ std::string readAll(std::string_view bytes, std::shared_ptr<Program>& out,
     in.where = "the type table";
     size_t builtins = in.count(0);
     size_t nTypes = in.count(40), nSigs = in.count(9), nClasses = in.count(37);
+    // (The verifier keeps type ids in 29 bits.)
+    if (nTypes >= (size_t(1) << 29)) return "too many types";
     if (builtins != T.all().size() || nTypes < builtins)
         return "compiled by another version of the engine (its built-in types differ)";
     for (const auto& t : T.all())

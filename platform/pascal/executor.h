@@ -239,6 +239,10 @@ private:
     void* w2s(void* w);
     bool raiseObject(uint32_t h);
     bool callNativeProc(int64_t value, Slot* args, int argc, Slot* dst);
+    // Whether procedural value v may be called through procedural type
+    // typeId: a script routine whose arguments and result are laid out as
+    // the type's, or a native callable of the type's shape.
+    bool procFits(int64_t v, uint32_t typeId);
     int reraiseHandled(); // -1: nothing to re-raise; 0: left the boundary; 1: handled
     int raisePending();   // -1: no pending exception; 0 and 1 as above
 
@@ -281,6 +285,7 @@ private:
     int rtErrKind_ = erException;
     std::vector<std::shared_ptr<const NativeProc>> procs_;
     std::map<std::pair<const void*, const void*>, int64_t> procByIdentity_;
+    std::map<std::pair<int64_t, uint32_t>, bool> procFit_; // procFits() answers
     int pumpMark_ = 0; // event loops running when the current native call began
     CallbackErrorHandler callbackError_;
     bool rtFail(const char* cls, std::string msg, int kind) {

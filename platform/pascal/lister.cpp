@@ -96,6 +96,10 @@ std::string annotation(const Program& p, const Function& f, size_t pc) {
     case Op::CALL:
         if (in.b < p.funcs.size()) out = p.funcs[in.b].name;
         break;
+    case Op::CALLP:
+        if (pc + 1 < f.code.size() && uint32_t(f.code[pc + 1].bx()) < p.types->all().size())
+            out = typeName(p.types->all()[uint32_t(f.code[pc + 1].bx())].get());
+        break;
     case Op::CALLN:
     case Op::CALLI:
         if (in.b < p.imports.size()) out = p.imports[in.b].name;
@@ -133,6 +137,28 @@ std::string listFunction(const Program& p, int index) {
                   index, f.name.c_str(), moduleName(p, size_t(f.module)).c_str(), f.level,
                   f.numRegs, f.numArgs, f.frameSize);
     out += buf;
+    // Where the routine's variables live: registers pointing into the frame
+    // data, the managed parts of that data, and the arguments copied there.
+    if (!f.frameRegs.empty()) {
+        out += "  frame registers";
+        for (const auto& fr : f.frameRegs)
+            out += " R" + std::to_string(fr.first) + "=+" + std::to_string(fr.second);
+        out += "\n";
+    }
+    auto managed = [&](const char* what, const std::vector<ManagedSlot>& parts) {
+        if (parts.empty()) return;
+        out += what;
+        for (const ManagedSlot& m : parts)
+            out += " +" + std::to_string(m.offset) + " " + typeName(m.type);
+        out += "\n";
+    };
+    managed("  managed frame data", f.frameManaged);
+    for (const auto& ca : f.copyArgs)
+        out += "  argument R" + std::to_string(ca.reg) + " copied to +" +
+               std::to_string(ca.offset) + " " + typeName(ca.type) + "\n";
+    for (const auto& sa : f.spillArgs)
+        out += "  argument R" + std::to_string(sa.reg) + " kept at +" +
+               std::to_string(sa.offset) + " " + typeName(sa.type) + "\n";
     for (size_t pc = 0; pc < f.code.size();) {
         const Instr& in = f.code[pc];
         if (size_t(in.op) >= size_t(Op::Count_)) { // a listing never trusts its input
@@ -170,10 +196,18 @@ std::string listFunction(const Program& p, int index) {
         if (pc + ext >= f.code.size()) ext = f.code.size() - pc - 1;
         std::string note = annotation(p, f, pc);
         if (!note.empty()) out += "  ; " + note;
+        if (!(info.props & (OpExtArgs | OpJumps)) && in.op != Op::JTAB && ext) {
+            // Operands in extension words (element counts and sizes, types,
+            // set operations).
+            out += "  ext";
+            for (size_t k = 1; k <= ext; ++k)
+                out += " " + std::to_string(f.code[pc + k].bx());
+        }
         if (info.props & OpExtArgs) {
             out += "  args";
-            for (int k = 0; k < in.c && pc + 1 + size_t(k / 4) < f.code.size(); ++k) {
-                const Instr& w = f.code[pc + 1 + size_t(k / 4)];
+            const size_t first = size_t(argWords(&in) - &in);
+            for (int k = 0; k < in.c && pc + first + size_t(k / 4) < f.code.size(); ++k) {
+                const Instr& w = f.code[pc + first + size_t(k / 4)];
                 unsigned r = k % 4 == 0   ? unsigned(uint16_t(w.op))
                              : k % 4 == 1 ? w.a
                              : k % 4 == 2 ? w.b
@@ -230,6 +264,12 @@ std::string listProgram(const Program& p) {
     for (size_t i = 0; i < p.classNames.size(); ++i)
         out += "  " + std::to_string(i) + " " + p.classNames[i] + "\n";
     out += "globals " + std::to_string(p.globalsSize) + " bytes\n";
+    if (!p.globalManaged.empty()) {
+        out += "  managed";
+        for (const ManagedSlot& m : p.globalManaged)
+            out += " +" + std::to_string(m.offset) + " " + typeName(m.type);
+        out += "\n";
+    }
     for (const auto& hv : p.hostVars)
         out += "  host variable " + hv.first + " at " + std::to_string(hv.second) + "\n";
     auto order = [&](const char* what, const std::vector<int>& fs) {

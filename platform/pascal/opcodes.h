@@ -130,7 +130,7 @@ enum OpProp : uint8_t {
     X(PUT_R, ABC, 0, "counted reference at R[A] + sC := R[B] (moved; release old); R[B] := nil")   \
     X(ADDR_G, ABx, OpWritesA, "R[A] := G + Bx")                                                    \
     X(ADDR_R, AB, OpWritesA, "R[A] := address of R[B]")                                            \
-    X(ADDR_UP, ABC, OpWritesA, "R[A] := address of R[C] in the frame B static links up")           \
+    X(LD_UP, ABC, OpWritesA, "R[A] := R[C] of the frame B static links up (a variable's address)")  \
     X(ADDR_FR, ABx, OpWritesA, "R[A] := frame data + Bx")                                          \
     X(ADDK_P, AsBx, OpWritesA, "R[A] := R[A] + sBx")                                               \
     X(IDX, ABC, OpWritesA | OpMayThrow,                                                            \
@@ -179,7 +179,7 @@ enum OpProp : uint8_t {
     X(CALLN, ABC, OpWritesA | OpMayThrow | OpCalls | OpExtArgs,                                    \
       "R[A] := native import B (C argument registers follow)")                                     \
     X(CALLP, ABC, OpWritesA | OpMayThrow | OpCalls | OpExtArgs,                                    \
-      "R[A] := procedural value at address R[B] (C argument registers follow)")                    \
+      "R[A] := procedural value R[B] of the type in ext (C argument registers follow it)")         \
     X(CALLI, ABC, OpWritesA | OpMayThrow | OpCalls | OpExtArgs,                                    \
       "R[A] := slot of import B on the interface in the first of the C argument registers")        \
     X(RET, None, OpJumps, "return from the routine")                                               \
@@ -254,9 +254,15 @@ inline Instr makeExt(int32_t v) {
 }
 
 // Number of extension words that follow an instruction.
+// The first word of a call's argument registers (a call through a procedural
+// value has its type's word first).
+inline const Instr* argWords(const Instr* in) {
+    return in + (in->op == Op::CALLP ? 2 : 1);
+}
+
 inline int extWords(const Instr& in) {
     const OpInfo& info = opInfo(in.op);
-    if (info.props & OpExtArgs) return (in.c + 3) / 4;
+    if (info.props & OpExtArgs) return (in.c + 3) / 4 + (in.op == Op::CALLP ? 1 : 0);
     if (in.op == Op::JTAB) return in.b + 2;
     if (in.op == Op::IDX) return 3;
     if (info.props & OpExt2) return 2;

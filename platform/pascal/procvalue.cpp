@@ -1,5 +1,6 @@
 #include "platform/pascal/procvalue.h"
 #include "platform/pascal/executor.h"
+#include "platform/pascal/verifier.h"
 
 #include <cstdio>
 
@@ -12,6 +13,49 @@ namespace {
 const Import kProcImport{};
 
 } // namespace
+
+std::string shapeOf(const Signature& sig) {
+    auto value = [](const Type* t) -> char {
+        if (!t) return '?';
+        switch (t->regKind()) {
+        case RegKind::Scalar:
+            return 'i';
+        case RegKind::Ref:
+            return t->kind == TK::AStr || t->kind == TK::PChar ? 's'
+                   : t->kind == TK::WStr                      ? 'w'
+                                                              : '?';
+        default:
+            return '?';
+        }
+    };
+    std::string s;
+    for (const Param& q : sig.params) {
+        if (!q.byRef()) {
+            s += value(q.type);
+            continue;
+        }
+        const Type* t = q.type;
+        if (t && t->regKind() == RegKind::Scalar && (t->size == 1 || t->size == 2 || t->size == 4 || t->size == 8))
+            s += char('0' + t->size);
+        else if (t && (t->kind == TK::AStr || t->kind == TK::PChar))
+            s += 'S';
+        else if (t && t->kind == TK::WStr)
+            s += 'W';
+        else
+            s += '?';
+    }
+    if (sig.result) s += std::string(":") + value(sig.result);
+    return s;
+}
+
+void NativeProc::setShape(std::string s) {
+    shape = std::move(s);
+    const size_t colon = shape.find(':');
+    argc = int(colon == std::string::npos ? shape.size() : colon);
+    returns = colon != std::string::npos;
+    const char r = returns && colon + 1 < shape.size() ? shape[colon + 1] : 'i';
+    result = r == 's' || r == 'w' ? RegKind::Ref : RegKind::Scalar;
+}
 
 int64_t Executor::procValue(std::shared_ptr<const NativeProc> p) {
     if (!p) return 0;
@@ -108,6 +152,45 @@ void Executor::reportCallbackError(const RuntimeError& e) {
         return;
     }
     std::fprintf(stderr, "%s\n", e.format().c_str());
+}
+
+} // namespace pascal
+
+namespace pascal {
+
+bool Executor::procFits(int64_t v, uint32_t typeId) {
+    const auto key = std::pair{v, typeId};
+    if (auto it = procFit_.find(key); it != procFit_.end()) return it->second;
+    bool fits = false;
+    const auto& types = prog_->types->all();
+    const Type* pt = typeId < types.size() ? types[typeId].get() : nullptr;
+    const Signature* sig =
+        pt && (pt->kind == TK::Proc || pt->kind == TK::Method) ? pt->sig : nullptr;
+    if (sig && v < 0) {
+        const NativeProc* np = nativeProc(v);
+        const std::string want = shapeOf(*sig);
+        fits = np && np->shape == want && want.find('?') == std::string::npos;
+    } else if (sig && uint64_t(v - 1) < prog_->funcs.size()) {
+        const Function& fn = prog_->funcs[size_t(v - 1)];
+        fits = fn.argSlots.size() == sig->params.size() &&
+               (fn.resultType != nullptr) == (sig->result != nullptr);
+        for (size_t k = 0; fits && k < sig->params.size(); ++k) {
+            const Param& q = sig->params[k];
+            const RegKind rk = q.type ? q.type->regKind() : RegKind::Agg;
+            const auto kind = q.byRef() || rk == RegKind::Agg ? Function::ArgKind::Addr
+                              : rk == RegKind::Ref            ? Function::ArgKind::Ref
+                                                              : Function::ArgKind::Plain;
+            const Function::ArgSlot& a = fn.argSlots[k];
+            fits = a.kind == kind &&
+                   (kind == Function::ArgKind::Plain || (!a.type && !q.type) ||
+                    sameLayout(a.type, q.type));
+        }
+        if (fits && sig->result)
+            fits = fn.resultKind == sig->result->regKind() &&
+                   (fn.resultKind == RegKind::Scalar || sameLayout(fn.resultType, sig->result));
+    }
+    procFit_.emplace(key, fits);
+    return fits;
 }
 
 } // namespace pascal

@@ -18,9 +18,23 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace pascal {
+
+// What a native callable reads and returns, one character per argument in
+// declaration order, then ':' and the result for a function:
+//
+//   i        plain bits by value (integers, Booleans, doubles, objects)
+//   s  w     an 8-bit / UTF-16 string by value
+//   1 2 4 8  a var parameter of plain data of that many bytes
+//   S  W     a var 8-bit / UTF-16 string
+//
+// A script calls the callable through a procedural type only when the
+// type's parameters have the same shape (shapeOf), so a forged call cannot
+// hand it a string where it reads an integer.
+std::string shapeOf(const Signature& sig);
 
 // A native callable that a procedural value can hold. The call sees its
 // arguments in declaration order (var parameters as addresses) like a native
@@ -37,20 +51,20 @@ struct NativeProc {
     bool returns = false;             // a function: sets a result
     RegKind result = RegKind::Scalar; // how that result is returned
     const void* tag = nullptr;        // what owner holds, for C++ code that unwraps it
+    std::string shape;                // what it reads (above); argc, returns and result agree
+    // Sets the shape and, from it, argc, returns and result.
+    void setShape(std::string s);
 };
 
-// A native proc over a C++ callable f(NativeCall&), owned by the proc.
-template <class F>
-std::shared_ptr<NativeProc> makeNativeProc(F f, int argc, bool returns = false,
-                                           RegKind result = RegKind::Scalar) {
+// A native proc over a C++ callable f(NativeCall&) of the given shape,
+// owned by the proc.
+template <class F> std::shared_ptr<NativeProc> makeNativeProc(F f, std::string shape) {
     auto p = std::make_shared<NativeProc>();
     auto held = std::make_shared<F>(std::move(f));
     p->data = held.get();
     p->owner = std::move(held);
     p->fn = [](NativeCall& c) { (*static_cast<F*>(c.data))(c); };
-    p->argc = argc;
-    p->returns = returns;
-    p->result = result;
+    p->setShape(std::move(shape));
     return p;
 }
 

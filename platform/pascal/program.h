@@ -40,6 +40,9 @@ struct Function {
     std::string name;
     int module = 0;
     int level = 1; // static nesting level (0: the main body)
+    // The enclosing routine of a nested one (level 2 and deeper), -1 for
+    // others: the frame its static link reaches runs that routine.
+    int parent = -1;
     std::vector<Instr> code;
     std::vector<DebugPos> pos; // one per instruction word
     int numRegs = 1;

@@ -11,7 +11,7 @@ namespace pascal {
 // s/w/d an 8-bit string / UTF-16 string / dynamic array, r any counted
 // reference, S/W/D the address of a slot holding one, v the address of a
 // variant, a an address, t a type id (a constant), x a value of that type,
-// - no result.
+// - no result; a result v is the address of a variant.
 #define KS_RTHELPERS(X)                                                                            \
     X(SetLenS, 2, "Si>-", "SetLength of the 8-bit string at address a0 to a1")                     \
     X(SetLenW, 2, "Wi>-", "SetLength of the UTF-16 string at address a0 to a1")                    \
@@ -43,7 +43,7 @@ namespace pascal {
       "interface a0 as the interface of GUID string a1 (a2 = 1: nil if unsupported)")              \
     X(VarArrGet, 3, "vvi>-",                                                                       \
       "variant at a0 := element a2 of the variant array in the variant at a1")                     \
-    X(VarArrElem, 2, "vi>a", "address of element a1 of the variant array in the variant at a0")
+    X(VarArrElem, 2, "vi>v", "address of element a1 of the variant array in the variant at a0")
 
 enum RtHelper : int {
 #define KS_RT_ENUM(name, n, kinds, doc) Rt##name,

@@ -3,21 +3,21 @@
 //   Nil       zero (the state of every register at entry): a valid empty
 //             counted reference and a valid scalar, never an address
 //   Scalar    plain bits: integers, doubles, handles, Booleans
-//   RefS/RefW an 8-bit / UTF-16 string; RefA a dynamic array (aux: its type)
+//   RefS/RefW an 8-bit / UTF-16 string; RefA a dynamic array (aux: the id
+//             of its element type)
 //   RefAny    a counted reference of unknown kind
 //   RefMix    counted references of different kinds on different paths:
 //             only released or measured
 //   AddrG/AddrF/AddrK  an address into the global data, this frame's data or
 //             the constant pool at a known byte offset (aux)
-//   AddrAny   an address the verifier cannot place (a register slot, an
-//             element, an enclosing frame, a pointer's target)
-//   AddrT     an address into a place of a known type (aux: the type id, or
-//             the size of plain data with kPlainPlace set, in the low 32
-//             bits; the byte offset in the high 32): var and aggregate
-//             parameters, an aggregate result, elements, pointer targets
-//   Word      64 plain bits loaded from data: a scalar or an address (the
-//             code generator keeps the addresses of `with` records there)
-//   Top       a value from outside the routine (arguments, call results)
+//   AddrAny   an address the verifier cannot place (paths disagree, an
+//             untyped var parameter): passed on, never accessed
+//   AddrT     an address into a place of a known type (aux: the type id, the
+//             size of plain data with kPlainPlace set, or an enclosing
+//             routine's frame data with kFramePlace set, in the low 32 bits;
+//             the byte offset in the high 32): var and aggregate parameters,
+//             an aggregate result, elements, pointer targets, a register
+//             whose address is taken, variables of enclosing routines
 //   Bad       paths disagree: the register is unusable until written
 //
 // Kinds are joined at jump targets and at handlers (every state inside a
@@ -26,7 +26,10 @@
 // region and offset, ADDK_P moves it; the layout of frame and global data
 // comes from frameManaged/globalManaged (managed slots with their types).
 // Registers whose address is taken (ADDR_R) can change behind the
-// verifier's back, so they are Top throughout.
+// verifier's back: they keep one kind throughout (plain bits, or the counted
+// result of the routine's result type). Registers that hold a variable's
+// address at entry (frame registers, var and aggregate arguments) are never
+// written, so a nested routine knows what it reads from them (LD_UP).
 #include "platform/pascal/verifier.h"
 
 #include "platform/pascal/runtime.h"
@@ -53,8 +56,6 @@ enum class K : uint8_t {
     AddrF,
     AddrK,
     AddrAny,
-    Word,
-    Top,
     Bad,
     RefMix,
     AddrT
@@ -72,8 +73,6 @@ const char* kindName(K k) {
                                   "a frame address",
                                   "a constant address",
                                   "an address",
-                                  "plain data",
-                                  "an outside value",
                                   "conflicting values",
                                   "references of different kinds",
                                   "an address of a typed place"};
@@ -97,7 +96,6 @@ Val join(Val a, Val b) {
     if (a.k == K::Unset) return b;
     if (b.k == K::Unset || a == b) return a;
     if (a.k == K::Bad || b.k == K::Bad) return {K::Bad, 0};
-    if (a.k == K::Top || b.k == K::Top) return {K::Top, 0};
     // A scalar's aux is a known constant (LOADI); paths that differ lose it.
     if (a.k == K::Scalar && b.k == K::Scalar) return {K::Scalar, 0};
     if ((a.k == K::Nil && b.k == K::Scalar) || (b.k == K::Nil && a.k == K::Scalar))
@@ -109,28 +107,47 @@ Val join(Val a, Val b) {
         return {K::RefMix, 0}; // only releasable: paths hold different kinds
     }
     if (isAddr(a.k) && isAddr(b.k)) return {K::AddrAny, 0};
-    auto word = [](K k) { return k == K::Word || k == K::Scalar || k == K::Nil || isAddr(k); };
-    if ((a.k == K::Word || b.k == K::Word) && word(a.k) && word(b.k)) return {K::Word, 0};
     return {K::Bad, 0};
 }
 
+bool sameLayoutAt(const Type* a, const Type* b, int depth);
+
+// A var open array is the caller's dynamic array slot; a PChar an 8-bit string.
+TK refKind(const Type* t) {
+    return t->kind == TK::OpenArray ? TK::DynArray : t->kind == TK::PChar ? TK::AStr : t->kind;
+}
+// Counted references that hold the same: the same kind, arrays of elements
+// laid out alike.
+bool sameRef(const Type* a, const Type* b, int depth) {
+    if (a == b) return true;
+    if (refKind(a) != refKind(b)) return false;
+    if (refKind(a) == TK::DynArray) return sameLayoutAt(a->base, b->base, depth + 1);
+    return true;
+}
+
 // A managed part of frame or global data: a counted reference (8 bytes, its
-// type) or opaque managed bytes (variants, large arrays).
+// type) or opaque managed bytes of a type (variants, large arrays).
 struct Slice {
     int64_t start, end;
-    const Type* ref; // nullptr: opaque
-    bool operator==(const Slice& o) const {
-        return start == o.start && end == o.end && (ref == nullptr) == (o.ref == nullptr) &&
-               (!ref || kindOf(ref) == kindOf(o.ref));
+    const Type* ref;    // nullptr: opaque
+    const Type* opaque; // the type of opaque bytes
+    bool same(const Slice& o, int depth) const {
+        if (start != o.start || end != o.end || (ref == nullptr) != (o.ref == nullptr))
+            return false;
+        if (ref) return sameRef(ref, o.ref, depth);
+        if (opaque == o.opaque) return true;
+        if (!opaque || !o.opaque || opaque->kind != o.opaque->kind) return false;
+        if (opaque->kind == TK::Variant) return true;
+        return opaque->kind == TK::Array && opaque->count() == o.opaque->count() &&
+               sameLayoutAt(opaque->base, o.opaque->base, depth + 1);
     }
-    // A var open array is the caller's dynamic array slot.
-    static TK kindOf(const Type* t) { return t->kind == TK::OpenArray ? TK::DynArray : t->kind; }
+    bool operator==(const Slice& o) const { return same(o, 0); }
 };
 
 void layout(const Type* t, int64_t base, std::vector<Slice>& out, int depth = 0) {
     if (!t || !t->managed) return;
     if (depth > 64) {
-        out.push_back({base, base + t->size, nullptr});
+        out.push_back({base, base + t->size, nullptr, nullptr}); // never alike
         return;
     }
     switch (t->kind) {
@@ -141,7 +158,7 @@ void layout(const Type* t, int64_t base, std::vector<Slice>& out, int depth = 0)
     case TK::Interface:
     case TK::OpenArray:
     case TK::ArrayOfConst:
-        out.push_back({base, base + 8, t});
+        out.push_back({base, base + 8, t, nullptr});
         return;
     case TK::Record:
         for (const Field& f : t->fields)
@@ -155,12 +172,27 @@ void layout(const Type* t, int64_t base, std::vector<Slice>& out, int depth = 0)
                 layout(t->base, base + i * t->base->size, out, depth + 1);
             return;
         }
-        out.push_back({base, base + t->size, nullptr});
+        out.push_back({base, base + t->size, nullptr, t});
         return;
     default:
-        out.push_back({base, base + t->size, nullptr});
+        out.push_back({base, base + t->size, nullptr, t});
         return;
     }
+}
+
+bool sameLayoutAt(const Type* a, const Type* b, int depth) {
+    if (a == b) return true;
+    if (!a || !b || a->size != b->size || a->managed != b->managed || depth > 32) return false;
+    std::vector<Slice> x, y;
+    layout(a, 0, x, depth);
+    layout(b, 0, y, depth);
+    if (x.size() != y.size()) return false;
+    auto byStart = [](const Slice& l, const Slice& r) { return l.start < r.start; };
+    std::sort(x.begin(), x.end(), byStart);
+    std::sort(y.begin(), y.end(), byStart);
+    for (size_t i = 0; i < x.size(); ++i)
+        if (!x[i].same(y[i], depth)) return false;
+    return true;
 }
 
 struct Region {
@@ -194,13 +226,31 @@ public:
         nregs_ = size_t(f_.numRegs);
         pinned_.assign(nregs_, false);
         counted_.assign(nregs_, false);
+        fixed_.assign(nregs_, false);
         for (int r : f_.refRegs)
             counted_[size_t(r)] = true;
+        for (const auto& fr : f_.frameRegs)
+            fixed_[size_t(fr.first)] = true;
+        for (const auto& ca : f_.copyArgs)
+            fixed_[size_t(ca.reg)] = true;
+        for (const auto& sa : f_.spillArgs)
+            fixed_[size_t(sa.reg)] = true;
+        for (size_t k = 0; k < f_.argSlots.size() && k + 1 < nregs_; ++k)
+            if (f_.argSlots[k].kind == Function::ArgKind::Addr) fixed_[k + 1] = true;
+        if (f_.resultKind == RegKind::Agg) fixed_[0] = true;
         std::vector<bool> start(n, false);
         for (size_t pc = 0; pc < n; pc += 1 + size_t(extWords(f_.code[pc]))) {
             start[pc] = true;
             const Instr& in = f_.code[pc];
-            if (in.op == Op::ADDR_R) pinned_[in.b] = true;
+            if (in.op == Op::ADDR_R) {
+                pc_ = pc;
+                pinned_[in.b] = true;
+                if (fixed_[in.b])
+                    fail("takes the address of register " + std::to_string(in.b) +
+                         ", which holds a variable's address");
+                if (counted_[in.b] && !(in.b == 0 && f_.resultKind == RegKind::Ref && f_.resultType))
+                    fail("takes the address of counted register " + std::to_string(in.b));
+            }
             if (in.op == Op::ENDFIN) {
                 // The targets a finally block resumes at: the constant
                 // positions loaded into its register.
@@ -225,7 +275,7 @@ public:
         for (const auto& sa : f_.spillArgs)
             entry[size_t(sa.reg)] = {K::AddrF, sa.offset};
         for (size_t r = 0; r < nregs_; ++r)
-            if (pinned_[r]) entry[r] = {K::Top, 0};
+            if (pinned_[r]) entry[r] = pinnedVal(unsigned(r));
         leader_.assign(n, false);
         for (size_t pc = 0; pc < n; pc += 1 + size_t(extWords(f_.code[pc]))) {
             const Instr& in = f_.code[pc];
@@ -303,18 +353,38 @@ private:
 
     const Val& get(const std::vector<Val>& s, unsigned r) const { return s[r]; }
 
+    // What a register whose address is taken holds throughout: plain bits,
+    // or the routine's counted result.
+    Val pinnedVal(unsigned r) const {
+        return counted_[r] ? refOf(f_.resultType) : Val{K::Scalar, 0};
+    }
+
     void set(std::vector<Val>& s, unsigned r, Val v) {
-        if (pinned_[r]) return; // stays Top
-        if (counted_[r] && !(v.k == K::Nil || isRef(v.k) || v.k == K::Top))
+        if (fixed_[r])
+            fail("writes register " + std::to_string(r) + ", which holds a variable's address");
+        if (counted_[r] && !(v.k == K::Nil || isRef(v.k)))
             fail("writes a non-reference into counted register " + std::to_string(r));
+        if (pinned_[r]) {
+            // Code that reaches it through its address sees its one kind.
+            Val want = pinnedVal(r);
+            if (counted_[r] && v.k != K::Nil && !sameKind(v, want))
+                fail("writes another kind of reference into register " + std::to_string(r) +
+                     ", whose address is taken");
+            return;
+        }
         s[r] = v;
+    }
+    // Two counted references of one kind (arrays of elements laid out alike).
+    bool sameKind(const Val& v, const Val& want) const {
+        if (want.k == K::RefAny) return isRef(v.k) && v.k != K::RefMix;
+        if (v.k != want.k) return false;
+        return v.k != K::RefA || v.aux == want.aux || sameArray(v.aux, want.aux);
     }
 
     void needRef(const std::vector<Val>& s, unsigned r, K want = K::RefAny) const {
         Val v = s[r];
-        if (v.k == K::Nil || v.k == K::Top || v.k == K::RefAny) return;
-        if (isRef(v.k) && (want == K::RefAny || v.k == want)) return;
-        if (v.k == K::RefMix && want == K::RefAny) return;
+        if (v.k == K::Nil) return;
+        if (want == K::RefAny ? isRef(v.k) : v.k == want) return;
         fail("register " + std::to_string(r) + " does not hold " +
              (want == K::RefS   ? "an 8-bit string"
               : want == K::RefW ? "a UTF-16 string"
@@ -327,15 +397,16 @@ private:
         needRef(s, r, K::RefA);
         Val v = s[r];
         if (v.k != K::RefA) return;
-        const Type* t = p_.types->all()[size_t(v.aux)].get();
-        if (!t->base || (elemSize && t->base->size != elemSize) || (plain && t->base->managed))
+        const Type* el = elementOf(v);
+        if ((elemSize && el->size != elemSize) || (plain && el->managed))
             fail("the element of the array in register " + std::to_string(r) +
                  " is not what the instruction reads");
     }
+    const Type* elementOf(const Val& v) const { return p_.types->all()[size_t(v.aux)].get(); }
     void releasesOld(const std::vector<Val>& s, unsigned r) const {
         if (pinned_[r]) return;
         Val v = s[r];
-        if (!(v.k == K::Nil || v.k == K::Top || isRef(v.k)))
+        if (!(v.k == K::Nil || isRef(v.k)))
             fail("releases register " + std::to_string(r) + ", which holds no counted reference (" +
                  kindName(v.k) + ")");
     }
@@ -349,6 +420,9 @@ private:
             if (id & kPlainPlace) {
                 // Element places are made by element(); this is plain data.
                 r.size = id & ~kPlainPlace;
+            } else if (id & kFramePlace) {
+                const Function& up = p_.funcs[id & ~kFramePlace];
+                r = makeRegion(up.frameSize, up.frameManaged);
             } else {
                 const Type* t = p_.types->all()[id].get();
                 r.size = t->size;
@@ -368,6 +442,7 @@ private:
         return {K::AddrT, int64_t(uint32_t(t->id))};
     }
     static constexpr uint32_t kPlainPlace = 0x80000000u;
+    static constexpr uint32_t kFramePlace = 0x20000000u; // without kPlainPlace: routine's frame
     static constexpr uint32_t kElementPlace = 0x40000000u; // with kPlainPlace: made by element()
 
     // The place of an element of count elements of size bytes at v: when
@@ -386,14 +461,14 @@ private:
             ++inside;
             if (m.start - lo >= size) continue;
             if (m.end - lo > size) return {K::AddrAny, 0};
-            el.managed.push_back({m.start - lo, m.end - lo, m.ref});
+            el.managed.push_back({m.start - lo, m.end - lo, m.ref, m.opaque});
         }
         if (el.managed.empty()) return {K::AddrT, int64_t(kPlainPlace | uint32_t(size))};
         if (inside != el.managed.size() * size_t(count)) return {K::AddrAny, 0};
         for (const Slice& m : reg->managed) {
             if (m.end <= lo || m.start >= hi) continue;
             int64_t k = (m.start - lo) / size;
-            Slice rel{m.start - lo - k * size, m.end - lo - k * size, m.ref};
+            Slice rel{m.start - lo - k * size, m.end - lo - k * size, m.ref, m.opaque};
             if (std::find(el.managed.begin(), el.managed.end(), rel) == el.managed.end())
                 return {K::AddrAny, 0};
         }
@@ -406,6 +481,15 @@ private:
         return {K::AddrT, int64_t(id)};
     }
 
+    // The register holds an address the verifier can place: into global,
+    // frame or constant data at a known offset, or into a typed place.
+    void placed(const std::vector<Val>& s, unsigned r) const {
+        K k = s[r].k;
+        if (k == K::AddrG || k == K::AddrF || k == K::AddrK || k == K::AddrT) return;
+        fail("register " + std::to_string(r) + " holds no address of a known place (" +
+             kindName(k) + ")");
+    }
+
     enum class Access { Load, Store, Ref, Slot };
     // A memory access of width bytes at R[r] + off. Ref: a counted
     // reference of refKind (TK::Void: any); Slot: the same but through the
@@ -413,8 +497,7 @@ private:
     const Type* memory(const std::vector<Val>& s, unsigned r, int64_t off, int64_t width,
                        Access acc) const {
         Val v = s[r];
-        if (v.k == K::Top || v.k == K::AddrAny || v.k == K::Word) return nullptr;
-        if (!isAddr(v.k)) fail("register " + std::to_string(r) + " holds no address");
+        placed(s, r);
         if (v.k == K::AddrK) {
             int64_t left = (int64_t(p_.consts.size()) - v.aux) * 8;
             if (acc != Access::Load) fail("writes into the constant pool");
@@ -451,8 +534,7 @@ private:
     // region is known, laid over managed slots exactly like t's own.
     void aggregate(const std::vector<Val>& s, unsigned r, const Type* t, bool write) const {
         Val v = s[r];
-        if (v.k == K::Top || v.k == K::AddrAny || v.k == K::Word) return;
-        if (!isAddr(v.k)) fail("register " + std::to_string(r) + " holds no address");
+        placed(s, r);
         if (v.k == K::AddrK) {
             if (t->managed) fail("a managed value in the constant pool");
             memory(s, r, 0, t->size, write ? Access::Store : Access::Load);
@@ -490,7 +572,6 @@ private:
             return; // plain bits: anything is harmless
         case Function::ArgKind::Ref: {
             Val want = refOf(a.type);
-            if (v.k == K::Top) return;
             needRef(s, r, want.k == K::RefMix ? K::RefAny : want.k);
             if (want.k == K::RefA && v.k == K::RefA && v.aux != want.aux &&
                 !sameArray(v.aux, want.aux))
@@ -498,7 +579,7 @@ private:
             return;
         }
         default:
-            if (!(v.k == K::Word || isAddr(v.k) || v.k == K::Top))
+            if (!isAddr(v.k))
                 fail("argument " + std::to_string(k + 1) + " is no address (" + kindName(v.k) +
                      ")");
             // An array of const arrives as a list the caller builds, not as
@@ -517,7 +598,9 @@ private:
         case TK::WStr:
             return {K::RefW, 0};
         case TK::DynArray:
-            return {K::RefA, t->id};
+        case TK::OpenArray:
+            if (!t->base) return {K::RefAny, 0};
+            return {K::RefA, t->base->id};
         default:
             return {K::RefAny, 0};
         }
@@ -555,7 +638,7 @@ private:
         case Op::MOVR:
             needRef(s, in.b);
             releasesOld(s, in.a);
-            set(s, in.a, s[in.b].k == K::Top ? Val{K::RefAny, 0} : s[in.b]);
+            set(s, in.a, s[in.b]);
             return true;
         case Op::LOADSTR:
         case Op::CH2S:
@@ -624,13 +707,10 @@ private:
             set(s, in.a, {K::Scalar, 0});
             return true;
         case Op::LD_64: {
-            // Global and frame data hold no raw addresses; other memory
-            // (registers of enclosing frames, parameters) may.
-            // A whole counted slot is borrowed (read without a count);
-            // plain data may hold an address.
+            // Data holds no addresses: plain bits, or a whole counted slot
+            // borrowed (read without a count).
             const Type* t = memory(s, in.b, in.sc(), 8, Access::Load);
-            bool placed = s[in.b].k == K::AddrG || s[in.b].k == K::AddrF || s[in.b].k == K::AddrK;
-            set(s, in.a, t ? refOf(t) : Val{placed ? K::Word : K::Top, 0});
+            set(s, in.a, t ? refOf(t) : Val{K::Scalar, 0});
             return true;
         }
         case Op::ST_8:
@@ -669,8 +749,13 @@ private:
             set(s, in.a, {K::AddrK, int64_t(uint32_t(in.bx()))});
             return true;
         case Op::ADDR_R:
-        case Op::ADDR_UP:
-            set(s, in.a, {K::AddrAny, 0});
+            // A place of the register's one kind (pinnedVal).
+            set(s, in.a,
+                counted_[in.b] ? typed(f_.resultType)
+                               : Val{K::AddrT, int64_t(kPlainPlace | 8u)});
+            return true;
+        case Op::LD_UP:
+            set(s, in.a, enclosing(in.b, in.c));
             return true;
         case Op::PTR_DEREF: {
             // The VM follows a pointer only to data of the type named here.
@@ -682,8 +767,7 @@ private:
         }
         case Op::ADDK_P: {
             Val v = s[in.a];
-            if (v.k == K::Top || v.k == K::AddrAny || v.k == K::Word) return true;
-            if (!isAddr(v.k)) fail("register " + std::to_string(in.a) + " holds no address");
+            placed(s, in.a);
             v.aux += v.k == K::AddrT ? int64_t(uint64_t(int64_t(in.bx())) << 32) : in.bx();
             set(s, in.a, v);
             return true;
@@ -698,9 +782,7 @@ private:
         }
         case Op::DYNIDX:
             needArray(s, in.b, ext[0].bx(), false);
-            set(s, in.a,
-                s[in.b].k == K::RefA ? typed(p_.types->all()[size_t(s[in.b].aux)]->base)
-                                     : Val{K::AddrAny, 0});
+            set(s, in.a, s[in.b].k == K::RefA ? typed(elementOf(s[in.b])) : Val{K::AddrAny, 0});
             return true;
         case Op::DYNLD_I32:
             needArray(s, in.b, 4, true);
@@ -811,15 +893,13 @@ private:
         return true;
     }
 
+    // Arrays (by their element type ids) whose elements are laid out alike.
     bool sameArray(int64_t a, int64_t b) const {
-        const Type* x = p_.types->all()[size_t(a)].get();
-        const Type* y = p_.types->all()[size_t(b)].get();
-        return x->base && y->base && x->base->size == y->base->size &&
-               x->base->managed == y->base->managed;
+        return sameLayoutAt(p_.types->all()[size_t(a)].get(), p_.types->all()[size_t(b)].get(), 0);
     }
 
     unsigned argReg(const Instr& in, int k) const {
-        const Instr& w = (&in)[1 + k / 4];
+        const Instr& w = argWords(&in)[k / 4];
         return k % 4 == 0 ? unsigned(uint16_t(w.op)) : k % 4 == 1 ? w.a : k % 4 == 2 ? w.b : w.c;
     }
 
@@ -831,8 +911,7 @@ private:
                 needRef(s, argReg(in, r - 1));
             for (const auto& ca : callee.copyArgs) {
                 Val v = s[argReg(in, ca.reg - 1)];
-                if (!(v.k == K::Top || v.k == K::Word || isAddr(v.k)))
-                    fail("argument " + std::to_string(ca.reg) + " is no address");
+                if (!isAddr(v.k)) fail("argument " + std::to_string(ca.reg) + " is no address");
                 aggregate(s, argReg(in, ca.reg - 1), ca.type, false);
             }
             for (size_t k = 0; k < callee.argSlots.size(); ++k)
@@ -840,7 +919,7 @@ private:
             if (callee.retMode == 2) releasesOld(s, in.a);
             if (callee.resultType && callee.resultKind == RegKind::Agg) {
                 Val v = s[in.a];
-                if (!(v.k == K::Word || isAddr(v.k) || v.k == K::Top))
+                if (!isAddr(v.k))
                     fail("the result place is no address");
                 aggregate(s, in.a, callee.resultType, true);
                 return;
@@ -859,7 +938,65 @@ private:
             helper(in, s);
             return;
         }
-        set(s, in.a, {K::Top, 0});
+        procCall(in, s);
+    }
+
+    // A call through a procedural value: the VM calls only routines and
+    // native code laid out as the type in the extension word says.
+    void procCall(const Instr& in, std::vector<Val>& s) {
+        const Type* pt = p_.types->all()[uint32_t((&in)[1].bx())].get();
+        if (s[in.b].k != K::Scalar && s[in.b].k != K::Nil)
+            fail("register " + std::to_string(in.b) + " holds no procedural value");
+        int k = 0;
+        for (const Param& q : pt->sig->params) {
+            RegKind rk = q.type ? q.type->regKind() : RegKind::Agg;
+            Function::ArgSlot a{q.byRef() || rk == RegKind::Agg ? Function::ArgKind::Addr
+                                : rk == RegKind::Ref            ? Function::ArgKind::Ref
+                                                                : Function::ArgKind::Plain,
+                                q.type};
+            argument(s, argReg(in, k), a, k);
+            ++k;
+        }
+        result(in, s, pt->sig->result);
+    }
+    // The result of a call of type rt (nullptr: none) in R[A].
+    void result(const Instr& in, std::vector<Val>& s, const Type* rt) {
+        if (!rt) return;
+        switch (rt->regKind()) {
+        case RegKind::Scalar:
+            set(s, in.a, {K::Scalar, 0});
+            return;
+        case RegKind::Ref:
+            releasesOld(s, in.a);
+            set(s, in.a, refOf(rt));
+            return;
+        default:
+            if (!isAddr(s[in.a].k)) fail("the result place is no address");
+            aggregate(s, in.a, rt, true);
+            return;
+        }
+    }
+
+    // What register c of the routine b levels out holds: a variable's
+    // address (the structure checks proved the chain and the register).
+    Val enclosing(unsigned b, unsigned c) const {
+        int up = fi_;
+        for (unsigned k = 0; k < b; ++k)
+            up = p_.funcs[size_t(up)].parent;
+        const Function& g = p_.funcs[size_t(up)];
+        auto frame = [&](int off) {
+            return Val{K::AddrT, int64_t(uint64_t(uint32_t(off)) << 32 | (kFramePlace | uint32_t(up)))};
+        };
+        for (const auto& fr : g.frameRegs)
+            if (fr.first == int(c)) return frame(fr.second);
+        for (const auto& ca : g.copyArgs)
+            if (ca.reg == int(c)) return frame(ca.offset);
+        for (const auto& sa : g.spillArgs)
+            if (sa.reg == int(c)) return frame(sa.offset);
+        if (c >= 1 && c <= g.argSlots.size() && g.argSlots[c - 1].kind == Function::ArgKind::Addr)
+            return typed(g.argSlots[c - 1].type);
+        if (c == 0 && g.resultKind == RegKind::Agg && g.resultType) return typed(g.resultType);
+        fail("reads register " + std::to_string(c) + " of an enclosing routine, which holds no variable's address");
     }
 
     // The type a register names as a known constant (LOADI), or a failure.
@@ -872,12 +1009,11 @@ private:
     }
     // Elements of type el where the instruction expects them of type want.
     static bool sameElement(const Type* el, const Type* want) {
-        return el && want &&
-               (el == want || (!el->managed && !want->managed && el->size == want->size));
+        return el && want && sameLayoutAt(el, want, 0);
     }
     void address(const std::vector<Val>& s, unsigned r) const {
         Val v = s[r];
-        if (!(v.k == K::Word || isAddr(v.k) || v.k == K::Top))
+        if (!isAddr(v.k))
             fail("register " + std::to_string(r) + " holds no address (" + kindName(v.k) + ")");
     }
     const Type* variantType() const {
@@ -892,7 +1028,7 @@ private:
         for (int k = 0; k < in.c; ++k)
             if (kinds[k] == 't') t = typeArg(s, argReg(in, k));
         auto dynOf = [&](Val v) {
-            if (v.k == K::RefA && t && !sameElement(p_.types->all()[size_t(v.aux)]->base, t))
+            if (v.k == K::RefA && t && !sameElement(elementOf(v), t))
                 fail("the dynamic array's elements are not of the helper's type");
         };
         for (int k = 0; k < in.c; ++k) {
@@ -962,6 +1098,9 @@ private:
         case 'a':
             set(s, in.a, {K::AddrAny, 0});
             return;
+        case 'v':
+            set(s, in.a, typed(variantType()));
+            return;
         case 'x':
             if (t->regKind() == RegKind::Agg) {
                 address(s, in.a);
@@ -978,16 +1117,8 @@ private:
         default: {
             releasesOld(s, in.a);
             Val v = res == 's' ? Val{K::RefS, 0} : res == 'w' ? Val{K::RefW, 0} : Val{K::RefAny, 0};
-            if (res == 'd') {
-                // The new array's type is not named: any array type whose
-                // elements are the helper's.
-                v = {K::RefAny, 0};
-                for (const auto& at : p_.types->all())
-                    if (at->kind == TK::DynArray && at->base == t) {
-                        v = {K::RefA, at->id};
-                        break;
-                    }
-            }
+            if (res == 'd') // an array of the helper's elements (of the static array's)
+                v = {K::RefA, in.b == RtArrToDyn ? t->base->id : t->id};
             set(s, in.a, v);
             return;
         }
@@ -1020,23 +1151,7 @@ private:
             set(s, in.a, {K::Scalar, 0});
             return;
         }
-        if (!rt) return;
-        switch (rt->regKind()) {
-        case RegKind::Scalar:
-            set(s, in.a, {K::Scalar, 0});
-            return;
-        case RegKind::Ref:
-            releasesOld(s, in.a);
-            set(s, in.a, refOf(rt));
-            return;
-        default: {
-            Val v = s[in.a];
-            if (!(v.k == K::Word || isAddr(v.k) || v.k == K::Top))
-                fail("the result place is no address");
-            aggregate(s, in.a, rt, true);
-            return;
-        }
-        }
+        result(in, s, rt);
     }
 
     const Program& p_;
@@ -1046,7 +1161,7 @@ private:
     size_t nregs_ = 0;
     Region globals_, frame_;
     mutable std::map<uint32_t, Region> places_; // regions of typed places
-    std::vector<bool> pinned_, counted_, leader_;
+    std::vector<bool> pinned_, counted_, fixed_, leader_;
     std::map<size_t, std::vector<size_t>> finTargets_;
     std::map<size_t, std::vector<Val>> states_;
     std::vector<size_t> work_;
@@ -1054,6 +1169,10 @@ private:
 };
 
 } // namespace
+
+bool sameLayout(const Type* a, const Type* b) {
+    return sameLayoutAt(a, b, 0);
+}
 
 std::string Verifier::checkRoutine(const Program& p, int fi) {
     try {

@@ -13,6 +13,11 @@
 
 namespace pascal {
 
+// Values of types a and b are laid out alike: the same size, counted
+// references of the same kinds at the same offsets (arrays of elements laid
+// out alike), other managed parts alike. Memory of one may be used as the other.
+bool sameLayout(const Type* a, const Type* b);
+
 class Verifier {
 public:
     // Empty when routine fi of p passes; else what is wrong, one line.

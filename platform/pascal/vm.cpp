@@ -212,6 +212,7 @@ bool Executor::load(std::shared_ptr<const Program> program) {
         imports.push_back(std::move(b));
     }
     imports_ = std::move(imports);
+    procFit_.clear();
     classes_.clear();
     classBindings_.clear();
     for (const std::string& cn : program->classNames) {
@@ -362,6 +363,14 @@ bool Executor::pushFrame(int funcIndex, Slot* args, int argc, Slot* resultSlot, 
         while (c >= 0 && frames_[size_t(c)].fn->level >= fn.level)
             c = frames_[size_t(c)].staticLink;
         link = c;
+        // A nested routine runs inside its parent only (a forged program
+        // could call it from elsewhere and reach another routine's frame).
+        if (link < 0 || fn.parent < 0 || frames_[size_t(link)].fn != &prog_->funcs[size_t(fn.parent)]) {
+            thrown_ = Exc{"EAccessViolation", "Access violation: no enclosing frame", 0,
+                          erNullPointerException, {}, 0, 0, 0, false};
+            if (!frames_.empty()) thrown_.pos = posAt(frames_.back(), frames_.back().pc);
+            return false;
+        }
     }
     frames_.push_back(Frame{&fn, R, data, dataTop_, link, 0, dest, boundary});
     regTop_ += size_t(fn.numRegs);
@@ -1084,15 +1093,15 @@ L_ADDR_R:
     R[ip->a].p = &R[ip->b];
     ++ip;
     KS_NEXT();
-L_ADDR_UP : {
+L_LD_UP : {
+    // Every frame's static link runs the routine's parent (checked when the
+    // frame is made), so the verifier knows what register C holds there.
     int f = int(frames_.size()) - 1;
     for (int k = 0; k < ip->b && f >= 0; ++k)
         f = frames_[size_t(f)].staticLink;
-    // A forged program can name a link or register the running frames do
-    // not have: an error instead of a null or stray address.
     if (f < 0 || ip->c >= frames_[size_t(f)].fn->numRegs)
         KS_THROW("EAccessViolation", "Access violation: no enclosing frame", erNullPointerException);
-    R[ip->a].p = &frames_[size_t(f)].regs[ip->c];
+    R[ip->a] = frames_[size_t(f)].regs[ip->c];
     ++ip;
     KS_NEXT();
 }
@@ -1410,15 +1419,18 @@ L_CALLP : {
     const Instr* in = ip;
     int n = in->c;
     KS_SAVEPC();
+    if (R[in->b].i != 0 && !procFits(R[in->b].i, uint32_t(in[1].bx())))
+        KS_THROW("EAccessViolation", "Access violation: bad procedural value",
+                 erNullPointerException);
     if (isNativeProcValue(R[in->b].i)) { // native code held by the value
         Slot args[256];
         for (int k = 0; k < n; ++k)
-            args[k] = R[argReg(in + 1, k)];
+            args[k] = R[argReg(in + 2, k)];
         bool ok = callNativeProc(R[in->b].i, args, n, &R[in->a]);
         KS_RELOAD();
         ip = in;
         if (!ok) KS_THROW(nativeErrClass_.c_str(), nativeErrMsg_, nativeErrKind_);
-        ip += 1 + (n + 3) / 4;
+        ip += 2 + (n + 3) / 4;
         KS_NEXT();
     }
     int64_t fi = R[in->b].i - 1;
@@ -1431,7 +1443,7 @@ L_CALLP : {
                  erNullPointerException);
     Slot args[256];
     for (int k = 0; k < n; ++k)
-        args[k] = R[argReg(in + 1, k)];
+        args[k] = R[argReg(in + 2, k)];
     Slot agg;
     agg.p = fn.resultKind == RegKind::Agg ? R[in->a].p : nullptr;
     if (!pushFrame(int(fi), args, n, fn.resultKind == RegKind::Agg ? &agg : nullptr, in->a,
@@ -1547,7 +1559,7 @@ L_RET : {
         R = C.regs;
         ip = code + C.pc;
     }
-    ip += 1 + (ip->c + 3) / 4;
+    ip += 1 + (ip->c + 3) / 4 + (ip->op == Op::CALLP ? 1 : 0);
     KS_NEXT();
 }
 L_RAISE : {

@@ -95,6 +95,7 @@ template <class T> struct Cell;
 
 template <> struct Cell<bool> {
     static constexpr pascal::RegKind kind = pascal::RegKind::Scalar;
+    static constexpr char valueCode = 'i', varCode = '1'; // NativeProc::shape
     std::uint8_t v = 0;
     void set(bool b) { v = b ? 1 : 0; }
     bool get() const { return v != 0; }
@@ -108,6 +109,7 @@ template <> struct Cell<bool> {
 
 template <> struct Cell<int> {
     static constexpr pascal::RegKind kind = pascal::RegKind::Scalar;
+    static constexpr char valueCode = 'i', varCode = '4'; // NativeProc::shape
     std::int32_t v = 0;
     void set(int x) { v = x; }
     int get() const { return v; }
@@ -121,6 +123,7 @@ template <> struct Cell<int> {
 
 template <> struct Cell<double> {
     static constexpr pascal::RegKind kind = pascal::RegKind::Scalar;
+    static constexpr char valueCode = 'i', varCode = '8'; // NativeProc::shape
     double v = 0;
     void set(double x) { v = x; }
     double get() const { return v; }
@@ -134,6 +137,7 @@ template <> struct Cell<double> {
 
 template <> struct Cell<rtl::TObject*> {
     static constexpr pascal::RegKind kind = pascal::RegKind::Scalar;
+    static constexpr char valueCode = 'i', varCode = '4'; // NativeProc::shape
     std::uint32_t v = 0; // the object's handle
     void set(rtl::TObject* o) { v = o ? o->handle() : 0; }
     rtl::TObject* get() const { return rtl::TObject::fromHandle(v); }
@@ -154,6 +158,7 @@ template <> struct Cell<rtl::TObject*> {
 // 8-bit text (cp1251 bytes), a counted string the cell owns.
 template <> struct Cell<std::string> {
     static constexpr pascal::RegKind kind = pascal::RegKind::Ref;
+    static constexpr char valueCode = 's', varCode = 'S'; // NativeProc::shape
     void* v = nullptr;
     Cell() = default;
     Cell(const Cell&) = delete;
@@ -182,6 +187,7 @@ template <> struct Cell<std::string> {
 // UTF-16 text (WideString), a counted string the cell owns.
 template <> struct Cell<QString> {
     static constexpr pascal::RegKind kind = pascal::RegKind::Ref;
+    static constexpr char valueCode = 'w', varCode = 'W'; // NativeProc::shape
     void* v = nullptr;
     Cell() = default;
     Cell(const Cell&) = delete;
@@ -317,9 +323,10 @@ template <class R, class... A> struct EventBridge<rtl::TEvent<R(A...)>> {
         p->fn = &invoke;
         p->code = e.code();
         p->ident = e.data();
-        p->argc = int(sizeof...(A));
-        p->returns = !std::is_void_v<R>;
-        p->result = eventdetail::resultKind<R>();
+        std::string shape{(eventdetail::isVar<A> ? eventdetail::Cell<eventdetail::Plain<A>>::varCode
+                                                 : eventdetail::Cell<eventdetail::Plain<A>>::valueCode)...};
+        if constexpr (!std::is_void_v<R>) shape += std::string(":") + eventdetail::Cell<R>::valueCode;
+        p->setShape(std::move(shape));
         p->tag = tag();
         return p;
     }

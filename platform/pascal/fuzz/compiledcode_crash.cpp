@@ -15,6 +15,10 @@
 //       and of the script it came from)
 //   compiledcode_crash --list SCRIPT.pas
 //       lists a script compiled with the test bindings
+//   compiledcode_crash --write SCRIPT.pas OUT.ksc
+//       writes a script compiled with the test bindings (to compare)
+//   compiledcode_crash --list FILE.ksc
+//       lists a compiled file (checksum not checked)
 //
 // Mutations are structural (an operand field, an opcode swapped for one of
 // the same format, a memory offset, a constant, a frame or global layout
@@ -235,6 +239,25 @@ void mutate(pascal::Program& p, std::mt19937_64& rng) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--list" &&
+        fs::path(argv[2]).extension() == ".ksc") {
+        std::string error;
+        pascal::CompiledCode::ReadOptions o;
+        o.checkChecksum = false;
+        auto p = pascal::CompiledCode::read(readFile(argv[2]), &error, o);
+        if (!p) {
+            std::printf("refused: %s\n", error.c_str());
+            return 1;
+        }
+        std::fputs(pascal::listProgram(*p).c_str(), stdout);
+        return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--write") {
+        auto p = compileScript(argv[2]);
+        if (!p) return 1;
+        std::ofstream(argv[3], std::ios::binary) << pascal::CompiledCode::write(*p);
+        return 0;
+    }
     if (argc == 3 && std::string(argv[1]) == "--list") {
         auto p = compileScript(argv[2]);
         if (!p) return 1;

@@ -125,7 +125,8 @@ TEST(CompiledCode, DamagedFilesAreRefusedWithTheirFault) {
     } cases[] = {
         {"program Hello; begin end.", "Invalid compiled code: not a compiled-code file"},
         {good.substr(0, 6), "Invalid compiled code: the header is truncated"},
-        {patched(4, 9), "Invalid compiled code: version 9 is not supported (this engine reads 2)"},
+        {patched(4, 9), "Invalid compiled code: version 9 is not supported (this engine reads " +
+                                 std::to_string(pascal::CompiledCode::kVersion) + ")"},
         {good + "x", "Invalid compiled code: the file is " + std::to_string(good.size() + 1) +
                          " bytes, the header says " + std::to_string(good.size())},
         {patched(good.size() / 2, char(good[good.size() / 2] ^ 0x55)),

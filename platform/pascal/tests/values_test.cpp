@@ -52,7 +52,7 @@ void bind(pascal::Executor& e, Host& h) {
                 r += "#" + std::to_string(n.intArg(1));
                 n.returnStr(r);
             },
-            2, true, pascal::RegKind::Ref);
+            "si:s");
         static const char id = 0;
         p->code = &id;
         c.returnInt(c.exec->procValue(p));
@@ -63,7 +63,7 @@ void bind(pascal::Executor& e, Host& h) {
 std::shared_ptr<pascal::NativeProc> adder(const int64_t& step) {
     auto p = pascal::makeNativeProc(
         [&step](pascal::NativeCall& n) { *static_cast<int32_t*>(n.varArg(0)) += int32_t(step); },
-        1);
+        "4");
     p->code = &step;
     return p;
 }
@@ -122,7 +122,7 @@ TEST(ProcValues, OneValuePerIdentityAndNoneForUnidentifiedHandlers) {
     EXPECT_LT(a, 0);
     EXPECT_EQ(e.procValue(adder(one)), a);
     EXPECT_NE(e.procValue(adder(two)), a);
-    auto anon = pascal::makeNativeProc([](pascal::NativeCall&) {}, 0);
+    auto anon = pascal::makeNativeProc([](pascal::NativeCall&) {}, "");
     EXPECT_NE(e.procValue(anon), e.procValue(anon)); // no identity: a new value each time
     EXPECT_EQ(e.procValue(nullptr), 0);
     EXPECT_EQ(e.nativeProc(a)->code, &one);
@@ -143,7 +143,7 @@ end.)");
     pascal::Executor e;
     bind(e, h);
     auto bad = pascal::makeNativeProc(
-        [](pascal::NativeCall& n) { n.raise("EConvertError", "no number"); }, 1);
+        [](pascal::NativeCall& n) { n.raise("EConvertError", "no number"); }, "4");
     h.slots["bad"] = e.procValue(bad);
     ASSERT_TRUE(e.load(prog));
     EXPECT_FALSE(e.run());
