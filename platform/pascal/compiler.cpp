@@ -8,10 +8,12 @@
 #include "platform/pascal/currency.h"
 #include "platform/pascal/declarationcache.h"
 #include "platform/pascal/stdlib.h"
+#include "platform/pascal/verifier.h"
 #include "platform/rtl/textcase.h"
 
 #include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace pascal {
 
@@ -313,6 +315,98 @@ struct DeclScope {
 };
 
 } // namespace
+
+namespace {
+
+// A value native code reads the same way: plain bits by value whatever
+// their type, else the same kind of register and the same layout.
+bool sameShape(const Type* a, const Type* b, bool byRef) {
+    if (!a || !b) return a == b; // untyped var parameters
+    if (a->regKind() != b->regKind()) return false;
+    if (!byRef && a->regKind() == RegKind::Scalar) return true;
+    return sameLayout(a, b);
+}
+
+bool sameCall(const Signature* a, const Signature* b) {
+    if (!a || !b) return a == b;
+    if (a->params.size() != b->params.size() || !a->result != !b->result) return false;
+    for (size_t i = 0; i < a->params.size(); ++i) {
+        const Param& p = a->params[i];
+        const Param& q = b->params[i];
+        if (p.byRef() != q.byRef() || !sameShape(p.type, q.type, p.byRef())) return false;
+    }
+    return !a->result || sameShape(a->result, b->result, false);
+}
+
+bool sameProperty(const PropertyInfo& a, const PropertyInfo& b) {
+    if (!sameShape(a.type, b.type, false) || a.indexTypes.size() != b.indexTypes.size())
+        return false;
+    for (size_t i = 0; i < a.indexTypes.size(); ++i)
+        if (!sameShape(a.indexTypes[i], b.indexTypes[i], false)) return false;
+    return true;
+}
+
+// The class or interface of a compiled program by its key.
+const ClassInfo* programClass(const Program& p, const std::string& key) {
+    for (const auto& t : p.types->all())
+        if ((t->kind == TK::Class || t->kind == TK::Interface) && t->cls && t->cls->key == key)
+            return t->cls;
+    return nullptr;
+}
+
+} // namespace
+
+std::string Compiler::checkImports(const Program& p) const {
+    // Missing: "Cannot Import", as the binding would say.
+    std::unordered_map<std::string, const Routine*> natives;
+    for (const auto& [key, sym] : ctx_->system->names())
+        if (sym->kind == SK::Routine && sym->routine && sym->routine->kind == Routine::Native)
+            natives[sym->routine->importName] = sym->routine;
+    auto declared = [&](const std::string& key) -> const ClassInfo* {
+        Symbol* s = ctx_->system->findLocal(key);
+        return s && s->kind == SK::TypeName && s->type && s->type->cls &&
+                       (s->type->kind == TK::Class || s->type->kind == TK::Interface)
+                   ? s->type->cls
+                   : nullptr;
+    };
+    for (const Import& imp : p.imports) {
+        bool ok = true, found = true;
+        const ClassInfo* cls = imp.className.empty() ? nullptr : declared(imp.className);
+        switch (imp.kind) {
+        case ImportKind::Routine: {
+            auto it = natives.find(imp.name);
+            found = it != natives.end();
+            ok = found && sameCall(imp.sig, it->second->sig);
+            break;
+        }
+        case ImportKind::External:
+            break; // the import kind's load handler judges its text
+        case ImportKind::Method:
+        case ImportKind::Constructor:
+        case ImportKind::InterfaceSlot: {
+            const MethodInfo* m = cls ? cls->findMethod(imp.member, nullptr) : nullptr;
+            found = m != nullptr;
+            ok = m && m->isConstructor == (imp.kind == ImportKind::Constructor) &&
+                 (imp.kind != ImportKind::InterfaceSlot || m->slot == imp.slot) &&
+                 sameCall(imp.sig, m->sig);
+            break;
+        }
+        case ImportKind::PropRead:
+        case ImportKind::PropWrite: {
+            const PropertyInfo* mine = cls ? cls->findProperty(imp.member, nullptr) : nullptr;
+            found = mine != nullptr;
+            const ClassInfo* theirs = programClass(p, imp.className);
+            const PropertyInfo* file = theirs ? theirs->findProperty(imp.member, nullptr) : nullptr;
+            ok = mine && file && sameProperty(*mine, *file) &&
+                 (!imp.resultType || sameShape(imp.resultType, mine->type, false));
+            break;
+        }
+        }
+        if (!found) return "Cannot Import " + imp.name;
+        if (!ok) return "Import " + imp.name + " does not match its declaration";
+    }
+    return {};
+}
 
 ClassInfo* Compiler::findClass(const std::string& name) const {
     Symbol* s = ctx_->system->findLocal(rtl::asciiUpperCase(std::string_view(name)));

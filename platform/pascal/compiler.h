@@ -193,6 +193,14 @@ public:
 
     // Compiles a main file. Returns nullptr on error (messages() says why).
     std::shared_ptr<Program> compile(const std::string& fileName, const std::string& source);
+    // Compiled code read from a file against what this compiler declares:
+    // empty when every import names a declared routine, method or property
+    // that takes and returns values laid out as the file says, else
+    // "Cannot Import NAME" (not declared) or "Import NAME does not match its
+    // declaration". (Native code reads its
+    // arguments by its own declaration; a forged file must not hand it a
+    // string where it reads an integer.)
+    std::string checkImports(const Program& p) const;
     const std::vector<CompilerMessage>& messages() const;
 
 private:

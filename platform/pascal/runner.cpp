@@ -59,6 +59,13 @@ int runProgram(std::shared_ptr<const Program> program, const RunnerHooks& hooks)
     return 0;
 }
 
+// Everything a script may call: the hooks' declarations and Writeln.
+void declareAll(Compiler& compiler, const RunnerHooks& hooks) {
+    if (hooks.declare) hooks.declare(compiler);
+    compiler.declareRoutine("procedure Writeln(const S: string)");
+    if (hooks.declareLate) hooks.declareLate(compiler);
+}
+
 // Compiled code read from a file: a damaged or foreign file ends with one
 // line naming what is wrong.
 int runCompiled(const char* name, const std::string& bytes, const RunnerHooks& hooks, bool list) {
@@ -71,6 +78,18 @@ int runCompiled(const char* name, const std::string& bytes, const RunnerHooks& h
     if (list) {
         std::fputs(listProgram(*program).c_str(), stdout);
         return 0;
+    }
+    // Its imports against what this runner declares.
+    try {
+        Compiler declared;
+        declareAll(declared, hooks);
+        error = declared.checkImports(*program);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "ksrun: %s: %s\n", name, toUtf8(error).c_str());
+        return 1;
     }
     return runProgram(program, hooks);
 }
@@ -131,9 +150,7 @@ int runnerMain(int argc, char** argv, const RunnerHooks& hooks, const char* usag
             return false;
         });
     try {
-        if (hooks.declare) hooks.declare(compiler);
-        compiler.declareRoutine("procedure Writeln(const S: string)");
-        if (hooks.declareLate) hooks.declareLate(compiler);
+        declareAll(compiler, hooks);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ksrun: %s\n", e.what());
         return 1;

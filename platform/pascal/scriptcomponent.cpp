@@ -113,6 +113,21 @@ bool ScriptComponent::setCompiled(const std::string& data) {
         execError_.kind = erInvalidHeader;
         return false;
     }
+    // The file's imports against what the plug-ins and the host declare now.
+    try {
+        Compiler declared;
+        plugins_.declare(
+            declared, [this](Compiler& c) { CompileImport(c); },
+            [this](Compiler& c) { CompileVariables(c); });
+        error = declared.checkImports(*program);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!error.empty()) {
+        execError_.message = error;
+        execError_.kind = erCannotImport;
+        return false;
+    }
     if (!exec_->load(program)) {
         execError_ = exec_->lastError();
         return false;

@@ -32,6 +32,7 @@
 // written, so a nested routine knows what it reads from them (LD_UP).
 #include "platform/pascal/verifier.h"
 
+#include "platform/pascal/classinfo.h"
 #include "platform/pascal/runtime.h"
 
 #include <algorithm>
@@ -452,6 +453,12 @@ private:
         const Region* reg = regionOf(v);
         if (!reg || count <= 0 || size <= 0 || size >= kElementPlace) return {K::AddrAny, 0};
         int64_t lo = offsetOf(v), hi = lo + count * size;
+        // A large array is one opaque part: its elements are its element type.
+        for (const Slice& m : reg->managed)
+            if (m.start == lo && m.end == hi && !m.ref && m.opaque &&
+                m.opaque->kind == TK::Array && m.opaque->base && m.opaque->count() == count &&
+                m.opaque->base->size == size)
+                return typed(m.opaque->base);
         Region el;
         el.size = size;
         size_t inside = 0;
@@ -1125,6 +1132,22 @@ private:
         }
     }
 
+    // The argument slot of a parameter of type t (nullptr: untyped).
+    static Function::ArgSlot slotOf(const Type* t, bool byRef) {
+        RegKind rk = t ? t->regKind() : RegKind::Agg;
+        return {byRef || rk == RegKind::Agg ? Function::ArgKind::Addr
+                : rk == RegKind::Ref        ? Function::ArgKind::Ref
+                                            : Function::ArgKind::Plain,
+                t};
+    }
+    // The property an import reads or writes, from the program's classes.
+    const PropertyInfo* property(const Import& imp) const {
+        for (const auto& t : p_.types->all())
+            if (t->kind == TK::Class && t->cls && t->cls->key == imp.className)
+                if (const PropertyInfo* pi = t->cls->findProperty(imp.member, nullptr)) return pi;
+        fail("import " + imp.name + " names no property");
+    }
+
     // A native reads its arguments and writes its result by the import's
     // declaration: [object,] parameters [, one type slot per untyped one].
     void native(const Instr& in, std::vector<Val>& s, const Import& imp) {
@@ -1134,16 +1157,45 @@ private:
         if (in.op == Op::CALLI) needRef(s, argReg(in, 0));
         if (plain && imp.sig) {
             int k = self ? 1 : 0;
+            std::vector<unsigned> untyped; // their address registers
             for (const Param& q : imp.sig->params) {
                 if (k >= in.c) break;
-                RegKind rk = q.type ? q.type->regKind() : RegKind::Agg;
-                Function::ArgSlot a{q.byRef() || rk == RegKind::Agg ? Function::ArgKind::Addr
-                                    : rk == RegKind::Ref            ? Function::ArgKind::Ref
-                                                                    : Function::ArgKind::Plain,
-                                    q.type};
-                argument(s, argReg(in, k), a, k);
+                argument(s, argReg(in, k), slotOf(q.type, q.byRef()), k);
+                if (!q.type) untyped.push_back(argReg(in, k));
                 ++k;
             }
+            // Each untyped var argument's type follows: a constant, -1 for
+            // none; the variable is a place of that type.
+            for (unsigned r : untyped) {
+                if (k >= in.c) break;
+                Val v = s[argReg(in, k)];
+                if (v.k != K::Scalar || !(v.aux & 1))
+                    fail("argument " + std::to_string(k + 1) + " names no type");
+                if (v.aux >> 1 != -1) {
+                    const Type* t = typeArg(s, argReg(in, k));
+                    aggregate(s, r, t, true);
+                }
+                ++k;
+            }
+        }
+        if (imp.kind == ImportKind::PropRead || imp.kind == ImportKind::PropWrite) {
+            // The object, the value written, the indexes: as the property
+            // says (its declaration was checked against the host's).
+            const PropertyInfo* pi = property(imp);
+            bool write = imp.kind == ImportKind::PropWrite;
+            if (size_t(in.c) != 1 + (write ? 1 : 0) + pi->indexTypes.size())
+                fail("argument count does not match property " + imp.name);
+            int k = 1;
+            if (write) {
+                argument(s, argReg(in, k), slotOf(pi->type, false), k);
+                ++k;
+            }
+            for (const Type* t : pi->indexTypes) {
+                argument(s, argReg(in, k), slotOf(t, false), k);
+                ++k;
+            }
+            if (!write && (!imp.resultType || !sameLayoutAt(imp.resultType, pi->type, 0)))
+                fail("property " + imp.name + " is read as another type");
         }
         const Type* rt = imp.sig ? imp.sig->result : nullptr;
         if (imp.kind == ImportKind::PropRead) rt = imp.resultType;

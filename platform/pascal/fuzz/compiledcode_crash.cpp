@@ -79,6 +79,17 @@ std::shared_ptr<const pascal::Program> compileScript(const fs::path& file) {
     }
 }
 
+// The check a host makes after reading: the imports against what it declares.
+std::string importError(const pascal::Program& p) {
+    static pascal::Compiler* declared = [] {
+        auto* c = new pascal::Compiler;
+        c->declareRoutine("procedure Writeln(const S: string)");
+        toy::declare(*c);
+        return c;
+    }();
+    return declared->checkImports(p);
+}
+
 // Compiled conformance scripts (those that compile and pass the reader), as programs.
 std::vector<std::shared_ptr<pascal::Program>> seeds(const fs::path& root,
                                                     std::vector<fs::path>* names = nullptr) {
@@ -269,7 +280,8 @@ int main(int argc, char** argv) {
         pascal::CompiledCode::ReadOptions o;
         o.checkChecksum = false;
         auto p = pascal::CompiledCode::read(readFile(argv[1]), &error, o);
-        if (!p) {
+        if (p) error = importError(*p);
+        if (!error.empty()) {
             std::printf("refused: %s\n", error.c_str());
             return 0;
         }
@@ -317,7 +329,7 @@ int main(int argc, char** argv) {
         pascal::CompiledCode::ReadOptions o;
         o.checkChecksum = false;
         auto p = pascal::CompiledCode::read(bytes, &error, o);
-        if (!p) continue;
+        if (!p || !importError(*p).empty()) continue;
         ++run;
         std::fflush(stdout);
         pid_t pid = fork();

@@ -314,6 +314,76 @@ end.)";
     }
 }
 
+// Forged files that reach outside a routine: into an enclosing routine's
+// registers, through procedural values, to a routine out of its parent, or
+// with an import the host declares otherwise. Each is refused at reading,
+// at loading or when it runs, with one line.
+TEST(CompiledCode, ForgedReachesAreRefused) {
+    const char* source = R"(
+type TProc = procedure(N: Integer);
+var G: Integer; P: TProc;
+procedure Show(const S: string); begin Writeln(S); end;
+procedure Add(N: Integer); begin G := G + N; end;
+procedure Outer(var X: Integer);
+var L: Integer;
+  procedure Inner(K: Integer); begin L := L + X + K; end;
+begin
+  L := 1; Inner(0); X := L;
+end;
+begin
+  G := 2; P := @Add; P(3); Outer(G); Show(IntToStr(G));
+end.)";
+    pascal::Compiler declared;
+    declared.declareRoutine("procedure Writeln(const S: string)");
+    auto p = declared.compile("reach.pas", source);
+    ASSERT_TRUE(p) << declared.messages().front().format();
+    auto index = [&](const std::string& name) {
+        for (size_t i = 0; i < p->funcs.size(); ++i)
+            if (p->funcs[i].name == name) return int(i);
+        ADD_FAILURE() << "no routine " << name;
+        return 0;
+    };
+    // What reading, checking the imports and running make of a forged copy.
+    auto outcome = [&](const std::function<void(Program&)>& forge) {
+        std::string error;
+        auto copy = CompiledCode::read(CompiledCode::write(*p), &error);
+        forge(*copy);
+        auto back = CompiledCode::read(CompiledCode::write(*copy), &error);
+        if (!back) return error;
+        error = declared.checkImports(*back);
+        if (!error.empty()) return error;
+        auto lines = run(back);
+        return lines.empty() ? std::string() : lines.back();
+    };
+    EXPECT_EQ(outcome([](Program&) {}), "6");
+    const int add = index("Add"), show = index("Show"), inner = index("Inner");
+    EXPECT_EQ(outcome([](Program& q) {
+                  for (auto& imp : q.imports)
+                      if (imp.name == "WRITELN") // the copy's own signature
+                          for (const auto& t : q.types->all())
+                              if (t->kind == pascal::TK::Integer && t->size == 4)
+                                  const_cast<pascal::Signature*>(imp.sig)->params[0].type = t.get();
+              }),
+              "Import WRITELN does not match its declaration");
+    EXPECT_NE(outcome([&](Program& q) {
+                  for (auto& in : q.funcs[size_t(inner)].code)
+                      if (in.op == Op::LD_UP) in.c = uint16_t(q.funcs[size_t(index("Outer"))].numVarRegs);
+              }).find("holds no variable's address"),
+              std::string::npos);
+    EXPECT_EQ(outcome([&](Program& q) {
+                  for (auto& in : mainOf(q).code)
+                      if (in.op == Op::LOADI && in.bx() == add + 1)
+                          in = pascal::makeABx(Op::LOADI, in.a, show + 1);
+              }),
+              "[Runtime error] reach.pas (13:22): EAccessViolation: Access violation: bad procedural "
+              "value");
+    EXPECT_NE(outcome([&](Program& q) {
+                  for (auto& in : mainOf(q).code)
+                      if (in.op == Op::CALL && int(in.b) == index("Outer")) in.b = uint16_t(inner);
+              }).find("EAccessViolation: Access violation: no enclosing frame"),
+              std::string::npos);
+}
+
 // Any cut or any changed byte ends in an error or a program, never a
 // crash; the checksum is off so the damage reaches the structure checks.
 TEST(CompiledCode, EveryCutAndFlippedByteIsSurvived) {
@@ -370,8 +440,8 @@ TEST(CompiledCode, KsrunWritesLoadsAndRefusesCompiledCode) {
     EXPECT_EQ(r.out, "a,b\n");
     // Without the plug-ins the load fails before anything runs.
     Ran bare = ksrun("--bare " + ksc, dir);
-    EXPECT_EQ(bare.rc, 2);
-    EXPECT_EQ(bare.err, "[Runtime error] Cannot Import TOBJECT.CREATE\n");
+    EXPECT_EQ(bare.rc, 1);
+    EXPECT_EQ(bare.err, "ksrun: " + ksc + ": Cannot Import TOBJECT.CREATE\n");
     std::string bytes;
     {
         std::ifstream in(ksc, std::ios::binary);

@@ -94,7 +94,7 @@ TEST(ScriptComponent, CompilesAndRunsInTheCallingOrders) {
 }
 
 // Compiled code out of one host and into another gives the same run; the
-// second host binds afresh but declares nothing.
+// second host binds afresh and declares only to check the file's imports.
 TEST(ScriptComponent, CompiledCodeOutAndIn) {
     Host a;
     a.script() = {"var I: Integer;", "begin for I := 1 to 3 do Put(AppName + IntToStr(I)); end."};
@@ -104,7 +104,9 @@ TEST(ScriptComponent, CompiledCodeOutAndIn) {
     ASSERT_TRUE(a.getCompiled(code));
     Host b;
     ASSERT_TRUE(b.setCompiled(code)) << b.execErrorToString();
-    EXPECT_EQ(b.log, (Lines{"ExecImport", "host ExecImport", "ExecImport2", "ExecUses"}));
+    EXPECT_EQ(b.log, (Lines{"ExecImport", "host ExecImport", "ExecImport2", "ExecUses", "CompileUses",
+                            "CompileImport", "host CompileImport", "CompileImport2",
+                            "host CompileVariables"}));
     ASSERT_TRUE(b.execute());
     EXPECT_EQ(b.out, (Lines{"Kestrune1", "Kestrune2", "Kestrune3"}));
 
