@@ -243,6 +243,8 @@ private:
     // typeId: a script routine whose arguments and result are laid out as
     // the type's, or a native callable of the type's shape.
     bool procFits(int64_t v, uint32_t typeId);
+    // Whether the global data at offset holds a value of type typeId.
+    bool pointeeFits(uint64_t offset, uint32_t typeId);
     int reraiseHandled(); // -1: nothing to re-raise; 0: left the boundary; 1: handled
     int raisePending();   // -1: no pending exception; 0 and 1 as above
 
@@ -286,6 +288,7 @@ private:
     std::vector<std::shared_ptr<const NativeProc>> procs_;
     std::map<std::pair<const void*, const void*>, int64_t> procByIdentity_;
     std::map<std::pair<int64_t, uint32_t>, bool> procFit_; // procFits() answers
+    std::map<std::pair<uint64_t, uint32_t>, bool> pointeeFit_; // globalsHold() answers
     int pumpMark_ = 0; // event loops running when the current native call began
     CallbackErrorHandler callbackError_;
     bool rtFail(const char* cls, std::string msg, int kind) {

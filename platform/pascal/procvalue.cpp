@@ -1,6 +1,5 @@
 #include "platform/pascal/procvalue.h"
 #include "platform/pascal/executor.h"
-#include "platform/pascal/verifier.h"
 
 #include <cstdio>
 
@@ -156,41 +155,3 @@ void Executor::reportCallbackError(const RuntimeError& e) {
 
 } // namespace pascal
 
-namespace pascal {
-
-bool Executor::procFits(int64_t v, uint32_t typeId) {
-    const auto key = std::pair{v, typeId};
-    if (auto it = procFit_.find(key); it != procFit_.end()) return it->second;
-    bool fits = false;
-    const auto& types = prog_->types->all();
-    const Type* pt = typeId < types.size() ? types[typeId].get() : nullptr;
-    const Signature* sig =
-        pt && (pt->kind == TK::Proc || pt->kind == TK::Method) ? pt->sig : nullptr;
-    if (sig && v < 0) {
-        const NativeProc* np = nativeProc(v);
-        const std::string want = shapeOf(*sig);
-        fits = np && np->shape == want && want.find('?') == std::string::npos;
-    } else if (sig && uint64_t(v - 1) < prog_->funcs.size()) {
-        const Function& fn = prog_->funcs[size_t(v - 1)];
-        fits = fn.argSlots.size() == sig->params.size() &&
-               (fn.resultType != nullptr) == (sig->result != nullptr);
-        for (size_t k = 0; fits && k < sig->params.size(); ++k) {
-            const Param& q = sig->params[k];
-            const RegKind rk = q.type ? q.type->regKind() : RegKind::Agg;
-            const auto kind = q.byRef() || rk == RegKind::Agg ? Function::ArgKind::Addr
-                              : rk == RegKind::Ref            ? Function::ArgKind::Ref
-                                                              : Function::ArgKind::Plain;
-            const Function::ArgSlot& a = fn.argSlots[k];
-            fits = a.kind == kind &&
-                   (kind == Function::ArgKind::Plain || (!a.type && !q.type) ||
-                    sameLayout(a.type, q.type));
-        }
-        if (fits && sig->result)
-            fits = fn.resultKind == sig->result->regKind() &&
-                   (fn.resultKind == RegKind::Scalar || sameLayout(fn.resultType, sig->result));
-    }
-    procFit_.emplace(key, fits);
-    return fits;
-}
-
-} // namespace pascal

@@ -1226,6 +1226,18 @@ bool sameLayout(const Type* a, const Type* b) {
     return sameLayoutAt(a, b, 0);
 }
 
+bool globalsHold(const Program& p, int64_t offset, const Type* t) {
+    if (!t || offset < 0 || offset + t->size > p.globalsSize) return false;
+    Region g = makeRegion(p.globalsSize, p.globalManaged);
+    std::vector<Slice> want, have;
+    layout(t, offset, want);
+    for (const Slice& m : g.managed)
+        if (m.start < offset + t->size && m.end > offset) have.push_back(m);
+    std::sort(want.begin(), want.end(),
+              [](const Slice& a, const Slice& b) { return a.start < b.start; });
+    return want == have;
+}
+
 std::string Verifier::checkRoutine(const Program& p, int fi) {
     try {
         RoutineCheck(p, fi).run();

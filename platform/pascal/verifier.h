@@ -18,6 +18,11 @@ namespace pascal {
 // out alike), other managed parts alike. Memory of one may be used as the other.
 bool sameLayout(const Type* a, const Type* b);
 
+// The global data of p holds a value of type t at offset: within the data,
+// and its managed parts exactly where t has them (what a pointer to it may
+// be followed as).
+bool globalsHold(const Program& p, int64_t offset, const Type* t);
+
 class Verifier {
 public:
     // Empty when routine fi of p passes; else what is wrong, one line.

@@ -213,6 +213,7 @@ bool Executor::load(std::shared_ptr<const Program> program) {
     }
     imports_ = std::move(imports);
     procFit_.clear();
+    pointeeFit_.clear();
     classes_.clear();
     classBindings_.clear();
     for (const std::string& cn : program->classNames) {
@@ -1695,7 +1696,10 @@ L_PTR_DEREF : {
     if (!(pv >> 63) || have >= all.size() || want >= all.size() || uint32_t(pv) == 0 ||
         off + uint64_t(all[want]->size) > globals_.size())
         KS_THROW("EAccessViolation", "Access violation: invalid pointer", erNullPointerException);
-    if (have != want && !sameType(all[have].get(), all[want].get()))
+    // The pointee type is in the pointer's bits, which a forged program can
+    // make: the data there must really be laid out as the type followed.
+    if ((have != want && !sameType(all[have].get(), all[want].get())) ||
+        !pointeeFits(off, uint32_t(want)))
         KS_THROW("EInvalidCast", "Invalid pointer typecast", erTypeMismatch);
     R[ip->a].p = globals_.data() + off;
     ip += 2;

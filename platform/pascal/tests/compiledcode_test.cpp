@@ -321,7 +321,7 @@ end.)";
 TEST(CompiledCode, ForgedReachesAreRefused) {
     const char* source = R"(
 type TProc = procedure(N: Integer);
-var G: Integer; P: TProc;
+var G: Integer; P: TProc; S: string; Q: ^Integer;
 procedure Show(const S: string); begin Writeln(S); end;
 procedure Add(N: Integer); begin G := G + N; end;
 procedure Outer(var X: Integer);
@@ -331,7 +331,8 @@ begin
   L := 1; Inner(0); X := L;
 end;
 begin
-  G := 2; P := @Add; P(3); Outer(G); Show(IntToStr(G));
+  S := 'text'; Q := @G; Q^ := 2;
+  P := @Add; P(3); Outer(G); Show(IntToStr(G));
 end.)";
     pascal::Compiler declared;
     declared.declareRoutine("procedure Writeln(const S: string)");
@@ -375,8 +376,17 @@ end.)";
                       if (in.op == Op::LOADI && in.bx() == add + 1)
                           in = pascal::makeABx(Op::LOADI, in.a, show + 1);
               }),
-              "[Runtime error] reach.pas (13:22): EAccessViolation: Access violation: bad procedural "
+              "[Runtime error] reach.pas (14:14): EAccessViolation: Access violation: bad procedural "
               "value");
+    // A pointer made to the string but followed as an integer.
+    EXPECT_NE(outcome([&](Program& q) {
+                  unsigned at = 0; // the register with the string's address
+                  for (auto& in : mainOf(q).code)
+                      if (in.op == Op::ADDR_G && in.bx() == q.globalManaged.at(0).offset) at = in.a;
+                  for (auto& in : mainOf(q).code)
+                      if (in.op == Op::PTR_MAKE) in.b = uint16_t(at);
+              }).find("EInvalidCast: Invalid pointer typecast"),
+              std::string::npos);
     EXPECT_NE(outcome([&](Program& q) {
                   for (auto& in : mainOf(q).code)
                       if (in.op == Op::CALL && int(in.b) == index("Outer")) in.b = uint16_t(inner);
