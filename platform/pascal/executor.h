@@ -154,6 +154,11 @@ public:
     std::shared_ptr<const NativeProc> nativeProcShared(int64_t value) const;
     // Calls a procedural value: a script routine (as call()) or native code.
     bool callProc(int64_t value, const std::vector<Slot>& args, Slot* result = nullptr);
+    // Whether script routine fi takes and returns what a native caller of
+    // that shape (NativeProc::shape) passes; if not, the error is the
+    // script error "bad procedural value" (lastError).
+    bool routineFits(int fi, const std::string& shape);
+
 
     // Script exceptions inside callbacks (event handlers that native code
     // calls). When a script waits in a native call and no event loop was

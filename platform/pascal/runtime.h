@@ -8,10 +8,10 @@ namespace pascal {
 
 // X(name, arguments, kinds, meaning). Kinds: one letter per argument, then
 // ">" and the result's, for the compiled-code verifier: i plain bits,
-// s/w/d an 8-bit string / UTF-16 string / dynamic array, r any counted
-// reference, S/W/D the address of a slot holding one, v the address of a
-// variant, a an address, t a type id (a constant), x a value of that type,
-// - no result; a result v is the address of a variant.
+// s/w/d an 8-bit string / UTF-16 string / dynamic array, r an interface,
+// S/W/D the address of a slot holding a string or an array, v the address
+// of a variant, a an address, t a type id (a constant), x a value of that
+// type, - no result; a result v is the address of a variant.
 #define KS_RTHELPERS(X)                                                                            \
     X(SetLenS, 2, "Si>-", "SetLength of the 8-bit string at address a0 to a1")                     \
     X(SetLenW, 2, "Wi>-", "SetLength of the UTF-16 string at address a0 to a1")                    \

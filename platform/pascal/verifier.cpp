@@ -5,9 +5,9 @@
 //   Scalar    plain bits: integers, doubles, handles, Booleans
 //   RefS/RefW an 8-bit / UTF-16 string; RefA a dynamic array (aux: the id
 //             of its element type)
-//   RefAny    a counted reference of unknown kind
-//   RefMix    counted references of different kinds on different paths:
-//             only released or measured
+//   RefAny    an interface
+//   RefMix    counted references of different kinds on different paths, or
+//             of a kind nothing but release reads: only released
 //   AddrG/AddrF/AddrK  an address into the global data, this frame's data or
 //             the constant pool at a known byte offset (aux)
 //   AddrAny   an address the verifier cannot place (paths disagree, an
@@ -103,10 +103,7 @@ Val join(Val a, Val b) {
         return {K::Scalar, 0};
     if (a.k == K::Nil && isRef(b.k)) return b;
     if (b.k == K::Nil && isRef(a.k)) return a;
-    if (isRef(a.k) && isRef(b.k)) {
-        if (a.k == K::RefAny || b.k == K::RefAny) return {K::RefAny, 0};
-        return {K::RefMix, 0}; // only releasable: paths hold different kinds
-    }
+    if (isRef(a.k) && isRef(b.k)) return {K::RefMix, 0}; // only releasable: paths disagree
     if (isAddr(a.k) && isAddr(b.k)) return {K::AddrAny, 0};
     return {K::Bad, 0};
 }
@@ -224,6 +221,18 @@ public:
         if (!n) return;
         globals_ = makeRegion(p_.globalsSize, p_.globalManaged);
         frame_ = makeRegion(f_.frameSize, f_.frameManaged);
+        // The VM finalizes every managed slot: no two may share bytes, and
+        // what it copies or spills into the frame must be laid out there.
+        pc_ = 0;
+        for (const Region* r : {&globals_, &frame_})
+            for (size_t i = 1; i < r->managed.size(); ++i)
+                if (r->managed[i].start < r->managed[i - 1].end)
+                    fail(std::string("managed slots of the ") +
+                         (r == &globals_ ? "global" : "frame") + " data overlap");
+        for (const auto& ca : f_.copyArgs)
+            inFrameAs(ca.offset, ca.type, "a copied argument");
+        for (const auto& sa : f_.spillArgs)
+            inFrameAs(sa.offset, sa.type, "a kept argument");
         nregs_ = size_t(f_.numRegs);
         pinned_.assign(nregs_, false);
         counted_.assign(nregs_, false);
@@ -377,20 +386,31 @@ private:
     }
     // Two counted references of one kind (arrays of elements laid out alike).
     bool sameKind(const Val& v, const Val& want) const {
-        if (want.k == K::RefAny) return isRef(v.k) && v.k != K::RefMix;
         if (v.k != want.k) return false;
         return v.k != K::RefA || v.aux == want.aux || sameArray(v.aux, want.aux);
     }
 
-    void needRef(const std::vector<Val>& s, unsigned r, K want = K::RefAny) const {
+    // A counted reference of any one kind (RefMix: paths disagree on it).
+    void needCounted(const std::vector<Val>& s, unsigned r) const {
         Val v = s[r];
-        if (v.k == K::Nil) return;
-        if (want == K::RefAny ? isRef(v.k) : v.k == want) return;
+        if (v.k == K::Nil || (isRef(v.k) && v.k != K::RefMix)) return;
+        fail("register " + std::to_string(r) + " does not hold a counted reference of one kind");
+    }
+    // A string or a dynamic array (what has a length).
+    void needSized(const std::vector<Val>& s, unsigned r) const {
+        K k = s[r].k;
+        if (k == K::Nil || k == K::RefS || k == K::RefW || k == K::RefA) return;
+        fail("register " + std::to_string(r) + " holds no string or array");
+    }
+    void needRef(const std::vector<Val>& s, unsigned r, K want) const {
+        Val v = s[r];
+        if (v.k == K::Nil || v.k == want) return;
         fail("register " + std::to_string(r) + " does not hold " +
              (want == K::RefS   ? "an 8-bit string"
               : want == K::RefW ? "a UTF-16 string"
               : want == K::RefA ? "a dynamic array"
-                                : "a counted reference"));
+              : want == K::RefAny ? "an interface"
+                                  : "a counted reference"));
     }
     // The register holds a dynamic array whose elements are elemSize bytes
     // (0: any), plain when plain is set.
@@ -488,6 +508,17 @@ private:
         return {K::AddrT, int64_t(id)};
     }
 
+    // The frame data holds a value of type t at off, managed parts and all.
+    void inFrameAs(int64_t off, const Type* t, const char* what) const {
+        std::vector<Slice> want, have;
+        layout(t, off, want);
+        for (const Slice& m : frame_.managed)
+            if (m.start < off + t->size && m.end > off) have.push_back(m);
+        std::sort(want.begin(), want.end(),
+                  [](const Slice& a, const Slice& b) { return a.start < b.start; });
+        if (want != have) fail(std::string(what) + " is not laid out in the frame data as its type");
+    }
+
     // The register holds an address the verifier can place: into global,
     // frame or constant data at a known offset, or into a typed place.
     void placed(const std::vector<Val>& s, unsigned r) const {
@@ -579,7 +610,7 @@ private:
             return; // plain bits: anything is harmless
         case Function::ArgKind::Ref: {
             Val want = refOf(a.type);
-            needRef(s, r, want.k == K::RefMix ? K::RefAny : want.k);
+            needRef(s, r, want.k);
             if (want.k == K::RefA && v.k == K::RefA && v.aux != want.aux &&
                 !sameArray(v.aux, want.aux))
                 fail("argument " + std::to_string(k + 1) + " is a dynamic array of another type");
@@ -597,7 +628,7 @@ private:
     }
 
     Val refOf(const Type* t) const {
-        if (!t) return {K::RefAny, 0};
+        if (!t) return {K::RefMix, 0};
         switch (t->kind) {
         case TK::AStr:
         case TK::PChar:
@@ -606,10 +637,14 @@ private:
             return {K::RefW, 0};
         case TK::DynArray:
         case TK::OpenArray:
-            if (!t->base) return {K::RefAny, 0};
+            if (!t->base) return {K::RefMix, 0};
             return {K::RefA, t->base->id};
-        default:
+        case TK::Interface:
             return {K::RefAny, 0};
+        case TK::ArrayOfConst: // a dynamic array of variants
+            return {K::RefA, (t->base ? t->base : variantType())->id};
+        default:
+            return {K::RefMix, 0}; // nothing reads it but release
         }
     }
 
@@ -643,7 +678,7 @@ private:
             set(s, in.a, s[in.b]);
             return true;
         case Op::MOVR:
-            needRef(s, in.b);
+            needCounted(s, in.b);
             releasesOld(s, in.a);
             set(s, in.a, s[in.b]);
             return true;
@@ -699,7 +734,7 @@ private:
             set(s, in.a, {K::Scalar, 0});
             return true;
         case Op::LEN_R:
-            needRef(s, in.b);
+            needSized(s, in.b);
             set(s, in.a, {K::Scalar, 0});
             return true;
         case Op::LD_I8:
@@ -915,7 +950,7 @@ private:
             // What the callee takes as counted references or copies in must be that.
             const Function& callee = p_.funcs[in.b];
             for (int r : callee.addRefArgs)
-                needRef(s, argReg(in, r - 1));
+                needCounted(s, argReg(in, r - 1));
             for (const auto& ca : callee.copyArgs) {
                 Val v = s[argReg(in, ca.reg - 1)];
                 if (!isAddr(v.k)) fail("argument " + std::to_string(ca.reg) + " is no address");
@@ -1052,7 +1087,7 @@ private:
                 dynOf(s[r]);
                 break;
             case 'r':
-                needRef(s, r);
+                needRef(s, r, K::RefAny);
                 break;
             case 'S':
             case 'W':
@@ -1154,7 +1189,7 @@ private:
         bool self = in.op == Op::CALLI || imp.kind == ImportKind::Method ||
                     imp.kind == ImportKind::Constructor;
         bool plain = imp.kind == ImportKind::Routine || imp.kind == ImportKind::External || self;
-        if (in.op == Op::CALLI) needRef(s, argReg(in, 0));
+        if (in.op == Op::CALLI) needRef(s, argReg(in, 0), K::RefAny);
         if (plain && imp.sig) {
             int k = self ? 1 : 0;
             std::vector<unsigned> untyped; // their address registers

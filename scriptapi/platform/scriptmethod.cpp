@@ -27,12 +27,14 @@ ScriptMethod ScriptMethod::fromArg(const pascal::NativeCall& call, int k) {
     return m;
 }
 
-bool ScriptMethod::call(const std::vector<pascal::Slot>& args, pascal::Slot* result) const {
+bool ScriptMethod::call(const std::vector<pascal::Slot>& args, pascal::Slot* result,
+                        const std::string& shape) const {
     if (empty() || !life_) return false;
     std::shared_ptr<pascal::Executor* const> life = life_->life.lock();
     if (!life) return false;
     pascal::Executor* exec = *life;
-    if (exec->call(func_, args, result)) return true;
+    if ((shape.empty() || exec->routineFits(func_, shape)) && exec->call(func_, args, result))
+        return true;
     const pascal::RuntimeError& e = exec->lastError();
     if (exec->callbackMayPropagate())
         throw ScriptException(e.className.empty() ? "Exception" : e.className,
@@ -43,9 +45,12 @@ bool ScriptMethod::call(const std::vector<pascal::Slot>& args, pascal::Slot* res
 
 bool callNativeProc(const std::weak_ptr<pascal::Executor* const>& exec,
                     const pascal::NativeProc& proc, std::vector<pascal::Slot>& args,
-                    pascal::Slot* result) {
+                    pascal::Slot* result, const std::string& shape) {
     std::shared_ptr<pascal::Executor* const> e = exec.lock();
     if (!e || int(args.size()) != proc.argc) return false;
+    if (proc.shape != shape) // a handler that reads other arguments than these
+        throw ScriptException("EAccessViolation",
+                              QStringLiteral("Access violation: bad procedural value"));
     pascal::Slot res{};
     pascal::NativeCall nc;
     nc.exec = *e;

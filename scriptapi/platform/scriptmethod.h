@@ -65,8 +65,12 @@ public:
     // Calls the procedure with the argument slots (the result, if any, into
     // *result); false when the executor is gone (nothing runs) or when a
     // script exception ended at this callback. Throws ScriptException when
-    // the exception goes back to a waiting script (see above).
-    bool call(const std::vector<pascal::Slot>& args, pascal::Slot* result = nullptr) const;
+    // the exception goes back to a waiting script (see above). With a shape
+    // (pascal::NativeProc::shape: what the caller passes), a routine that
+    // takes other arguments is not called: that is the script error "bad
+    // procedural value" (a forged program can name any routine).
+    bool call(const std::vector<pascal::Slot>& args, pascal::Slot* result = nullptr,
+              const std::string& shape = {}) const;
 
     // The procedure value that a script reads back for an event of that
     // identity: the routine when it was handed out by the call's executor,
@@ -85,7 +89,7 @@ private:
 // raises comes back as ScriptException. False when exec is gone.
 bool callNativeProc(const std::weak_ptr<pascal::Executor* const>& exec,
                     const pascal::NativeProc& proc, std::vector<pascal::Slot>& args,
-                    pascal::Slot* result);
+                    pascal::Slot* result, const std::string& shape);
 
 namespace eventdetail {
 
@@ -282,13 +286,25 @@ template <class R, class... A> struct EventBridge<rtl::TEvent<R(A...)>> {
         return &t;
     }
 
+    // What the event passes and returns (pascal::NativeProc::shape).
+    static const std::string& shape() {
+        static const std::string s = [] {
+            std::string r{(eventdetail::isVar<A>
+                               ? eventdetail::Cell<eventdetail::Plain<A>>::varCode
+                               : eventdetail::Cell<eventdetail::Plain<A>>::valueCode)...};
+            if constexpr (!std::is_void_v<R>) r += std::string(":") + eventdetail::Cell<R>::valueCode;
+            return r;
+        }();
+        return s;
+    }
+
     // A script method as an event.
     static Event fromScript(const ScriptMethod& m) {
         if (m.empty()) return {};
         return Event(
             [m](A... a) -> R {
                 auto invoke = [&m](const std::vector<pascal::Slot>& s, pascal::Slot* r) {
-                    return m.call(s, r);
+                    return m.call(s, r, shape());
                 };
                 return eventdetail::SlotCaller<R, A...>::call(
                     invoke, std::tuple<std::remove_reference_t<A>&...>(a...),
@@ -305,7 +321,7 @@ template <class R, class... A> struct EventBridge<rtl::TEvent<R(A...)>> {
         return Event(
             [np = std::move(np), life](A... a) -> R {
                 auto invoke = [&](std::vector<pascal::Slot>& s, pascal::Slot* r) {
-                    return callNativeProc(life, *np, s, r);
+                    return callNativeProc(life, *np, s, r, shape());
                 };
                 return eventdetail::SlotCaller<R, A...>::call(
                     invoke, std::tuple<std::remove_reference_t<A>&...>(a...),
@@ -323,10 +339,7 @@ template <class R, class... A> struct EventBridge<rtl::TEvent<R(A...)>> {
         p->fn = &invoke;
         p->code = e.code();
         p->ident = e.data();
-        std::string shape{(eventdetail::isVar<A> ? eventdetail::Cell<eventdetail::Plain<A>>::varCode
-                                                 : eventdetail::Cell<eventdetail::Plain<A>>::valueCode)...};
-        if constexpr (!std::is_void_v<R>) shape += std::string(":") + eventdetail::Cell<R>::valueCode;
-        p->setShape(std::move(shape));
+        p->setShape(shape());
         p->tag = tag();
         return p;
     }
