@@ -93,6 +93,7 @@ Outcome run(Host& h, const std::string& source) {
     compiler.declareType("TFormatter", "function(N: Integer; var Count: Integer): WideString");
     compiler.declareRoutine("function HostFormatter: TFormatter");
     compiler.declareRoutine("procedure SetHostFormatter(F: TFormatter)");
+    compiler.declareRoutine("procedure SetHostFormatterFrom(E: TNotifyEvent)");
     compiler.declareRoutine("procedure Writeln(const S: WideString)");
     auto program = compiler.compile("t.pas", rtl::toAnsi(QString::fromUtf8(source)));
     if (!program) return {false, compiler.messages().back().format()};
@@ -117,6 +118,13 @@ Outcome run(Host& h, const std::string& source) {
         int count = 1;
         const QString text = host(c)->formatter(7, count);
         host(c)->out.append(QStringLiteral("C++ got %1 %2").arg(text).arg(count));
+    });
+    // A binding that takes the value as another event type (as a forged
+    // program could hand any routine over).
+    exec.registerRoutine("SetHostFormatterFrom", [](NativeCall& c) {
+        host(c)->formatter = scriptapi::eventArg<TFormatter>(c, 0);
+        int count = 1;
+        host(c)->out.append(QStringLiteral("C++ got [%1]").arg(host(c)->formatter(7, count)));
     });
     exec.registerRoutine("PumpEvents", [](NativeCall& c) {
         // As a modal loop would: an event fires while the script waits here.
@@ -269,6 +277,21 @@ end.)");
     EXPECT_EQ(h_.callbackErrors[0].className, "EMyError");
     EXPECT_EQ(h_.callbackErrors[0].message, "in handler");
     EXPECT_EQ(h_.callbackErrors[0].row, 5u);
+}
+
+// An event calls a script routine only when it takes what the event passes.
+TEST_F(Values, EventsCallOnlyRoutinesOfTheirShape) {
+    const Outcome r = run(h_, R"(
+procedure Notified(Sender: TObject);
+begin
+  Writeln('ran');
+end;
+begin
+  try SetHostFormatterFrom(@Notified); except Writeln(ExceptionClassName + ': ' + ExceptionMessage); end;
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(h_.out.join(u'|'),
+              QStringLiteral("EAccessViolation: Access violation: bad procedural value"));
 }
 
 // Exception objects: the raised class, its message and class name, matching
