@@ -191,7 +191,7 @@ enum OpProp : uint8_t {
     X(ENDEXC, None, 0, "leave an except block: the handled exception is done")                     \
     X(ENDFIN, A, OpJumps | OpMayThrow,                                                             \
       "end of finally: R[A] = 0 go on, -1 raise the pending exception, else pc := R[A]")           \
-    X(EXCMATCH, ABx, OpWritesA, "R[A] := current exception is of class Bx (object to R[A+1])")     \
+    X(EXCMATCH, ABx, OpWritesA, "R[A] := current exception is of class Bx")                         \
     /* Currency: registers hold int64 counts of 1/10000; overflow raises EInvalidOp */             \
     X(ADD_C, ABC, OpWritesA | OpMayThrow, "R[A] := R[B] + R[C] (Currency, checked)")               \
     X(SUB_C, ABC, OpWritesA | OpMayThrow, "R[A] := R[B] - R[C] (Currency, checked)")               \

@@ -80,10 +80,19 @@ const char* kindName(K k) {
     return names[size_t(k)];
 }
 
+// Where a value's memory is kept alive (Val::from).
+constexpr int32_t kStable = -1; // by itself: owned, or data that stays
+constexpr int32_t kMemory = -2; // by a counted slot in memory: a reference
+                                // loaded without a count, or an address into
+                                // the array or variant such a slot holds
 struct Val {
     K k = K::Unset;
     int64_t aux = 0;
-    bool operator==(const Val& o) const { return k == o.k && aux == o.aux; }
+    // kStable, kMemory (dies when anything may change counted memory: a
+    // call, a reference store), or a register r (an address into the array
+    // r holds: dies when r changes).
+    int32_t from = kStable;
+    bool operator==(const Val& o) const { return k == o.k && aux == o.aux && from == o.from; }
 };
 
 bool isRef(K k) {
@@ -93,9 +102,25 @@ bool isAddr(K k) {
     return k == K::AddrG || k == K::AddrF || k == K::AddrK || k == K::AddrAny || k == K::AddrT;
 }
 
+Val joinKinds(Val a, Val b);
+
 Val join(Val a, Val b) {
     if (a.k == K::Unset) return b;
     if (b.k == K::Unset || a == b) return a;
+    Val r = a.k == b.k && a.aux == b.aux ? a : joinKinds(a, b);
+    if (a.from == b.from || r.k == K::Bad) {
+        r.from = a.from;
+    } else if (a.k == K::Nil && a.from == kStable) { // nothing to keep alive on that path
+        r.from = b.from;
+    } else if (b.k == K::Nil && b.from == kStable) {
+        r.from = a.from;
+    } else {
+        return {K::Bad, 0}; // kept alive differently on different paths
+    }
+    return r;
+}
+
+Val joinKinds(Val a, Val b) {
     if (a.k == K::Bad || b.k == K::Bad) return {K::Bad, 0};
     // A scalar's aux is a known constant (LOADI); paths that differ lose it.
     if (a.k == K::Scalar && b.k == K::Scalar) return {K::Scalar, 0};
@@ -370,6 +395,11 @@ private:
     }
 
     void set(std::vector<Val>& s, unsigned r, Val v) {
+        // What lived by the array r held dies with it.
+        for (size_t q = 0; q < nregs_; ++q)
+            if (s[q].from == int32_t(r) && q != r) s[q] = {K::Bad, 0};
+        if (counted_[r] && isRef(v.k) && v.from != kStable)
+            fail("keeps a reference it holds no count of in counted register " + std::to_string(r));
         if (fixed_[r])
             fail("writes register " + std::to_string(r) + ", which holds a variable's address");
         if (counted_[r] && !(v.k == K::Nil || isRef(v.k)))
@@ -424,9 +454,18 @@ private:
                  " is not what the instruction reads");
     }
     const Type* elementOf(const Val& v) const { return p_.types->all()[size_t(v.aux)].get(); }
+    // Anything that may change counted memory (a call, a reference store)
+    // may free what a reference loaded from it without a count points to.
+    // (A register whose address is taken may be changed through it too.)
+    void memoryChanges(std::vector<Val>& s) const {
+        for (Val& v : s)
+            if (v.from == kMemory || (v.from >= 0 && pinned_[size_t(v.from)])) v = {K::Bad, 0};
+    }
     void releasesOld(const std::vector<Val>& s, unsigned r) const {
         if (pinned_[r]) return;
         Val v = s[r];
+        if (isRef(v.k) && v.from != kStable)
+            fail("releases register " + std::to_string(r) + ", which holds no count of its reference");
         if (!(v.k == K::Nil || isRef(v.k)))
             fail("releases register " + std::to_string(r) + ", which holds no counted reference (" +
                  kindName(v.k) + ")");
@@ -490,8 +529,9 @@ private:
             if (m.end - lo > size) return {K::AddrAny, 0};
             el.managed.push_back({m.start - lo, m.end - lo, m.ref, m.opaque});
         }
-        if (el.managed.empty()) return {K::AddrT, int64_t(kPlainPlace | uint32_t(size))};
+        // Every element has the first one's managed parts, no more.
         if (inside != el.managed.size() * size_t(count)) return {K::AddrAny, 0};
+        if (el.managed.empty()) return {K::AddrT, int64_t(kPlainPlace | uint32_t(size))};
         for (const Slice& m : reg->managed) {
             if (m.end <= lo || m.start >= hi) continue;
             int64_t k = (m.start - lo) / size;
@@ -674,14 +714,21 @@ private:
     bool step(const Instr& in, std::vector<Val>& s) {
         const Instr* ext = &in + 1;
         switch (in.op) {
-        case Op::MOV:
-            set(s, in.a, s[in.b]);
+        case Op::MOV: {
+            Val v = s[in.b];
+            // A copy of an owned reference lives as long as the source holds it.
+            if (isRef(v.k) && v.from == kStable) v.from = int32_t(in.b);
+            set(s, in.a, v);
             return true;
-        case Op::MOVR:
+        }
+        case Op::MOVR: {
             needCounted(s, in.b);
             releasesOld(s, in.a);
-            set(s, in.a, s[in.b]);
+            Val v = s[in.b];
+            v.from = kStable; // counted anew
+            set(s, in.a, v);
             return true;
+        }
         case Op::LOADSTR:
         case Op::CH2S:
             releasesOld(s, in.a);
@@ -752,7 +799,9 @@ private:
             // Data holds no addresses: plain bits, or a whole counted slot
             // borrowed (read without a count).
             const Type* t = memory(s, in.b, in.sc(), 8, Access::Load);
-            set(s, in.a, t ? refOf(t) : Val{K::Scalar, 0});
+            Val v = t ? refOf(t) : Val{K::Scalar, 0};
+            if (t) v.from = kMemory; // borrowed: no count taken
+            set(s, in.a, v);
             return true;
         }
         case Op::ST_8:
@@ -767,6 +816,7 @@ private:
         case Op::TAKE_R: {
             const Type* t = memory(s, in.b, in.sc(), 8, Access::Ref);
             releasesOld(s, in.a);
+            if (in.op == Op::TAKE_R) memoryChanges(s);
             set(s, in.a, refOf(t));
             return true;
         }
@@ -778,7 +828,12 @@ private:
             if (want.k == K::RefA && s[in.b].k == K::RefA && s[in.b].aux != want.aux &&
                 !sameArray(s[in.b].aux, want.aux))
                 fail("stores a dynamic array of another type");
-            if (in.op == Op::PUT_R) set(s, in.b, {K::Nil, 0});
+            if (in.op == Op::PUT_R) {
+                if (s[in.b].from != kStable)
+                    fail("moves a reference it holds no count of into memory");
+                set(s, in.b, {K::Nil, 0});
+            }
+            memoryChanges(s);
             return true;
         }
         case Op::ADDR_G:
@@ -819,13 +874,19 @@ private:
             if (size < 0) fail("negative element size");
             // Every element the range check lets through lies in the data.
             if (count > 0) memory(s, in.b, 0, count * size, Access::Load);
-            set(s, in.a, element(s[in.b], count, size));
+            Val v = element(s[in.b], count, size);
+            v.from = s[in.b].from;
+            set(s, in.a, v);
             return true;
         }
-        case Op::DYNIDX:
+        case Op::DYNIDX: {
             needArray(s, in.b, ext[0].bx(), false);
-            set(s, in.a, s[in.b].k == K::RefA ? typed(elementOf(s[in.b])) : Val{K::AddrAny, 0});
+            Val v = s[in.b].k == K::RefA ? typed(elementOf(s[in.b])) : Val{K::AddrAny, 0};
+            // The element lives as long as what keeps the array.
+            v.from = s[in.b].from == kStable ? int32_t(in.b) : s[in.b].from;
+            set(s, in.a, v);
             return true;
+        }
         case Op::DYNLD_I32:
             needArray(s, in.b, 4, true);
             set(s, in.a, {K::Scalar, 0});
@@ -857,6 +918,7 @@ private:
             bool wide = in.op == Op::WSETCH;
             if (t && (wide ? t->kind != TK::WStr : (t->kind != TK::AStr && t->kind != TK::PChar)))
                 fail("the slot is not a string of that width");
+            memoryChanges(s); // made unique: the old value may go
             return true;
         }
         case Op::NILCHK:
@@ -868,10 +930,12 @@ private:
             const Type* t = p_.types->all()[in.c].get();
             aggregate(s, in.a, t, true);
             aggregate(s, in.b, t, false);
+            if (t->managed) memoryChanges(s);
             return true;
         }
         case Op::CLEAR:
             aggregate(s, in.a, p_.types->all()[in.b].get(), true);
+            if (p_.types->all()[in.b]->managed) memoryChanges(s);
             return true;
         case Op::SET_INCL:
         case Op::SET_EXCL:
@@ -897,7 +961,19 @@ private:
         case Op::CALLN:
         case Op::CALLP:
         case Op::CALLI:
+            if (in.op != Op::RTCALL) // script code may run: nothing borrowed may cross
+                for (int k = 0; k < in.c; ++k)
+                    if (isAddr(s[argReg(in, k)].k) && s[argReg(in, k)].from == kMemory)
+                        fail("argument " + std::to_string(k + 1) +
+                             " is an address into memory the call may free");
             calls(in, s);
+            {
+                Val res = s[in.a];
+                memoryChanges(s);
+                // A helper's address into the variant array it leaves alone.
+                const char* k = in.op == Op::RTCALL ? kRtHelpers[in.b].kinds : "";
+                if (*k && k[std::strlen(k) - 1] == 'v') s[in.a] = res;
+            }
             return true;
         case Op::JMP:
             flow(size_t(int64_t(pc_) + in.bx()), s);
@@ -1140,9 +1216,12 @@ private:
         case 'a':
             set(s, in.a, {K::AddrAny, 0});
             return;
-        case 'v':
-            set(s, in.a, typed(variantType()));
+        case 'v': { // into the array a variant in memory holds
+            Val v = typed(variantType());
+            v.from = kMemory;
+            set(s, in.a, v);
             return;
+        }
         case 'x':
             if (t->regKind() == RegKind::Agg) {
                 address(s, in.a);

@@ -144,7 +144,7 @@ void mutate(pascal::Program& p, std::mt19937_64& rng) {
         static const int64_t deltas[] = {-8, -4, -2, -1, 1, 2, 4, 8};
         switch (rng() % 4) {
         case 0:
-            return v + deltas[rng() % 8];
+            return int64_t(uint64_t(v) + uint64_t(deltas[rng() % 8])); // wraps
         case 1:
             return int64_t(rng() % 64);
         case 2:

@@ -235,6 +235,8 @@ TEST(CompiledCode, KindVerifierRefusesMisusedRegisters) {
          "no counted reference at that offset"},
         {"8-bit string as UTF-16", [](Program& p) { first(p, Op::CAT_S).op = Op::CAT_W; },
          "does not hold a UTF-16 string"},
+        {"reference loaded without its count", [](Program& p) { first(p, Op::LD_R).op = Op::LD_64; },
+         "holds no count of"},
         {"past the globals",
          [](Program& p) {
              auto& in = first(p, Op::ST_R);
