@@ -1,5 +1,6 @@
 #include "platform/pascal/procvalue.h"
 #include "platform/pascal/executor.h"
+#include "platform/pascal/program.h"
 
 #include <cstdio>
 
@@ -13,37 +14,37 @@ const Import kProcImport{};
 
 } // namespace
 
-std::string shapeOf(const Signature& sig) {
-    auto value = [](const Type* t) -> char {
-        if (!t) return '?';
-        switch (t->regKind()) {
-        case RegKind::Scalar:
-            return 'i';
-        case RegKind::Ref:
-            return t->kind == TK::AStr || t->kind == TK::PChar ? 's'
-                   : t->kind == TK::WStr                      ? 'w'
-                                                              : '?';
-        default:
-            return '?';
-        }
-    };
-    std::string s;
-    for (const Param& q : sig.params) {
-        if (!q.byRef()) {
-            s += value(q.type);
-            continue;
-        }
-        const Type* t = q.type;
-        if (t && t->regKind() == RegKind::Scalar && (t->size == 1 || t->size == 2 || t->size == 4 || t->size == 8))
-            s += char('0' + t->size);
-        else if (t && (t->kind == TK::AStr || t->kind == TK::PChar))
-            s += 'S';
-        else if (t && t->kind == TK::WStr)
-            s += 'W';
-        else
-            s += '?';
+namespace {
+
+// One argument's letter of a shape (a result's as by value).
+char shapeLetter(const Type* t, bool byRef) {
+    if (!t) return '?';
+    const bool narrow = t->kind == TK::AStr || t->kind == TK::PChar;
+    if (!byRef) {
+        if (t->regKind() == RegKind::Scalar) return 'i';
+        return narrow ? 's' : t->kind == TK::WStr ? 'w' : '?';
     }
-    if (sig.result) s += std::string(":") + value(sig.result);
+    if (t->regKind() == RegKind::Scalar && (t->size == 1 || t->size == 2 || t->size == 4 || t->size == 8))
+        return char('0' + t->size);
+    return narrow ? 'S' : t->kind == TK::WStr ? 'W' : '?';
+}
+
+} // namespace
+
+std::string shapeOf(const Signature& sig) {
+    std::string s;
+    for (const Param& q : sig.params)
+        s += shapeLetter(q.type, q.byRef());
+    if (sig.result) s += std::string(":") + shapeLetter(sig.result, false);
+    return s;
+}
+
+std::string shapeOf(const Function& fn) {
+    // Aggregates by value arrive by address: '?' either way.
+    std::string s;
+    for (const Function::ArgSlot& a : fn.argSlots)
+        s += shapeLetter(a.type, a.kind == Function::ArgKind::Addr);
+    if (fn.resultType) s += std::string(":") + shapeLetter(fn.resultType, false);
     return s;
 }
 

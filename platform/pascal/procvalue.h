@@ -34,7 +34,10 @@ namespace pascal {
 // A script calls the callable through a procedural type only when the
 // type's parameters have the same shape (shapeOf), so a forged call cannot
 // hand it a string where it reads an integer.
+struct Function;
 std::string shapeOf(const Signature& sig);
+// The shape of a script routine's argument slots and result.
+std::string shapeOf(const Function& fn);
 
 // A native callable that a procedural value can hold. The call sees its
 // arguments in declaration order (var parameters as addresses) like a native

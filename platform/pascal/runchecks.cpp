@@ -54,39 +54,9 @@ bool Executor::pointeeFits(uint64_t offset, uint32_t typeId) {
     return fits;
 }
 
-namespace {
-
-// The shape (NativeProc::shape) of a script routine's arguments and result.
-std::string routineShape(const Function& fn) {
-    auto value = [](const Type* t) -> char {
-        if (!t) return '?';
-        if (t->regKind() == RegKind::Scalar) return 'i';
-        return t->kind == TK::AStr || t->kind == TK::PChar ? 's' : t->kind == TK::WStr ? 'w' : '?';
-    };
-    std::string s;
-    for (const Function::ArgSlot& a : fn.argSlots) {
-        const Type* t = a.type;
-        if (a.kind != Function::ArgKind::Addr)
-            s += value(t);
-        else if (t && t->regKind() == RegKind::Scalar &&
-                 (t->size == 1 || t->size == 2 || t->size == 4 || t->size == 8))
-            s += char('0' + t->size);
-        else if (t && (t->kind == TK::AStr || t->kind == TK::PChar))
-            s += 'S';
-        else if (t && t->kind == TK::WStr)
-            s += 'W';
-        else
-            s += '?';
-    }
-    if (fn.resultType) s += std::string(":") + value(fn.resultType);
-    return s;
-}
-
-} // namespace
-
 bool Executor::routineFits(int fi, const std::string& shape) {
     const bool fits = prog_ && fi >= 0 && size_t(fi) < prog_->funcs.size() &&
-                      routineShape(prog_->funcs[size_t(fi)]) == shape;
+                      shapeOf(prog_->funcs[size_t(fi)]) == shape;
     if (!fits) {
         error_ = RuntimeError{};
         error_.className = "EAccessViolation";

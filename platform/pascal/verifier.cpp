@@ -233,6 +233,18 @@ Region makeRegion(int64_t size, const std::vector<ManagedSlot>& slots) {
     return r;
 }
 
+// The region holds a value of type t at off: its managed parts exactly
+// where t has them (the caller checks the bounds).
+bool holdsAt(const Region& r, int64_t off, const Type* t) {
+    std::vector<Slice> want, have;
+    layout(t, off, want);
+    for (const Slice& m : r.managed)
+        if (m.start < off + t->size && m.end > off) have.push_back(m);
+    std::sort(want.begin(), want.end(),
+              [](const Slice& a, const Slice& b) { return a.start < b.start; });
+    return want == have;
+}
+
 struct Failure {
     std::string what;
 };
@@ -550,13 +562,8 @@ private:
 
     // The frame data holds a value of type t at off, managed parts and all.
     void inFrameAs(int64_t off, const Type* t, const char* what) const {
-        std::vector<Slice> want, have;
-        layout(t, off, want);
-        for (const Slice& m : frame_.managed)
-            if (m.start < off + t->size && m.end > off) have.push_back(m);
-        std::sort(want.begin(), want.end(),
-                  [](const Slice& a, const Slice& b) { return a.start < b.start; });
-        if (want != have) fail(std::string(what) + " is not laid out in the frame data as its type");
+        if (!holdsAt(frame_, off, t))
+            fail(std::string(what) + " is not laid out in the frame data as its type");
     }
 
     // The register holds an address the verifier can place: into global,
@@ -621,13 +628,7 @@ private:
         const Region& reg = *regionOf(v);
         int64_t lo = offsetOf(v), hi = lo + t->size;
         if (lo < 0 || hi > reg.size) fail("a value of type " + t->name + " outside its data");
-        std::vector<Slice> want, have;
-        layout(t, lo, want);
-        for (const Slice& m : reg.managed)
-            if (m.start < hi && m.end > lo) have.push_back(m);
-        std::sort(want.begin(), want.end(),
-                  [](const Slice& a, const Slice& b) { return a.start < b.start; });
-        if (want != have) fail("the managed parts of type " + t->name + " do not match its data");
+        if (!holdsAt(reg, lo, t)) fail("the managed parts of type " + t->name + " do not match its data");
     }
 
     Val argEntry(const Function::ArgSlot& a) const {
@@ -1342,14 +1343,7 @@ bool sameLayout(const Type* a, const Type* b) {
 
 bool globalsHold(const Program& p, int64_t offset, const Type* t) {
     if (!t || offset < 0 || offset + t->size > p.globalsSize) return false;
-    Region g = makeRegion(p.globalsSize, p.globalManaged);
-    std::vector<Slice> want, have;
-    layout(t, offset, want);
-    for (const Slice& m : g.managed)
-        if (m.start < offset + t->size && m.end > offset) have.push_back(m);
-    std::sort(want.begin(), want.end(),
-              [](const Slice& a, const Slice& b) { return a.start < b.start; });
-    return want == have;
+    return holdsAt(makeRegion(p.globalsSize, p.globalManaged), offset, t);
 }
 
 std::string Verifier::checkRoutine(const Program& p, int fi) {
