@@ -1019,8 +1019,6 @@ void verifyFunction(const Program& p, int fi) {
                  inFrame(a.offset, a.type->size),
              "bad argument in frame data");
     CodeCheck{p, f, fi, {}, {}}.run();
-    std::string kinds = Verifier::checkRoutine(p, fi);
-    if (!kinds.empty()) bad(kinds);
 }
 
 void verifyProgram(const Program& p) {
@@ -1057,6 +1055,12 @@ void verifyProgram(const Program& p) {
     }
     for (size_t i = 0; i < p.funcs.size(); ++i)
         verifyFunction(p, int(i));
+    // Kinds last: a call is checked against its callee's argument layout,
+    // which the structure checks of every routine have proved by then.
+    for (size_t i = 0; i < p.funcs.size(); ++i) {
+        std::string kinds = Verifier::checkRoutine(p, int(i));
+        if (!kinds.empty()) bad(kinds);
+    }
 }
 
 std::string readAll(std::string_view bytes, std::shared_ptr<Program>& out,
