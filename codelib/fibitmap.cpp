@@ -8,6 +8,7 @@
 #include "codelib/fitag.h"
 
 #include "platform/rtl/stream.h"
+#include "platform/rtl/textfile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -313,8 +314,24 @@ bool TFIBitmap::SaveToFile(const QString& FileName, FIFormat Format, int Flags) 
                 QStringLiteral("Format %1 cannot store this image: %2").arg(Format).arg(FileName));
         return false;
     }
-    return FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(Format), dib_,
-                          fi::nativeName(FileName).constData(), Flags) != 0;
+    // Encoded in memory, then written beside the file and renamed over it:
+    // an encoder that fails half-way leaves the old file whole.
+    FIMEMORY* memory = FreeImage_OpenMemory(nullptr, 0);
+    if (!memory) return false;
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    bool ok = FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(Format), dib_, memory, Flags) &&
+              FreeImage_AcquireMemory(memory, &data, &size);
+    if (ok) {
+        const rtl::FileResult written = rtl::writeFileDurably(
+            FileName, QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+        if (!written) {
+            FIReportMessage(Format, written.error);
+            ok = false;
+        }
+    }
+    FreeImage_CloseMemory(memory);
+    return ok;
 }
 
 bool TFIBitmap::SaveToHandle(FIFormat Format, FreeImageIO* IO, FIHandle Handle, int Flag) {

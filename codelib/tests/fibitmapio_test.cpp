@@ -168,6 +168,26 @@ TEST(TFIBitmapIO, SaveChoosesFormatAndRefusesWhatItCannotStore) {
     EXPECT_FALSE(rgb.CanSave(-1));
 }
 
+// A save replaces the file whole (written beside it, renamed over it) and
+// refuses a read-only file, which stays as it was.
+TEST(TFIBitmapIO, SavesReplaceWholeFilesAndSpareReadOnlyOnes) {
+    TempFolder dir;
+    const QString file = dir.file(QStringLiteral("старый.jpg"));
+    writeFile(file, QByteArray("old picture"));
+    TFIBitmap rgb;
+    makePicture(rgb, 24);
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_FALSE(rgb.SaveToFile(file, FIF_JPEG));
+    EXPECT_EQ(readFile(file), QByteArray("old picture"));
+    EXPECT_TRUE(FILastMessage().contains(QStringLiteral("старый.jpg"))) << FILastMessage().toStdString();
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(rgb.SaveToFile(file, FIF_JPEG));
+    EXPECT_TRUE(readFile(file).startsWith("\xFF\xD8"));
+    EXPECT_EQ(QFile::permissions(file) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther),
+              QFile::ReadOwner | QFile::WriteOwner); // kept
+    EXPECT_EQ(QFileInfo(file).dir().entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
 TEST(TFIBitmapIO, StreamsAreReadWholeAndWrittenAtThePosition) {
     TFIBitmap picture;
     makePicture(picture, 24);
