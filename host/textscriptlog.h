@@ -14,9 +14,10 @@ namespace host {
 class TextScriptLog final : public ScriptLog {
 public:
     void AddMessage(TMessageType kind, const QString& text) override;
-    // "[Error] Unit (row:col): text" for each message, the unit's name
-    // without its folder (the script's when the message names none); errors
-    // are error lines, every other message an info line.
+    // "[Error] Unit (row:col): text" for each message: the name without
+    // folder of the message's file (the script's when it names none, a unit's
+    // file as the unit lookup finds it); errors are error lines, every other
+    // message an info line.
     void AddCompilerMessages(const TPSScriptEx& host) override;
 
     const QStringList& Lines() const { return lines_; }

@@ -103,6 +103,15 @@ TEST_F(Service, CompileLogsMessagesAndTime) {
     EXPECT_EQ(lines(), QStringList{"Error    [Error] Bad.kss (2:3): Unknown identifier 'Nothing'"});
     EXPECT_FALSE(data->CompileScript(h, bad, nullptr));
 
+    // An error inside a used unit names the unit's file.
+    log.Clear();
+    program.write(QStringLiteral("modules/scripts/common/Broken.ksu"),
+                  "unit Broken;\nprocedure P; begin Missing; end;\nend.");
+    const QString user = script(QStringLiteral("User.kss"), "uses Broken; begin end.");
+    EXPECT_FALSE(data->CompileScript(h, user, &log));
+    ASSERT_FALSE(log.Lines().isEmpty());
+    EXPECT_EQ(log.Lines()[0], "Error    [Error] Broken.ksu (2:20): Unknown identifier 'Missing'");
+
     // A file that cannot be read ends the run with an exception.
     EXPECT_THROW(data->CompileScript(h, program.path() + "missing.kss", &log), rtl::Exception);
     EXPECT_THROW(data->RunScript(program.path() + "missing.kss", log, false), rtl::Exception);
