@@ -179,13 +179,18 @@ bool TData::shippedCompiled(const QString& fileName) const {
     return IsShippedCompiled ? IsShippedCompiled(fileName) : headerSaysCompiled(fileName);
 }
 
+QString TData::compiledFileOf(const QString& fileName) const {
+    const QString beside = codelib::ChangeFileExt(fileName, QStringLiteral(".ksc"));
+    if (QFileInfo(beside).isFile()) return beside;
+    const QString name = codelib::GetFileName(fileName);
+    const QString inSub =
+        codelib::ExtractFilePath(fileName) + name + u'/' + name + QStringLiteral(".ksc");
+    return QFileInfo(inSub).isFile() ? inSub : QString();
+}
+
 bool TData::loadCompiled(TPSScriptEx& host, const QString& fileName) {
     host.SetScriptFileName(fileName);
-    const QString name = codelib::GetFileName(fileName);
-    QString compiled = codelib::ChangeFileExt(fileName, QStringLiteral(".ksc"));
-    if (!QFileInfo(compiled).isFile())
-        compiled = codelib::ExtractFilePath(fileName) + name + u'/' + name + QStringLiteral(".ksc");
-    QFile file(compiled);
+    QFile file(compiledFileOf(fileName));
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return false;
@@ -194,6 +199,9 @@ bool TData::loadCompiled(TPSScriptEx& host, const QString& fileName) {
 
 bool TData::RunScript(const QString& fileName, ScriptLog& log, bool wizardMode) {
     auto host = std::make_unique<TPSScriptEx>(*this);
+    const bool compiled = shippedCompiled(fileName);
+    // A compiled-only script without its compiled file changes nothing at all.
+    if (compiled && compiledFileOf(fileName).isEmpty()) return false;
     struct CatalogueBack {
         WizardWindow* main;
         ~CatalogueBack() {
@@ -201,9 +209,8 @@ bool TData::RunScript(const QString& fileName, ScriptLog& log, bool wizardMode) 
         }
     } catalogueBack{wizardMode ? Main : nullptr};
 
-    bool result = shippedCompiled(fileName)
-                      ? loadCompiled(*host, fileName)
-                      : (AskSaveChangedScript(fileName), CompileScript(*host, fileName, &log));
+    bool result = compiled ? loadCompiled(*host, fileName)
+                           : (AskSaveChangedScript(fileName), CompileScript(*host, fileName, &log));
     if (!result) return false;
 
     result = false;

@@ -67,6 +67,9 @@ public:
 
 private:
     bool shippedCompiled(const QString& fileName) const;
+    // The compiled file of a compiled-only script: beside it, else in its own
+    // sub-folder; empty when neither exists.
+    QString compiledFileOf(const QString& fileName) const;
     bool loadCompiled(TPSScriptEx& host, const QString& fileName);
 
     QString appPath_;

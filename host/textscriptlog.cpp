@@ -1,9 +1,9 @@
 #include "host/textscriptlog.h"
 
+#include "codelib/fileroutines.h"
 #include "codelib/pathnames.h"
 #include "host/data.h"
 #include "host/psscriptex.h"
-#include "codelib/fileroutines.h"
 #include "platform/rtl/codepage.h"
 
 namespace host {

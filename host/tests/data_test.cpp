@@ -212,6 +212,16 @@ TEST_F(Service, CompiledScriptsRunFromTheirCompiledCode) {
             << name;
         EXPECT_TRUE(log.Lines().isEmpty()) << name;
     }
+    // In wizard mode a missing compiled file changes nothing; one the engine
+    // refuses still brings the catalogue back.
+    hosttest::FakeWizard main;
+    data->Main = &main;
+    EXPECT_FALSE(data->RunScript(program.catalog() + "C/Lost.kss", log, true));
+    EXPECT_TRUE(main.calls.isEmpty());
+    EXPECT_FALSE(data->RunScript(program.catalog() + "C/Bad.kss", log, true));
+    EXPECT_EQ(main.calls, QStringList{"ShowScriptList"});
+    data->Main = nullptr;
+
     // The catalogue's word overrides the header when installed.
     data->IsShippedCompiled = [](const QString&) { return false; };
     log.Clear();
