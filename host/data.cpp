@@ -15,6 +15,7 @@
 #include "host/wizardwindow.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/textcase.h"
 #include "platform/rtl/textfile.h"
 
 #include <QElapsedTimer>
@@ -125,9 +126,13 @@ bool TData::FindUnitFile(const QString& folder, const QString& scriptFile, const
             QString hit = fileInFolder(withSlash(f), unit);
             if (!hit.isEmpty()) return hit;
         }
+        // Everything below the first folder, in the order of the listing; the
+        // names compared without regard to case, as in each folder above.
         QStringList below;
-        codelib::GetFileList(first, unit, true, true, below);
-        return below.isEmpty() ? QString() : below.first();
+        codelib::GetFileList(first, QStringLiteral("*"), true, true, below);
+        for (const QString& f : below)
+            if (rtl::sameName(codelib::ExtractFileName(f), unit)) return f;
+        return QString();
     };
     QString hit = search(name);
     if (hit.isEmpty() && noExtension)

@@ -66,6 +66,11 @@ TEST(FindUnitFile, ExtensionCaseAndEmptyFolder) {
     EXPECT_TRUE(data.FindUnitFile({}, script, QStringLiteral("MIXEDCASE"), found));
     EXPECT_EQ(found, mixed);
     EXPECT_FALSE(data.FindUnitFile({}, script, QString(), found));
+    // Below the given folder, letter case does not matter either.
+    const QString deep =
+        program.write(QStringLiteral("modules/scripts/resources/g/h/deep.KSU"), "");
+    EXPECT_TRUE(data.FindUnitFile(program.catalog(), script, QStringLiteral("Deep"), found));
+    EXPECT_EQ(found, deep);
 }
 
 struct Service : ::testing::Test {
