@@ -41,6 +41,14 @@
 #if __has_include("platform/pascal/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt")
 #error "the visual layer sees the engine or the code library"
 #endif
+
+#elif defined(KS_PROBE_HOST)
+#if !__has_include("host/CMakeLists.txt") || !__has_include("codelib/CMakeLists.txt") || !__has_include("platform/vcl/CMakeLists.txt") || !__has_include("scriptapi/platform/CMakeLists.txt")
+#error "the script host cannot see its own headers, the code library, the visual layer or the bindings"
+#endif
+#if __has_include("app/CMakeLists.txt")
+#error "the script host sees the program"
+#endif
 #endif
 
 // An object library needs a symbol of its own.

@@ -1,0 +1,246 @@
+#include "host/data.h"
+
+#include "codelib/apphelpers.h"
+#include "codelib/fileroutines.h"
+#include "codelib/filesearch.h"
+#include "codelib/msgbox.h"
+#include "codelib/pathnames.h"
+#include "codelib/product.h"
+#include "codelib/settings.h"
+#include "codelib/wstrings.h"
+#include "host/actioninfo.h"
+#include "host/psscriptex.h"
+#include "host/scripteditortabs.h"
+#include "host/scriptlog.h"
+#include "host/wizardwindow.h"
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/textcase.h"
+#include "platform/rtl/textfile.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+namespace host {
+
+namespace {
+
+QString withSlash(const QString& folder) {
+    QString f = rtl::toNativeSeparators(folder);
+    if (!f.isEmpty() && !f.endsWith(u'/')) f += u'/';
+    return f;
+}
+
+// The file of that name in the folder, its last part as spelled on disk
+// (names compared without regard to case); empty when the folder holds no
+// such file (a folder of that name does not count).
+QString fileInFolder(const QString& folder, const QString& name) {
+    const QString exact = codelib::GetExactFileName(folder + name);
+    return QFileInfo(exact).isFile() ? exact : QString();
+}
+
+// The header of a script says it is shipped compiled: a line that begins
+// with "//" and reads "Compiled = 1" (key without regard to case, the first
+// such line counts).
+bool headerSaysCompiled(const QString& fileName) {
+    rtl::TextFileContent text = rtl::readTextFile(fileName);
+    if (!text.ok) return false;
+    for (const QString& raw : rtl::splitLines(text.text)) {
+        const QString line = raw.trimmed();
+        if (!line.startsWith(QStringLiteral("//"))) continue;
+        const qsizetype eq = line.indexOf(u'=', 2);
+        if (eq < 0) continue;
+        if (codelib::SameTextW(line.mid(2, eq - 2).trimmed(), u"Compiled"))
+            return line.mid(eq + 1).trimmed() == QStringLiteral("1");
+    }
+    return false;
+}
+
+// Switches the settings section and the wizard actions for a run and puts
+// them back, section first, whatever way the run ends.
+class RunState {
+public:
+    explicit RunState(WizardWindow* main) : main_(main), section_(codelib::GetSettingsSection()) {}
+    void saveActions() {
+        if (!main_) return;
+        for (int i = 0; i < 4; ++i)
+            SaveActionState(main_->GetWizardAction(i), actions_[i]);
+        saved_ = true;
+    }
+    ~RunState() {
+        codelib::SetSettingsSection(section_);
+        if (saved_)
+            for (int i = 0; i < 4; ++i)
+                RestoreActionState(main_->GetWizardAction(i), actions_[i]);
+    }
+
+private:
+    WizardWindow* main_;
+    QString section_;
+    TActionInfo actions_[4];
+    bool saved_ = false;
+};
+
+} // namespace
+
+TData::TData(const QStringList& tokens, const QString& appPath)
+    : appPath_(appPath.isEmpty() ? codelib::AppPath() : withSlash(appPath)) {
+    cmd_ = ReadCommandLine(tokens, CatalogPath());
+}
+
+TData::~TData() = default;
+
+QString TData::ScriptsPath() const {
+    return appPath_ + codelib::ModulesFolder + codelib::ScriptsFolder;
+}
+QString TData::CatalogPath() const {
+    return ScriptsPath() + codelib::ResourcesFolder;
+}
+QString TData::CommonPath() const {
+    return ScriptsPath() + codelib::CommonFolder;
+}
+QString TData::TemplatesPath() const {
+    return appPath_ + codelib::ModulesFolder + codelib::TemplatesFolder;
+}
+QString TData::UploadPath() const {
+    return appPath_ + codelib::ModulesFolder + codelib::UploadFolder;
+}
+
+bool TData::FindUnitFile(const QString& folder, const QString& scriptFile, const QString& unitName,
+                         QString& found) const {
+    const QString first = folder.isEmpty() ? ScriptsPath() : withSlash(folder);
+    QString name = rtl::toNativeSeparators(unitName);
+    if (name.isEmpty()) return false;
+    const bool noExtension = codelib::ExtractFileExt(name).isEmpty();
+    if (noExtension) name += QStringLiteral(".ksu");
+
+    const QString script = rtl::toNativeSeparators(scriptFile);
+    const QString folders[] = {
+        first,         codelib::ExtractFilePath(script) + codelib::GetFileName(script) + u'/',
+        CommonPath(),  CatalogPath(),
+        ScriptsPath(), appPath_,
+    };
+    auto search = [&](const QString& unit) {
+        for (const QString& f : folders) {
+            QString hit = fileInFolder(withSlash(f), unit);
+            if (!hit.isEmpty()) return hit;
+        }
+        // Everything below the first folder, in the order of the listing; the
+        // names compared without regard to case, as in each folder above.
+        QStringList below;
+        codelib::GetFileList(first, QStringLiteral("*"), true, true, below);
+        for (const QString& f : below)
+            if (rtl::sameName(codelib::ExtractFileName(f), unit)) return f;
+        return QString();
+    };
+    QString hit = search(name);
+    if (hit.isEmpty() && noExtension)
+        hit = search(codelib::ChangeFileExt(name, QStringLiteral(".ksf")));
+    if (hit.isEmpty()) return false;
+    found = codelib::GetExactFileName(hit);
+    return true;
+}
+
+void TData::AskSaveChangedFile(const QString& fileName) {
+    if (!Editor || !Editor->HoldsFile(fileName) || !Editor->IsModified(fileName)) return;
+    const QString question =
+        QStringLiteral("Используемый в сценарии файл \"") + fileName +
+        QStringLiteral(" был изменён во встроенном редакторе кода. Сохранить его перед запуском "
+                       "сценария?\"");
+    if (codelib::MsgBox(question, win::MB_YESNO | win::MB_ICONQUESTION, QString()) == win::IDYES)
+        Editor->Save(fileName);
+}
+
+bool TData::CompileScript(TPSScriptEx& host, const QString& fileName, ScriptLog* log) {
+    codelib::WaitCursor(true);
+    struct CursorBack {
+        ~CursorBack() { codelib::WaitCursor(false); }
+    } cursorBack;
+    AskSaveChangedScript(fileName);
+    rtl::TextFileContent text = rtl::readTextFile(fileName);
+    if (!text.ok) throw rtl::EFOpenError(text.error);
+    host.script().clear();
+    for (const QString& line : rtl::splitLines(text.text))
+        host.script().push_back(rtl::toAnsi(line));
+    host.SetScriptFileName(fileName);
+
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = host.compile();
+    host.script().clear();
+    if (log) {
+        log->AddCompilerMessages(host);
+        if (ok)
+            log->AddMessage(TMessageType::mtInfo,
+                            QStringLiteral("Сценарий \"") + codelib::GetFileName(fileName) +
+                                QStringLiteral("\" откомпилирован за ") +
+                                QString::number(clock.elapsed()) + QStringLiteral(" мсек."));
+    }
+    return ok;
+}
+
+bool TData::shippedCompiled(const QString& fileName) const {
+    return IsShippedCompiled ? IsShippedCompiled(fileName) : headerSaysCompiled(fileName);
+}
+
+QString TData::compiledFileOf(const QString& fileName) const {
+    const QString beside = codelib::ChangeFileExt(fileName, QStringLiteral(".ksc"));
+    if (QFileInfo(beside).isFile()) return beside;
+    const QString name = codelib::GetFileName(fileName);
+    const QString inSub =
+        codelib::ExtractFilePath(fileName) + name + u'/' + name + QStringLiteral(".ksc");
+    return QFileInfo(inSub).isFile() ? inSub : QString();
+}
+
+bool TData::loadCompiled(TPSScriptEx& host, const QString& fileName) {
+    host.SetScriptFileName(fileName);
+    QFile file(compiledFileOf(fileName));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    return host.setCompiled(std::string(bytes.constData(), size_t(bytes.size())));
+}
+
+bool TData::RunScript(const QString& fileName, ScriptLog& log, bool wizardMode) {
+    auto host = std::make_unique<TPSScriptEx>(*this);
+    const bool compiled = shippedCompiled(fileName);
+    // A compiled-only script without its compiled file changes nothing at all.
+    if (compiled && compiledFileOf(fileName).isEmpty()) return false;
+    struct CatalogueBack {
+        WizardWindow* main;
+        ~CatalogueBack() {
+            if (main) main->ShowScriptList();
+        }
+    } catalogueBack{wizardMode ? Main : nullptr};
+
+    bool result = compiled ? loadCompiled(*host, fileName)
+                           : (AskSaveChangedScript(fileName), CompileScript(*host, fileName, &log));
+    if (!result) return false;
+
+    result = false;
+    {
+        RunState state(Main);
+        codelib::SetSettingsSection(fileName);
+        if (wizardMode && Main) {
+            Main->HideScriptList();
+            Main->SetLogVisible(false);
+            Main->SetButtonsState(false, false, false, false);
+        }
+        state.saveActions();
+        result = host->execute();
+    }
+    if (result) {
+        log.AddMessage(TMessageType::mtInfo, QStringLiteral("Сценарий \"") +
+                                                 codelib::GetFileName(fileName) +
+                                                 QStringLiteral("\" выполнен"));
+        if (Main) Main->SetButtonsState(false, false, false, false);
+    } else {
+        log.AddMessage(TMessageType::mtError,
+                       QStringLiteral("Во время выполнения сценария произошла ошибка: ") +
+                           rtl::fromAnsi(host->execErrorToString()));
+    }
+    return result;
+}
+
+} // namespace host

@@ -1,0 +1,175 @@
+#include "host/psscriptex.h"
+
+#include "codelib/fileroutines.h"
+#include "codelib/pathnames.h"
+#include "codelib/product.h"
+#include "codelib/systemroutines.h"
+#include "host/data.h"
+#include "host/pressedbutton.h"
+#include "host/scripteditortabs.h"
+#include "host/scriptlog.h"
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/textfile.h"
+#include "scriptapi/platform/platformplugins.h"
+#include "scriptapi/platform/scriptobjects.h"
+
+namespace host {
+
+namespace {
+
+TPSScriptEx& hostOf(pascal::NativeCall& c) {
+    return *static_cast<TPSScriptEx*>(c.data);
+}
+
+void returnText(pascal::NativeCall& c, const QString& s) {
+    c.returnWStr(
+        std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())));
+}
+
+QString wideArg(pascal::NativeCall& c, int k) {
+    std::u16string_view v = c.wstrArg(k);
+    return QString(reinterpret_cast<const QChar*>(v.data()), qsizetype(v.size()));
+}
+
+// The host's routines: declaration text, and the entry point bound to the
+// routine's name (every entry point receives the host as its data).
+struct HostRoutine {
+    const char* name;
+    const char* text;
+    pascal::NativeFn fn;
+};
+
+const HostRoutine kRoutines[] = {
+    {"AppName", "function AppName: WideString",
+     [](pascal::NativeCall& c) { returnText(c, codelib::ProductName); }},
+    {"Version", "function Version: WideString",
+     [](pascal::NativeCall& c) { returnText(c, codelib::VersionText); }},
+    {"WebSite", "function WebSite: WideString",
+     [](pascal::NativeCall& c) { returnText(c, codelib::HomePage); }},
+    {"Forum", "function Forum: WideString",
+     [](pascal::NativeCall& c) { returnText(c, codelib::ForumPage); }},
+    {"Company", "function Company: WideString",
+     [](pascal::NativeCall& c) { returnText(c, QStringLiteral("Kestrune Team")); }},
+    {"AppPath", "function AppPath: WideString",
+     [](pascal::NativeCall& c) { returnText(c, hostOf(c).Data().AppPath()); }},
+    {"StorePath", "function StorePath: WideString",
+     [](pascal::NativeCall& c) { returnText(c, codelib::GetStorePath()); }},
+    {"ScriptsPath", "function ScriptsPath: WideString",
+     [](pascal::NativeCall& c) { returnText(c, hostOf(c).Data().ScriptsPath()); }},
+    {"TemplatesPath", "function TemplatesPath: WideString",
+     [](pascal::NativeCall& c) { returnText(c, hostOf(c).Data().TemplatesPath()); }},
+    {"UploadPath", "function UploadPath: WideString",
+     [](pascal::NativeCall& c) { returnText(c, hostOf(c).Data().UploadPath()); }},
+    {"CommonPath", "function CommonPath: WideString",
+     [](pascal::NativeCall& c) { returnText(c, hostOf(c).Data().CommonPath()); }},
+    {"ExeName", "function ExeName: WideString",
+     [](pascal::NativeCall& c) {
+         returnText(c, codelib::ExtractFileName(codelib::GetModuleFileName(nullptr)));
+     }},
+    {"ScriptFileName", "function ScriptFileName: WideString",
+     [](pascal::NativeCall& c) { returnText(c, hostOf(c).ScriptFileName()); }},
+    {"PressButton", "procedure PressButton(Button: Integer)",
+     [](pascal::NativeCall& c) { PressButton(std::int32_t(c.intArg(0))); }},
+    {"GetPressedButton", "function GetPressedButton: Integer",
+     [](pascal::NativeCall& c) { c.returnInt(GetPressedButton(hostOf(c).Data().Main)); }},
+    {"AddLogMessage",
+     "procedure AddLogMessage(MessageType: TMessageType; const Message: WideString)",
+     [](pascal::NativeCall& c) {
+         ScriptLog* log = hostOf(c).Data().MainLog;
+         const std::int64_t kind = c.intArg(0);
+         if (log && kind >= 0 && kind <= 3) log->AddMessage(TMessageType(kind), wideArg(c, 1));
+     }},
+    {"HaltScript", "procedure HaltScript", [](pascal::NativeCall&) {}},
+};
+
+const char* const kVariables[][2] = {
+    {"CmdFiles", "TWideStringList"},
+    {"CmdExtra", "TWideStringList"},
+};
+
+} // namespace
+
+TPSScriptEx::TPSScriptEx(TData& data) : data_(data) {
+    auto& o = compilerOptions();
+    o.allowNoBegin = true;
+    o.allowUnit = true;
+    o.allowNoEnd = true;
+    o.booleanShortCircuit = true;
+    setUsePreProcessor(false);
+    auto resolver = [this](pascal::ScriptComponent& sender, const std::string& origin,
+                           std::string& fileName, std::string& output) {
+        return NeedFile(sender, origin, fileName, output);
+    };
+    onNeedFile = resolver;
+    onUnknownUnit = resolver;
+    RegisterPlugins();
+}
+
+TPSScriptEx::~TPSScriptEx() = default;
+
+void TPSScriptEx::SetScriptFileName(const QString& name) {
+    scriptFileName_ = name;
+    setMainFileName(rtl::toAnsi(name));
+}
+
+void TPSScriptEx::RegisterPlugins() {
+    // The platform's plug-ins that exist, already in their place order.
+    for (auto& plugin : scriptapi::platformPlugins())
+        plugins().add(std::move(plugin));
+}
+
+bool TPSScriptEx::NeedFile(pascal::ScriptComponent& sender, const std::string& origin,
+                           std::string& fileName, std::string& output) {
+    (void)origin;
+    auto* asker = dynamic_cast<TPSScriptEx*>(&sender);
+    if (!asker) asker = this;
+    const QString unitName = rtl::fromAnsi(fileName);
+    QString found;
+    if (!data_.FindUnitFile(codelib::ExtractFilePath(asker->ScriptFileName()),
+                            asker->ScriptFileName(), unitName, found))
+        return false;
+    ScriptEditorTabs* editor = data_.Editor;
+    if (asker->CompletionMode && editor && editor->HoldsFile(found)) {
+        output = rtl::toAnsi(editor->Text(found));
+        return true;
+    }
+    data_.AskSaveChangedFile(found);
+    rtl::TextFileContent text = rtl::readTextFile(found);
+    if (!text.ok) return false;
+    output = rtl::toAnsi(rtl::splitLines(text.text).join(QStringLiteral("\r\n")));
+    return true;
+}
+
+void TPSScriptEx::CompileImport(pascal::Compiler& compiler) {
+    compiler.declareType("TMessageType", "(mtNone, mtError, mtInfo, mtWarning)");
+    compiler.declareConstant("MaxInt", "Integer", std::int64_t(2147483647));
+    for (const HostRoutine& r : kRoutines)
+        compiler.declareRoutine(r.text);
+}
+
+void TPSScriptEx::CompileVariables(pascal::Compiler& compiler) {
+    for (const auto& v : kVariables)
+        compiler.declareVariable(v[0], v[1]);
+}
+
+void TPSScriptEx::ExecImport(pascal::Executor& exec) {
+    for (const HostRoutine& r : kRoutines)
+        exec.registerRoutine(r.name, r.fn, this);
+}
+
+void TPSScriptEx::ExecVariables(pascal::Executor& exec) {
+    rtl::TWideStringList* lists[] = {data_.Cmd().CmdFiles.get(), data_.Cmd().CmdExtra.get()};
+    for (size_t i = 0; i < std::size(kVariables); ++i) {
+        auto* slot = static_cast<std::uint32_t*>(exec.hostVariable(kVariables[i][0]));
+        if (!slot || !lists[i]) continue;
+        // The program's lists: a script may change them but not free them.
+        lists[i]->setProgramOwned(true);
+        *slot = lists[i]->handle();
+    }
+}
+
+std::shared_ptr<void> TPSScriptEx::CreateObjectModel(pascal::Executor& exec) {
+    return std::make_shared<scriptapi::ScriptObjects>(exec);
+}
+
+} // namespace host

@@ -1,0 +1,53 @@
+#pragma once
+// TPSScriptEx: the script host, the one component through which the program
+// compiles and runs a script. It fixes the compiler options, registers the
+// import plug-ins in their place order, declares and binds the program's own
+// routines, constant, type and variables, and resolves the units a script
+// uses through the data module. It keeps the name of the script file being
+// compiled or run. The data module makes a new host for every compile-and-run.
+
+#include "platform/pascal/scriptcomponent.h"
+
+#include <QString>
+#include <memory>
+
+namespace host {
+
+class TData;
+
+class TPSScriptEx : public pascal::ScriptComponent {
+public:
+    // data: the data module whose folders, command line, windows and unit
+    // lookup the host serves; it must outlive the host.
+    explicit TPSScriptEx(TData& data);
+    ~TPSScriptEx() override;
+
+    const QString& ScriptFileName() const { return scriptFileName_; }
+    // Also sets the engine's main file name (8-bit, code page 1251).
+    void SetScriptFileName(const QString& name);
+
+    // The editor's code completion compiles with a host of its own that
+    // takes the unsaved text of units open in the editor; a run never does.
+    bool CompletionMode = false;
+
+    TData& Data() const { return data_; }
+
+    // The unit resolver behind both of the engine's need-file events.
+    bool NeedFile(pascal::ScriptComponent& sender, const std::string& origin, std::string& fileName,
+                  std::string& output);
+
+protected:
+    void CompileImport(pascal::Compiler& compiler) override;
+    void CompileVariables(pascal::Compiler& compiler) override;
+    void ExecImport(pascal::Executor& exec) override;
+    void ExecVariables(pascal::Executor& exec) override;
+    std::shared_ptr<void> CreateObjectModel(pascal::Executor& exec) override;
+
+private:
+    void RegisterPlugins();
+
+    TData& data_;
+    QString scriptFileName_;
+};
+
+} // namespace host
