@@ -5,14 +5,13 @@ namespace media {
 namespace {
 
 // The fields CopyTo and SmartCopyTo handle, in declaration order.
-constexpr QString TAudioTrack::* kTexts[] = {
-    &TAudioTrack::FileName, &TAudioTrack::Artist, &TAudioTrack::Album,
-    &TAudioTrack::Title,    &TAudioTrack::Genre,  &TAudioTrack::Date,
-    &TAudioTrack::Comment,  &TAudioTrack::Codec,
+constexpr QString TAudioTrack::*kTexts[] = {
+    &TAudioTrack::FileName, &TAudioTrack::Artist, &TAudioTrack::Album,   &TAudioTrack::Title,
+    &TAudioTrack::Genre,    &TAudioTrack::Date,   &TAudioTrack::Comment, &TAudioTrack::Codec,
 };
-constexpr int32_t TAudioTrack::* kNumbers[] = {
-    &TAudioTrack::Number,   &TAudioTrack::Pregap,       &TAudioTrack::Postgap,
-    &TAudioTrack::StartPos, &TAudioTrack::Length,       &TAudioTrack::Bitrate,
+constexpr int32_t TAudioTrack::*kNumbers[] = {
+    &TAudioTrack::Number,       &TAudioTrack::Pregap,     &TAudioTrack::Postgap,
+    &TAudioTrack::StartPos,     &TAudioTrack::Length,     &TAudioTrack::Bitrate,
     &TAudioTrack::ChannelCount, &TAudioTrack::SampleRate, &TAudioTrack::Resolution,
     &TAudioTrack::FileSize,
 };

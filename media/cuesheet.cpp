@@ -31,8 +31,8 @@ enum Kind {
 };
 
 constexpr QStringView kKeywords[] = {
-    u"TRACK", u"FILE",  u"PERFORMER", u"TITLE",  u"INDEX",  u"REM",
-    u"GENRE", u"DATE",  u"COMMENT",   u"PREGAP", u"POSTGAP",
+    u"TRACK", u"FILE", u"PERFORMER", u"TITLE",  u"INDEX",   u"REM",
+    u"GENRE", u"DATE", u"COMMENT",   u"PREGAP", u"POSTGAP",
 };
 
 bool startsWithAscii(QStringView line, QStringView keyword) {
@@ -210,12 +210,23 @@ void TCueSheet::parseLines(const QStringList& input, const QString& folder) {
         if (kind == kFile) break;
         if (kind == kRem) continue; // read the rest of the line as a line of its own
         switch (kind) {
-        case kPerformer: sheet.performer = value(line, false); break;
-        case kTitle: sheet.title = value(line, false); break;
-        case kGenre: sheet.genre = value(line, false); break;
-        case kDate: sheet.date = value(line, false); break;
-        case kComment: sheet.comment = value(line, false); break;
-        default: break;
+        case kPerformer:
+            sheet.performer = value(line, false);
+            break;
+        case kTitle:
+            sheet.title = value(line, false);
+            break;
+        case kGenre:
+            sheet.genre = value(line, false);
+            break;
+        case kDate:
+            sheet.date = value(line, false);
+            break;
+        case kComment:
+            sheet.comment = value(line, false);
+            break;
+        default:
+            break;
         }
         ++at;
     }
@@ -237,7 +248,9 @@ void TCueSheet::parseLines(const QStringList& input, const QString& folder) {
             current->Number = detail::decimalInt(value(line, true)).value_or(0);
             current->Album = sheet.title;
             break;
-        case kFile: audioFile = rtl::toNativeSeparators(value(line, true)); break;
+        case kFile:
+            audioFile = rtl::toNativeSeparators(value(line, true));
+            break;
         case kPerformer:
             if (current) current->Artist = value(line, false);
             break;
@@ -257,11 +270,14 @@ void TCueSheet::parseLines(const QStringList& input, const QString& folder) {
             if (current) {
                 QString rest = line;
                 const int32_t number = detail::decimalInt(takeUntil(rest, u' ')).value_or(-1);
-                if (number == 0) parseTime(rest, current->TempPregap);
-                else if (number == 1) parseTime(rest, current->StartPos);
+                if (number == 0)
+                    parseTime(rest, current->TempPregap);
+                else if (number == 1)
+                    parseTime(rest, current->StartPos);
             }
             break;
-        default: break;
+        default:
+            break;
         }
         ++at;
     }
@@ -276,7 +292,8 @@ void TCueSheet::parseLines(const QStringList& input, const QString& folder) {
             found = folder + track->FileName;
         } else if (extensions_) {
             for (int e = 0; e < extensions_->Count(); ++e) {
-                const QString candidate = folder + changeExtension(track->FileName, extensions_->Get(e));
+                const QString candidate =
+                    folder + changeExtension(track->FileName, extensions_->Get(e));
                 if (fileExists(candidate)) {
                     found = candidate;
                     break;
@@ -310,11 +327,11 @@ void TCueSheet::parseLines(const QStringList& input, const QString& folder) {
         TAudioTrack* file = cached(track->FileName);
         const TAudioTrack* next = i + 1 < tracks_.size() ? tracks_[i + 1] : nullptr;
         if (next && next->FileName.compare(track->FileName, Qt::CaseInsensitive) == 0)
-            track->Length = wrap(int64_t(next->StartPos) - next->Pregap - track->StartPos -
-                                 track->Postgap);
+            track->Length =
+                wrap(int64_t(next->StartPos) - next->Pregap - track->StartPos - track->Postgap);
         else
-            track->Length = wrap(int64_t(file->Length) - track->StartPos - track->Pregap -
-                                 track->Postgap);
+            track->Length =
+                wrap(int64_t(file->Length) - track->StartPos - track->Pregap - track->Postgap);
     }
     for (size_t i = first; i < tracks_.size(); ++i)
         cached(tracks_[i]->FileName)->SmartCopyTo(tracks_[i]);

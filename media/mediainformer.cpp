@@ -2,8 +2,8 @@
 
 #include "platform/rtl/textfile.h"
 
-#include <cstddef> // the library header uses size_t without including it
 #include <MediaInfoDLL/MediaInfoDLL_Static.h>
+#include <cstddef> // the library header uses size_t without including it
 
 #include <clocale>
 #include <locale.h>
@@ -106,13 +106,12 @@ QString TMediaInformer::Get(int streamKind, int streamNumber, const QString& par
 QString TMediaInformer::GetI(int streamKind, int streamNumber, int parameter, int infoKind,
                              int searchKind) const {
     (void)searchKind;
-    if (!handle_ || !validStreamKind(streamKind) || !validInfoKind(infoKind) ||
-        streamNumber < 0 || parameter < 0)
+    if (!handle_ || !validStreamKind(streamKind) || !validInfoKind(infoKind) || streamNumber < 0 ||
+        parameter < 0)
         return {};
-    return fromWide(MediaInfo_GetI(handle_, static_cast<MediaInfo_stream_C>(streamKind),
-                                   static_cast<size_t>(streamNumber),
-                                   static_cast<size_t>(parameter),
-                                   static_cast<MediaInfo_info_C>(infoKind)));
+    return fromWide(MediaInfo_GetI(
+        handle_, static_cast<MediaInfo_stream_C>(streamKind), static_cast<size_t>(streamNumber),
+        static_cast<size_t>(parameter), static_cast<MediaInfo_info_C>(infoKind)));
 }
 
 QString TMediaInformer::Option(const QString& option, const QString& value) const {

@@ -52,14 +52,16 @@ TEST_F(CueSheetTest, LinesOfOneTrack) {
     const LineCase cases[] = {
         {"index time", u"FILE a.wav WAVE\nTRACK 01 AUDIO\nINDEX 01 03:25:37\n", 1, 1, 205481, 0,
          u"", u"", u""},
-        {"frames 0 and 74", u"FILE a.wav WAVE\nTRACK 1 AUDIO\nINDEX 00 00:00:74\nINDEX 01 00:01:00\n",
-         1, 1, 1000, 1000 - 74 * 13, u"", u"", u""},
+        {"frames 0 and 74",
+         u"FILE a.wav WAVE\nTRACK 1 AUDIO\nINDEX 00 00:00:74\nINDEX 01 00:01:00\n", 1, 1, 1000,
+         1000 - 74 * 13, u"", u"", u""},
         {"number 05", u"FILE a.wav WAVE\nTRACK 05 AUDIO\n", 1, 5, 0, 0, u"", u"", u""},
         {"no number", u"FILE a.wav WAVE\nTRACK AUDIO\n", 1, 0, 0, 0, u"", u"", u""},
         {"missing INDEX 01", u"FILE a.wav WAVE\nTRACK 02 AUDIO\nINDEX 02 00:10:00\n", 1, 2, 0, 0,
          u"", u"", u""},
-        {"pregap at zero", u"FILE a.wav WAVE\nTRACK 1 AUDIO\nINDEX 00 00:00:00\nINDEX 01 00:02:00\n",
-         1, 1, 2000, 0, u"", u"", u""},
+        {"pregap at zero",
+         u"FILE a.wav WAVE\nTRACK 1 AUDIO\nINDEX 00 00:00:00\nINDEX 01 00:02:00\n", 1, 1, 2000, 0,
+         u"", u"", u""},
         {"bad time letters", u"FILE a.wav WAVE\nTRACK 1 AUDIO\nINDEX 01 00:x2:00\n", 1, 1, 0, 0,
          u"", u"", u""},
         {"bad time two parts", u"FILE a.wav WAVE\nTRACK 1 AUDIO\nINDEX 01 01:02\n", 1, 1, 0, 0, u"",
@@ -74,8 +76,9 @@ TEST_F(CueSheetTest, LinesOfOneTrack) {
          u"", u"1999"},
         {"track DATE wins", u"REM DATE 1999\nFILE a.wav WAVE\nTRACK 1 AUDIO\nREM DATE 2001\n", 1, 1,
          0, 0, u"", u"", u"2001"},
-        {"performer override", u"PERFORMER Sheet\nFILE a.wav WAVE\nTRACK 1 AUDIO\nPERFORMER \"Own one\"\n",
-         1, 1, 0, 0, u"Own one", u"", u""},
+        {"performer override",
+         u"PERFORMER Sheet\nFILE a.wav WAVE\nTRACK 1 AUDIO\nPERFORMER \"Own one\"\n", 1, 1, 0, 0,
+         u"Own one", u"", u""},
         {"sheet performer", u"PERFORMER \"The Band\"\nFILE a.wav WAVE\nTRACK 1 AUDIO\n", 1, 1, 0, 0,
          u"The Band", u"", u""},
         {"lower case and indents", u"file a.wav wave\n  track 3 audio\n\ttitle \"Song\"\r\n", 1, 3,
@@ -188,9 +191,9 @@ TEST_F(CueSheetTest, MissingFilesTryTheAllowedExtensions) {
 }
 
 TEST_F(CueSheetTest, EncodingsAndLineEnds) {
-    const QString text = QStringLiteral(
-        "PERFORMER \"Кино\"\rTITLE \"Группа крови\"\nFILE a.wav WAVE\r\n"
-        "TRACK 01 AUDIO\r\nTITLE \"Звезда по имени Солнце\"\rINDEX 01 00:00:00\n");
+    const QString text =
+        QStringLiteral("PERFORMER \"Кино\"\rTITLE \"Группа крови\"\nFILE a.wav WAVE\r\n"
+                       "TRACK 01 AUDIO\r\nTITLE \"Звезда по имени Солнце\"\rINDEX 01 00:00:00\n");
     const QString file = path(QStringLiteral("sheet.cue"));
     struct Case {
         const char* name;
@@ -275,10 +278,18 @@ TEST_F(CueSheetTest, MutatedSheetsNeverCrash) {
             const qsizetype at = qsizetype(rng() % uint32_t(bytes.size()));
             const char c = alphabet[rng() % (sizeof alphabet - 1)];
             switch (rng() % 4) {
-            case 0: bytes[at] = c; break;
-            case 1: bytes.insert(at, c); break;
-            case 2: bytes.remove(at, 1 + qsizetype(rng() % 6)); break;
-            default: bytes.truncate(at); break;
+            case 0:
+                bytes[at] = c;
+                break;
+            case 1:
+                bytes.insert(at, c);
+                break;
+            case 2:
+                bytes.remove(at, 1 + qsizetype(rng() % 6));
+                break;
+            default:
+                bytes.truncate(at);
+                break;
             }
         }
         ASSERT_TRUE(test::writeFile(file, bytes));

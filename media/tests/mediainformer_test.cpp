@@ -32,6 +32,8 @@ TEST_F(MediaInformerTest, AnswersForAGeneratedWave) {
     EXPECT_TRUE(info.Get(-1, 0, QStringLiteral("Format"), ikText, ikName).isEmpty());
     EXPECT_TRUE(info.Get(skGeneral, 0, QStringLiteral("Format"), 99, ikName).isEmpty());
     EXPECT_TRUE(info.Get(skAudio, 5, QStringLiteral("Format"), ikText, ikName).isEmpty());
+    EXPECT_TRUE(info.GetI(skGeneral, 0, 1000000, ikText, ikName).isEmpty());
+    EXPECT_TRUE(info.GetI(skGeneral, 0, -1, ikText, ikName).isEmpty());
     EXPECT_EQ(info.GetStreamCount(42), 0);
 }
 
@@ -44,8 +46,8 @@ TEST_F(MediaInformerTest, ReadAudioTagsFillsTagsAndTechnicalData) {
     const QString file = path(QStringLiteral("Песня.flac"));
     ASSERT_TRUE(test::writeFile(
         file, test::flac(3000, 48000, 1, 24,
-                         {"ARTIST=Артист", "ALBUM=Альбом", "TITLE=Title", "GENRE=Rock",
-                          "DATE=1999", "COMMENT=note", "TRACKNUMBER=7"})));
+                         {"ARTIST=Артист", "ALBUM=Альбом", "TITLE=Title", "GENRE=Rock", "DATE=1999",
+                          "COMMENT=note", "TRACKNUMBER=7"})));
     TAudioTrack track;
     track.TempPregap = 7;
     track.Pregap = 8;
@@ -107,11 +109,21 @@ TEST(MediaText, DecimalIntegers) {
         const char16_t* text;
         std::optional<int32_t> value;
     } cases[] = {
-        {u"320000", 320000},  {u"  42", 42},          {u"-7", -7},
-        {u"+7", 7},           {u"2147483647", INT32_MAX}, {u"-2147483648", INT32_MIN},
-        {u"2147483648", {}},  {u"3000000000", {}},    {u"", {}},
-        {u"128 kb/s", {}},    {u"1411.2", {}},        {u"$1F", {}},
-        {u"0x10", {}},        {u"12 ", {}},           {u"-", {}},
+        {u"320000", 320000},
+        {u"  42", 42},
+        {u"-7", -7},
+        {u"+7", 7},
+        {u"2147483647", INT32_MAX},
+        {u"-2147483648", INT32_MIN},
+        {u"2147483648", {}},
+        {u"3000000000", {}},
+        {u"", {}},
+        {u"128 kb/s", {}},
+        {u"1411.2", {}},
+        {u"$1F", {}},
+        {u"0x10", {}},
+        {u"12 ", {}},
+        {u"-", {}},
         {u"١٢", {}},
     };
     for (const Case& c : cases)

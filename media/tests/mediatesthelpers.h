@@ -63,8 +63,9 @@ inline QByteArray flac(int milliseconds, int sampleRate, int channels, int bits,
     putBE(info, 0, 3);
     putBE(info, 0, 3);
     const uint64_t total = uint64_t(sampleRate) * uint64_t(milliseconds) / 1000;
-    putBE(info, (uint64_t(sampleRate) << 44) | (uint64_t(channels - 1) << 41) |
-                    (uint64_t(bits - 1) << 36) | total,
+    putBE(info,
+          (uint64_t(sampleRate) << 44) | (uint64_t(channels - 1) << 41) |
+              (uint64_t(bits - 1) << 36) | total,
           8);
     info += QByteArray(16, '\0');
     QByteArray comments;
