@@ -135,8 +135,8 @@ bool fileExists(const QString& path) {
     const QString name = path.mid(slash + 1);
     if (!name.contains(u'*') && !name.contains(u'?')) return QFileInfo(path).isFile();
     const QString folder = slash < 0 ? QStringLiteral(".") : path.left(slash + 1);
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    // Regular files only, as for a plain name: pipes and devices are no audio.
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo& entry : entries)
         if (wildcardMatch(name, entry.fileName())) return true;
     return false;

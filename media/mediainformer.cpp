@@ -2,6 +2,8 @@
 
 #include "platform/rtl/textfile.h"
 
+#include <QFileInfo>
+
 #include <MediaInfoDLL/MediaInfoDLL_Static.h>
 #include <cstddef> // the library header uses size_t without including it
 
@@ -69,8 +71,13 @@ private:
 TMediaInformer::TMediaInformer(const QString& fileName) {
     handle_ = MediaInfo_New();
     if (!handle_) return;
+    // A pipe or a device would block the open or never end; like a missing
+    // file, it gives empty answers.
+    const QString path = rtl::toNativeSeparators(fileName);
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile() && !file.isDir()) return;
     const Utf8FileNames utf8;
-    MediaInfo_Open(handle_, wide(rtl::toNativeSeparators(fileName)).c_str());
+    MediaInfo_Open(handle_, wide(path).c_str());
 }
 
 TMediaInformer::~TMediaInformer() {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 
 namespace media {
 namespace {
@@ -158,6 +159,7 @@ TEST_F(CueSheetTest, TracksOfOneAndOfSeveralFiles) {
 TEST_F(CueSheetTest, MissingFilesTryTheAllowedExtensions) {
     ASSERT_TRUE(test::writeFile(path("my song.flac"), test::wav(1000)));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.wav")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.wav")).constData(), 0600), 0);
     struct Case {
         const char* name;
         const char16_t* file;
@@ -169,6 +171,8 @@ TEST_F(CueSheetTest, MissingFilesTryTheAllowedExtensions) {
         {"no match", u"c.mp3 MP3", nullptr},
         {"folder is no file", u"folder.wav WAVE", nullptr},
         {"wildcard matches", u"a.w?v WAVE", "a.w?v"},
+        {"pipe is no file", u"pipe.wav WAVE", nullptr},
+        {"wildcard skips pipes", u"pip*.wav WAVE", nullptr},
         {"backslashes", u"sub\\none.wav WAVE", nullptr},
         {"empty name", u"WAVE", nullptr},
     };

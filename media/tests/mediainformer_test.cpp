@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace media {
 namespace {
@@ -102,6 +103,16 @@ TEST_F(MediaInformerTest, UnreadableFilesGiveEmptyTextsAndZeros) {
         EXPECT_EQ(track.Length, 0) << file.toStdString();
         EXPECT_EQ(track.Number, 0) << file.toStdString();
     }
+}
+
+TEST_F(MediaInformerTest, PipesAreNotOpened) {
+    const QString fifo = path(QStringLiteral("pipe.wav"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    TAudioTrack track;
+    track.Length = 5;
+    ReadAudioTags(fifo, &track); // would block for a writer if opened
+    EXPECT_EQ(track.Length, 0);
+    EXPECT_EQ(TMediaInformer(fifo).GetStreamCount(skGeneral), 0);
 }
 
 TEST(MediaText, DecimalIntegers) {
