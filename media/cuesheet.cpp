@@ -2,6 +2,7 @@
 
 #include "media/mediatext_p.h"
 #include "media/readaudiotags.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/textfile.h"
 #include "platform/rtl/widestringlist.h"
 
@@ -188,6 +189,11 @@ TAudioTrack* TCueSheet::Tracks(int index) const noexcept {
 void TCueSheet::ParseFile(const QString& fileName) {
     const QString path = rtl::toNativeSeparators(fileName);
     const QString folder = path.left(path.lastIndexOf(u'/') + 1);
+    // A pipe or a device would block the load or never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        throw rtl::EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
+                                   .arg(path, QStringLiteral("Not a regular file")));
     rtl::TWideStringList list;
     list.LoadFromFile(path);
     QStringList lines;

@@ -235,6 +235,10 @@ TEST_F(CueSheetTest, MissingSheetRaisesTheFileError) {
     TCueSheet sheet(&extensions, true);
     EXPECT_THROW(sheet.ParseFile(path("none.cue")), rtl::EFOpenError);
     EXPECT_THROW(sheet.ParseFile(dir.path()), rtl::EFOpenError);
+    const QString fifo = path(QStringLiteral("pipe.cue"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_THROW(sheet.ParseFile(fifo), rtl::EFOpenError);
+    EXPECT_EQ(sheet.Count(), 0);
 }
 
 TEST_F(CueSheetTest, OwnershipAndLaterSheets) {
