@@ -1,0 +1,140 @@
+#include "media/mediainformer.h"
+
+#include "platform/rtl/textfile.h"
+
+#include <QFileInfo>
+
+#include <MediaInfoDLL/MediaInfoDLL_Static.h>
+#include <cstddef> // the library header uses size_t without including it
+
+#include <clocale>
+#include <locale.h>
+#include <string>
+
+namespace media {
+
+namespace {
+
+// wchar_t is UTF-32 here; QString converts both ways.
+std::wstring wide(const QString& s) {
+    return s.toStdWString();
+}
+
+QString fromWide(const wchar_t* s) {
+    return s ? QString::fromWCharArray(s) : QString();
+}
+
+bool validStreamKind(int kind) {
+    return kind >= skGeneral && kind < skMax;
+}
+
+bool validInfoKind(int kind) {
+    return kind >= ikName && kind < ikMax;
+}
+
+// Parameter names that older MediaInfo versions answered and this one may
+// leave empty, with the name that holds the value now.
+struct Alias {
+    const char16_t* oldName;
+    const char16_t* newName;
+};
+constexpr Alias kAliases[] = {
+    {u"PlayTime", u"Duration"},
+    {u"Resolution", u"BitDepth"},
+};
+
+// MediaInfo turns a wide file name into bytes through the C library's
+// multibyte conversion, that is through the locale's character set, while
+// the program names files in UTF-8 (as Qt does) whatever the locale says.
+// The open runs under a UTF-8 character set for the calling thread only.
+class Utf8FileNames {
+public:
+    Utf8FileNames() {
+        utf8_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        if (utf8_) previous_ = uselocale(utf8_);
+    }
+    ~Utf8FileNames() {
+        if (!utf8_) return;
+        uselocale(previous_);
+        freelocale(utf8_);
+    }
+    Utf8FileNames(const Utf8FileNames&) = delete;
+    Utf8FileNames& operator=(const Utf8FileNames&) = delete;
+
+private:
+    locale_t utf8_ = static_cast<locale_t>(nullptr);
+    locale_t previous_ = static_cast<locale_t>(nullptr);
+};
+
+} // namespace
+
+TMediaInformer::TMediaInformer(const QString& fileName) {
+    handle_ = MediaInfo_New();
+    if (!handle_) return;
+    // A pipe or a device would block the open or never end; like a missing
+    // file, it gives empty answers.
+    const QString path = rtl::toNativeSeparators(fileName);
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile() && !file.isDir()) return;
+    const Utf8FileNames utf8;
+    MediaInfo_Open(handle_, wide(path).c_str());
+}
+
+TMediaInformer::~TMediaInformer() {
+    if (!handle_) return;
+    MediaInfo_Close(handle_);
+    MediaInfo_Delete(handle_);
+}
+
+QString TMediaInformer::Inform() const {
+    if (!handle_) return {};
+    return fromWide(MediaInfo_Inform(handle_, 0));
+}
+
+QString TMediaInformer::Get(int streamKind, int streamNumber, const QString& parameter,
+                            int infoKind, int searchKind) const {
+    if (!handle_ || !validStreamKind(streamKind) || !validInfoKind(infoKind) ||
+        !validInfoKind(searchKind) || streamNumber < 0)
+        return {};
+    auto ask = [&](const QString& name) {
+        return fromWide(MediaInfo_Get(handle_, static_cast<MediaInfo_stream_C>(streamKind),
+                                      static_cast<size_t>(streamNumber), wide(name).c_str(),
+                                      static_cast<MediaInfo_info_C>(infoKind),
+                                      static_cast<MediaInfo_info_C>(searchKind)));
+    };
+    QString answer = ask(parameter);
+    if (!answer.isEmpty()) return answer;
+    for (const Alias& alias : kAliases)
+        if (parameter.compare(QStringView(alias.oldName), Qt::CaseInsensitive) == 0)
+            return ask(QString::fromUtf16(alias.newName));
+    return answer;
+}
+
+QString TMediaInformer::GetI(int streamKind, int streamNumber, int parameter, int infoKind,
+                             int searchKind) const {
+    (void)searchKind;
+    if (!handle_ || !validStreamKind(streamKind) || !validInfoKind(infoKind) || streamNumber < 0 ||
+        parameter < 0)
+        return {};
+    return fromWide(MediaInfo_GetI(
+        handle_, static_cast<MediaInfo_stream_C>(streamKind), static_cast<size_t>(streamNumber),
+        static_cast<size_t>(parameter), static_cast<MediaInfo_info_C>(infoKind)));
+}
+
+QString TMediaInformer::Option(const QString& option, const QString& value) const {
+    if (!handle_) return {};
+    return fromWide(MediaInfo_Option(handle_, wide(option).c_str(), wide(value).c_str()));
+}
+
+int TMediaInformer::GetState() const {
+    if (!handle_) return 0;
+    return static_cast<int>(MediaInfo_State_Get(handle_));
+}
+
+int TMediaInformer::GetStreamCount(int streamKind) const {
+    if (!handle_ || !validStreamKind(streamKind)) return 0;
+    return static_cast<int>(MediaInfo_Count_Get(
+        handle_, static_cast<MediaInfo_stream_C>(streamKind), static_cast<size_t>(-1)));
+}
+
+} // namespace media

@@ -1,0 +1,19 @@
+#pragma once
+// ReadAudioTags: fills a track from a file's media information.
+
+#include "media/audiotrack.h"
+
+#include <QString>
+
+namespace media {
+
+// Sets track's FileName to fileName and overwrites its tags (Artist, Album,
+// Title, Genre, Date, Comment, Codec, Number) and technical data (Length,
+// Bitrate, ChannelCount, SampleRate, Resolution, FileSize) with what
+// MediaInfo reports, empty texts and zeros included. Numbers that are not a
+// plain decimal 32-bit value (a unit, a decimal point, 2 GiB or more) read as
+// 0. TempPregap, Pregap, Postgap and StartPos stay. A file MediaInfo cannot
+// read gives empty texts and zeros. A nil track is left alone.
+void ReadAudioTags(const QString& fileName, TAudioTrack* track);
+
+} // namespace media

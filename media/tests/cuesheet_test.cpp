@@ -1,0 +1,314 @@
+#include "media/cuesheet.h"
+#include "media/tests/mediatesthelpers.h"
+
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/textfile.h"
+#include "platform/rtl/widestringlist.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/stat.h>
+
+namespace media {
+namespace {
+
+class CueSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        extensions.Add(QStringLiteral(".flac"));
+        extensions.Add(QStringLiteral(".wav"));
+        // Ten seconds of audio, so track lengths can be checked against it.
+        ASSERT_TRUE(test::writeFile(path("a.wav"), test::wav(10000, 8000, 1, 8)));
+        ASSERT_TRUE(test::writeFile(path("b.wav"), test::wav(4000, 22050, 2, 16)));
+    }
+    QString path(const QString& name) const { return dir.path() + u'/' + name; }
+    // Writes the sheet as UTF-8 with a mark and parses it into sheet.
+    void parse(const QString& text, TCueSheet& sheet) {
+        const QString file = path(QStringLiteral("sheet.cue"));
+        ASSERT_TRUE(rtl::writeTextFile(file, text, {rtl::TextEncoding::Utf8, true}).ok);
+        sheet.ParseFile(file);
+    }
+
+    QTemporaryDir dir;
+    rtl::TWideStringList extensions;
+};
+
+// One sheet per case and what its first track must hold.
+struct LineCase {
+    const char* name;
+    const char16_t* sheet;
+    int count;
+    int number;
+    int startPos;
+    int pregap;
+    const char16_t* artist;
+    const char16_t* title;
+    const char16_t* date;
+};
+
+TEST_F(CueSheetTest, LinesOfOneTrack) {
+    const LineCase cases[] = {
+        {"index time", u"FILE a.wav WAVE\nTRACK 01 AUDIO\nINDEX 01 03:25:37\n", 1, 1, 205481, 0,
+         u"", u"", u""},
+        {"frames 0 and 74",
+         u"FILE a.wav WAVE\nTRACK 1 AUDIO\nINDEX 00 00:00:74\nINDEX 01 00:01:00\n", 1, 1, 1000,
+         1000 - 74 * 13, u"", u"", u""},
+        {"number 05", u"FILE a.wav WAVE\nTRACK 05 AUDIO\n", 1, 5, 0, 0, u"", u"", u""},
+        {"no number", u"FILE a.wav WAVE\nTRACK AUDIO\n", 1, 0, 0, 0, u"", u"", u""},
+        {"missing INDEX 01", u"FILE a.wav WAVE\nTRACK 02 AUDIO\nINDEX 02 00:10:00\n", 1, 2, 0, 0,
+         u"", u"", u""},
+        {"pregap at zero",
+         u"FILE a.wav WAVE\nTRACK 1 AUDIO\nINDEX 00 00:00:00\nINDEX 01 00:02:00\n", 1, 1, 2000, 0,
+         u"", u"", u""},
+        {"bad time letters", u"FILE a.wav WAVE\nTRACK 1 AUDIO\nINDEX 01 00:x2:00\n", 1, 1, 0, 0,
+         u"", u"", u""},
+        {"bad time two parts", u"FILE a.wav WAVE\nTRACK 1 AUDIO\nINDEX 01 01:02\n", 1, 1, 0, 0, u"",
+         u"", u""},
+        {"bad time four parts", u"FILE a.wav WAVE\nTRACK 1 AUDIO\nINDEX 01 1:2:3:4\n", 1, 1, 0, 0,
+         u"", u"", u""},
+        {"time beyond 32 bits", u"FILE a.wav WAVE\nTRACK 1 AUDIO\nINDEX 01 99999999:00:00\n", 1, 1,
+         0, 0, u"", u"", u""},
+        {"index without time", u"FILE a.wav WAVE\nTRACK 1 AUDIO\nINDEX 01\n", 1, 1, 0, 0, u"", u"",
+         u""},
+        {"header REM DATE", u"REM DATE 1999\nFILE a.wav WAVE\nTRACK 1 AUDIO\n", 1, 1, 0, 0, u"",
+         u"", u"1999"},
+        {"track DATE wins", u"REM DATE 1999\nFILE a.wav WAVE\nTRACK 1 AUDIO\nREM DATE 2001\n", 1, 1,
+         0, 0, u"", u"", u"2001"},
+        {"performer override",
+         u"PERFORMER Sheet\nFILE a.wav WAVE\nTRACK 1 AUDIO\nPERFORMER \"Own one\"\n", 1, 1, 0, 0,
+         u"Own one", u"", u""},
+        {"sheet performer", u"PERFORMER \"The Band\"\nFILE a.wav WAVE\nTRACK 1 AUDIO\n", 1, 1, 0, 0,
+         u"The Band", u"", u""},
+        {"lower case and indents", u"file a.wav wave\n  track 3 audio\n\ttitle \"Song\"\r\n", 1, 3,
+         0, 0, u"", u"Song", u""},
+        {"two quotes stay", u"FILE a.wav WAVE\nTRACK 1 AUDIO\nTITLE \"\"\n", 1, 1, 0, 0, u"",
+         u"\"\"", u""},
+        {"lines before a track", u"FILE a.wav WAVE\nTITLE Lost\nINDEX 01 00:01:00\nTRACK 1 AUDIO\n",
+         1, 1, 0, 0, u"", u"", u""},
+        {"bare REM and REMARK", u"REM\nREMARK x\nFILE a.wav WAVE\nTRACK 1 AUDIO\nREM\n", 1, 1, 0, 0,
+         u"", u"", u""},
+        {"no track", u"FILE a.wav WAVE\n", 0, 0, 0, 0, u"", u"", u""},
+        {"empty sheet", u"", 0, 0, 0, 0, u"", u"", u""},
+        {"track before any file", u"TRACK 1 AUDIO\n", 0, 0, 0, 0, u"", u"", u""},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCueSheet sheet(&extensions, true);
+        parse(QString::fromUtf16(c.sheet), sheet);
+        ASSERT_EQ(sheet.Count(), c.count);
+        if (!c.count) continue;
+        const TAudioTrack* t = sheet.Tracks(0);
+        EXPECT_EQ(t->FileName, path("a.wav"));
+        EXPECT_EQ(t->Number, c.number);
+        EXPECT_EQ(t->StartPos, c.startPos);
+        EXPECT_EQ(t->Pregap, c.pregap);
+        EXPECT_EQ(t->Artist, QString::fromUtf16(c.artist));
+        EXPECT_EQ(t->Title, QString::fromUtf16(c.title));
+        EXPECT_EQ(t->Date, QString::fromUtf16(c.date));
+        EXPECT_EQ(t->Postgap, 0);
+    }
+}
+
+TEST_F(CueSheetTest, TracksOfOneAndOfSeveralFiles) {
+    TCueSheet sheet(&extensions, true);
+    parse(QStringLiteral("TITLE \"Album\"\nGENRE Jazz\nCOMMENT hi\n"
+                         "FILE \"a.wav\" WAVE\n"
+                         "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                         "  TRACK 02 AUDIO\n    INDEX 00 03:58:00\n    INDEX 01 04:00:00\n"
+                         "FILE b.wav WAVE\n"
+                         "  TRACK 03 AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:01:00\n"
+                         "  TRACK 04 AUDIO\n    GENRE Pop\n    INDEX 00 00:02:00\n"
+                         "    INDEX 01 00:02:50\n"),
+          sheet);
+    ASSERT_EQ(sheet.Count(), 4);
+    struct Expect {
+        const char* file;
+        int startPos, pregap, length;
+        const char16_t* genre;
+    } expect[] = {
+        {"a.wav", 0, 0, 238000, u"Jazz"},
+        // Last track of its file: the file's ten seconds minus start and pregap.
+        {"a.wav", 240000, 2000, int32_t(10000 - 240000 - 2000), u"Jazz"},
+        {"b.wav", 1000, 0, 2650 - 650 - 1000, u"Jazz"},
+        {"b.wav", 2650, 650, 4000 - 2650 - 650, u"Pop"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const TAudioTrack* t = sheet.Tracks(i);
+        EXPECT_EQ(t->FileName, path(QString::fromLatin1(expect[i].file)));
+        EXPECT_EQ(t->Number, i + 1);
+        EXPECT_EQ(t->StartPos, expect[i].startPos);
+        EXPECT_EQ(t->Pregap, expect[i].pregap);
+        EXPECT_EQ(t->Length, expect[i].length);
+        EXPECT_EQ(t->Genre, QString::fromUtf16(expect[i].genre));
+        EXPECT_EQ(t->Album, u"Album");
+        EXPECT_EQ(t->Comment, u"hi");
+        // Gaps filled from the file itself.
+        EXPECT_EQ(t->Codec, u"Wave");
+        EXPECT_EQ(t->SampleRate, i < 2 ? 8000 : 22050);
+        EXPECT_EQ(t->ChannelCount, i < 2 ? 1 : 2);
+        EXPECT_EQ(t->FileSize, QFileInfo(t->FileName).size());
+    }
+    EXPECT_EQ(sheet.Tracks(4), nullptr);
+    EXPECT_EQ(sheet.Tracks(-1), nullptr);
+}
+
+TEST_F(CueSheetTest, MissingFilesTryTheAllowedExtensions) {
+    ASSERT_TRUE(test::writeFile(path("my song.flac"), test::wav(1000)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.wav")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.wav")).constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        const char16_t* file;
+        const char* found; // nullptr: no track
+    } cases[] = {
+        {"flac beside", u"\"my song.wav\" WAVE", "my song.flac"},
+        {"extension added", u"\"my song\" WAVE", "my song.flac"},
+        {"wav for mp3", u"a.mp3 MP3", "a.wav"},
+        {"no match", u"c.mp3 MP3", nullptr},
+        {"folder is no file", u"folder.wav WAVE", nullptr},
+        {"wildcard matches", u"a.w?v WAVE", "a.w?v"},
+        {"pipe is no file", u"pipe.wav WAVE", nullptr},
+        {"wildcard skips pipes", u"pip*.wav WAVE", nullptr},
+        {"backslashes", u"sub\\none.wav WAVE", nullptr},
+        {"empty name", u"WAVE", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCueSheet sheet(&extensions, true);
+        parse(QStringLiteral("FILE %1\nTRACK 1 AUDIO\nTITLE T\n").arg(QString::fromUtf16(c.file)),
+              sheet);
+        if (!c.found) {
+            EXPECT_EQ(sheet.Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(sheet.Count(), 1);
+        EXPECT_EQ(sheet.Tracks(0)->FileName, path(QString::fromUtf8(c.found)));
+        EXPECT_EQ(sheet.Tracks(0)->Title, u"T");
+    }
+    TCueSheet bare(nullptr, true);
+    parse(QStringLiteral("FILE \"my song.wav\" WAVE\nTRACK 1 AUDIO\n"), bare);
+    EXPECT_EQ(bare.Count(), 0);
+}
+
+TEST_F(CueSheetTest, EncodingsAndLineEnds) {
+    const QString text =
+        QStringLiteral("PERFORMER \"Кино\"\rTITLE \"Группа крови\"\nFILE a.wav WAVE\r\n"
+                       "TRACK 01 AUDIO\r\nTITLE \"Звезда по имени Солнце\"\rINDEX 01 00:00:00\n");
+    const QString file = path(QStringLiteral("sheet.cue"));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"cp1251", QByteArray::fromStdString(rtl::toAnsi(text))},
+        {"utf-8 with mark", rtl::encodeText(text, rtl::TextEncoding::Utf8, true)},
+        {"utf-16 le with mark", rtl::encodeText(text, rtl::TextEncoding::Utf16LE, true)},
+        {"utf-16 be with mark", rtl::encodeText(text, rtl::TextEncoding::Utf16BE, true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::writeFile(file, c.bytes));
+        TCueSheet sheet(&extensions, true);
+        sheet.ParseFile(file);
+        ASSERT_EQ(sheet.Count(), 1);
+        EXPECT_EQ(sheet.Tracks(0)->Artist, u"Кино");
+        EXPECT_EQ(sheet.Tracks(0)->Album, u"Группа крови");
+        EXPECT_EQ(sheet.Tracks(0)->Title, u"Звезда по имени Солнце");
+    }
+}
+
+TEST_F(CueSheetTest, SheetsInACyrillicFolderByABackslashName) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Альбом")));
+    ASSERT_TRUE(test::writeFile(path("Альбом/01.wav"), test::wav(3000)));
+    ASSERT_TRUE(test::writeFile(path("Альбом/x.cue"), "FILE 01.wav WAVE\nTRACK 1 AUDIO\n"));
+    TCueSheet sheet(&extensions, true);
+    sheet.ParseFile(path("Альбом\\x.cue"));
+    ASSERT_EQ(sheet.Count(), 1);
+    EXPECT_EQ(sheet.Tracks(0)->FileName, path("Альбом/01.wav"));
+    EXPECT_EQ(sheet.Tracks(0)->Length, 3000);
+}
+
+TEST_F(CueSheetTest, MissingSheetRaisesTheFileError) {
+    TCueSheet sheet(&extensions, true);
+    EXPECT_THROW(sheet.ParseFile(path("none.cue")), rtl::EFOpenError);
+    EXPECT_THROW(sheet.ParseFile(dir.path()), rtl::EFOpenError);
+    const QString fifo = path(QStringLiteral("pipe.cue"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_THROW(sheet.ParseFile(fifo), rtl::EFOpenError);
+    EXPECT_EQ(sheet.Count(), 0);
+}
+
+TEST_F(CueSheetTest, OwnershipAndLaterSheets) {
+    rtl::TWeak<TAudioTrack> owned, kept;
+    auto* mine = new TCueSheet(&extensions, true);
+    parse(QStringLiteral("FILE a.wav WAVE\nTRACK 1 AUDIO\n"), *mine);
+    owned = mine->Tracks(0);
+    mine->Free();
+    EXPECT_EQ(owned.get(), nullptr);
+
+    auto* lent = new TCueSheet(&extensions, false);
+    TAudioTrack* added = lent->AddTrack();
+    added->FileName = QStringLiteral("by hand");
+    parse(QStringLiteral("FILE a.wav WAVE\nTRACK 1 AUDIO\n"), *lent);
+    parse(QStringLiteral("FILE b.wav WAVE\nTRACK 2 AUDIO\n"), *lent);
+    ASSERT_EQ(lent->Count(), 3);
+    // A later sheet leaves the tracks already read as they were.
+    EXPECT_EQ(lent->Tracks(0)->FileName, u"by hand");
+    EXPECT_EQ(lent->Tracks(1)->FileName, path("a.wav"));
+    EXPECT_EQ(lent->Tracks(1)->Length, 10000);
+    EXPECT_EQ(lent->Tracks(2)->FileName, path("b.wav"));
+    std::unique_ptr<TAudioTrack> taken[] = {std::unique_ptr<TAudioTrack>(lent->Tracks(0)),
+                                            std::unique_ptr<TAudioTrack>(lent->Tracks(1)),
+                                            std::unique_ptr<TAudioTrack>(lent->Tracks(2))};
+    kept = taken[1].get();
+    lent->Free();
+    EXPECT_NE(kept.get(), nullptr);
+}
+
+// Mutated sheets: whatever the bytes, parsing ends without a crash and every
+// track it keeps names a file that exists.
+TEST_F(CueSheetTest, MutatedSheetsNeverCrash) {
+    const QByteArray base = rtl::encodeText(
+        QStringLiteral("REM GENRE Rock\nPERFORMER \"П\"\nTITLE T\nFILE \"a.wav\" WAVE\n"
+                       "TRACK 01 AUDIO\nINDEX 00 00:00:00\nINDEX 01 00:01:74\n"
+                       "FILE b.wav WAVE\nTRACK 02 AUDIO\nREM DATE 1\nINDEX 01 01:02:03\n"),
+        rtl::TextEncoding::Utf8, true);
+    const char alphabet[] = "\0\r\n \t\":0123456789FILETRACKINDEXREM\xEF\xBB\xBF\xFF\xFE*?";
+    std::mt19937 rng(20261216);
+    const QString file = path(QStringLiteral("fuzz.cue"));
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes = base;
+        const int edits = 1 + int(rng() % 8);
+        for (int e = 0; e < edits && !bytes.isEmpty(); ++e) {
+            const qsizetype at = qsizetype(rng() % uint32_t(bytes.size()));
+            const char c = alphabet[rng() % (sizeof alphabet - 1)];
+            switch (rng() % 4) {
+            case 0:
+                bytes[at] = c;
+                break;
+            case 1:
+                bytes.insert(at, c);
+                break;
+            case 2:
+                bytes.remove(at, 1 + qsizetype(rng() % 6));
+                break;
+            default:
+                bytes.truncate(at);
+                break;
+            }
+        }
+        ASSERT_TRUE(test::writeFile(file, bytes));
+        TCueSheet sheet(&extensions, true);
+        sheet.ParseFile(file);
+        for (int i = 0; i < sheet.Count(); ++i)
+            EXPECT_TRUE(QFileInfo(sheet.Tracks(i)->FileName).exists() ||
+                        sheet.Tracks(i)->FileName.contains(u'*') ||
+                        sheet.Tracks(i)->FileName.contains(u'?'));
+    }
+}
+
+} // namespace
+} // namespace media
