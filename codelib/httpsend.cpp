@@ -103,6 +103,7 @@ bool THTTPSend::connectTo(const std::string& prot, const std::string& host,
     forgetConnection();
     sock_->Bind(IPInterface, "0");
     sock_->ConnectionTimeout = Timeout;
+    sock_->SendTimeout = Timeout;
     sock_->Connect(host, port);
     if (sock_->LastError() == 0 && prot == "https") sock_->SSLDoConnect();
     if (sock_->LastError() != 0) {

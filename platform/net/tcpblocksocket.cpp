@@ -281,7 +281,7 @@ void TTCPBlockSocket::SendBuffer(const void* data, int64_t size) {
     }
     const char* p = static_cast<const char*>(data);
     if (ssl_) {
-        if (!ssl_->writeAll(p, size, 0)) return;
+        if (!ssl_->writeAll(p, size, SendTimeout)) return;
     } else {
         int64_t done = 0;
         while (done < size) {
@@ -292,7 +292,7 @@ void TTCPBlockSocket::SendBuffer(const void* data, int64_t size) {
             }
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                if (!waitFor(POLLOUT, 0)) return;
+                if (!waitFor(POLLOUT, SendTimeout)) return;
                 continue;
             }
             setErrno(n < 0 ? errno : kErrClosed);

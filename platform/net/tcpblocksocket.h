@@ -102,7 +102,8 @@ public:
 
     // Settings.
     bool ConvertLineEnd = false;
-    int ConnectionTimeout = 0; // milliseconds for Connect (0: system's own)
+    int ConnectionTimeout = 0; // milliseconds for Connect and the TLS handshake (0: no limit)
+    int SendTimeout = 0;       // milliseconds a send may wait for room (0: no limit)
     int64_t MaxLineLength = 1 << 20;
     int SizeRecvBuffer = 65536;
     int SizeSendBuffer = 65536;
