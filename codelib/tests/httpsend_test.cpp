@@ -4,6 +4,7 @@
 #include "platform/net/tests/tlstestcert.h"
 #include "platform/rtl/streamstring.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -326,6 +327,35 @@ TEST(HttpSend, HttpsRefusesAnUnverifiedCertificate) {
     EXPECT_FALSE(http.HTTPMethod("GET", "https://127.0.0.1:" + server.portText() + "/"));
     EXPECT_EQ(http.Sock()->LastError(), net::kErrTLS);
     EXPECT_EQ(http.ResultCode, 500);
+}
+
+TEST(HttpSend, HttpsWithATrustedCertificateReadsTheReply) {
+    net::testing::TlsTestCert cert;
+    QTemporaryDir dir;
+    const std::string ca = dir.filePath("ca.pem").toStdString();
+    ASSERT_TRUE(cert.writePem(ca));
+    TestServer server([&cert](Connection& c) {
+        SSL* ssl = cert.accept(c.fd());
+        if (!ssl) return;
+        std::string request;
+        char buf[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const int n = SSL_read(ssl, buf, sizeof buf);
+            if (n <= 0) break;
+            request.append(buf, size_t(n));
+        }
+        const std::string reply = ok(request.substr(0, request.find("\r\n")));
+        SSL_write(ssl, reply.data(), int(reply.size()));
+        SSL_shutdown(ssl);
+        SSL_free(ssl);
+    });
+    THTTPSend http;
+    http.Timeout = 5000;
+    http.Sock()->SSLCAFile = ca;
+    ASSERT_TRUE(http.HTTPMethod("GET", "https://127.0.0.1:" + server.portText() + "/s"))
+        << http.Sock()->LastErrorDesc();
+    EXPECT_EQ(http.ResultCode, 200);
+    EXPECT_EQ(document(http), "GET /s HTTP/1.0");
 }
 
 TEST(HttpSend, ExpectContinueSendsTheBodyOnlyWhenAsked) {
