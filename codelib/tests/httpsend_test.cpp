@@ -304,6 +304,16 @@ TEST(HttpSend, ProxyGetsTheFullUrlAndItsLogin) {
     EXPECT_EQ(document(http), "via proxy");
 }
 
+TEST(HttpSend, Ipv6HostsAreWrittenInBrackets) {
+    CannedServer proxy({ok("")});
+    THTTPSend http;
+    http.ProxyHost = "127.0.0.1";
+    http.ProxyPort = proxy.portText();
+    ASSERT_TRUE(http.HTTPMethod("GET", "http://[::1]:8080/x"));
+    EXPECT_EQ(proxy.request().substr(0, proxy.request().find("User-Agent")),
+              "GET http://[::1]:8080/x HTTP/1.0\r\nHost: [::1]:8080\r\n");
+}
+
 TEST(HttpSend, HttpsGoesThroughAConnectTunnel) {
     CannedServer proxy({"HTTP/1.0 403 Forbidden\r\n\r\n<close>"});
     THTTPSend http;
