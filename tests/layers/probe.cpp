@@ -34,6 +34,14 @@
 #error "the platform bindings see the code library"
 #endif
 
+#elif defined(KS_PROBE_NET)
+#if !__has_include("platform/net/CMakeLists.txt") || !__has_include("platform/rtl/CMakeLists.txt")
+#error "the network layer cannot see its own headers or the runtime library"
+#endif
+#if __has_include("platform/pascal/CMakeLists.txt") || __has_include("platform/win/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt")
+#error "the network layer sees the engine, system services or the code library"
+#endif
+
 #elif defined(KS_PROBE_VCL)
 #if !__has_include("platform/vcl/CMakeLists.txt") || !__has_include("platform/win/CMakeLists.txt") || !__has_include("platform/rtl/CMakeLists.txt")
 #error "the visual layer cannot see its own headers, system services or the runtime library"

@@ -1,0 +1,444 @@
+#include "codelib/httpsend.h"
+
+#include "platform/net/tests/testserver.h"
+#include "platform/net/tests/tlstestcert.h"
+#include "platform/rtl/streamstring.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <mutex>
+
+namespace {
+
+using codelib::THTTPSend;
+using net::testing::Connection;
+using net::testing::TestServer;
+
+// Answers each request with the next canned reply; a reply ending in the
+// marker "<close>" is sent without it and the connection is closed.
+class CannedServer {
+public:
+    explicit CannedServer(std::vector<std::string> replies)
+        : replies_(std::move(replies)), server_([this](Connection& c) { serve(c); }) {}
+    std::string url(const std::string& path = "/") const { return server_.url(path); }
+    std::string portText() const { return server_.portText(); }
+    int connections() const { return server_.connections(); }
+    std::vector<std::string> requests() const {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+    std::string request(size_t i = 0) const {
+        const auto r = requests();
+        return i < r.size() ? r[i] : std::string();
+    }
+
+private:
+    void serve(Connection& c) {
+        for (;;) {
+            const std::string req = c.readRequest();
+            if (req.empty()) return;
+            std::string reply;
+            {
+                std::lock_guard lock(mutex_);
+                requests_.push_back(req);
+                if (next_ >= replies_.size()) return;
+                reply = replies_[next_++];
+            }
+            const bool close =
+                reply.size() >= 7 && reply.compare(reply.size() - 7, 7, "<close>") == 0;
+            if (close) reply.resize(reply.size() - 7);
+            c.send(reply);
+            if (close) return;
+        }
+    }
+    mutable std::mutex mutex_;
+    std::vector<std::string> replies_;
+    size_t next_ = 0;
+    std::vector<std::string> requests_;
+    TestServer server_; // last: stops before the rest goes
+};
+
+std::string gzip(const std::string& data) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, data.size()) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+std::string document(THTTPSend& http) {
+    return http.Document()->bytes().toStdString();
+}
+
+std::string ok(const std::string& body, const std::string& extra = {}) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extra +
+           "\r\n" + body;
+}
+
+const std::string kAddedLines = "Accept: image/gif, image/x-xbitmap, image/jpeg, "
+                                "application/x-shockwave-flash, */*\r\n"
+                                "Accept-Language: ru\r\n"
+                                "Accept-Encoding: gzip, deflate\r\n";
+
+TEST(HttpSend, PlainGetSendsTheDefaultRequest) {
+    CannedServer server({ok("hi")});
+    THTTPSend http;
+    ASSERT_TRUE(http.HTTPMethod("get", server.url("/a?b=1")));
+    EXPECT_EQ(server.request(), "GET /a?b=1 HTTP/1.0\r\nHost: 127.0.0.1:" + server.portText() +
+                                    "\r\nUser-Agent: " + THTTPSend::kDefaultUserAgent + "\r\n" +
+                                    kAddedLines + "\r\n");
+    EXPECT_EQ(http.ResultCode, 200);
+    EXPECT_EQ(http.ResultString, "OK");
+    EXPECT_EQ(document(http), "hi");
+    EXPECT_EQ(http.DownloadSize, 2);
+    EXPECT_EQ(http.UploadSize, int(server.request().size()));
+    EXPECT_EQ(http.Headers()->Strings(0), "HTTP/1.1 200 OK");
+}
+
+TEST(HttpSend, EveryHeaderGoesInItsPlace) {
+    CannedServer server({ok("")});
+    THTTPSend http;
+    http.Headers()->Add("X-Mine: 1");
+    http.Cookies()->Add("a=1");
+    http.Cookies()->Add("b=2");
+    http.RangeStart = 10;
+    http.RangeEnd = 20;
+    http.KeepAlive = false;
+    http.MimeType = "text/plain";
+    http.Document()->WriteBuffer("body", 4);
+    ASSERT_TRUE(http.HTTPMethod("POST", server.url("/p").replace(0, 7, "http://u:p@")));
+    EXPECT_EQ(server.request(), "POST /p HTTP/1.0\r\nHost: 127.0.0.1:" + server.portText() +
+                                    "\r\nAuthorization: Basic dTpw\r\nConnection: close\r\n"
+                                    "Cookie: a=1; b=2\r\nRange: bytes=10-20\r\nUser-Agent: " +
+                                    THTTPSend::kDefaultUserAgent +
+                                    "\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n"
+                                    "X-Mine: 1\r\n" +
+                                    kAddedLines + "\r\nbody");
+}
+
+TEST(HttpSend, HostLineAndRangeForms) {
+    struct Case {
+        bool addPort;
+        int start, end;
+        std::string host, range;
+    } cases[] = {
+        {true, 5, 0, "with port", "Range: bytes=5-\r\n"},
+        {false, 0, 7, "", "Range: bytes=0-7\r\n"},
+    };
+    for (const Case& c : cases) {
+        CannedServer server({ok("")});
+        THTTPSend http;
+        http.AddPortNumberToHost = c.addPort;
+        http.RangeStart = c.start;
+        http.RangeEnd = c.end;
+        http.UserAgent.clear();
+        ASSERT_TRUE(http.HTTPMethod("GET", server.url()));
+        std::string host = c.host;
+        if (!host.empty()) host = ":" + server.portText();
+        EXPECT_EQ(server.request(), "GET / HTTP/1.0\r\nHost: 127.0.0.1" + host + "\r\n" + c.range +
+                                        kAddedLines + "\r\n");
+    }
+}
+
+TEST(HttpSend, RepliesOfEveryShape) {
+    struct Case {
+        const char* name;
+        std::string method, reply;
+        int code;
+        std::string body, mime;
+    } cases[] = {
+        {"chunked", "GET",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\n"
+         "10; ext\r\n0123456789abcdef\r\n\r\n5\r\nvwxyz\r\n0\r\n\r\n",
+         200, "0123456789abcdefvwxyz", "text/html"},
+        {"to close", "GET",
+         "HTTP/1.0 404 Not Found\r\nContent-Type:  text/plain \r\n\r\nmissing<close>", 404,
+         "missing", "text/plain"},
+        {"head", "HEAD", "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\n", 200, "", "text/html"},
+        {"no content", "GET", "HTTP/1.1 204 No Content\r\n\r\n", 204, "", "text/html"},
+        {"interim", "GET", "HTTP/1.1 100 Continue\r\n\r\n" + ok("fine"), 200, "fine", "text/html"},
+        {"no status", "GET", "hello\r\nworld<close>", 0, "hello\r\nworld", "text/html"},
+        {"deflate kept", "GET", ok("xyz", "Content-Encoding: deflate\r\n"), 200, "xyz",
+         "text/html"},
+        {"gzip", "GET", ok(gzip("unpacked text"), "Content-Encoding: gzip\r\n"), 200,
+         "unpacked text", "text/html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CannedServer server({c.reply});
+        THTTPSend http;
+        ASSERT_TRUE(http.HTTPMethod(c.method, server.url()));
+        EXPECT_EQ(http.ResultCode, c.code);
+        EXPECT_EQ(document(http), c.body);
+        EXPECT_EQ(http.MimeType, c.mime);
+        EXPECT_EQ(http.Document()->Position(), 0);
+    }
+}
+
+TEST(HttpSend, DecodeStatusTable) {
+    struct Case {
+        const char* line;
+        int code;
+        const char* text;
+    } cases[] = {{"HTTP/1.1 200 OK", 200, "OK"},
+                 {"HTTP/1.0 404  Not  Found ", 404, "Not  Found"},
+                 {"HTTP/1.1 301", 301, ""},
+                 {"HTTP/1.1 abc def", 0, "def"},
+                 {"HTTP/1.1", 0, ""}};
+    THTTPSend http;
+    for (const Case& c : cases) {
+        http.DecodeStatus(c.line);
+        EXPECT_EQ(http.ResultCode, c.code) << c.line;
+        EXPECT_EQ(http.ResultString, c.text) << c.line;
+    }
+}
+
+TEST(HttpSend, CookiesAreTakenFromTheReply) {
+    CannedServer server({ok("", "Set-Cookie: sid = abc ; Path=/\r\nset-cookie: a=1\r\n"
+                                "SET-COOKIE: sid=new\r\n")});
+    THTTPSend http;
+    http.Cookies()->Add("a=0");
+    ASSERT_TRUE(http.HTTPMethod("GET", server.url()));
+    EXPECT_EQ(http.Cookies()->Text(), "a=1\r\nsid=new\r\n");
+}
+
+TEST(HttpSend, KeepAliveReusesTheConnection) {
+    CannedServer server({ok("one"), ok("two"), ok("three", "Connection: close\r\n"), ok("four")});
+    THTTPSend http;
+    http.Protocol = "1.1";
+    // Headers and Document hold the last reply: a new request starts clear.
+    auto get = [&] {
+        http.Clear();
+        return http.HTTPMethod("GET", server.url());
+    };
+    ASSERT_TRUE(get());
+    ASSERT_TRUE(get());
+    EXPECT_EQ(document(http), "two");
+    EXPECT_EQ(server.connections(), 1);
+    ASSERT_TRUE(get());
+    ASSERT_TRUE(get());
+    EXPECT_EQ(document(http), "four");
+    EXPECT_EQ(server.connections(), 2);
+    EXPECT_EQ(server.requests().size(), 4u);
+
+    // Protocol 1.0 closes after every reply.
+    CannedServer old({ok("a"), ok("b")});
+    THTTPSend http10;
+    ASSERT_TRUE(http10.HTTPMethod("GET", old.url()));
+    http10.Clear();
+    ASSERT_TRUE(http10.HTTPMethod("GET", old.url()));
+    EXPECT_EQ(old.connections(), 2);
+}
+
+TEST(HttpSend, BrokenAndHostileRepliesFail) {
+    struct Case {
+        const char* name;
+        std::string reply;
+    } cases[] = {
+        {"closes early", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly ten..<close>"},
+        {"huge length", "HTTP/1.1 200 OK\r\nContent-Length: 999999999999\r\n\r\nx<close>"},
+        {"bad chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n<close>"},
+        {"chunk beyond the cap",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7fffffff\r\n<close>"},
+        {"no reply", "<close>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CannedServer server({c.reply});
+        THTTPSend http;
+        http.MaxDocumentSize = 1 << 20;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(http.HTTPMethod("GET", server.url()));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_FALSE(http.Sock()->Connected());
+    }
+    // Read to the end of the connection, past the cap.
+    CannedServer flood({"HTTP/1.0 200 OK\r\n\r\n" + std::string(300000, 'x') + "<close>"});
+    THTTPSend http;
+    http.MaxDocumentSize = 100000;
+    EXPECT_FALSE(http.HTTPMethod("GET", flood.url()));
+    EXPECT_EQ(http.ResultCode, 200);
+}
+
+TEST(HttpSend, GzipBombStaysAsReceived) {
+    const std::string bomb = gzip(std::string(10 << 20, '\0'));
+    ASSERT_LT(bomb.size() * 32, size_t(10 << 20));
+    CannedServer server({ok(bomb, "Content-Encoding: gzip\r\n")});
+    THTTPSend http;
+    ASSERT_TRUE(http.HTTPMethod("GET", server.url()));
+    EXPECT_EQ(document(http), bomb);
+}
+
+TEST(HttpSend, TimeoutFailsTheRequest) {
+    TestServer silent([](Connection& c) {
+        c.readRequest();
+        c.readBytes(1, 3000);
+    });
+    THTTPSend http;
+    http.Timeout = 200;
+    EXPECT_FALSE(http.HTTPMethod("GET", silent.url()));
+    EXPECT_EQ(http.ResultCode, 500);
+    EXPECT_EQ(http.Sock()->LastError(), net::kErrTimeout);
+}
+
+TEST(HttpSend, ProxyGetsTheFullUrlAndItsLogin) {
+    CannedServer proxy({ok("via proxy")});
+    THTTPSend http;
+    http.ProxyHost = "127.0.0.1";
+    http.ProxyPort = proxy.portText();
+    http.ProxyUser = "pu";
+    http.ProxyPass = "pp";
+    ASSERT_TRUE(http.HTTPMethod("GET", "http://example.org/x?y"));
+    EXPECT_EQ(proxy.request().substr(0, proxy.request().find("User-Agent")),
+              "GET http://example.org:80/x?y HTTP/1.0\r\nHost: example.org\r\n"
+              "Proxy-Authorization: Basic cHU6cHA=\r\n");
+    EXPECT_EQ(document(http), "via proxy");
+}
+
+TEST(HttpSend, Ipv6HostsAreWrittenInBrackets) {
+    CannedServer proxy({ok("")});
+    THTTPSend http;
+    http.ProxyHost = "127.0.0.1";
+    http.ProxyPort = proxy.portText();
+    ASSERT_TRUE(http.HTTPMethod("GET", "http://[::1]:8080/x"));
+    EXPECT_EQ(proxy.request().substr(0, proxy.request().find("User-Agent")),
+              "GET http://[::1]:8080/x HTTP/1.0\r\nHost: [::1]:8080\r\n");
+}
+
+TEST(HttpSend, HttpsGoesThroughAConnectTunnel) {
+    CannedServer proxy({"HTTP/1.0 403 Forbidden\r\n\r\n<close>"});
+    THTTPSend http;
+    http.ProxyHost = "127.0.0.1";
+    http.ProxyPort = proxy.portText();
+    http.ProxyUser = "pu";
+    http.ProxyPass = "pp";
+    EXPECT_FALSE(http.HTTPMethod("GET", "https://example.org/secret"));
+    EXPECT_EQ(proxy.request(),
+              "CONNECT example.org:443 HTTP/1.0\r\nProxy-Authorization: Basic cHU6cHA=\r\n\r\n");
+    EXPECT_EQ(http.Sock()->LastError(), net::kErrTunnel);
+}
+
+TEST(HttpSend, HttpsRefusesAnUnverifiedCertificate) {
+    net::testing::TlsTestCert cert;
+    TestServer server([&cert](Connection& c) {
+        if (SSL* ssl = cert.accept(c.fd())) SSL_free(ssl);
+    });
+    THTTPSend http;
+    http.Timeout = 5000;
+    EXPECT_FALSE(http.HTTPMethod("GET", "https://127.0.0.1:" + server.portText() + "/"));
+    EXPECT_EQ(http.Sock()->LastError(), net::kErrTLS);
+    EXPECT_EQ(http.ResultCode, 500);
+}
+
+TEST(HttpSend, HttpsWithATrustedCertificateReadsTheReply) {
+    net::testing::TlsTestCert cert;
+    QTemporaryDir dir;
+    const std::string ca = dir.filePath("ca.pem").toStdString();
+    ASSERT_TRUE(cert.writePem(ca));
+    TestServer server([&cert](Connection& c) {
+        SSL* ssl = cert.accept(c.fd());
+        if (!ssl) return;
+        std::string request;
+        char buf[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const int n = SSL_read(ssl, buf, sizeof buf);
+            if (n <= 0) break;
+            request.append(buf, size_t(n));
+        }
+        const std::string reply = ok(request.substr(0, request.find("\r\n")));
+        SSL_write(ssl, reply.data(), int(reply.size()));
+        SSL_shutdown(ssl);
+        SSL_free(ssl);
+    });
+    THTTPSend http;
+    http.Timeout = 5000;
+    http.Sock()->SSLCAFile = ca;
+    ASSERT_TRUE(http.HTTPMethod("GET", "https://127.0.0.1:" + server.portText() + "/s"))
+        << http.Sock()->LastErrorDesc();
+    EXPECT_EQ(http.ResultCode, 200);
+    EXPECT_EQ(document(http), "GET /s HTTP/1.0");
+}
+
+TEST(HttpSend, ExpectContinueSendsTheBodyOnlyWhenAsked) {
+    TestServer server([](Connection& c) {
+        const std::string head = c.readRequest();
+        if (head.find("Expect: 100-continue\r\n") == std::string::npos) return;
+        if (head.find("/refuse") != std::string::npos) {
+            c.send("HTTP/1.1 417 Expectation Failed\r\nContent-Length: 2\r\n\r\nno");
+            return;
+        }
+        c.send("HTTP/1.1 100 Continue\r\n\r\n");
+        const std::string body = c.readBytes(4);
+        c.send(ok("got " + body));
+    });
+    THTTPSend http;
+    http.Protocol = "1.1";
+    http.Status100 = true;
+    http.Document()->WriteBuffer("data", 4);
+    ASSERT_TRUE(http.HTTPMethod("PUT", server.url("/take")));
+    EXPECT_EQ(http.ResultCode, 200);
+    EXPECT_EQ(document(http), "got data");
+
+    THTTPSend refused;
+    refused.Protocol = "1.1";
+    refused.Status100 = true;
+    refused.Document()->WriteBuffer("data", 4);
+    ASSERT_TRUE(refused.HTTPMethod("PUT", server.url("/refuse")));
+    EXPECT_EQ(refused.ResultCode, 417);
+    EXPECT_EQ(document(refused), "no");
+}
+
+TEST(HttpSend, HelpersMoveTheirData) {
+    CannedServer server({ok("line1\r\nline2"), ok("reply"), ok("bin"), ok("posted"), ok("done")});
+    rtl::TStringList lines;
+    ASSERT_TRUE(codelib::HttpGetText(server.url(), &lines));
+    EXPECT_EQ(lines.Count(), 2);
+
+    rtl::TStringStream data("payload");
+    ASSERT_TRUE(codelib::HttpPostBinary(server.url(), &data));
+    EXPECT_NE(server.request(1).find("Content-Type: Application/octet-stream\r\n"),
+              std::string::npos);
+    EXPECT_EQ(server.request(1).substr(server.request(1).size() - 7), "payload");
+    EXPECT_EQ(data.DataString(), "reply");
+
+    rtl::TStringStream binary("0123456789");
+    ASSERT_TRUE(codelib::HttpGetBinary(server.url(), &binary));
+    EXPECT_EQ(binary.DataString(), "bin3456789"); // written from 0, not truncated
+
+    rtl::TStringStream into("x");
+    into.SetPosition(1);
+    ASSERT_TRUE(codelib::HttpPostURL(server.url(), "a=1&b=2", &into));
+    EXPECT_EQ(into.DataString(), "xposted");
+    EXPECT_NE(server.request(3).find("application/x-www-form-urlencoded"), std::string::npos);
+
+    rtl::TStringStream picture("JPEGDATA");
+    rtl::TStringList result;
+    ASSERT_TRUE(codelib::HttpPostFile(server.url(), "file", "ignored.png", &picture, &result));
+    EXPECT_EQ(result.Text(), "done\r\n");
+    const std::string post = server.request(4);
+    const size_t at = post.find("boundary=");
+    ASSERT_NE(at, std::string::npos);
+    const std::string boundary = post.substr(at + 9, 8);
+    EXPECT_EQ(boundary.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(post.substr(post.find("\r\n\r\n") + 4),
+              codelib::MultipartFormBody(boundary, "file", "JPEGDATA"));
+    EXPECT_EQ(codelib::MultipartFormBody("B", "f", "D"),
+              "--B\r\ncontent-disposition: form-data; name=\"f\"; filename=\"1.jpg\"\r\n"
+              "Content-Type: image/jpeg\r\n\r\nD\r\n--B--\r\n");
+
+    // A failed post still empties the caller's data.
+    rtl::TStringStream lost("keep?");
+    EXPECT_FALSE(codelib::HttpPostBinary("http://127.0.0.1:1/", &lost));
+    EXPECT_EQ(lost.Size(), 0);
+}
+
+} // namespace
