@@ -85,7 +85,9 @@ public:
     // A variable of the type (for var and out parameters, records, results).
     std::string variable(const pascal::Type* t) {
         const std::string name = "v" + std::to_string(vars_.size() + 1);
-        vars_.push_back(name + ": " + t->name);
+        // A var open array takes a dynamic array of its element type.
+        const std::string type = t->name.empty() && t->base ? "array of " + t->base->name : t->name;
+        vars_.push_back(name + ": " + type);
         return name;
     }
     std::string objectOf(const std::string& cls) {

@@ -32,7 +32,7 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins() {
 }
 
 std::vector<const char*> testPluginNames() {
-    return {"TPSImport_Graphics"};
+    return {"TPSImport_Graphics", "TPSImport_ImgList", "TPSImport_ActnList", "TPSImport_Menus"};
 }
 
 } // namespace scripttest

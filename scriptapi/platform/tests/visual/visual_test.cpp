@@ -20,6 +20,9 @@ TEST(VisualPlugins, SitInTheirPlacesAndIssueTheirDeclarations) {
     };
     const Counts table[] = {
         {"TPSImport_Graphics", {11, 63, 65, 14, 26, 67}},
+        {"TPSImport_ImgList", {1, 33, 12, 0, 7, 0}},
+        {"TPSImport_ActnList", {4, 1, 28, 0, 3, 0}},
+        {"TPSImport_Menus", {4, 32, 54, 11, 11, 3}},
     };
     pascal::ImportSet plugins(scripttest::testPlugins());
     pascal::Compiler compiler;
