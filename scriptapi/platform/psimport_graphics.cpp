@@ -972,6 +972,13 @@ void TPSImport_Graphics::DeclareScriptUnit(pascal::Compiler& c) {
 }
 
 void TPSImport_Graphics::BindScriptUnit(pascal::Executor& exec) {
+    // Pictures keep metafiles as metafiles.
+    static const bool registered = [] {
+        TPicture::RegisterGraphicClass(TMetafile::staticClassInfo(),
+                                       [] { return std::make_unique<TMetafile>(); });
+        return true;
+    }();
+    (void)registered;
     for (const ClassTable* cls : kBound)
         BindScriptClass(exec, *cls);
 }

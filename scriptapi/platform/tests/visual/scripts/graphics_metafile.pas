@@ -4,6 +4,7 @@ var
   MC: TMetafileCanvas;
   B: TBitmap;
   G: TGraphic;
+  P: TPicture;
 begin
   M := TMetafile.Create;
   M.SetSize(10, 10);
@@ -32,6 +33,15 @@ begin
     Writeln(ExceptionClassName);
   end;
   // expect: EFOpenError
+  P := TPicture.Create;
+  P.Metafile := M;
+  Writeln(IntToStr(P.Width) + ' ' + P.Metafile.CreatedBy + ' ' + BoolToStr(P.Graphic is TMetafile, True));
+  // expect: 10 Kestrune True
+  P.Bitmap.Width := 3;
+  P.Metafile.SetSize(4, 4);
+  Writeln(IntToStr(P.Width) + ' ' + P.Metafile.CreatedBy);
+  // expect: 4 
+  P.Free;
   G.Free;
   M2.Free;
   M.Free;
