@@ -198,6 +198,7 @@ rtl::TObject* makeShortCutList(NativeCall&) {
     property(#Name, Type, 0, Class##_##Name##_Read, Class##_##Name##_Write)
 
 const MemberDecl kTContainedActionMembers[] = {
+    property("ActionList", "TCustomActionList", 0, nullptr, nullptr),
     KS_RW(TContainedAction, Index, "Integer"),
     KS_RW(TContainedAction, Category, "string"),
 };
@@ -212,6 +213,7 @@ const MemberDecl kTShortCutListMembers[] = {
 const FactoryDecl kTShortCutListFactories[] = {{"TObject.Create", makeShortCutList}};
 
 const MemberDecl kTActionListMembers[] = {
+    method("Function IsShortCut( var Message : TWMKey) : Boolean", nullptr),
     KS_RW(TActionList, Actions, "TContainedAction Integer"),
     KS_RO(TActionList, ActionCount, "Integer"),
     KS_RW(TActionList, Images, "TCustomImageList"),

@@ -503,6 +503,7 @@ const MemberDecl kTGraphicsObjectMembers[] = {
 
 const MemberDecl kTFontMembers[] = {
     method("constructor Create", TFont_Create),
+    property("Handle", "HFont", 0, nullptr, nullptr),
     KS_RW(TFont, PixelsPerInch, "Integer"),
     KS_RW(TFont, Charset, "TFontCharset"),
     KS_RW(TFont, Color, "TColor"),
@@ -604,6 +605,7 @@ const MemberDecl kTGraphicMembers[] = {
     KS_RO(TGraphic, Empty, "Boolean"),
     KS_RW(TGraphic, Height, "Integer"),
     KS_RW(TGraphic, Modified, "Boolean"),
+    property("Palette", "HPALETTE", 0, nullptr, nullptr),
     KS_RW(TGraphic, PaletteModified, "Boolean"),
     KS_RW(TGraphic, Transparent, "Boolean"),
     KS_RW(TGraphic, Width, "Integer"),
@@ -615,6 +617,12 @@ const MemberDecl kTPictureMembers[] = {
     method("constructor Create", TPicture_Create),
     method("Procedure LoadFromFile( const FileName : WideString)", TPicture_LoadFromFile),
     method("Procedure SaveToFile( const FileName : WideString)", TPicture_SaveToFile),
+    method("Procedure LoadFromClipboardFormat( AFormat : Word; AData : THandle; APalette : "
+           "HPALETTE)",
+           nullptr),
+    method("Procedure SaveToClipboardFormat( var AFormat : Word; var AData : THandle; var "
+           "APalette : HPALETTE)",
+           nullptr),
     KS_RW(TPicture, Bitmap, "TBitmap"),
     KS_RW(TPicture, Graphic, "TGraphic"),
     KS_RO(TPicture, Height, "Integer"),
@@ -664,6 +672,7 @@ const MemberDecl kTBitmapMembers[] = {
     method("Procedure Mask( TransparentColor : TColor)", TBitmap_Mask),
     method("Function ReleaseHandle : HBITMAP", TBitmap_ReleaseHandle),
     method("Function ReleaseMaskHandle : HBITMAP", TBitmap_ReleaseMaskHandle),
+    method("Function ReleasePalette : HPALETTE", nullptr),
     KS_RO(TBitmap, Canvas, "TCanvas"),
     KS_RW(TBitmap, Handle, "HBITMAP"),
     KS_RW(TBitmap, HandleType, "TBitmapHandleType"),
@@ -671,6 +680,7 @@ const MemberDecl kTBitmapMembers[] = {
     KS_RW(TBitmap, MaskHandle, "HBITMAP"),
     KS_RW(TBitmap, Monochrome, "Boolean"),
     KS_RW(TBitmap, PixelFormat, "TPixelFormat"),
+    property("ScanLine", "PByteArray Integer", 1, nullptr, nullptr),
     KS_RW(TBitmap, TransparentColor, "TColor"),
     KS_RW(TBitmap, TransparentMode, "TTransparentMode"),
 };

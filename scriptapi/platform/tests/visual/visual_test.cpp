@@ -22,10 +22,10 @@ TEST(VisualPlugins, SitInTheirPlacesAndIssueTheirDeclarations) {
         std::array<int, 6> counts; // classes, methods, properties, routines, types, constants
     };
     const Counts table[] = {
-        {"TPSImport_Graphics", {11, 63, 65, 14, 26, 67}},
+        {"TPSImport_Graphics", {11, 66, 68, 14, 26, 67}},
         {"TPSImport_ImgList", {1, 33, 12, 0, 7, 0}},
-        {"TPSImport_ActnList", {4, 1, 28, 0, 3, 0}},
-        {"TPSImport_Menus", {4, 32, 54, 11, 11, 3}},
+        {"TPSImport_ActnList", {4, 2, 29, 0, 3, 0}},
+        {"TPSImport_Menus", {4, 32, 60, 11, 11, 3}},
         {"TPSImport_Clipbrd", {1, 9, 3, 1, 0, 0}},
     };
     pascal::ImportSet plugins(scripttest::testPlugins());
@@ -124,6 +124,30 @@ begin
 end.)");
     ASSERT_TRUE(r.ran) << r.error;
     EXPECT_EQ(r.output, QStringList{QStringLiteral("Exception: Cannot open clipboard")});
+}
+
+} // namespace
+
+namespace {
+
+TEST(VisualPlugins, KsapiListsThemInTheirPlaces) {
+    std::string out;
+    if (FILE* f = popen((std::string(KS_KSAPI) + " --visual").c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+            out.append(buf, n);
+        pclose(f);
+    }
+    EXPECT_NE(out.find("TPSImport_Classes            21 / 141 / 74 / 7 / 22 / 15  kept 199\n"
+                       "TPSImport_Graphics           11 / 66 / 68 / 14 / 26 / 67  kept 128\n"
+                       "TPSImport_ImgList            1 / 33 / 12 / 0 / 7 / 0  kept 45\n"
+                       "TPSImport_ActnList           4 / 2 / 29 / 0 / 3 / 0  kept 29\n"
+                       "TPSImport_Menus              4 / 32 / 60 / 11 / 11 / 3  kept 86\n"
+                       "TPSImport_Clipbrd            1 / 9 / 3 / 1 / 0 / 0  kept 12\n"
+                       "TPSImport_IniFiles"),
+              std::string::npos)
+        << out;
 }
 
 } // namespace
