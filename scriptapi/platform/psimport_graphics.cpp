@@ -33,7 +33,35 @@ using vcl::TIcon;
 using vcl::TPen;
 using vcl::TPicture;
 
-using ProgressBridge = EventBridge<vcl::TProgressEvent>;
+// The progress event as scripts declare it: its message is 8-bit text. The
+// graphic's own event takes UTF-16; both keep the same identity, so a
+// handler reads back as the procedure that was assigned.
+using AnsiProgressEvent =
+    rtl::TEvent<void(rtl::TObject* sender, vcl::TProgressStage stage, std::uint8_t percentDone,
+                     bool redrawNow, const vcl::TRect& r, const std::string& msg)>;
+
+vcl::TProgressEvent fromAnsiProgress(AnsiProgressEvent e) {
+    if (!e) return {};
+    const void* code = e.code();
+    const void* data = e.data();
+    return vcl::TProgressEvent(
+        [e = std::move(e)](rtl::TObject* sender, vcl::TProgressStage stage, std::uint8_t percent,
+                           bool redraw, const vcl::TRect& r, const QString& msg) {
+            e(sender, stage, percent, redraw, r, rtl::toAnsi(msg));
+        },
+        code, data);
+}
+AnsiProgressEvent toAnsiProgress(vcl::TProgressEvent e) {
+    if (!e) return {};
+    const void* code = e.code();
+    const void* data = e.data();
+    return AnsiProgressEvent(
+        [e = std::move(e)](rtl::TObject* sender, vcl::TProgressStage stage, std::uint8_t percent,
+                           bool redraw, const vcl::TRect& r, const std::string& msg) {
+            e(sender, stage, percent, redraw, r, rtl::fromAnsi(msg));
+        },
+        code, data);
+}
 
 // --- TGraphicsObject, TFont, TPen, TBrush -------------------------------------------------
 
@@ -328,10 +356,10 @@ void TGraphic_OnChange_Write(NativeCall& c) {
     self<TGraphic>(c).SetOnChange(notifyEventArg(c, 1));
 }
 void TGraphic_OnProgress_Read(NativeCall& c) {
-    returnEvent(c, self<TGraphic>(c).OnProgress());
+    returnEvent(c, toAnsiProgress(self<TGraphic>(c).OnProgress()));
 }
 void TGraphic_OnProgress_Write(NativeCall& c) {
-    self<TGraphic>(c).SetOnProgress(eventArg<vcl::TProgressEvent>(c, 1));
+    self<TGraphic>(c).SetOnProgress(fromAnsiProgress(eventArg<AnsiProgressEvent>(c, 1)));
 }
 
 // --- TPicture --------------------------------------------------------------------------------
@@ -388,10 +416,10 @@ void TPicture_OnChange_Write(NativeCall& c) {
     self<TPicture>(c).SetOnChange(notifyEventArg(c, 1));
 }
 void TPicture_OnProgress_Read(NativeCall& c) {
-    returnEvent(c, self<TPicture>(c).OnProgress());
+    returnEvent(c, toAnsiProgress(self<TPicture>(c).OnProgress()));
 }
 void TPicture_OnProgress_Write(NativeCall& c) {
-    self<TPicture>(c).SetOnProgress(eventArg<vcl::TProgressEvent>(c, 1));
+    self<TPicture>(c).SetOnProgress(fromAnsiProgress(eventArg<AnsiProgressEvent>(c, 1)));
 }
 
 // --- TMetafileCanvas and TMetafile -------------------------------------------------------------

@@ -5,6 +5,12 @@ var
   G: TGraphic;
   Name: WideString;
   L: TStringList;
+
+procedure Progress(Sender: TObject; Stage: TProgressStage; PercentDone: Byte; RedrawNow: Boolean;
+  const R: TRect; const Msg: string);
+begin
+end;
+
 begin
   B := TBitmap.Create;
   B.Width := 6;
@@ -45,6 +51,10 @@ begin
   // expect: EInvalidGraphic: Bitmap image is not valid
   Writeln(IntToStr(P.Width));
   // expect: 6
+  P.OnProgress := @Progress;
+  B.OnProgress := P.OnProgress;
+  if (P.OnProgress = @Progress) and (B.OnProgress = @Progress) then Writeln('progress handler kept');
+  // expect: progress handler kept
   L.Free;
   P.Free;
   B.Free;
