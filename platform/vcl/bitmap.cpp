@@ -90,6 +90,7 @@ QImage& TBitmap::image() {
 void TBitmap::setImage(const QImage& image) {
     closeCanvas();
     image_ = paintable(image);
+    emptyWidth_ = emptyHeight_ = 0;
     Changed();
 }
 
@@ -103,8 +104,11 @@ void TBitmap::SetSize(int width, int height) {
     height = std::max(0, height);
     if (width == Width() && height == Height()) return;
     closeCanvas();
+    emptyWidth_ = emptyHeight_ = 0;
     if (width == 0 || height == 0) {
         image_ = QImage();
+        emptyWidth_ = width;
+        emptyHeight_ = height;
     } else {
         QImage next(width, height,
                     pixelFormat_ == TPixelFormat::pf32bit ? QImage::Format_ARGB32
@@ -276,6 +280,7 @@ void TBitmap::loadBmpBytes(const QByteArray& bytes) {
         break;
     }
     image_ = paintable(img);
+    emptyWidth_ = emptyHeight_ = 0;
     Changed();
 }
 
@@ -358,6 +363,8 @@ void TBitmap::Assign(rtl::TPersistent* source) {
     if (auto* b = dynamic_cast<TBitmap*>(source)) {
         closeCanvas();
         image_ = b->toImage();
+        emptyWidth_ = b->emptyWidth_;
+        emptyHeight_ = b->emptyHeight_;
         pixelFormat_ = b->pixelFormat_;
         transparentColor_ = b->transparentColor_;
         transparentMode_ = b->transparentMode_;
@@ -372,6 +379,7 @@ void TBitmap::Assign(rtl::TPersistent* source) {
     if (!source) {
         closeCanvas();
         image_ = QImage();
+        emptyWidth_ = emptyHeight_ = 0;
         Changed();
         return;
     }

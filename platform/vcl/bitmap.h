@@ -37,8 +37,10 @@ public:
     ~TBitmap() override;
 
     bool Empty() const override { return image_.isNull() || image_.width() == 0; }
-    int Width() const override { return image_.width(); }
-    int Height() const override { return image_.height(); }
+    // A bitmap with no area still keeps the side that was set, so that
+    // Width and then Height (or the other way round) make the full size.
+    int Width() const override { return image_.isNull() ? emptyWidth_ : image_.width(); }
+    int Height() const override { return image_.isNull() ? emptyHeight_ : image_.height(); }
     // Keeps the picture at the top left; new area is white.
     void SetSize(int width, int height) override;
 
@@ -103,6 +105,7 @@ private:
     void loadBmpBytes(const QByteArray& bytes);
 
     QImage image_;
+    int emptyWidth_ = 0, emptyHeight_ = 0; // the size set while image_ has no area
     std::unique_ptr<TBitmapCanvas> canvas_;
     std::unique_ptr<TBitmap> mask_;
     TPixelFormat pixelFormat_ = TPixelFormat::pfDevice;

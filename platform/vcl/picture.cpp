@@ -27,13 +27,18 @@ std::vector<Format>& formats() {
     return f;
 }
 
+std::vector<std::pair<const rtl::ClassInfo*, TPicture::GraphicFactory>>& graphicClasses() {
+    static std::vector<std::pair<const rtl::ClassInfo*, TPicture::GraphicFactory>> c;
+    return c;
+}
+
 std::unique_ptr<TGraphic> cloneOf(TGraphic* g) {
     if (!g) return nullptr;
     std::unique_ptr<TGraphic> copy;
-    if (dynamic_cast<TIcon*>(g))
-        copy = std::make_unique<TIcon>();
-    else
-        copy = std::make_unique<TBitmap>();
+    for (const auto& [info, factory] : graphicClasses())
+        if (&g->classInfo() == info) copy = factory();
+    if (!copy && dynamic_cast<TIcon*>(g)) copy = std::make_unique<TIcon>();
+    if (!copy) copy = std::make_unique<TBitmap>();
     copy->Assign(g);
     return copy;
 }
@@ -47,6 +52,15 @@ void TPicture::RegisterFileFormat(const QString& extension, const QString& descr
                                   GraphicFactory factory) {
     UnregisterFileFormat(extension);
     formats().push_back({extension, description, std::move(factory)});
+}
+
+void TPicture::RegisterGraphicClass(const rtl::ClassInfo& info, GraphicFactory factory) {
+    for (auto& entry : graphicClasses())
+        if (entry.first == &info) {
+            entry.second = std::move(factory);
+            return;
+        }
+    graphicClasses().emplace_back(&info, std::move(factory));
 }
 
 void TPicture::UnregisterFileFormat(const QString& extension) {

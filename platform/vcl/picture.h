@@ -50,6 +50,9 @@ public:
     static void RegisterFileFormat(const QString& extension, const QString& description,
                                    GraphicFactory factory);
     static void UnregisterFileFormat(const QString& extension);
+    // Makes a picture given a graphic of that class hold a copy of the same
+    // class (graphic classes of other layers; bitmaps and icons are known).
+    static void RegisterGraphicClass(const rtl::ClassInfo& info, GraphicFactory factory);
 
 private:
     void take(std::unique_ptr<TGraphic> graphic);

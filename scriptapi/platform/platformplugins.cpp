@@ -11,6 +11,11 @@
 namespace scriptapi {
 
 std::vector<std::unique_ptr<pascal::TPSPlugin>> platformPlugins() {
+    return platformPlugins({});
+}
+
+std::vector<std::unique_ptr<pascal::TPSPlugin>>
+platformPlugins(std::vector<std::unique_ptr<pascal::TPSPlugin>> visual) {
     std::vector<std::unique_ptr<pascal::TPSPlugin>> list;
     list.push_back(std::make_unique<TPSImport_System>());   // 1
     list.push_back(std::make_unique<TPSImport_Types>());    // 2
@@ -20,6 +25,8 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> platformPlugins() {
     // Places 6 to 15 (graphics, image lists, actions, menus, clipboard,
     // controls, forms, standard, extended and common controls) come with the
     // visual layer.
+    for (auto& p : visual)
+        list.push_back(std::move(p));
     list.push_back(std::make_unique<TPSImport_IniFiles>()); // 16
     // Place 17, the external-library plug-in, comes with the script host.
     list.push_back(std::make_unique<TPSImport_ComObj>()); // 18

@@ -11,5 +11,9 @@
 namespace scriptapi {
 
 std::vector<std::unique_ptr<pascal::TPSPlugin>> platformPlugins();
+// The same with the visual plug-ins (places 6 to 15, see visualplugins.h)
+// in their places, after TPSImport_Classes.
+std::vector<std::unique_ptr<pascal::TPSPlugin>>
+platformPlugins(std::vector<std::unique_ptr<pascal::TPSPlugin>> visual);
 
 } // namespace scriptapi

@@ -396,3 +396,22 @@ TEST_F(GraphicsTest, IconsAndPictures) {
 }
 
 } // namespace
+
+namespace {
+// Width and Height set one after the other on an empty bitmap give the
+// full size, in either order.
+TEST(BitmapSize, SidesSetOneAtATimeMakeTheFullSize) {
+    vcl::TBitmap a;
+    a.SetWidth(6);
+    EXPECT_EQ(a.Width(), 6);
+    EXPECT_TRUE(a.Empty());
+    a.SetHeight(4);
+    EXPECT_EQ(a.Width(), 6);
+    EXPECT_EQ(a.Height(), 4);
+    EXPECT_FALSE(a.Empty());
+    vcl::TBitmap b;
+    b.SetHeight(3);
+    b.SetWidth(5);
+    EXPECT_EQ(b.Width() * 10 + b.Height(), 53);
+}
+} // namespace

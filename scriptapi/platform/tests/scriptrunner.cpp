@@ -1,6 +1,5 @@
 #include "scriptrunner.h"
 
-#include "scriptapi/platform/platformplugins.h"
 #include "scriptapi/platform/scriptobjects.h"
 
 #include "platform/rtl/codepage.h"
@@ -38,7 +37,7 @@ RunResult runWith(const std::string& source,
                   std::vector<std::unique_ptr<pascal::TPSPlugin>> extraPlugins,
                   const QString& dir) {
     RunResult r;
-    pascal::ImportSet plugins(scriptapi::platformPlugins());
+    pascal::ImportSet plugins(testPlugins());
     for (auto& p : extraPlugins)
         plugins.add(std::move(p));
     pascal::Compiler compiler;

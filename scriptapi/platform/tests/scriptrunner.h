@@ -4,6 +4,7 @@
 // routines of the test's own: Writeln (UTF-16 lines collected) and TestDir
 // (a temporary folder the script may write to).
 
+#include "platform/pascal/importset.h"
 #include "platform/pascal/psplugin.h"
 
 #include <QString>
@@ -13,6 +14,12 @@
 #include <vector>
 
 namespace scripttest {
+
+// The plug-ins a test program runs scripts with, in place order, and the
+// names of those its whole-API test covers (each test program defines them:
+// the core list, or the list with the visual plug-ins).
+std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins();
+std::vector<const char*> testPluginNames();
 
 struct RunResult {
     bool compiled = false;

@@ -7,8 +7,6 @@
 // neutral arguments, each statement in its own try block.
 #include "scriptrunner.h"
 
-#include "scriptapi/platform/platformplugins.h"
-
 #include "platform/pascal/classinfo.h"
 #include "platform/pascal/types.h"
 #include "platform/rtl/textcase.h"
@@ -87,7 +85,9 @@ public:
     // A variable of the type (for var and out parameters, records, results).
     std::string variable(const pascal::Type* t) {
         const std::string name = "v" + std::to_string(vars_.size() + 1);
-        vars_.push_back(name + ": " + t->name);
+        // A var open array takes a dynamic array of its element type.
+        const std::string type = t->name.empty() && t->base ? "array of " + t->base->name : t->name;
+        vars_.push_back(name + ": " + type);
         return name;
     }
     std::string objectOf(const std::string& cls) {
@@ -172,7 +172,7 @@ class WholeApi : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WholeApi, EveryDeclarationCompilesLoadsAndRuns) {
     const std::string plugin = GetParam();
-    pascal::ImportSet plugins(scriptapi::platformPlugins());
+    pascal::ImportSet plugins(scripttest::testPlugins());
     pascal::Compiler compiler;
     Collected collected;
     plugins.declareAll(compiler, &collected);
@@ -192,11 +192,7 @@ TEST_P(WholeApi, EveryDeclarationCompilesLoadsAndRuns) {
     EXPECT_EQ(r.output, QStringList{QStringLiteral("done")});
 }
 
-INSTANTIATE_TEST_SUITE_P(Plugins, WholeApi,
-                         ::testing::Values("TPSImport_System", "TPSImport_Types",
-                                           "TPSImport_Windows", "TPSImport_SysUtils",
-                                           "TPSImport_Classes", "TPSImport_IniFiles",
-                                           "TPSImport_ComObj"),
+INSTANTIATE_TEST_SUITE_P(Plugins, WholeApi, ::testing::ValuesIn(scripttest::testPluginNames()),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace

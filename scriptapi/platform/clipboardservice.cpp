@@ -1,0 +1,120 @@
+#include "scriptapi/platform/clipboardservice.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QString>
+
+namespace scriptapi {
+
+namespace {
+
+std::unique_ptr<ClipboardService>& installed() {
+    static std::unique_ptr<ClipboardService> s;
+    return s;
+}
+
+const QString kAnsiText = QStringLiteral("text/plain;charset=windows-1251");
+
+QString mimeOf(std::uint16_t format) {
+    if (format == CF_TEXT) return kAnsiText;
+    return QStringLiteral("application/x-kestrune-clipboard-%1").arg(format);
+}
+
+QByteArray withoutZero(QByteArray b, int width) {
+    if (b.size() >= width && b.endsWith(QByteArray(width, '\0'))) b.chop(width);
+    return b;
+}
+
+} // namespace
+
+ClipboardService& ClipboardService::current() {
+    std::unique_ptr<ClipboardService>& s = installed();
+    if (!s) s = std::make_unique<QtClipboardService>();
+    return *s;
+}
+
+void ClipboardService::install(std::unique_ptr<ClipboardService> service) {
+    installed() = std::move(service);
+}
+
+// Qt has no exclusive hold on the clipboard; it always opens.
+bool QtClipboardService::open() {
+    if (!changed_) {
+        pending_.clear();
+        if (const QMimeData* m = QGuiApplication::clipboard()->mimeData()) {
+            if (m->hasText()) {
+                const QString t = m->text();
+                pending_[CF_UNICODETEXT] =
+                    QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2) +
+                    QByteArray(2, '\0');
+            }
+            if (m->hasFormat(kAnsiText))
+                pending_[CF_TEXT] = m->data(kAnsiText) + QByteArray(1, '\0');
+            for (const QString& type : m->formats()) {
+                static const QString prefix = QStringLiteral("application/x-kestrune-clipboard-");
+                if (!type.startsWith(prefix)) continue;
+                bool ok = false;
+                const uint n = type.mid(prefix.size()).toUInt(&ok);
+                if (ok && n <= 0xFFFF) pending_[static_cast<std::uint16_t>(n)] = m->data(type);
+            }
+        }
+    }
+    return true;
+}
+
+void QtClipboardService::close() {
+    if (!changed_) return;
+    changed_ = false;
+    auto* mime = new QMimeData;
+    for (const auto& [format, bytes] : pending_) {
+        if (format == CF_UNICODETEXT) {
+            const QByteArray b = withoutZero(bytes, 2);
+            mime->setText(
+                QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData()), b.size() / 2));
+        } else if (format == CF_TEXT) {
+            mime->setData(kAnsiText, withoutZero(bytes, 1));
+        } else {
+            mime->setData(mimeOf(format), bytes);
+        }
+    }
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void QtClipboardService::clear() {
+    pending_.clear();
+    changed_ = true;
+}
+
+std::vector<std::uint16_t> QtClipboardService::formats() {
+    std::vector<std::uint16_t> out;
+    for (const auto& [format, bytes] : pending_)
+        out.push_back(format);
+    return out;
+}
+
+std::optional<QByteArray> QtClipboardService::data(std::uint16_t format) {
+    auto it = pending_.find(format);
+    if (it == pending_.end()) return std::nullopt;
+    return it->second;
+}
+
+void QtClipboardService::setData(std::uint16_t format, const QByteArray& bytes) {
+    pending_[format] = bytes;
+    changed_ = true;
+}
+
+std::vector<std::uint16_t> ClipboardDouble::formats() {
+    std::vector<std::uint16_t> out;
+    for (const auto& [format, bytes] : store)
+        out.push_back(format);
+    return out;
+}
+
+std::optional<QByteArray> ClipboardDouble::data(std::uint16_t format) {
+    auto it = store.find(format);
+    if (it == store.end()) return std::nullopt;
+    return it->second;
+}
+
+} // namespace scriptapi

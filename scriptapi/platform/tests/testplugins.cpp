@@ -1,0 +1,17 @@
+// The core test program runs scripts with the non-visual plug-ins.
+#include "scriptrunner.h"
+
+#include "scriptapi/platform/platformplugins.h"
+
+namespace scripttest {
+
+std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins() {
+    return scriptapi::platformPlugins();
+}
+
+std::vector<const char*> testPluginNames() {
+    return {"TPSImport_System",  "TPSImport_Types",    "TPSImport_Windows", "TPSImport_SysUtils",
+            "TPSImport_Classes", "TPSImport_IniFiles", "TPSImport_ComObj"};
+}
+
+} // namespace scripttest

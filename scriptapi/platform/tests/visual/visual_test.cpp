@@ -1,0 +1,153 @@
+// The visual plug-ins' own checks: where they sit in the host's list and
+// what each issues.
+#include "scriptrunner.h"
+
+#include "scriptapi/platform/clipboardservice.h"
+#include "scriptapi/platform/declarationrecorder.h"
+
+#include "platform/pascal/compiler.h"
+#include "platform/pascal/importset.h"
+#include "platform/rtl/component.h"
+#include "platform/rtl/streamproperties.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+TEST(VisualPlugins, SitInTheirPlacesAndIssueTheirDeclarations) {
+    struct Counts {
+        const char* plugin;
+        std::array<int, 6> counts; // classes, methods, properties, routines, types, constants
+    };
+    const Counts table[] = {
+        {"TPSImport_Graphics", {11, 66, 68, 14, 26, 67}},
+        {"TPSImport_ImgList", {1, 33, 12, 0, 7, 0}},
+        {"TPSImport_ActnList", {4, 2, 29, 0, 3, 0}},
+        {"TPSImport_Menus", {4, 32, 60, 11, 11, 3}},
+        {"TPSImport_Clipbrd", {1, 9, 3, 1, 0, 0}},
+    };
+    pascal::ImportSet plugins(scripttest::testPlugins());
+    pascal::Compiler compiler;
+    scriptapi::DeclarationRecorder recorder;
+    plugins.declareAll(compiler, &recorder);
+    const auto& got = recorder.plugins();
+    ASSERT_GT(got.size(), 5u + std::size(table));
+    EXPECT_EQ(got[4].plugin, "TPSImport_Classes");
+    for (size_t i = 0; i < std::size(table); ++i) {
+        const scriptapi::PluginDeclarations& p = got[5 + i];
+        EXPECT_EQ(p.plugin, table[i].plugin);
+        const std::array<int, 6> counts = {p.classes(),  p.methods(), p.properties(),
+                                           p.routines(), p.types(),   p.constants()};
+        EXPECT_EQ(counts, table[i].counts) << p.plugin;
+    }
+    EXPECT_EQ(got[5 + std::size(table)].plugin, "TPSImport_IniFiles");
+}
+
+} // namespace
+
+namespace {
+
+// The clipboard through the test double: both text forms written, the
+// UTF-16 one read back, the 8-bit one for programs that read only that.
+class ClipboardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto d = std::make_unique<scriptapi::ClipboardDouble>();
+        board = d.get();
+        scriptapi::ClipboardService::install(std::move(d));
+    }
+    void TearDown() override { scriptapi::ClipboardService::install(nullptr); }
+    scriptapi::ClipboardDouble* board = nullptr;
+};
+
+TEST_F(ClipboardTest, TextRoundTripsAndOtherProgramsGetTheEightBitForm) {
+    // Components come back from the clipboard as classes the program registered.
+    rtl::RegisterClass(rtl::TComponent::staticClassInfo(),
+                       [](rtl::TComponent* owner) { return new rtl::TComponent(owner); });
+    const auto r = scripttest::runScript(R"(
+var S: WideString; H: THandle; C, D: TComponent;
+begin
+  S := 'Привет ' + WideChar(26085) + WideChar(26412);
+  Clipboard.AsText := S;
+  if Clipboard.AsText = S then Writeln('same');
+  Writeln(IntToStr(Clipboard.FormatCount) + ' ' + BoolToStr(Clipboard.HasFormat(1), True) + ' ' +
+    BoolToStr(Clipboard.HasFormat(13), True));
+  H := Clipboard.GetAsHandle(13);
+  Clipboard.SetAsHandle(13, H);
+  if Clipboard.AsText = S then Writeln('from handle ' + IntToStr(Clipboard.FormatCount));
+  H := Clipboard.GetAsHandle(13);
+  Clipboard.Clear;
+  Writeln(IntToStr(Clipboard.FormatCount));
+  try
+    Clipboard.SetAsHandle(13, H);
+  except
+    Writeln(ExceptionClassName + ': ' + ExceptionMessage);
+  end;
+  C := TComponent.Create(nil);
+  C.Name := 'Copied';
+  C.Tag := 7;
+  Clipboard.SetComponent(C);
+  D := Clipboard.GetComponent(nil, nil);
+  Writeln(D.Name + ' ' + IntToStr(D.Tag));
+  D.Free;
+  C.Free;
+  Clipboard.AsText := S;
+end.
+)");
+    rtl::UnRegisterClass(rtl::TComponent::staticClassInfo());
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.output.join(u'|').toStdString(),
+              "same|2 True True|from handle 1|0|EInvalidOperation: Invalid clipboard data "
+              "handle|Copied 7");
+    // The 8-bit form: cp1251 for the Cyrillic letters, '?' for what it lacks.
+    ASSERT_EQ(board->store.count(scriptapi::CF_TEXT), 1u);
+    EXPECT_EQ(board->store[scriptapi::CF_TEXT],
+              QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2 ??") + QByteArray(1, '\0'));
+}
+
+TEST_F(ClipboardTest, EightBitTextAloneAndAClipboardHeldElsewhere) {
+    board->store[scriptapi::CF_TEXT] = QByteArray("\xCF\xEE\xEA\xE0") + QByteArray(1, '\0');
+    board->store[scriptapi::CF_UNICODETEXT] = QByteArray(2, '\0'); // empty UTF-16 text
+    auto r = scripttest::runScript("begin Writeln(Clipboard.AsText); end.");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.output, QStringList{QStringLiteral("Пока")});
+    board->heldByOther = true;
+    r = scripttest::runScript(R"(
+begin
+  try
+    Clipboard.AsText := 'x';
+  except
+    Writeln(ExceptionClassName + ': ' + ExceptionMessage);
+  end;
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.output, QStringList{QStringLiteral("Exception: Cannot open clipboard")});
+}
+
+} // namespace
+
+namespace {
+
+TEST(VisualPlugins, KsapiListsThemInTheirPlaces) {
+    std::string out;
+    if (FILE* f = popen((std::string(KS_KSAPI) + " --visual").c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+            out.append(buf, n);
+        pclose(f);
+    }
+    EXPECT_NE(out.find("TPSImport_Classes            21 / 141 / 74 / 7 / 22 / 15  kept 199\n"
+                       "TPSImport_Graphics           11 / 66 / 68 / 14 / 26 / 67  kept 128\n"
+                       "TPSImport_ImgList            1 / 33 / 12 / 0 / 7 / 0  kept 45\n"
+                       "TPSImport_ActnList           4 / 2 / 29 / 0 / 3 / 0  kept 29\n"
+                       "TPSImport_Menus              4 / 32 / 60 / 11 / 11 / 3  kept 86\n"
+                       "TPSImport_Clipbrd            1 / 9 / 3 / 1 / 0 / 0  kept 12\n"
+                       "TPSImport_IniFiles"),
+              std::string::npos)
+        << out;
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// The visual import plug-ins, places 6 to 10 of the script host's list:
+// graphics, image lists, actions, menus and the clipboard. They need the
+// visual layer (and a QApplication to run), so they live in their own
+// library, ks_scriptapi_visual; the non-visual list stays free of widgets.
+
+#include "platform/pascal/importset.h"
+
+#include <memory>
+#include <vector>
+
+namespace scriptapi {
+
+std::vector<std::unique_ptr<pascal::TPSPlugin>> visualPlugins();
+// Every platform plug-in built so far, visual ones included, in place order.
+std::vector<std::unique_ptr<pascal::TPSPlugin>> platformPluginsWithVisual();
+
+} // namespace scriptapi
