@@ -11,6 +11,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/textfile.h"
 #include "scriptapi/platform/platformplugins.h"
+#include "scriptapi/platform/visualplugins.h"
 #include "scriptapi/platform/scriptobjects.h"
 
 namespace host {
@@ -113,8 +114,9 @@ void TPSScriptEx::SetScriptFileName(const QString& name) {
 }
 
 void TPSScriptEx::RegisterPlugins() {
-    // The platform's plug-ins that exist, already in their place order.
-    for (auto& plugin : scriptapi::platformPlugins())
+    // The platform's plug-ins that exist, already in their place order
+    // (the visual ones included: the program runs with its visual layer).
+    for (auto& plugin : scriptapi::platformPluginsWithVisual())
         plugins().add(std::move(plugin));
 }
 

@@ -50,6 +50,8 @@ TEST(ScriptHost, OptionsAndPluginsInPlaceOrder) {
     EXPECT_EQ(names,
               (std::vector<std::string>{"TPSImport_System", "TPSImport_Types", "TPSImport_Windows",
                                         "TPSImport_SysUtils", "TPSImport_Classes",
+                                        "TPSImport_Graphics", "TPSImport_ImgList",
+                                        "TPSImport_ActnList", "TPSImport_Menus", "TPSImport_Clipbrd",
                                         "TPSImport_IniFiles", "TPSImport_ComObj"}));
 }
 
