@@ -371,9 +371,10 @@ void TBlockSocket::AbortSocket() {
         return;
     }
     // Another thread is (or may be) inside a call: wake it; it closes the
-    // descriptor itself, so the number is never reused under its feet.
+    // descriptor itself, so the number is never reused under its feet
+    // (every call waits in poll with the wake-up descriptor beside it).
+    (void)fd;
     abortPending_.store(true);
-    if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
     SetStopFlag(true);
 }
 

@@ -283,26 +283,29 @@ std::string TBlockSocket::recvLine(int timeout, const std::string& terminator, b
                            ? "Line not complete within " + std::to_string(bound) + " ms"
                            : "Connection timed out");
     size_t searched = 0;
+    // A whole line that arrived at once still has to keep to the limit.
+    auto take = [this](size_t length, size_t skip) {
+        std::string line = buffer_.substr(0, length);
+        buffer_.erase(0, length + skip);
+        if (MaxLineLength > 0 && static_cast<int64_t>(line.size()) > MaxLineLength) {
+            SetError(kErrLineTooLong,
+                     "Line longer than " + std::to_string(MaxLineLength) + " bytes");
+            return std::string();
+        }
+        ResetLastError();
+        return line;
+    };
     for (;;) {
         if (convert) {
             const size_t lf = buffer_.find('\n', searched);
             if (lf != std::string::npos) {
-                size_t end = lf;
-                if (end > 0 && buffer_[end - 1] == '\r') --end;
-                std::string line = buffer_.substr(0, end);
-                buffer_.erase(0, lf + 1);
-                ResetLastError();
-                return line;
+                const size_t end = lf > 0 && buffer_[lf - 1] == '\r' ? lf - 1 : lf;
+                return take(end, lf + 1 - end);
             }
             searched = buffer_.size();
         } else {
             const size_t at = buffer_.find(terminator, searched);
-            if (at != std::string::npos) {
-                std::string line = buffer_.substr(0, at);
-                buffer_.erase(0, at + terminator.size());
-                ResetLastError();
-                return line;
-            }
+            if (at != std::string::npos) return take(at, terminator.size());
             searched =
                 buffer_.size() >= terminator.size() ? buffer_.size() - terminator.size() + 1 : 0;
         }
