@@ -124,11 +124,34 @@ bool TBlockSocket::fillBuffer(int timeout) {
         OnReadFilter(this, part);
         buffer_.replace(old, std::string::npos, part);
     }
+    return accountRead(buffer_.data() + old, n);
+}
+
+bool TBlockSocket::accountRead(const char* data, int64_t n) {
     recvCounter_ += n;
-    if (OnMonitor) OnMonitor(this, false, buffer_.data() + old, static_cast<int32_t>(n));
+    if (OnMonitor) OnMonitor(this, false, data, static_cast<int32_t>(n));
     if (OnStatus) status(THookSocketReason::HR_ReadCount, std::to_string(n));
     throttle(MaxRecvBandwidth, n, nextRecv_);
     return lastError_ != kErrStopped;
+}
+
+int TBlockSocket::RecvSome(void* buffer, int length, int timeout) {
+    if (length <= 0) return 0;
+    if (buffer_.empty() && OnReadFilter && !fillBuffer(timeout)) return 0;
+    if (!buffer_.empty()) {
+        const size_t n = std::min(buffer_.size(), static_cast<size_t>(length));
+        std::memcpy(buffer, buffer_.data(), n);
+        buffer_.erase(0, n);
+        ResetLastError();
+        return static_cast<int>(n);
+    }
+    int64_t want = length;
+    if (MaxRecvBandwidth > 0) want = std::min<int64_t>(want, std::max(1, MaxRecvBandwidth / 8));
+    const int64_t n = readRaw(static_cast<char*>(buffer), want, timeout);
+    if (n == 0) SetError(kErrClosed, "Connection closed by the peer");
+    if (n <= 0 || !accountRead(static_cast<const char*>(buffer), n)) return n > 0 ? int(n) : 0;
+    ResetLastError();
+    return static_cast<int>(n);
 }
 
 // --- sends

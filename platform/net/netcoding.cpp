@@ -1,5 +1,6 @@
 #include "platform/net/netcoding.h"
 
+#include <algorithm>
 #include <zlib.h>
 
 namespace net {
@@ -98,6 +99,64 @@ bool GunzipLimited(std::string_view data, int64_t limit, std::string& out) {
         return false;
     }
     return true;
+}
+
+TInflateResult InflateLimited(std::string_view data, TInflateFormat format, int64_t limit,
+                              std::string& out, std::string* why) {
+    out.clear();
+    auto fail = [&](TInflateResult r, const std::string& text) {
+        out.clear();
+        out.shrink_to_fit();
+        if (why) *why = text;
+        return r;
+    };
+    if (format == TInflateFormat::DeflateAny) {
+        // A zlib stream starts with a header whose check bits make the
+        // first two bytes a multiple of 31, with method 8.
+        const bool zlib = data.size() >= 2 && (uint8_t(data[0]) & 0x0F) == 8 &&
+                          ((uint8_t(data[0]) << 8) | uint8_t(data[1])) % 31 == 0;
+        format = zlib ? TInflateFormat::Zlib : TInflateFormat::Raw;
+    }
+    const int bits = format == TInflateFormat::Gzip   ? 16 + MAX_WBITS
+                     : format == TInflateFormat::Zlib ? MAX_WBITS
+                                                      : -MAX_WBITS;
+    z_stream z{};
+    if (inflateInit2(&z, bits) != Z_OK)
+        return fail(TInflateResult::Corrupt, "zlib failed to start");
+    out.reserve(static_cast<size_t>(std::min<int64_t>(limit, int64_t(data.size()) * 4 + 65536)));
+    size_t fed = 0;
+    constexpr size_t kStep = 256 * 1024;
+    int rc = Z_OK;
+    for (;;) {
+        if (z.avail_in == 0 && fed < data.size()) {
+            const size_t n = std::min<size_t>(data.size() - fed, 1u << 30);
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + fed));
+            z.avail_in = static_cast<uInt>(n);
+            fed += n;
+        }
+        const size_t old = out.size();
+        out.resize(old + kStep);
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + old);
+        z.avail_out = kStep;
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.resize(old + (kStep - z.avail_out));
+        if (static_cast<int64_t>(out.size()) > limit) {
+            inflateEnd(&z);
+            return fail(TInflateResult::TooLarge,
+                        "decodes to more than " + std::to_string(limit) + " bytes");
+        }
+        if (rc == Z_STREAM_END) break;
+        if (rc == Z_OK) continue;
+        if (rc == Z_BUF_ERROR && z.avail_in == 0 && fed == data.size()) {
+            inflateEnd(&z);
+            return fail(TInflateResult::Corrupt, "cut short");
+        }
+        const std::string text = z.msg ? z.msg : "damaged data";
+        inflateEnd(&z);
+        return fail(TInflateResult::Corrupt, text);
+    }
+    inflateEnd(&z);
+    return TInflateResult::Ok;
 }
 
 } // namespace net
