@@ -69,11 +69,9 @@ private:
                 const std::string user = take(uint8_t(take(1)[0]));
                 const std::string pass = take(uint8_t(take(1)[0]));
                 const bool good = user == "user" && pass == "secret";
+                if (!good) done(); // recorded before the client can look
                 c.send(std::string("\x01", 1) + (good ? '\0' : '\x01'));
-                if (!good) {
-                    done();
-                    return;
-                }
+                if (!good) return;
             } else {
                 c.send(std::string("\x05\x00", 2));
             }
