@@ -52,8 +52,9 @@ std::optional<int64_t> toInt(const std::string& text) {
 constexpr int64_t kSlice = 65536;
 // A body is read in pieces of this size straight into Document.
 constexpr int64_t kBodyRead = 256 * 1024;
-// Document grows to at most this much ahead of what arrived, so a large
-// Content-Length that the body does not keep costs no more memory.
+// Document is given at most this much room before that much of a body has
+// arrived, so a large Content-Length that the body does not keep costs
+// little memory.
 constexpr int64_t kBodyAhead = 64 << 20;
 
 // CR, LF or NUL would end a header line early and let the text write
@@ -131,7 +132,11 @@ bool THTTPSend::connectTo(const std::string& prot, const std::string& host,
 }
 
 bool THTTPSend::sendRequest(const std::string& header, bool expect) {
-    const std::string body = document_->bytes().toStdString();
+    // Sent from Document's own memory: a large upload is never copied.
+    const std::string_view body(document_->Memory(), static_cast<size_t>(document_->Size()));
+    auto sendBody = [this, &body] {
+        sock_->SendBuffer(body.data(), static_cast<int>(body.size()));
+    };
     pendingStatus_.clear();
     if (expect) {
         sock_->SendString(header);
@@ -144,7 +149,7 @@ bool THTTPSend::sendRequest(const std::string& header, bool expect) {
         if (ResultCode >= 100 && ResultCode < 200) {
             if (!skipHeaderLines()) return false;
             sock_->ClearExchangeDeadline();
-            sock_->SendString(body);
+            sendBody();
             if (sock_->LastError() != 0) return false;
             UploadSize += static_cast<int32_t>(body.size());
         } else {
@@ -155,10 +160,10 @@ bool THTTPSend::sendRequest(const std::string& header, bool expect) {
         return true;
     }
     if (!body.empty() && body.size() < 65536) {
-        sock_->SendString(header + body);
+        sock_->SendString(header + std::string(body));
     } else {
         sock_->SendString(header);
-        if (sock_->LastError() == 0 && !body.empty()) sock_->SendString(body);
+        if (sock_->LastError() == 0 && !body.empty()) sendBody();
     }
     if (sock_->LastError() != 0) return false;
     UploadSize = static_cast<int32_t>(header.size() + body.size());
@@ -303,8 +308,13 @@ bool THTTPSend::readBodyBytes(int64_t want, BodyRate& rate) {
             n = MaxDocumentSize - pos + 1; // one byte past the limit tells
         }
         if (pos + n > document_->Capacity()) {
-            const int64_t ahead =
-                want < 0 ? kBodyRead : std::min(want - got, std::max(kBodyAhead, pos));
+            // Room for the first 64 MiB of a stated length at once, and for
+            // all the rest once that much has really come: a length the
+            // server does not keep costs little, a true one is placed with
+            // a single move.
+            const int64_t ahead = want < 0           ? kBodyRead
+                                  : got < kBodyAhead ? std::min(want - got, kBodyAhead)
+                                                     : want - got;
             document_->SetCapacity(
                 std::min<int64_t>(pos + std::max(n, ahead), MaxDocumentSize + 1));
         }
@@ -411,7 +421,8 @@ bool THTTPSend::decompress() {
         at = comma + 1;
     }
     if (codings.empty()) return true;
-    std::string body = document_->bytes().toStdString();
+    std::string body; // the last decoded stage (the first one reads Document)
+    bool fromDocument = true;
     for (auto it = codings.rbegin(); it != codings.rend(); ++it) {
         net::TInflateFormat format;
         if (*it == "gzip" || *it == "x-gzip")
@@ -423,8 +434,12 @@ bool THTTPSend::decompress() {
             return fail(net::kErrEncoding, "Content coding not supported: " + *it);
         }
         std::string decoded, why;
+        const std::string_view in =
+            fromDocument ? std::string_view(document_->Memory(), size_t(document_->Size()))
+                         : std::string_view(body);
         const net::TInflateResult r =
-            net::InflateLimited(body, format, MaxDocumentSize, decoded, &why);
+            net::InflateLimited(in, format, MaxDocumentSize, decoded, &why);
+        fromDocument = false;
         if (r != net::TInflateResult::Ok) {
             // The coded bytes are no content: nothing of them is handed out.
             document_->Clear();
@@ -434,6 +449,7 @@ bool THTTPSend::decompress() {
         }
         body = std::move(decoded);
     }
+    if (fromDocument) return true;
     document_->Clear();
     document_->WriteBuffer(body.data(), static_cast<int64_t>(body.size()));
     document_->SetPosition(0);

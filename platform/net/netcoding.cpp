@@ -123,7 +123,16 @@ TInflateResult InflateLimited(std::string_view data, TInflateFormat format, int6
     z_stream z{};
     if (inflateInit2(&z, bits) != Z_OK)
         return fail(TInflateResult::Corrupt, "zlib failed to start");
-    out.reserve(static_cast<size_t>(std::min<int64_t>(limit, int64_t(data.size()) * 4 + 65536)));
+    // A gzip member ends with its size (modulo 4 GiB): room for that much at
+    // once, when it is within the limit, spares the copies of growing.
+    int64_t expect = int64_t(data.size()) * 4 + 65536;
+    if (format == TInflateFormat::Gzip && data.size() >= 18) {
+        const auto* t = reinterpret_cast<const unsigned char*>(data.data() + data.size() - 4);
+        const int64_t isize =
+            int64_t(t[0]) | int64_t(t[1]) << 8 | int64_t(t[2]) << 16 | int64_t(t[3]) << 24;
+        if (isize >= int64_t(data.size()) / 2) expect = isize + 1;
+    }
+    out.reserve(static_cast<size_t>(std::min<int64_t>(limit + 1, expect)));
     size_t fed = 0;
     constexpr size_t kStep = 256 * 1024;
     int rc = Z_OK;
@@ -135,11 +144,15 @@ TInflateResult InflateLimited(std::string_view data, TInflateFormat format, int6
             fed += n;
         }
         const size_t old = out.size();
-        out.resize(old + kStep);
+        // Within the room reserved while there is some, so the output is
+        // never moved for a last few bytes.
+        const size_t room = out.capacity() - old;
+        const size_t step = room > 0 ? std::min(kStep, room) : kStep;
+        out.resize(old + step);
         z.next_out = reinterpret_cast<Bytef*>(out.data() + old);
-        z.avail_out = kStep;
+        z.avail_out = static_cast<uInt>(step);
         rc = inflate(&z, Z_NO_FLUSH);
-        out.resize(old + (kStep - z.avail_out));
+        out.resize(old + (step - z.avail_out));
         if (static_cast<int64_t>(out.size()) > limit) {
             inflateEnd(&z);
             return fail(TInflateResult::TooLarge,
