@@ -655,7 +655,7 @@ Node* Checker::exprName(Node* e, Type* expected) {
 Node* Checker::exprField(Node* e) {
     bool top = propWrite_;
     propWrite_ = false;
-    Node* base = expr(e->kids[0]);
+    Node* base = e->kids[0]->type ? e->kids[0] : expr(e->kids[0]); // checked once
     if (base->kind == NK::Name && base->sym && base->sym->kind == SK::Unit) {
         Module* m = nullptr;
         for (auto& mm : ctx_.modules)
@@ -1407,6 +1407,9 @@ Node* Checker::routineCall(Node* at, Routine* r, Node* self, std::vector<Node*>&
 
 Node* Checker::exprCall(Node* e, Node* callee, std::vector<Node*> args, Type* expected) {
     (void)expected;
+    // A callee written as a call, F()(X) or F()(), is called first and its
+    // result called in turn; a name the checker turns into a call is not.
+    bool calleeCalled = callee->kind == NK::Call && !callee->type;
     // Method or member call: X.Y(args)
     if (callee->kind == NK::Field) {
         Node* base = expr(callee->kids[0]);
@@ -1428,7 +1431,16 @@ Node* Checker::exprCall(Node* e, Node* callee, std::vector<Node*> args, Type* ex
                    (base->type->kind == TK::Class || base->type->kind == TK::ClassRef ||
                     base->type->kind == TK::Interface)) {
             callee->kids[0] = base;
-            return member(callee, base, args, true, false);
+            // Obj.OnEvent(X): a property holding a procedural value is read
+            // and its value called.
+            const PropertyInfo* p = nullptr;
+            if (base->type->kind == TK::Class && !base->type->cls->findMethod(callee->key, nullptr))
+                p = base->type->cls->findProperty(callee->key, nullptr);
+            if (!p || !p->indexTypes.empty() ||
+                (p->type->kind != TK::Proc && p->type->kind != TK::Method))
+                return member(callee, base, args, true, false);
+            std::vector<Node*> none;
+            callee = member(callee, base, none, false, false);
         } else {
             callee->kids[0] = base;
             callee = exprField(callee);
@@ -1492,12 +1504,12 @@ Node* Checker::exprCall(Node* e, Node* callee, std::vector<Node*> args, Type* ex
         if (to->kind == TK::Float && from->kind == TK::Float) return coerce(x, to);
         error(e, "Invalid typecast");
     }
-    if (callee->kind == NK::Call && callee->kids.size() == 1 && args.empty()) return callee;
-    // Procedural variable call
+    if (!calleeCalled && callee->kind == NK::Call && callee->kids.size() == 1 && args.empty())
+        return callee;
+    // A call through a procedural value: a variable, a field, an element, a
+    // property, a pointee or a function's result (checked nodes have a type).
     Node* pv =
-        valueOf(callee->kind == NK::Name || callee->kind == NK::Field || callee->kind == NK::Index
-                    ? callee
-                    : expr(callee));
+        valueOf(callee->type || (callee->kind == NK::Name && callee->sym) ? callee : expr(callee));
     if (pv->type->kind == TK::Proc || pv->type->kind == TK::Method) {
         checkArgs(e, pv->type->sig, args, 0);
         Node* c = ctx_.arena.make(NK::Call, e->row, e->col);
