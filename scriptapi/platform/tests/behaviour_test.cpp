@@ -544,3 +544,37 @@ TEST(Robustness, ExtremeArgumentsRaiseOrAnswer) {
 }
 
 } // namespace
+
+namespace {
+
+// Routines that once answered differently from the platform, one row each:
+// the script and what the platform's routine makes it write.
+TEST(Departures, RuntimeRoutinesAnswerAsThePlatform) {
+    struct Row {
+        const char* name;
+        const char* source;
+        const char* output;
+    };
+    const std::string prelude =
+        "var R: TRect; W: WideString;\n"
+        "procedure Show; begin Writeln(ExceptionClassName + ': ' + ExceptionMessage); end;\n"
+        "procedure ShowRect(Ok: Boolean); begin Writeln(IntToStr(R.Left) + ' ' + IntToStr(R.Top) "
+        "+ ' ' + IntToStr(R.Right) + ' ' + IntToStr(R.Bottom) + ' ' + BoolToStr(Ok, True)); end;\n";
+    const Row rows[] = {
+        {"UnionRect keeps an empty R1",
+         "ShowRect(UnionRect(R, Rect(0, 0, 0, 0), Rect(5, 5, 10, 10)));", "0 0 10 10 True"},
+        {"UnionRect leaves out only an empty R2",
+         "ShowRect(UnionRect(R, Rect(5, 5, 10, 10), Rect(0, 0, 0, 0)));", "5 5 10 10 True"},
+        {"UnionRect reaches the far side of an empty R1",
+         "ShowRect(UnionRect(R, Rect(0, 0, 0, 20), Rect(5, 5, 10, 10)));", "0 0 10 20 True"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string src = prelude + "begin\n" + row.source + "\nend.\n";
+        const scripttest::RunResult r = scripttest::runScript(src);
+        EXPECT_TRUE(r.ran) << r.error;
+        EXPECT_EQ(r.output.join(u'|').toStdString(), row.output);
+    }
+}
+
+} // namespace
