@@ -117,7 +117,7 @@ TEST(Unicode, Utf7RoundTrips) {
     }
     // The closing "-" may be left out when a character that is not base64 follows.
     EXPECT_EQ(rtl::UTF7ToWideString("+ZeVnLIqe."), q(u"\u65E5\u672C\u8A9E."));
-    for (const char* bad : {"+ZeVnLIqeB-", "\xC0", "+Z-"})
+    for (const char* bad : {"+ZeVnLIqeB-", "\xC0", "+Z-", "+!!!", "a+", "+ -"})
         EXPECT_THROW(rtl::UTF7ToWideString(bad), rtl::EConvertError) << bad;
 }
 

@@ -567,6 +567,12 @@ TEST(Departures, RuntimeRoutinesAnswerAsThePlatform) {
          "ShowRect(UnionRect(R, Rect(5, 5, 10, 10), Rect(0, 0, 0, 0)));", "5 5 10 10 True"},
         {"UnionRect reaches the far side of an empty R1",
          "ShowRect(UnionRect(R, Rect(0, 0, 0, 20), Rect(5, 5, 10, 10)));", "0 0 10 20 True"},
+        {"UTF7ToWideString refuses a shift before a character outside base64",
+         "try W := UTF7ToWideString('+!!!'); Writeln(W); except Show; end;",
+         "EConvertError: Invalid UTF7"},
+        {"UTF7ToWideString refuses a shift at the end",
+         "try W := UTF7ToWideString('a+'); Writeln(W); except Show; end;",
+         "EConvertError: Invalid UTF7"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
