@@ -357,6 +357,11 @@ TEST(Streams, ReadsAndWritesPastTheEnd) {
         {"F := TFileStream.Create(TestDir + '/f.txt', fmCreate); Writeln(BoolToStr(F.FileName = "
          "TestDir + '/f.txt', True)); F.Free;",
          "True"},
+        // A size near the 64-bit limit is refused and leaves the stream as it was.
+        {"M := TMemoryStream.Create; M.Size := 3; M.Position := 1; try M.Size := "
+         "9223372036854775807; except Writeln(ExceptionClassName + ': ' + ExceptionMessage); "
+         "end; Writeln(IntToStr(M.Size) + ' ' + IntToStr(M.Position)); M.Free;",
+         "EStreamError: Out of memory while expanding memory stream|3 1"},
     };
     run(cases, std::size(cases), prelude, dir.path());
 }
