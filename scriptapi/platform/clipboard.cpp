@@ -1,6 +1,6 @@
 #include "scriptapi/platform/clipboard.h"
 
-#include "scriptapi/platform/clipboardservice.h"
+#include "platform/win/clipboardservice.h"
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
@@ -9,6 +9,11 @@
 #include "platform/vcl/wincontrol.h"
 
 namespace scriptapi {
+
+using win::CF_COMPONENT;
+using win::CF_TEXT;
+using win::CF_UNICODETEXT;
+using win::ClipboardService;
 
 // A memory block handed out by GetAsHandle.
 struct TClipboard::Block {

@@ -9,6 +9,7 @@
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/customimagelist.h"
 #include "platform/vcl/icon.h"
+#include "platform/vcl/metafile.h"
 #include "platform/vcl/pen.h"
 
 using namespace vcl;
@@ -57,9 +58,11 @@ TEST_F(GraphicsMendsTest, HandleSettersRefuseHandlesOfOtherKinds) {
     TPen pen;
     TBrush brush;
     TCustomImageList list(nullptr);
+    TMetafile metafile;
     const rtl::Handle forged = 0x12345;
     const rtl::Handle penHandle = pen.Handle();
     const rtl::Handle bitmapHandle = bitmap.Handle();
+    const rtl::Handle listHandle = list.Handle(); // the metafiles' kind too
     struct Case {
         const char* name;
         std::function<void(rtl::Handle)> set;
@@ -75,6 +78,8 @@ TEST_F(GraphicsMendsTest, HandleSettersRefuseHandlesOfOtherKinds) {
         {"brush", [&](rtl::Handle h) { brush.SetHandle(h); }, penHandle, "Invalid brush handle %1"},
         {"image list", [&](rtl::Handle h) { list.SetHandle(h); }, penHandle,
          "Invalid image list handle %1"},
+        {"metafile", [&](rtl::Handle h) { metafile.SetHandle(h); }, listHandle,
+         "Invalid metafile handle %1"},
     };
     for (const Case& c : cases) {
         for (rtl::Handle h : {forged, c.wrong}) {

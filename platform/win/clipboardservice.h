@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-namespace scriptapi {
+namespace win {
 
 enum : std::uint16_t {
     CF_TEXT = 1,
@@ -72,4 +72,4 @@ public:
     bool heldByOther = false;
 };
 
-} // namespace scriptapi
+} // namespace win

@@ -1,11 +1,11 @@
-#include "scriptapi/platform/clipboardservice.h"
+#include "platform/win/clipboardservice.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QString>
 
-namespace scriptapi {
+namespace win {
 
 namespace {
 
@@ -117,4 +117,4 @@ std::optional<QByteArray> ClipboardDouble::data(std::uint16_t format) {
     return it->second;
 }
 
-} // namespace scriptapi
+} // namespace win
