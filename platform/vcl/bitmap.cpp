@@ -3,6 +3,7 @@
 #include "platform/vcl/bitmapcanvas.h"
 #include "platform/vcl/graphichandles.h"
 #include "platform/vcl/resources.h"
+#include "platform/win/dib.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -244,18 +245,7 @@ void TBitmap::LoadFromResourceName(rtl::Handle instance, const QString& resName)
 }
 
 QByteArray TBitmap::withFileHeader(const QByteArray& bytes) {
-    if (bytes.startsWith("BM") || bytes.size() < 16) return bytes;
-    const std::uint32_t headerSize = le32(bytes, 0);
-    const std::uint16_t bits = le16(bytes, 14);
-    const std::uint32_t used = bytes.size() >= 36 ? le32(bytes, 32) : 0;
-    const std::uint32_t colours = used ? used : (bits <= 8 ? 1u << bits : 0);
-    const std::uint32_t offset = 14 + headerSize + colours * 4;
-    QByteArray file("BM");
-    const std::uint32_t size = 14 + static_cast<std::uint32_t>(bytes.size());
-    for (std::uint32_t v : {size, 0u, offset})
-        for (int i = 0; i < 4; ++i)
-            file.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    return file + bytes;
+    return win::dibWithFileHeader(bytes);
 }
 
 void TBitmap::LoadFromResourceID(rtl::Handle instance, int resId) {

@@ -150,4 +150,35 @@ TEST(VisualPlugins, KsapiListsThemInTheirPlaces) {
         << out;
 }
 
+TEST_F(ClipboardTest, PicturesGoThroughTheClipboardAsDib) {
+    auto r = scripttest::runScript(R"(
+var
+  B, C: TBitmap;
+begin
+  B := TBitmap.Create;
+  B.Width := 3;
+  B.Height := 2;
+  B.Canvas.Pixels[1, 1] := clRed;
+  try
+    C := TBitmap.Create;
+    C.Assign(Clipboard);
+  except
+    Writeln(ExceptionClassName + ': ' + ExceptionMessage);
+  end;
+  Clipboard.Assign(B);
+  Writeln(BoolToStr(Clipboard.HasFormat(8), True));
+  C.Assign(Clipboard);
+  Writeln(IntToStr(C.Width) + 'x' + IntToStr(C.Height) + ' ' +
+    BoolToStr(C.Canvas.Pixels[1, 1] = clRed, True));
+  B.Free;
+  C.Free;
+end.
+)");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.output.join(u'|').toStdString(),
+              "EConvertError: Cannot assign a TTntClipboard to a TBitmap|True|3x2 True");
+    ASSERT_EQ(board->store.count(win::CF_DIB), 1u);
+    EXPECT_FALSE(board->store[win::CF_DIB].startsWith("BM"));
+}
+
 } // namespace
