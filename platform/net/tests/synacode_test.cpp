@@ -1,10 +1,21 @@
 #include "platform/net/synacode.h"
+#include "platform/net/synahash.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace net::syna;
+
+std::string hex(const std::string& s) {
+    static const char d[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : s) {
+        out += d[static_cast<unsigned char>(c) >> 4];
+        out += d[static_cast<unsigned char>(c) & 15];
+    }
+    return out;
+}
 
 std::string allBytes() {
     std::string s;
@@ -97,6 +108,73 @@ TEST(SynaCode, UUAndXXAndYEnc) {
     y += char(('\n' + 42) % 256);
     y += "\r\n=yend size=4\r\n";
     EXPECT_EQ(DecodeYEnc(y), std::string("A\0\xd6\n", 4));
+}
+
+TEST(SynaHash, DigestsMatchTheirRfcVectors) {
+    const struct {
+        const char* input;
+        const char *md4, *md5, *sha1;
+    } vectors[] = {
+        {"", "31d6cfe0d16ae931b73c59d7e0c089c0", "d41d8cd98f00b204e9800998ecf8427e",
+         "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+        {"a", "bde52cb31de33e46245e05fbdbd6fb24", "0cc175b9c0f1b6a831c399e269772661",
+         "86f7e437faa5a7fce15d1ddcb9eaeaea377667b8"},
+        {"abc", "a448017aaf21d8525fc10ae87aa6729d", "900150983cd24fb0d6963f7d28e17f72",
+         "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {"message digest", "d9130a8164549fe818874806e1c7014b", "f96b697d7cb7938d525a2f31aaf161d0",
+         "c12252ceda8be8994d5fa0290a47231c1d16aae3"},
+        {"abcdefghijklmnopqrstuvwxyz", "d79e1c308aa5bbcdeea8ed63df412da9",
+         "c3fcd3d76192e4007dfb496cca67e13b", "32d10c7b8cf96570ca04ce37f2a19d84240d3a89"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "e33b4ddc9c38f2199c3e7b164fcc0536", "57edf4a22be3c955ac49da2e2107b67a",
+         "50abf5706a150990a08b2c5ea40fa0e585554732"},
+    };
+    for (const auto& v : vectors) {
+        EXPECT_EQ(hex(MD4(v.input)), v.md4) << v.input;
+        EXPECT_EQ(hex(MD5(v.input)), v.md5) << v.input;
+        EXPECT_EQ(hex(SHA1(v.input)), v.sha1) << v.input;
+    }
+    // RFC 3174's long test: a million 'a'.
+    EXPECT_EQ(hex(SHA1LongHash("a", 1000000)), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
+    EXPECT_EQ(SHA1LongHash("abc", 7), SHA1("abcabca"));
+    EXPECT_EQ(MD5LongHash("abc", 7), MD5("abcabca"));
+    EXPECT_EQ(MD5LongHash("", 100), MD5(""));
+    EXPECT_EQ(MD5LongHash("abc", -1), MD5(""));
+}
+
+TEST(SynaHash, HmacMatchesRfc2202) {
+    const struct {
+        std::string key, data;
+        const char *md5, *sha1;
+    } vectors[] = {
+        {std::string(16, '\x0b'), "Hi There", "9294727a3638bb1c13f48ef8158bfc9d", nullptr},
+        {std::string(20, '\x0b'), "Hi There", nullptr, "b617318655057264e28bc0b6fb378c8ef146be00"},
+        {"Jefe", "what do ya want for nothing?", "750c783e6ab0b503eaa86e310a5db738",
+         "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79"},
+        {std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
+         "6b1ab7fe4bd7bf8f0b62e6ce61b9d0cd", "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
+    };
+    for (const auto& v : vectors) {
+        if (v.md5) {
+            EXPECT_EQ(hex(HMAC_MD5(v.data, v.key)), v.md5) << v.data;
+        }
+        if (v.sha1) {
+            EXPECT_EQ(hex(HMAC_SHA1(v.data, v.key)), v.sha1) << v.data;
+        }
+    }
+}
+
+TEST(SynaHash, CrcVariantsGiveTheirCheckValues) {
+    EXPECT_EQ(uint32_t(Crc32("123456789")), 0xCBF43926u);
+    EXPECT_EQ(Crc32(""), 0);
+    EXPECT_EQ(Crc16("123456789"), 0x6F91);
+    EXPECT_EQ(Crc16(""), 0xFFFF);
+    // The step functions carry no inversion of their own.
+    int32_t c = -1;
+    for (const char ch : std::string("123456789"))
+        c = UpdateCrc32(uint8_t(ch), c);
+    EXPECT_EQ(uint32_t(~c), 0xCBF43926u);
+    EXPECT_EQ(UpdateCrc16(0, 0), 0);
 }
 
 } // namespace
