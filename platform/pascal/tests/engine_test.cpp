@@ -325,11 +325,13 @@ TEST(Engine, CompilerOptionsWhenOff) {
         const char* error; // nullptr: compiles
     };
     const Case cases[] = {
-        {"var X: Integer; end.", false, false, false, false, "[Error] t.pas (1:17): 'BEGIN' expected"},
+        {"var X: Integer; end.", false, false, false, false,
+         "[Error] t.pas (1:17): 'BEGIN' expected"},
         {"var X: Integer; end.", true, false, false, false, nullptr},
         {"var X: Integer;", true, false, false, false, "[Error] t.pas (1:16): 'BEGIN' expected"},
         {"var X: Integer;", true, true, false, false, nullptr},
-        {"unit U; end.", true, true, false, false, "[Error] t.pas (1:1): Units are not allowed here"},
+        {"unit U; end.", true, true, false, false,
+         "[Error] t.pas (1:1): Units are not allowed here"},
         {"unit U; end.", true, true, true, false, nullptr},
     };
     for (const Case& k : cases) {
@@ -353,8 +355,9 @@ TEST(Engine, CompilerOptionsWhenOff) {
         pascal::Compiler c;
         c.options().booleanShortCircuit = sc;
         c.declareRoutine("procedure Writeln(const S: string)");
-        auto p = c.compile("t.pas", "var N: Integer;\nfunction T: Boolean; begin Inc(N); Result := True; end;\n"
-                                    "begin if False and T then ; if True or T then ; Writeln(IntToStr(N)); end.");
+        auto p = c.compile(
+            "t.pas", "var N: Integer;\nfunction T: Boolean; begin Inc(N); Result := True; end;\n"
+                     "begin if False and T then ; if True or T then ; Writeln(IntToStr(N)); end.");
         ASSERT_TRUE(p);
         Log log;
         pascal::Executor e;
@@ -369,8 +372,8 @@ int runKsrun(const std::string& src, std::string& err) {
     std::filesystem::create_directories(dir);
     auto file = dir / "t.pas";
     std::ofstream(file) << src;
-    std::string cmd =
-        std::string(KS_KSRUN) + " --bare " + file.string() + " >/dev/null 2>" + (dir / "err").string();
+    std::string cmd = std::string(KS_KSRUN) + " --bare " + file.string() + " >/dev/null 2>" +
+                      (dir / "err").string();
     int rc = std::system(cmd.c_str());
     std::ifstream in(dir / "err");
     std::getline(in, err);
@@ -388,6 +391,47 @@ TEST(Ksrun, ExitCodes) {
     // A hint goes to stderr and leaves the exit code alone.
     EXPECT_EQ(runKsrun("var Unused: Integer;\nbegin Writeln('hi'); end.", err), 0);
     EXPECT_EQ(err, "[Hint] t.pas (1:5): Variable 'Unused' never used");
+}
+
+// An event handler that fires its event again re-enters the script from
+// native code at every level, each nesting a dispatch loop on the C++
+// stack. The nesting ends in a "Stack overflow" the script catches, long
+// before the C++ stack runs out (even with native code that needs stack of
+// its own at every level).
+TEST(Engine, NativeReentryEndsInACatchableStackOverflow) {
+    pascal::Compiler c;
+    c.declareRoutine("procedure Writeln(const S: string)");
+    c.declareRoutine("procedure Fire");
+    auto p = compile(c, R"(
+var Depth: Integer;
+procedure OnChange;
+begin
+  Depth := Depth + 1;
+  Fire;
+end;
+begin
+  try
+    OnChange;
+  except
+    Writeln(ExceptionClassName + ': ' + ExceptionMessage);
+  end;
+  if Depth >= 100 then Writeln('deep enough');
+end.)");
+    ASSERT_TRUE(p);
+    Log log;
+    pascal::Executor e;
+    e.registerRoutine("Writeln", writeln, &log);
+    e.registerRoutine("Fire", [](pascal::NativeCall& n) {
+        volatile char scratch[16384]; // what a widget toolkit needs between levels
+        scratch[0] = 1;
+        scratch[sizeof scratch - 1] = scratch[0];
+        if (!n.exec->call(n.exec->findFunction("OnChange"), {}))
+            n.raise(n.exec->lastError().className, n.exec->lastError().message);
+    });
+    ASSERT_TRUE(e.load(p));
+    ASSERT_TRUE(e.run()) << e.lastError().format();
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"EStackOverflow: Stack overflow", "deep enough"}));
 }
 
 } // namespace
