@@ -878,7 +878,13 @@ Node* Checker::exprIndex(Node* e) {
         Node* ix = valueOf(expr(idx[i]));
         Node* n = ctx_.arena.make(NK::Index, e->row, e->col);
         if (t->kind == TK::Array) {
-            ix = coerce(ix, t->index);
+            // A wide integer index is checked whole against the bounds, not
+            // cut to the index type first (A[4294967297] is no A[1]).
+            if (ix->kind != NK::ConstVal && t->index->kind == TK::Integer && isIntT(ix->type) &&
+                (ix->type->isInt64() || ix->type->ord == Ord::U32))
+                ix = coerce(ix, T.tInt64);
+            else
+                ix = coerce(ix, t->index);
             n->type = t->base;
         } else if (t->kind == TK::DynArray || t->kind == TK::OpenArray ||
                    t->kind == TK::ArrayOfConst) {
