@@ -950,7 +950,8 @@ Node* Checker::exprUnary(Node* e) {
             Type* rt = t->isInt64() || t->ord == Ord::U32 ? T.tInt64 : T.tInteger;
             x = coerce(x, rt);
             if (isC) {
-                cv.i = e->op == Tok::Minus ? wrapTo(-cv.i, rt->ord) : cv.i;
+                // Negated as unsigned: -(-9223372036854775808) wraps to itself.
+                if (e->op == Tok::Minus) cv.i = wrapTo(int64_t(0 - uint64_t(cv.i)), rt->ord);
                 cv.type = rt;
                 return makeConst(e, cv);
             }
@@ -959,7 +960,7 @@ Node* Checker::exprUnary(Node* e) {
             if (isC) {
                 if (e->op == Tok::Minus) {
                     cv.d = -cv.d;
-                    cv.i = isCurr(t) ? -cv.i : cv.i;
+                    cv.i = isCurr(t) ? int64_t(0 - uint64_t(cv.i)) : cv.i;
                     if (!cv.s.empty()) cv.s = cv.s[0] == '-' ? cv.s.substr(1) : "-" + cv.s;
                 }
                 return makeConst(e, cv);
