@@ -740,8 +740,10 @@ void Checker::stmtCall(Node* s) {
     e = expr(e);
     stmtContext_ = false;
     if (e->kind != NK::Call) {
-        if (e->kind == NK::Name && e->sym && e->sym->kind == SK::Var && e->type &&
-            (e->type->kind == TK::Proc || e->type->kind == TK::Method)) {
+        // A procedural value alone as a statement is called: P; R.Handler; A[I];
+        bool designator = (e->kind == NK::Name && e->sym && e->sym->kind == SK::Var) ||
+                          e->kind == NK::Field || e->kind == NK::Index || e->kind == NK::Deref;
+        if (designator && e->type && (e->type->kind == TK::Proc || e->type->kind == TK::Method)) {
             std::vector<Node*> none;
             e = exprCall(e, e, none, nullptr);
         } else {
