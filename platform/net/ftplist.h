@@ -3,7 +3,7 @@
 // listing's lines are matched against masks, one line format each (Unix
 // "ls -l" and MS-DOS/IIS by default; scripts may add their own to Masks);
 // the first mask that fits a line makes its record, lines no mask fits go
-// to UnparsedLines. The mask language is in README (ftplist.cpp too).
+// to UnparsedLines. The mask language is in FTP.md (and ftplist.cpp).
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/object.h"
