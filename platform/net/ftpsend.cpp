@@ -69,6 +69,8 @@ std::string TFTPSend::controlHost() const {
 }
 
 int TFTPSend::ReadResult() {
+    // An earlier failure (a data connection's) must not pass for this one.
+    sock_->ResetLastError();
     fullResult_->Clear();
     resultCode_ = 0;
     resultString_.clear();
@@ -114,6 +116,7 @@ int TFTPSend::FTPCommand(const std::string& value) {
         sock_->SetError(kErrRefused, "Refused: a CR, LF or NUL in an FTP command");
         return 0;
     }
+    sock_->ResetLastError();
     sock_->SendString(value + "\r\n");
     status(false, value.compare(0, 5, "PASS ") == 0 ? std::string("PASS ****") : value);
     if (sock_->LastError() != 0) return 0;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <random>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -307,6 +309,33 @@ TEST_F(FtpTest, ImplicitTlsFromTheFirstByte) {
     ftp.DataStream()->WriteBuffer("implicit", 8);
     ASSERT_TRUE(ftp.StoreFile("i.txt", false)) << ftp.Sock()->LastErrorDesc();
     EXPECT_EQ(readFile(root_ + "/i.txt"), "implicit");
+    ftp.Logout();
+}
+
+TEST_F(FtpTest, AbortFromAnotherThreadEndsTheTransferAndKeepsTheReplies) {
+    auto server = start("plain");
+    ASSERT_TRUE(server->ok());
+    writeFile(root_ + "/slow.bin", randomBytes(4 << 20, 21));
+    TFTPSend ftp;
+    target(ftp, *server);
+    ASSERT_TRUE(ftp.Login());
+    ftp.DSock()->MaxRecvBandwidth = 512 * 1024; // some eight seconds for the file
+    std::thread stopper([&ftp] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ftp.Abort();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(ftp.RetrieveFile("slow.bin", false));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    stopper.join();
+    EXPECT_LT(ms, 3000);
+    EXPECT_LT(ftp.DataStream()->Size(), int64_t(4 << 20));
+    // The transfer's and the ABOR's answers were both read: the next
+    // command gets its own.
+    EXPECT_TRUE(ftp.NoOp()) << ftp.ResultString();
+    EXPECT_EQ(ftp.ResultCode(), 200);
     ftp.Logout();
 }
 
