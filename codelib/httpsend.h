@@ -29,6 +29,8 @@
 
 namespace codelib {
 
+inline constexpr const char* cHttpProtocol = "80";
+
 enum class TTransferEncoding { TE_UNKNOWN, TE_IDENTITY, TE_CHUNKED };
 
 class THTTPSend : public net::TSynaClient {
