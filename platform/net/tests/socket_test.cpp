@@ -2,6 +2,7 @@
 #include "platform/net/tcpblocksocket.h"
 #include "platform/net/tests/testserver.h"
 #include "platform/rtl/streamstring.h"
+#include "platform/rtl/stringlist.h"
 
 #include <gtest/gtest.h>
 
@@ -362,6 +363,24 @@ TEST(BlockSocket, ErrorsRaiseWhenAsked) {
     EXPECT_EQ(net::TBlockSocket::GetErrorDesc(net::kErrTimeout), "Connection timed out");
     s.ResetLastError();
     EXPECT_EQ(s.LastError(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BlockSocket, ResolverMethodsAnswerForLocalNames) {
+    TTCPBlockSocket s;
+    EXPECT_EQ(s.ResolvePort("8080"), 8080);
+    EXPECT_EQ(s.ResolveName("127.0.0.1"), "127.0.0.1");
+    EXPECT_EQ(s.ResolveName("[::1]"), "::1");
+    rtl::TStringList ips;
+    s.ResolveNameToIP("localhost", &ips);
+    EXPECT_EQ(s.LastError(), 0) << s.LastErrorDesc();
+    EXPECT_GE(ips.IndexOf("127.0.0.1"), 0) << ips.Text();
+    s.ResolveName("no-such-host.invalid");
+    EXPECT_EQ(s.LastError(), net::kErrResolve);
+    EXPECT_FALSE(s.LocalName().empty());
 }
 
 } // namespace
