@@ -498,7 +498,7 @@ void verifyTypeGraph(const std::vector<Type*>& types) {
         // edge 0: base, 1: index, 2..: fields
         if (k == 0)
             return t->kind != TK::Pointer || (t->base && t->base->kind == TK::Pointer) ? t->base
-                                                                                     : nullptr;
+                                                                                       : nullptr;
         if (k == 1) return t->index;
         return k - 2 < t->fields.size() ? t->fields[k - 2].type : nullptr;
     };
@@ -714,7 +714,8 @@ Operands operandsOf(Op op) {
     case Op::CLEAR:
         return abc(Fld::Reg, Fld::TypeId, Fld::None);
     case Op::LD_UP:
-        return abc(Fld::Reg, Fld::None, Fld::None); // B: links up, C: the enclosing routine's register
+        return abc(Fld::Reg, Fld::None,
+                   Fld::None); // B: links up, C: the enclosing routine's register
     case Op::LOADI:
     case Op::ADDK_P:
         return withBx(Fld::Reg, BxFld::Imm);
@@ -755,6 +756,12 @@ Operands operandsOf(Op op) {
     Operands o;
     o.known = false;
     return o;
+}
+
+// Instructions after which control never reaches the next one.
+bool endsFlow(Op op) {
+    return op == Op::RET || op == Op::JMP || op == Op::JTAB || op == Op::RAISE ||
+           op == Op::RAISEK || op == Op::RERAISE;
 }
 
 struct CodeCheck {
@@ -834,11 +841,7 @@ struct CodeCheck {
         size_t last = 0;
         for (size_t pc = 0; pc < n; ++pc)
             if (starts[pc]) last = pc;
-        if (n) {
-            Op op = f.code[last].op;
-            if (op != Op::RET && op != Op::JMP && op != Op::JTAB && op != Op::RAISEK)
-                fail(last, "the code runs past its end");
-        }
+        if (n && !endsFlow(f.code[last].op)) fail(last, "the code runs past its end");
         // Pass 2: operands.
         for (size_t pc = 0; pc < n;) {
             const Instr& in = f.code[pc];
@@ -936,7 +939,8 @@ struct CodeCheck {
                     // An untyped var parameter adds the slot of its variable's type.
                     size_t untyped = 0;
                     if (imp.sig)
-                        for (const Param& q : imp.sig->params) untyped += q.type ? 0 : 1;
+                        for (const Param& q : imp.sig->params)
+                            untyped += q.type ? 0 : 1;
                     if (plain && imp.sig &&
                         size_t(argc) != imp.sig->params.size() + untyped + (self ? 1 : 0))
                         fail(pc, "argument count does not match import " + imp.name);
@@ -952,6 +956,15 @@ struct CodeCheck {
                 }
             }
             pc += 1 + size_t(extWords(in));
+        }
+        // A routine whose first instruction jumps ahead keeps its entry block
+        // (the loads of its constants and global addresses, ending in a jump
+        // back to the body) after the body: the body must not run on into it.
+        if (n > 1 && f.code[0].op == Op::JMP && f.code[0].bx() > 1) {
+            size_t block = size_t(f.code[0].bx()), prev = 1;
+            for (size_t pc = 1; pc < block; pc += 1 + size_t(extWords(f.code[pc])))
+                prev = pc;
+            if (!endsFlow(f.code[prev].op)) fail(prev, "runs on into the routine's entry block");
         }
         for (const Handler& h : f.handlers) {
             if (h.start < 0 || h.start > h.end || size_t(h.end) > n)
@@ -1003,10 +1016,13 @@ void verifyFunction(const Program& p, int fi) {
     need(f.argSlots.size() == size_t(std::max(f.numArgs, 0)), "bad argument slots");
     using AK = Function::ArgKind;
     for (const auto& a : f.argSlots)
-        need(a.kind == AK::Addr || (a.type && a.type->regKind() == (a.kind == AK::Ref ? RegKind::Ref
-                                                                                       : RegKind::Scalar)),
+        need(a.kind == AK::Addr ||
+                 (a.type &&
+                  a.type->regKind() == (a.kind == AK::Ref ? RegKind::Ref : RegKind::Scalar)),
              "bad argument slot");
-    auto argIs = [&](int r, AK k) { return r >= 1 && r <= f.numArgs && f.argSlots[size_t(r - 1)].kind == k; };
+    auto argIs = [&](int r, AK k) {
+        return r >= 1 && r <= f.numArgs && f.argSlots[size_t(r - 1)].kind == k;
+    };
     for (int r : f.addRefArgs)
         need(argIs(r, AK::Ref), "bad counted argument");
     for (const auto& a : f.copyArgs)
