@@ -189,6 +189,17 @@ TEST(CompiledCode, VerifierNamesWhatIsWrong) {
                      in = pascal::makeABx(Op::LOADI, in.a, 99999);
          },
          "jump target 99999 is not an instruction"},
+        {"for counter over a finally target",
+         [](Program& p) {
+             // FORUP steps its counter R[A]: over the register a finally
+             // block resumes from, it would send ENDFIN anywhere.
+             auto& f = mainOf(p);
+             auto& call = first(p, Op::CALL);
+             ASSERT_EQ(call.c, 1);
+             (&call)[1] = pascal::makeExt(0);
+             call = pascal::makeABC(Op::FORUP, unsigned(f.handlers.at(0).reg), call.a, 0);
+         },
+         "writes the pending target of a finally block"},
         {"field",
          [](Program& p) {
              for (auto& t : p.types->all())
