@@ -1121,9 +1121,9 @@ L_ADDK_P:
     ++ip;
     KS_NEXT();
 L_IDX : {
-    int64_t i = R[ip->c].i - int64_t(ip[1].bx());
-    int64_t n = int64_t(uint32_t(ip[2].bx()));
-    if (i < 0 || i >= n) KS_THROW("ERangeError", "Range check error", erOutOfRange);
+    uint64_t i = R[ip->c].u - uint64_t(int64_t(ip[1].bx())); // any 64-bit index
+    uint64_t n = uint32_t(ip[2].bx());
+    if (i >= n) KS_THROW("ERangeError", "Range check error", erOutOfRange);
     R[ip->a].p = static_cast<char*>(R[ip->b].p) + i * int64_t(ip[3].bx());
     ip += 4;
     KS_NEXT();

@@ -367,6 +367,39 @@ TEST(Engine, CompilerOptionsWhenOff) {
     }
 }
 
+// A chain of units each using the next: as deep as the bound allows it
+// compiles and initializes in order; deeper is a compile error at the uses
+// clause that goes too far, never a crash on the native stack.
+TEST(Engine, UnitChainsAreBounded) {
+    auto chain = [](int n, std::string& error) {
+        pascal::Compiler c;
+        c.setUnitResolver(
+            [n](const std::string&, const std::string& name, pascal::UnitSource& out) {
+                int k = std::stoi(name.substr(1));
+                out.fileName = name + ".pas";
+                out.text = "unit " + name + ";\n" +
+                           (k < n ? "uses U" + std::to_string(k + 1) + ";\n" : std::string()) +
+                           "var V" + std::to_string(k) + ": Integer;\nbegin V" + std::to_string(k) +
+                           " := " + std::to_string(k) + "; end.";
+                return true;
+            });
+        auto p = c.compile("main.pas", "uses U1;\nbegin end.");
+        if (!p && !c.messages().empty()) error = c.messages().front().format();
+        return p != nullptr;
+    };
+    const int limit = pascal::Compiler::kMaxUnitDepth;
+    std::string error;
+    EXPECT_TRUE(chain(limit, error)) << error;
+    const std::string tooDeep = "[Error] U" + std::to_string(limit) +
+                                ".pas (2:6): Units nested too deeply (more than " +
+                                std::to_string(limit) + " in a chain)";
+    for (int n : {limit + 1, 8000}) {
+        error.clear();
+        EXPECT_FALSE(chain(n, error));
+        EXPECT_EQ(error, tooDeep);
+    }
+}
+
 int runKsrun(const std::string& src, std::string& err) {
     auto dir = std::filesystem::temp_directory_path() / ("ksrun-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
