@@ -74,20 +74,6 @@ template <typename T> void wr(void* p, T v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-inline int argReg(const Instr* words, int k) {
-    const Instr& w = words[k / 4];
-    switch (k % 4) {
-    case 0:
-        return int(uint16_t(w.op));
-    case 1:
-        return w.a;
-    case 2:
-        return w.b;
-    default:
-        return w.c;
-    }
-}
-
 } // namespace
 
 std::string RuntimeError::format() const {
@@ -687,7 +673,7 @@ int Executor::raisePending() {
 
 bool Executor::execute(size_t entry) {
     static void* const labels[] = {
-#define KS_OP_LABEL(name, fmt, props, doc) &&L_##name,
+#define KS_OP_LABEL(name, fmt, a, b, c, ext, props, doc) &&L_##name,
         KS_OPCODES(KS_OP_LABEL)
 #undef KS_OP_LABEL
     };
@@ -1580,7 +1566,7 @@ L_RET : {
         R = C.regs;
         ip = code + C.pc;
     }
-    ip += 1 + (ip->c + 3) / 4 + (ip->op == Op::CALLP ? 1 : 0);
+    ip += 1 + extWords(*ip); // past the call
     KS_NEXT();
 }
 L_RAISE : {
