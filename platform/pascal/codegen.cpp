@@ -387,14 +387,15 @@ void CodeGen::stmt(Node* s) {
         gen(s->kids[0], -1);
         break;
     case NK::If: {
+        ast::If n{s};
         std::vector<int> elseJ;
-        genCond(s->kids[0], false, elseJ);
-        stmt(s->kids[1]);
-        if (s->kids[2]) {
+        genCond(n.condition(), false, elseJ);
+        stmt(n.then());
+        if (n.otherwise()) {
             int endJ = emitJump(Op::JMP);
             for (int j : elseJ)
                 patchHere(j);
-            stmt(s->kids[2]);
+            stmt(n.otherwise());
             patchHere(endJ);
         } else {
             for (int j : elseJ)
@@ -403,18 +404,19 @@ void CodeGen::stmt(Node* s) {
         break;
     }
     case NK::While: {
+        ast::While n{s};
         int toCond = emitJump(Op::JMP);
         int top = here();
         loops_.push_back({{}, {}, int(fins_.size())});
-        stmt(s->kids[1]);
+        stmt(n.body());
         Loop lp = std::move(loops_.back());
         loops_.pop_back();
         patchHere(toCond);
         for (int j : lp.continues)
             patchHere(j);
-        setPos(s->kids[0]);
+        setPos(n.condition());
         std::vector<int> back;
-        genCond(s->kids[0], true, back);
+        genCond(n.condition(), true, back);
         for (int j : back)
             patchTo(j, top);
         for (int j : lp.breaks)
@@ -422,15 +424,16 @@ void CodeGen::stmt(Node* s) {
         break;
     }
     case NK::Repeat: {
+        ast::Repeat n{s};
         int top = here();
         loops_.push_back({{}, {}, int(fins_.size())});
-        stmt(s->kids[0]);
+        stmt(n.body());
         Loop lp = std::move(loops_.back());
         loops_.pop_back();
         for (int j : lp.continues)
             patchHere(j);
         std::vector<int> back;
-        genCond(s->kids[1], false, back);
+        genCond(n.condition(), false, back);
         for (int j : back)
             patchTo(j, top);
         for (int j : lp.breaks)
@@ -450,10 +453,10 @@ void CodeGen::stmt(Node* s) {
         stmtWith(s);
         break;
     case NK::Raise:
-        if (s->kids.empty()) {
+        if (!ast::Raise{s}.exception()) {
             emit(makeABC(Op::RERAISE, 0, 0, 0));
         } else {
-            int v = gen(s->kids[0]);
+            int v = gen(ast::Raise{s}.exception());
             setPos(s);
             emit(makeABC(Op::RAISE, unsigned(v), 0, 0));
         }
@@ -487,9 +490,9 @@ bool CodeGen::appendInPlace(Node* lhs, Node* rhs) {
     std::vector<Node*> parts;
     Node* n = rhs;
     int opc = lhs->type->kind == TK::AStr ? OpcAStr : OpcWStr;
-    while (n->kind == NK::Binary && n->op == Tok::Plus && n->extra == opc) {
-        parts.push_back(n->kids[1]);
-        n = n->kids[0];
+    while (n->kind == NK::Binary && n->op == Tok::Plus && ast::Binary{n}.opc() == opc) {
+        parts.push_back(ast::Binary{n}.rhs());
+        n = ast::Binary{n}.lhs();
     }
     if (parts.empty() || n->kind != NK::Name || n->sym != lhs->sym) return false;
     for (Node* p : parts)
@@ -515,18 +518,19 @@ bool CodeGen::appendInPlace(Node* lhs, Node* rhs) {
 }
 
 void CodeGen::stmtAssign(Node* s) {
-    Node* lhs = s->kids[0];
-    Node* rhs = s->kids[1];
+    Node* lhs = ast::Assign{s}.target();
+    Node* rhs = ast::Assign{s}.value();
     if (appendInPlace(lhs, rhs)) return;
+    ast::Index ix{lhs}; // when lhs is an element
     // A string element: s[i] := c
-    if (lhs->kind == NK::Index && lhs->kids[0]->type->isString()) {
+    if (lhs->kind == NK::Index && ix.base()->type->isString()) {
         int v = gen(rhs);
-        int ix = gen(lhs->kids[1]);
-        LVal sl = lval(lhs->kids[0]);
+        int at = gen(ix.index());
+        LVal sl = lval(ix.base());
         int addr = addrOf(sl);
         setPos(lhs);
-        emit(makeABC(lhs->kids[0]->type->kind == TK::WStr ? Op::WSETCH : Op::SSETCH, unsigned(addr),
-                     unsigned(ix), unsigned(v)));
+        emit(makeABC(ix.base()->type->kind == TK::WStr ? Op::WSETCH : Op::SSETCH, unsigned(addr),
+                     unsigned(at), unsigned(v)));
         return;
     }
     if (lhs->kind == NK::Name && lhs->sym && !lhs->sym->global && !lhs->sym->byRef &&
@@ -543,21 +547,21 @@ void CodeGen::stmtAssign(Node* s) {
         (void)addr;
     }
     int v = gen(rhs);
-    if (lhs->kind == NK::Index && lhs->kids[0]->type->kind == TK::DynArray) {
+    if (lhs->kind == NK::Index && ix.base()->type->kind == TK::DynArray) {
         const Type* et = lhs->type;
         bool i32 = et->kind == TK::Integer && et->ord == Ord::S32;
         bool f64 = et->kind == TK::Float && (et->fk == FK::Double || et->fk == FK::Extended);
         if (i32 || f64) {
-            int ix = gen(lhs->kids[1]);
-            int va = i32 ? arrayAddress(lhs->kids[0]) : -1;
+            int at = gen(ix.index());
+            int va = i32 ? arrayAddress(ix.base()) : -1;
             if (va >= 0) {
                 setPos(lhs);
-                emit(makeABC(Op::DYNSTV_I32, unsigned(va), unsigned(ix), unsigned(v)));
+                emit(makeABC(Op::DYNSTV_I32, unsigned(va), unsigned(at), unsigned(v)));
                 return;
             }
-            int arr = genBorrowed(lhs->kids[0]);
+            int arr = genBorrowed(ix.base());
             setPos(lhs);
-            emit(makeABC(i32 ? Op::DYNST_I32 : Op::DYNST_F64, unsigned(arr), unsigned(ix),
+            emit(makeABC(i32 ? Op::DYNST_I32 : Op::DYNST_F64, unsigned(arr), unsigned(at),
                          unsigned(v)));
             return;
         }
@@ -568,25 +572,26 @@ void CodeGen::stmtAssign(Node* s) {
 }
 
 void CodeGen::stmtFor(Node* s) {
-    Node* var = s->kids[0];
+    ast::For f{s};
+    Node* var = f.variable();
     Symbol* sym = var->sym;
     LVal vl = varLoc(sym);
     bool direct = vl.kind == LVal::Reg;
     int ctr = direct ? vl.reg : scalarTemp();
-    int from = gen(s->kids[1], ctr);
+    int from = gen(f.from(), ctr);
     if (from != ctr) emit(makeABC(Op::MOV, unsigned(ctr), unsigned(from), 0));
     int lim;
-    Node* to = s->kids[2];
+    Node* to = f.to();
     lim = scalarTemp();
     int lv = gen(to, lim);
     if (lv != lim) emit(makeABC(Op::MOV, unsigned(lim), unsigned(lv), 0));
-    bool down = s->flag;
+    bool down = f.downto();
     // Skip the loop when empty.
     int skip = emitCmpJump(Op::JLT_I, down ? ctr : lim, down ? lim : ctr);
     int top = here();
     if (!direct) store(vl, ctr);
     loops_.push_back({{}, {}, int(fins_.size())});
-    stmt(s->kids[3]);
+    stmt(f.body());
     Loop lp = std::move(loops_.back());
     loops_.pop_back();
     for (int j : lp.continues)
@@ -600,10 +605,11 @@ void CodeGen::stmtFor(Node* s) {
 }
 
 void CodeGen::stmtCase(Node* s) {
-    bool strCase = s->op == Tok::KwString;
-    int sel = gen(s->kids[0]);
-    const Type* st = s->kids[0]->type;
-    size_t nArms = s->kids.size() - size_t(s->extra);
+    ast::Case c{s};
+    bool strCase = c.overStrings();
+    int sel = gen(c.selector());
+    const Type* st = c.selector()->type;
+    size_t nArms = c.armCount();
     std::vector<int> endJumps;
     struct Lab {
         int64_t lo, hi;
@@ -611,12 +617,13 @@ void CodeGen::stmtCase(Node* s) {
     };
     std::vector<Lab> labs;
     if (!strCase) {
-        for (size_t i = 1; i < nArms; ++i) {
-            Node* arm = s->kids[i];
-            for (int k = 0; k < arm->extra; ++k) {
-                Node* l = arm->kids[size_t(k)];
+        for (size_t i = 0; i < nArms; ++i) {
+            ast::CaseArm arm{c.arm(i)};
+            for (size_t k = 0; k < arm.labelCount(); ++k) {
+                Node* l = arm.label(k);
                 if (l->kind == NK::Range)
-                    labs.push_back({l->kids[0]->sym->value.i, l->kids[1]->sym->value.i, i});
+                    labs.push_back(
+                        {ast::Range{l}.lo()->sym->value.i, ast::Range{l}.hi()->sym->value.i, i});
                 else
                     labs.push_back({l->sym->value.i, l->sym->value.i, i});
             }
@@ -642,14 +649,13 @@ void CodeGen::stmtCase(Node* s) {
         for (auto it = labs.rbegin(); it != labs.rend(); ++it)
             for (int64_t v = it->lo; v <= it->hi; ++v)
                 target[size_t(v - mn)] = int(it->arm);
-        for (size_t i = 1; i < nArms; ++i) {
+        for (size_t i = 0; i < nArms; ++i) {
             armStart[i] = here();
-            Node* arm = s->kids[i];
-            stmt(arm->kids[size_t(arm->extra)]);
+            stmt(ast::CaseArm{c.arm(i)}.statement());
             endJumps.push_back(emitJump(Op::JMP));
         }
         int elseStart = here();
-        if (s->extra) stmt(s->kids.back());
+        stmt(c.elsePart());
         for (int64_t i = 0; i < span; ++i) {
             int t = target[size_t(i)] < 0 ? elseStart : armStart[size_t(target[size_t(i)])];
             f_->code[size_t(tab + i)] = makeExt(t - jt);
@@ -661,10 +667,10 @@ void CodeGen::stmtCase(Node* s) {
     }
     // Compare chain.
     std::vector<std::vector<int>> toArm(nArms);
-    for (size_t i = 1; i < nArms; ++i) {
-        Node* arm = s->kids[i];
-        for (int k = 0; k < arm->extra; ++k) {
-            Node* l = arm->kids[size_t(k)];
+    for (size_t i = 0; i < nArms; ++i) {
+        ast::CaseArm arm{c.arm(i)};
+        for (size_t k = 0; k < arm.labelCount(); ++k) {
+            Node* l = arm.label(k);
             size_t mark = temps_.size();
             if (strCase) {
                 int c = gen(l);
@@ -673,8 +679,8 @@ void CodeGen::stmtCase(Node* s) {
                              unsigned(c)));
                 toArm[i].push_back(emitJump(Op::JT, t));
             } else if (l->kind == NK::Range) {
-                int lo = gen(l->kids[0]);
-                int hi = gen(l->kids[1]);
+                int lo = gen(ast::Range{l}.lo());
+                int hi = gen(ast::Range{l}.hi());
                 int skip = emitCmpJump(Op::JLT_I, sel, lo);
                 toArm[i].push_back(emitCmpJump(Op::JLE_I, sel, hi));
                 patchHere(skip);
@@ -686,25 +692,25 @@ void CodeGen::stmtCase(Node* s) {
         }
     }
     int toElse = emitJump(Op::JMP);
-    for (size_t i = 1; i < nArms; ++i) {
+    for (size_t i = 0; i < nArms; ++i) {
         for (int j : toArm[i])
             patchHere(j);
-        Node* arm = s->kids[i];
-        stmt(arm->kids[size_t(arm->extra)]);
+        stmt(ast::CaseArm{c.arm(i)}.statement());
         endJumps.push_back(emitJump(Op::JMP));
     }
     patchHere(toElse);
-    if (s->extra) stmt(s->kids.back());
+    stmt(c.elsePart());
     for (int j : endJumps)
         patchHere(j);
 }
 
 void CodeGen::stmtTry(Node* s) {
-    if (s->flag) {
+    ast::Try t{s};
+    if (t.isFinally()) {
         int finReg = newReg(RegKind::Scalar); // not a temp: it must survive the body
         fins_.push_back({finReg, {}});
         int start = here();
-        stmt(s->kids[0]);
+        stmt(t.body());
         int end = here();
         emit(makeABx(Op::LOADI, unsigned(finReg), 0));
         int finStart = here();
@@ -712,24 +718,24 @@ void CodeGen::stmtTry(Node* s) {
         fins_.pop_back();
         for (int j : fin.entries)
             patchTo(j, finStart);
-        stmt(s->kids[1]);
+        stmt(t.finallyPart());
         setPos(s);
         emit(makeABC(Op::ENDFIN, unsigned(finReg), 0, 0));
         if (end > start) f_->handlers.push_back({start, end, finStart, here(), true, finReg});
         return;
     }
     int start = here();
-    stmt(s->kids[0]);
+    stmt(t.body());
     int end = here();
     int over = emitJump(Op::JMP);
     int hstart = here();
     fins_.push_back({-1, {}}); // inside a handler: leaving it ends the exception
     std::vector<int> done;
-    bool hasOn = s->kids.size() > 1 && s->kids[1]->kind == NK::OnHandler;
+    bool hasOn = t.handlerCount() > 0 && t.handler(0)->kind == NK::OnHandler;
     if (hasOn) {
         bool hasElse = false;
-        for (size_t i = 1; i < s->kids.size(); ++i) {
-            Node* h = s->kids[i];
+        for (size_t i = 0; i < t.handlerCount(); ++i) {
+            Node* h = t.handler(i);
             if (h->kind != NK::OnHandler) {
                 stmt(h);
                 emit(makeABC(Op::ENDEXC, 0, 0, 0));
@@ -739,23 +745,23 @@ void CodeGen::stmtTry(Node* s) {
             }
             setPos(h);
             size_t mark = temps_.size();
-            int t = scalarTemp();
-            emit(makeABx(Op::EXCMATCH, unsigned(t), h->extra));
-            int next = emitJump(Op::JF, t);
+            int m = scalarTemp();
+            emit(makeABx(Op::EXCMATCH, unsigned(m), ast::OnHandler{h}.classIndex()));
+            int next = emitJump(Op::JF, m);
             if (h->sym) {
-                emit(makeABC(Op::EXCOBJ, unsigned(t), 0, 0));
-                store(varLoc(h->sym), t);
+                emit(makeABC(Op::EXCOBJ, unsigned(m), 0, 0));
+                store(varLoc(h->sym), m);
             }
             releaseTemps(mark);
-            stmt(h->kids[1]);
+            stmt(ast::OnHandler{h}.statement());
             emit(makeABC(Op::ENDEXC, 0, 0, 0));
             done.push_back(emitJump(Op::JMP));
             patchHere(next);
         }
         if (!hasElse) emit(makeABC(Op::RERAISE, 0, 0, 0));
     } else {
-        for (size_t i = 1; i < s->kids.size(); ++i)
-            stmt(s->kids[i]);
+        for (size_t i = 0; i < t.handlerCount(); ++i)
+            stmt(t.handler(i));
         emit(makeABC(Op::ENDEXC, 0, 0, 0));
     }
     fins_.pop_back();
@@ -767,12 +773,13 @@ void CodeGen::stmtTry(Node* s) {
 }
 
 void CodeGen::stmtWith(Node* s) {
-    size_t n = (s->kids.size() - 1) / 2;
+    ast::With w{s};
+    size_t n = w.subjectCount();
     // Arrays held for the records' addresses stay held through the body.
     size_t held = temps_.size();
     for (size_t i = 0; i < n; ++i) {
-        Node* tmpName = s->kids[2 * i];
-        Node* e = s->kids[2 * i + 1];
+        Node* tmpName = w.temporary(i);
+        Node* e = w.checkedSubject(i);
         Symbol* tmp = tmpName->sym;
         size_t mark = temps_.size();
         if (e->type->kind == TK::Record) {
@@ -799,7 +806,7 @@ void CodeGen::stmtWith(Node* s) {
         }
         releaseTemps(mark);
     }
-    stmt(s->kids.back());
+    stmt(w.body());
     releaseTemps(held);
 }
 
