@@ -426,4 +426,45 @@ TEST(Ksrun, ExitCodes) {
     EXPECT_EQ(err, "[Hint] t.pas (1:5): Variable 'Unused' never used");
 }
 
+// An event handler that fires its event again re-enters the script from
+// native code at every level, each nesting a dispatch loop on the C++
+// stack. The nesting ends in a "Stack overflow" the script catches, long
+// before the C++ stack runs out (even with native code that needs stack of
+// its own at every level).
+TEST(Engine, NativeReentryEndsInACatchableStackOverflow) {
+    pascal::Compiler c;
+    c.declareRoutine("procedure Writeln(const S: string)");
+    c.declareRoutine("procedure Fire");
+    auto p = compile(c, R"(
+var Depth: Integer;
+procedure OnChange;
+begin
+  Depth := Depth + 1;
+  Fire;
+end;
+begin
+  try
+    OnChange;
+  except
+    Writeln(ExceptionClassName + ': ' + ExceptionMessage);
+  end;
+  if Depth >= 100 then Writeln('deep enough');
+end.)");
+    ASSERT_TRUE(p);
+    Log log;
+    pascal::Executor e;
+    e.registerRoutine("Writeln", writeln, &log);
+    e.registerRoutine("Fire", [](pascal::NativeCall& n) {
+        volatile char scratch[16384]; // what a widget toolkit needs between levels
+        scratch[0] = 1;
+        scratch[sizeof scratch - 1] = scratch[0];
+        if (!n.exec->call(n.exec->findFunction("OnChange"), {}))
+            n.raise(n.exec->lastError().className, n.exec->lastError().message);
+    });
+    ASSERT_TRUE(e.load(p));
+    ASSERT_TRUE(e.run()) << e.lastError().format();
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"EStackOverflow: Stack overflow", "deep enough"}));
+}
+
 } // namespace
