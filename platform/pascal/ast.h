@@ -244,6 +244,13 @@ struct Call : View {
     int intrinsic() const { return n->extra; }
     int classIndex() const { return n->extra; } // CkCast
 };
+struct Deref : View {
+    Node*& pointer() const { return kid(0); }
+};
+struct AddrOf : View {
+    Node*& operand() const { return kid(0); }
+    bool isPointer() const { return n->extra == 1; } // else a routine's or a procedural value
+};
 struct Unary : View {
     Node*& operand() const { return kid(0); }
 };

@@ -118,7 +118,7 @@ Node* Checker::exprCall(Node* e, Node* callee, std::vector<Node*> args, Type* ex
     bool calleeCalled = callee->kind == NK::Call && !callee->type;
     // Method or member call: X.Y(args)
     if (callee->kind == NK::Field) {
-        Node* base = expr(callee->kids[0]);
+        Node* base = expr(ast::Field{callee}.base());
         if (base->kind == NK::Name && base->sym && base->sym->kind == SK::Unit) {
             Node* target = exprField(callee);
             if (target->kind == NK::Call && target->kids.size() == 1) {

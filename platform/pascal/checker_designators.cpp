@@ -10,12 +10,19 @@ namespace pascal {
 // pointer never outlives what it points to; the VM checks every pointer it
 // follows against the global data and the pointee's type.
 Node* Checker::addressOf(Node* e) {
-    Node* x = valueOf(expr(e->kids[0]));
+    ast::AddrOf a{e};
+    Node* x = valueOf(expr(a.operand()));
     if (x->type && (x->type->kind == TK::Proc || x->type->kind == TK::Method)) return x;
     Node* root = x;
-    while (root->kind == NK::Field || (root->kind == NK::Index && root->kids[0]->type &&
-                                       root->kids[0]->type->kind == TK::Array))
-        root = root->kids[0];
+    for (;;) {
+        if (root->kind == NK::Field)
+            root = ast::Field{root}.base();
+        else if (root->kind == NK::Index && ast::Index{root}.base()->type &&
+                 ast::Index{root}.base()->type->kind == TK::Array)
+            root = ast::Index{root}.base();
+        else
+            break;
+    }
     bool ok = root->kind == NK::Deref ||
               (root->kind == NK::Name && root->sym && root->sym->kind == SK::Var &&
                root->sym->global && !root->sym->byRef && !root->sym->readOnly);
@@ -24,7 +31,7 @@ Node* Checker::addressOf(Node* e) {
             error(e, "Only global variables can be pointed at");
         error(e, "Variable required");
     }
-    e->kids[0] = x;
+    a.operand() = x;
     e->type = T.pointerTo(x->type);
     e->extra = 1; // a data pointer (not a routine)
     return e;
@@ -118,7 +125,8 @@ Node* Checker::exprName(Node* e, Type* expected) {
 Node* Checker::exprField(Node* e) {
     bool top = propWrite_;
     propWrite_ = false;
-    Node* base = e->kids[0]->type ? e->kids[0] : expr(e->kids[0]); // checked once
+    ast::Field f{e};
+    Node* base = f.base()->type ? f.base() : expr(f.base()); // checked once
     if (base->kind == NK::Name && base->sym && base->sym->kind == SK::Unit) {
         Module* m = nullptr;
         for (auto& mm : ctx_.modules)
@@ -154,17 +162,17 @@ Node* Checker::exprField(Node* e) {
         bt = d->type;
     }
     if (bt->kind == TK::Record) {
-        for (const Field& f : bt->fields)
-            if (f.key == e->key) {
-                e->kids[0] = base;
-                e->extra = f.offset;
-                e->type = f.type;
+        for (const Field& fd : bt->fields)
+            if (fd.key == e->key) {
+                f.base() = base;
+                e->extra = fd.offset;
+                e->type = fd.type;
                 return e;
             }
         error(e, "Unknown identifier '" + e->name + "'");
     }
     if (bt->kind == TK::Class || bt->kind == TK::ClassRef || bt->kind == TK::Interface) {
-        e->kids[0] = base;
+        f.base() = base;
         std::vector<Node*> none;
         return member(e, base, none, false, top);
     }
@@ -283,7 +291,7 @@ Node* Checker::exprIndex(Node* e) {
     bool top = propWrite_;
     propWrite_ = false;
     std::vector<Node*> idx(e->kids.begin() + 1, e->kids.end());
-    Node* b = e->kids[0];
+    Node* b = ast::Index{e}.base();
     // Indexed property of a with object: with L do Strings[0]
     if (b->kind == NK::Name && !b->sym) {
         for (size_t i = withs_.size(); i-- > 0;) {
@@ -312,18 +320,19 @@ Node* Checker::exprIndex(Node* e) {
     }
     // Indexed property: obj.Prop[i, j]
     if (b->kind == NK::Field) {
-        Node* base = expr(b->kids[0]);
+        Node* base = expr(ast::Field{b}.base());
         if (base->type && (base->type->kind == TK::Class) &&
             !(base->kind == NK::Name && base->sym && base->sym->kind == SK::TypeName)) {
             const ClassInfo* owner = nullptr;
             const PropertyInfo* p = base->type->cls->findProperty(b->key, &owner);
             if (p && !p->indexTypes.empty()) return member(b, base, idx, false, top);
         }
-        b->kids[0] = base;
+        ast::Field{b}.base() = base;
         // fall through to the general path with the checked base
         propWrite_ = false;
     }
-    Node* base = valueOf(b->kind == NK::Field && b->kids[0]->type ? exprField(b) : expr(b));
+    Node* base =
+        valueOf(b->kind == NK::Field && ast::Field{b}.base()->type ? exprField(b) : expr(b));
     Type* bt = base->type;
     if (bt->kind == TK::Class) {
         const ClassInfo* owner = nullptr;

@@ -321,21 +321,23 @@ void Checker::requireLValue(Node* e, bool forVar) {
             error(e, "Constant object cannot be passed as var parameter");
         return;
     case NK::Field:
-        requireLValue(e->kids[0], forVar);
+        requireLValue(ast::Field{e}.base(), forVar);
         return;
-    case NK::Index:
-        if (e->kids[0]->type->kind == TK::Variant) {
+    case NK::Index: {
+        Node* base = ast::Index{e}.base();
+        if (base->type->kind == TK::Variant) {
             // Elements of variant arrays are written in place, never passed by reference.
             if (forVar) error(e, "Variable required");
-            requireLValue(e->kids[0], false);
+            requireLValue(base, false);
             return;
         }
-        if (e->kids[0]->type->kind == TK::DynArray || e->kids[0]->type->kind == TK::OpenArray) {
-            if (e->kids[0]->type->kind == TK::OpenArray) requireLValue(e->kids[0], forVar);
+        if (base->type->kind == TK::DynArray || base->type->kind == TK::OpenArray) {
+            if (base->type->kind == TK::OpenArray) requireLValue(base, forVar);
             return; // elements of a dynamic array are always assignable
         }
-        requireLValue(e->kids[0], forVar);
+        requireLValue(base, forVar);
         return;
+    }
     case NK::Deref:
         return;
     default:
@@ -350,12 +352,13 @@ void Checker::markAddress(Node* e) {
             e->sym->addressTaken = true;
         return;
     case NK::Field:
-        markAddress(e->kids[0]);
+        markAddress(ast::Field{e}.base());
         return;
-    case NK::Index:
-        if (e->kids[0]->type->kind == TK::Array || e->kids[0]->type->isString())
-            markAddress(e->kids[0]);
+    case NK::Index: {
+        Node* base = ast::Index{e}.base();
+        if (base->type->kind == TK::Array || base->type->isString()) markAddress(base);
         return;
+    }
     default:
         return;
     }
@@ -439,7 +442,7 @@ Node* Checker::expr(Node* e, Type* expected) {
         break;
     case NK::Call: {
         std::vector<Node*> args(e->kids.begin() + 1, e->kids.end());
-        r = exprCall(e, e->kids[0], args, expected);
+        r = exprCall(e, ast::Call{e}.callee(), args, expected);
         break;
     }
     case NK::Unary:
@@ -453,8 +456,8 @@ Node* Checker::expr(Node* e, Type* expected) {
         break;
     case NK::Is:
     case NK::As: {
-        Node* obj = valueOf(expr(e->kids[0]));
-        Node* tn = expr(e->kids[1]);
+        Node* obj = valueOf(expr(ast::TypeTest{e}.object()));
+        Node* tn = expr(ast::TypeTest{e}.typeName());
         if (e->kind == NK::As && obj->type->kind == TK::Interface) {
             // X as IOther: asks the object (QueryInterface); an ancestor needs no asking.
             if (tn->kind != NK::Name || !tn->sym || tn->sym->kind != SK::TypeName ||
@@ -477,7 +480,7 @@ Node* Checker::expr(Node* e, Type* expected) {
         break;
     }
     case NK::AddrOf: {
-        Node* k = e->kids[0];
+        Node* k = ast::AddrOf{e}.operand();
         if (k->kind == NK::Name) {
             Symbol* s = scope_->find(k->key);
             if (s && s->kind == SK::Routine) {
@@ -505,9 +508,10 @@ Node* Checker::expr(Node* e, Type* expected) {
         break;
     }
     case NK::Deref: {
-        Node* p = valueOf(expr(e->kids[0]));
+        ast::Deref d{e};
+        Node* p = valueOf(expr(d.pointer()));
         if (p->type->kind != TK::Pointer || !p->type->base) error(e, "Pointer type required");
-        e->kids[0] = p;
+        d.pointer() = p;
         e->type = p->type->base;
         r = e;
         break;

@@ -7,7 +7,7 @@
 namespace pascal {
 
 Node* Checker::exprUnary(Node* e) {
-    Node* x = valueOf(expr(e->kids[0]));
+    Node* x = valueOf(expr(ast::Unary{e}.operand()));
     Type* t = x->type;
     ConstValue cv;
     bool isC = constValue(x, cv) && x->kind == NK::ConstVal;
@@ -68,7 +68,7 @@ Node* Checker::exprUnary(Node* e) {
     default:
         error(e, "Operator not applicable to this operand type");
     }
-    e->kids[0] = x;
+    ast::Unary{e}.operand() = x;
     return e;
 }
 
@@ -80,9 +80,10 @@ bool setHas(const uint8_t* s, int64_t v) {
 
 Node* Checker::exprBinary(Node* e) {
     Tok op = e->op;
-    Node* l = valueOf(expr(e->kids[0]));
+    ast::Binary bin{e};
+    Node* l = valueOf(expr(bin.lhs()));
     Type* lt = l->type;
-    Node* r = valueOf(expr(e->kids[1], lt->kind == TK::Set ? lt : nullptr));
+    Node* r = valueOf(expr(bin.rhs(), lt->kind == TK::Set ? lt : nullptr));
     Type* rt = r->type;
     if (lt->kind == TK::Void || rt->kind == TK::Void)
         error(e, "Expression expected, but procedure found");
@@ -237,8 +238,8 @@ Node* Checker::exprBinary(Node* e) {
 }
 
 Node* Checker::foldConst(Node* e) {
-    Node* l = e->kids[0];
-    Node* r = e->kids[1];
+    Node* l = ast::Binary{e}.lhs();
+    Node* r = ast::Binary{e}.rhs();
     if (l->kind != NK::ConstVal || r->kind != NK::ConstVal) return e;
     const ConstValue& a = l->sym->value;
     const ConstValue& b = r->sym->value;
@@ -435,10 +436,11 @@ Node* Checker::exprSet(Node* e, Type* expected) {
             return x;
         };
         if (k->kind == NK::Range) {
-            k->kids[0] = one(k->kids[0]);
-            k->kids[1] = one(k->kids[1]);
+            ast::Range r{k};
+            r.lo() = one(r.lo());
+            r.hi() = one(r.hi());
             if (allConst) {
-                for (int64_t v = k->kids[0]->sym->value.i; v <= k->kids[1]->sym->value.i; ++v)
+                for (int64_t v = r.lo()->sym->value.i; v <= r.hi()->sym->value.i; ++v)
                     cv.set[v >> 3] |= uint8_t(1 << (v & 7));
             }
         } else {

@@ -332,7 +332,8 @@ void CodeGen::genRoutine(Routine* r) {
     int bodyStart = here();
     for (Node* a : r->inits)
         stmt(a);
-    if (r->decl) stmt(r->level == 0 ? r->decl : r->decl->kids[1]->kids.back());
+    // The main body is a Compound; a routine's body is the last child of its Block.
+    if (r->decl) stmt(r->level == 0 ? r->decl : ast::DeclRoutine{r->decl}.body()->kids.back());
     for (int j : exitJumps_)
         patchHere(j);
     if (resultMemReg_ >= 0) {
@@ -404,7 +405,7 @@ void CodeGen::stmt(Node* s) {
         stmtAssign(s);
         break;
     case NK::CallStmt:
-        gen(s->kids[0], -1);
+        gen(s->kids[0], -1); // {call}
         break;
     case NK::If: {
         ast::If n{s};
@@ -922,7 +923,7 @@ CodeGen::LVal CodeGen::lval(Node* e) {
     case NK::Name:
         return varLoc(e->sym);
     case NK::Deref: {
-        int p = gen(e->kids[0]);
+        int p = gen(ast::Deref{e}.pointer());
         setPos(e);
         int d = scalarTemp();
         emit(makeABC(Op::PTR_DEREF, unsigned(d), unsigned(p), 0));
@@ -935,7 +936,7 @@ CodeGen::LVal CodeGen::lval(Node* e) {
     }
     case NK::Field: {
         LVal b;
-        Node* base = e->kids[0];
+        Node* base = ast::Field{e}.base();
         if (base->type->kind == TK::Record && (base->kind == NK::Name || base->kind == NK::Field ||
                                                base->kind == NK::Index || base->kind == NK::Deref))
             b = lval(base);
@@ -951,7 +952,7 @@ CodeGen::LVal CodeGen::lval(Node* e) {
             b.base = a;
             b.off = 0;
         }
-        b.off += e->extra;
+        b.off += ast::Field{e}.offset();
         b.type = e->type;
         if (b.off > 32000) {
             int a = addrOf(b);
@@ -961,10 +962,11 @@ CodeGen::LVal CodeGen::lval(Node* e) {
         return b;
     }
     case NK::Index: {
-        Node* base = e->kids[0];
+        ast::Index x{e};
+        Node* base = x.base();
         const Type* bt = base->type;
         if (bt->kind == TK::Array) {
-            int ix = gen(e->kids[1]);
+            int ix = gen(x.index());
             int addr = addrOf(lval(base));
             setPos(e);
             int64_t lo = bt->lo;
@@ -987,7 +989,7 @@ CodeGen::LVal CodeGen::lval(Node* e) {
         }
         if (bt->kind == TK::Variant) {
             // The element's address, taken right before it is written.
-            int ix = gen(e->kids[1]);
+            int ix = gen(x.index());
             int addr = addrOf(lval(base));
             setPos(e);
             int d = scalarTemp();
@@ -1001,7 +1003,7 @@ CodeGen::LVal CodeGen::lval(Node* e) {
         // dynamic and open arrays: the index first, then the array pointer
         // (borrowed when nothing runs between the load and the access; held
         // by a counted reference when the address outlives the expression)
-        int ix = gen(e->kids[1]);
+        int ix = gen(x.index());
         int arr = genBorrowed(base);
         if (holdArrays_ > 0 && bt->kind == TK::DynArray) {
             int held = tempFor(bt);
