@@ -333,6 +333,17 @@ struct Raise : View {
 };
 
 // declarations and types
+struct Block : View {
+    bool isUnit() const { return n->flag; }
+    bool hasFinalization() const { return n->flag && n->extra == 1; }
+    size_t declarationCount() const { return n->kids.size() - 1 - (hasFinalization() ? 1 : 0); }
+    Node* declaration(size_t i) const { return kid(i); }
+    Node* body() const { return kid(declarationCount()); } // a unit's initialization
+    Node* finalization() const { return hasFinalization() ? n->kids.back() : nullptr; }
+};
+struct DeclType : View {
+    Node*& type() const { return kid(0); }
+};
 struct DeclVar : View {
     size_t nameCount() const { return size_t(n->extra); }
     Node* name(size_t i) const { return kid(i); }
@@ -361,6 +372,16 @@ struct ParamGroup : View {
     Node* name(size_t i) const { return kid(i); }
     Node*& type() const { return kid(size_t(n->extra)); } // nullptr: untyped
     Node*& defaultValue() const { return kid(size_t(n->extra) + 1); }
+};
+struct TSubrange : View {
+    Node*& lo() const { return kid(0); }
+    Node*& hi() const { return kid(1); }
+};
+struct TSet : View {
+    Node* elementType() const { return kid(0); }
+};
+struct TPointer : View {
+    Node* pointee() const { return kid(0); }
 };
 struct TArray : View {
     bool isOpen() const { return n->flag; }

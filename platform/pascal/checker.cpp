@@ -44,13 +44,12 @@ void Checker::checkModule() {
     mainIndex_ = main->funcIndex;
     ctx_.scriptRoutines.push_back(main);
     routine_ = main;
-    size_t n = block->kids.size();
-    bool hasFin = mod_->isUnit && block->extra == 1;
-    size_t declEnd = n - 1 - (hasFin ? 1 : 0);
-    declarations(block, scope_, nullptr, declEnd);
+    ast::Block b{block};
+    bool hasFin = mod_->isUnit && b.hasFinalization();
+    declarations(block, scope_, nullptr, b.declarationCount());
     routine_ = main;
     scope_ = mod_->scope;
-    Node* body = block->kids[declEnd];
+    Node* body = b.body();
     stmt(body);
     main->decl = body;
     main->defined = true;
@@ -62,8 +61,8 @@ void Checker::checkModule() {
         fin->funcIndex = int(ctx_.scriptRoutines.size());
         ctx_.scriptRoutines.push_back(fin);
         routine_ = fin;
-        stmt(block->kids[declEnd + 1]);
-        fin->decl = block->kids[declEnd + 1];
+        stmt(b.finalization());
+        fin->decl = b.finalization();
         fin->defined = true;
         ctx_.program->finalFuncs.insert(ctx_.program->finalFuncs.begin(), fin->funcIndex);
     }
@@ -95,7 +94,7 @@ void Checker::uses(Node* u, Scope* scope) {
 
 void Checker::declarations(Node* block, Scope* scope, Routine* owner, size_t end) {
     for (size_t i = 0; i < end; ++i) {
-        Node* d = block->kids[i];
+        Node* d = ast::Block{block}.declaration(i);
         scope_ = scope;
         switch (d->kind) {
         case NK::Uses:
@@ -122,19 +121,21 @@ void Checker::declarations(Node* block, Scope* scope, Routine* owner, size_t end
             error(p.name, "Unknown identifier '" + p.name->name + "'");
     // Forward declarations must be satisfied within the same block.
     for (size_t i = 0; i < end; ++i) {
-        Node* d = block->kids[i];
+        Node* d = ast::Block{block}.declaration(i);
         if (d->kind != NK::DeclRoutine) continue;
         Symbol* s = scope->findLocal(d->key);
         if (s && s->kind == SK::Routine && !s->routine->defined)
-            error(d->kids[0], "Unsatisfied forward or external declaration: '" + d->name + "'");
+            error(ast::DeclRoutine{d}.heading(),
+                  "Unsatisfied forward or external declaration: '" + d->name + "'");
     }
 }
 
 void Checker::declConst(Node* d, Scope* scope) {
     if (scope->findLocal(d->key) && scope != ctx_.system)
         error(d, "Duplicate identifier '" + d->name + "'");
-    Type* ty = d->kids[1] ? typeOf(d->kids[1], scope) : nullptr;
-    Node* v = d->kids[0];
+    ast::DeclConst dc{d};
+    Type* ty = dc.type() ? typeOf(dc.type(), scope) : nullptr;
+    Node* v = dc.value();
     if (v->kind == NK::SetCons && v->flag) {
         if (!ty || (ty->kind != TK::Array && ty->kind != TK::Record))
             error(v, "Array or record type required for this constant");
@@ -230,14 +231,14 @@ void Checker::arrayConst(Node* d, Type* ty, Scope* scope) {
     root->key = d->key;
     // Designator nodes are shared between the assignments of one constant:
     // re-checking an already checked node leaves it as it is.
-    fill(d->kids[0], ty, root);
+    fill(ast::DeclConst{d}.value(), ty, root);
     s->readOnly = true;
 }
 
 void Checker::declType(Node* d, Scope* scope) {
     if (scope->findLocal(d->key) && scope != ctx_.system)
         error(d, "Duplicate identifier '" + d->name + "'");
-    Node* tn = d->kids[0];
+    Node* tn = ast::DeclType{d}.type();
     Type* t = typeOf(tn, scope);
     // A type declared from a name is a new name for the same type; a type
     // constructor gets its declared name.
@@ -388,7 +389,8 @@ void Checker::routineBody(Routine* r, Scope* outer) {
         ps->byRef = p.byRef() || !p.type || (p.type && p.type->regKind() == RegKind::Agg);
         ps->isConstParam = p.mode == ParamMode::Const;
         ps->readOnly = p.mode == ParamMode::Const;
-        if (s->findLocal(ps->key)) error(r->decl->kids[0], "Duplicate identifier '" + p.name + "'");
+        if (s->findLocal(ps->key))
+            error(ast::DeclRoutine{r->decl}.heading(), "Duplicate identifier '" + p.name + "'");
         s->add(ps);
         r->params.push_back(ps);
     }
@@ -401,11 +403,11 @@ void Checker::routineBody(Routine* r, Scope* outer) {
         s->add(rs);
         r->result = rs;
     }
-    Node* block = r->decl->kids[1];
-    declarations(block, s, r, block->kids.size() - 1);
+    ast::Block block{ast::DeclRoutine{r->decl}.body()};
+    declarations(block.n, s, r, block.declarationCount());
     routine_ = r;
     scope_ = s;
-    stmt(block->kids.back());
+    stmt(block.body());
     unusedHints(r->locals);
     if (r->result && !used_.count(r->result))
         message(CompilerMessage::Warning, r->row, r->col,
@@ -455,8 +457,8 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
         break;
     }
     case NK::TSubrange: {
-        Node* lo = expr(t->kids[0]);
-        Node* hi = expr(t->kids[1]);
+        Node* lo = expr(ast::TSubrange{t}.lo());
+        Node* hi = expr(ast::TSubrange{t}.hi());
         ConstValue a, b;
         if (!constValue(lo, a) || !constValue(hi, b)) error(t, "Constant expression expected");
         if (!a.type->isOrdinal()) error(lo, "Ordinal type required");
@@ -492,7 +494,7 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
         break;
     }
     case NK::TSet: {
-        Type* el = typeOf(t->kids[0], scope);
+        Type* el = typeOf(ast::TSet{t}.elementType(), scope);
         if (!el->isOrdinal()) error(t, "Ordinal type required");
         if (el->lo < 0 || el->hi > 255) {
             if (el->kind == TK::Integer && el == T.tByte) {
@@ -586,7 +588,7 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
         break;
     }
     case NK::TPointer: {
-        Node* tn = t->kids[0];
+        Node* tn = ast::TPointer{t}.pointee();
         if (tn->kind == NK::TName && !scope->find(tn->key)) {
             // ^TNode before TNode: resolved when the block declares it.
             result = T.pointerTo(nullptr);
