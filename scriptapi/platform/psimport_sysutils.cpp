@@ -476,22 +476,22 @@ void Pos(NativeCall& c) {
     c.returnInt(at == std::u16string_view::npos ? 0 : static_cast<std::int64_t>(at) + 1);
 }
 void UpperCase(NativeCall& c) {
-    returnWide(c, rtl::upperCase(wideArg(c, 0)));
+    returnWide(c, rtl::upperCase(wideView(c, 0)));
 }
 void LowerCase(NativeCall& c) {
-    returnWide(c, rtl::lowerCase(wideArg(c, 0)));
+    returnWide(c, rtl::lowerCase(wideView(c, 0)));
 }
 void CompareStr(NativeCall& c) {
-    c.returnInt(rtl::compareStr(wideArg(c, 0), wideArg(c, 1)));
+    c.returnInt(rtl::compareStr(wideView(c, 0), wideView(c, 1)));
 }
 void CompareText(NativeCall& c) {
-    c.returnInt(rtl::compareText(wideArg(c, 0), wideArg(c, 1)));
+    c.returnInt(rtl::compareText(wideView(c, 0), wideView(c, 1)));
 }
 void SameStr(NativeCall& c) {
-    c.returnBool(rtl::compareStr(wideArg(c, 0), wideArg(c, 1)) == 0);
+    c.returnBool(rtl::compareStr(wideView(c, 0), wideView(c, 1)) == 0);
 }
 void SameText(NativeCall& c) {
-    c.returnBool(rtl::sameText(wideArg(c, 0), wideArg(c, 1)));
+    c.returnBool(rtl::sameText(wideView(c, 0), wideView(c, 1)));
 }
 // Trimming removes the characters up to and including the blank.
 void trim(NativeCall& c, bool left, bool right) {
