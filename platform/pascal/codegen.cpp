@@ -960,9 +960,16 @@ CodeGen::LVal CodeGen::lval(Node* e) {
             int ix = gen(e->kids[1]);
             int addr = addrOf(lval(base));
             setPos(e);
+            int64_t lo = bt->lo;
+            if (lo < INT32_MIN || lo > INT32_MAX) { // beyond the extension word: from 0
+                int k = scalarTemp();
+                emit(makeABC(Op::SUB_L, unsigned(k), unsigned(ix), unsigned(loadInt(lo))));
+                ix = k;
+                lo = 0;
+            }
             int d = scalarTemp();
             emit(makeABC(Op::IDX, unsigned(d), unsigned(addr), unsigned(ix)));
-            emit(makeExt(int32_t(bt->lo)));
+            emit(makeExt(int32_t(lo)));
             emit(makeExt(int32_t(bt->count())));
             emit(makeExt(bt->base->size));
             LVal lv;

@@ -79,6 +79,10 @@ private:
     int genIntrinsic(Node* e, int want);
     int genSet(Node* e, int want);
     int genArrayCons(Node* e, int want);
+    // A static array's elements as a dynamic-array copy (CV::ArrayAsOpen):
+    // the copy in a counted register; its address and first position in
+    // `addr` and `first` (for the write-back after a var call).
+    int arrayAsOpen(Node* e, int& addr, int& first);
     void genCond(Node* e, bool jumpIf, std::vector<int>& jumps);
     int rt(RtHelper h, int dest, std::initializer_list<int> args);
     int loadInt(int64_t v);

@@ -43,18 +43,20 @@ bool IntersectRect(TRect& result, const TRect& a, const TRect& b) noexcept {
 }
 
 bool UnionRect(TRect& result, const TRect& a, const TRect& b) noexcept {
-    const bool ea = IsRectEmpty(a), eb = IsRectEmpty(b);
-    if (ea && eb) {
+    // a always counts, even when empty (its corner stretches the result);
+    // only an empty b is left out.
+    TRect r = a;
+    if (!IsRectEmpty(b)) {
+        r.Left = std::min(r.Left, b.Left);
+        r.Top = std::min(r.Top, b.Top);
+        r.Right = std::max(r.Right, b.Right);
+        r.Bottom = std::max(r.Bottom, b.Bottom);
+    }
+    if (IsRectEmpty(r)) {
         result = TRect{};
         return false;
     }
-    if (ea)
-        result = b;
-    else if (eb)
-        result = a;
-    else
-        result = TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                       std::max(a.Bottom, b.Bottom)};
+    result = r;
     return true;
 }
 

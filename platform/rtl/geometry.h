@@ -53,8 +53,9 @@ bool PtInRect(const TRect& r, const TPoint& p) noexcept;
 bool IsRectEmpty(const TRect& r) noexcept;
 // The intersection; an empty one is all zero and answers false.
 bool IntersectRect(TRect& result, const TRect& a, const TRect& b) noexcept;
-// The smallest rectangle holding the non-empty ones of a and b; when both are
-// empty the result is all zero and the answer false.
+// The smallest rectangle holding a and, unless b is empty, b: an empty a
+// still counts (a zero a and (5, 5, 10, 10) give (0, 0, 10, 10)). An empty
+// result is all zero and answers false.
 bool UnionRect(TRect& result, const TRect& a, const TRect& b) noexcept;
 // Moves r by dx, dy; always true.
 bool OffsetRect(TRect& r, std::int32_t dx, std::int32_t dy) noexcept;

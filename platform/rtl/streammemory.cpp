@@ -34,6 +34,10 @@ void TMemoryStream::SetCapacity(std::int64_t capacity) {
 
 void TMemoryStream::reserveFor(std::int64_t size) {
     if (size <= Capacity()) return;
+    // Refused before any arithmetic on it: near the 64-bit limit the rounding
+    // below would overflow into a small capacity.
+    if (size > kMaxSize)
+        throw EStreamError(QStringLiteral("Out of memory while expanding memory stream"));
     // Grow in steps of 8 KiB, and at least by a quarter, so a stream written
     // in small pieces is not copied for every piece.
     std::int64_t cap = (size + 0x1FFF) & ~std::int64_t{0x1FFF};

@@ -100,6 +100,9 @@ QString UTF7ToWideString(std::string_view s) {
             ++i;
             continue;
         }
+        // A shift must open a base64 run: "+" at the end or before any other
+        // character is malformed.
+        if (i == s.size() || base64Value(static_cast<unsigned char>(s[i])) < 0) invalidUtf7();
         uint32_t bits = 0;
         int nbits = 0;
         while (i < s.size()) {

@@ -20,8 +20,10 @@ namespace rtl {
 // "-". The result is plain ASCII.
 std::string WideStringToUTF7(QStringView s);
 // Accepts directly encoded ASCII and base64 runs; raises EConvertError
-// "Invalid UTF7" for bytes above 127, characters outside base64 that end a
-// run with left-over bits, or a run whose left-over bits are not zero.
+// "Invalid UTF7" for bytes above 127, a "+" that opens no run (at the end,
+// or before a character that is neither "-" nor base64), characters outside
+// base64 that end a run with left-over bits, or a run whose left-over bits
+// are not zero.
 QString UTF7ToWideString(std::string_view s);
 
 // One element per character (a surrogate pair is one character), then a 0.

@@ -66,6 +66,26 @@ TEST(MemoryStream, ReadsAndWritesAroundTheEnd) {
     EXPECT_EQ(m.Position(), 0);
 }
 
+// A size beyond the limit is refused before anything is computed from it, so
+// sizes near the 64-bit limit cannot wrap the capacity into a small block.
+TEST(MemoryStream, SizesBeyondTheLimitLeaveTheStreamAsItWas) {
+    const std::int64_t sizes[] = {TMemoryStream::kMaxSize + 1, INT64_MAX, INT64_MAX - 0x1000,
+                                  INT64_MAX - 0x1FFF, std::int64_t{1} << 62};
+    for (const std::int64_t size : sizes) {
+        SCOPED_TRACE(size);
+        TMemoryStream m;
+        m.WriteBuffer("abc", 3);
+        m.SetPosition(1);
+        expectError<EStreamError>([&] { m.SetSize(size); },
+                                  "Out of memory while expanding memory stream");
+        EXPECT_EQ(m.Size(), 3);
+        EXPECT_EQ(m.Position(), 1);
+        EXPECT_EQ(m.bytes(), QByteArray("abc"));
+        m.WriteBuffer("XY", 2); // still usable
+        EXPECT_EQ(m.bytes(), QByteArray("aXY"));
+    }
+}
+
 TEST(MemoryStream, CopiesOfItself) {
     TMemoryStream m;
     m.WriteBuffer("abc", 3);

@@ -117,7 +117,7 @@ TEST(Unicode, Utf7RoundTrips) {
     }
     // The closing "-" may be left out when a character that is not base64 follows.
     EXPECT_EQ(rtl::UTF7ToWideString("+ZeVnLIqe."), q(u"\u65E5\u672C\u8A9E."));
-    for (const char* bad : {"+ZeVnLIqeB-", "\xC0", "+Z-"})
+    for (const char* bad : {"+ZeVnLIqeB-", "\xC0", "+Z-", "+!!!", "a+", "+ -"})
         EXPECT_THROW(rtl::UTF7ToWideString(bad), rtl::EConvertError) << bad;
 }
 
@@ -182,9 +182,10 @@ TEST(BoolText, ConversionsBothWays) {
     struct Case {
         const char16_t* text;
         int value; // -1: not a Boolean
-    } cases[] = {{u"true", 1}, {u"FALSE", 0}, {u"0", 0}, {u"-1", 1},  {u"2,5", 1},
-                 {u" 0 ", 0},  {u"yes", -1},  {u"", -1}, {u"1.5", -1}}; // commaSeparator() reads "," as the
-                                                                        // decimal separator
+    } cases[] = {
+        {u"true", 1}, {u"FALSE", 0}, {u"0", 0}, {u"-1", 1},  {u"2,5", 1},
+        {u" 0 ", 0},  {u"yes", -1},  {u"", -1}, {u"1.5", -1}}; // commaSeparator() reads "," as the
+                                                               // decimal separator
     for (const Case& c : cases) {
         bool v = false;
         const bool ok = rtl::TryStrToBool(c.text, v, commaSeparator());
@@ -258,6 +259,11 @@ TEST(Geometry, RectangleRoutines) {
     EXPECT_EQ(r, (TRect{1, 2, 3, 4}));
     EXPECT_FALSE(rtl::UnionRect(r, {5, 5, 5, 9}, {9, 9, 9, 9}));
     EXPECT_EQ(r, TRect{});
+    // An empty first rectangle still counts; only an empty second one is left out.
+    EXPECT_TRUE(rtl::UnionRect(r, {0, 0, 0, 0}, {5, 5, 10, 10}));
+    EXPECT_EQ(r, (TRect{0, 0, 10, 10}));
+    EXPECT_TRUE(rtl::UnionRect(r, {5, 5, 10, 10}, {0, 0, 0, 0}));
+    EXPECT_EQ(r, (TRect{5, 5, 10, 10}));
     EXPECT_TRUE(rtl::PtInRect({0, 0, 10, 10}, {0, 9}));
     EXPECT_FALSE(rtl::PtInRect({0, 0, 10, 10}, {10, 5}));
     EXPECT_TRUE(rtl::IsRectEmpty({5, 0, 5, 10}));

@@ -357,6 +357,11 @@ TEST(Streams, ReadsAndWritesPastTheEnd) {
         {"F := TFileStream.Create(TestDir + '/f.txt', fmCreate); Writeln(BoolToStr(F.FileName = "
          "TestDir + '/f.txt', True)); F.Free;",
          "True"},
+        // A size near the 64-bit limit is refused and leaves the stream as it was.
+        {"M := TMemoryStream.Create; M.Size := 3; M.Position := 1; try M.Size := "
+         "9223372036854775807; except Writeln(ExceptionClassName + ': ' + ExceptionMessage); "
+         "end; Writeln(IntToStr(M.Size) + ' ' + IntToStr(M.Position)); M.Free;",
+         "EStreamError: Out of memory while expanding memory stream|3 1"},
     };
     run(cases, std::size(cases), prelude, dir.path());
 }
@@ -540,6 +545,46 @@ TEST(Robustness, ExtremeArgumentsRaiseOrAnswer) {
         const scripttest::RunResult r = scripttest::runScript(s);
         EXPECT_TRUE(r.ran) << st << ": " << r.error;
         EXPECT_EQ(r.output, QStringList{QStringLiteral("ok")}) << st;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Routines that once answered differently from the platform, one row each:
+// the script and what the platform's routine makes it write.
+TEST(Departures, RuntimeRoutinesAnswerAsThePlatform) {
+    struct Row {
+        const char* name;
+        const char* source;
+        const char* output;
+    };
+    const std::string prelude =
+        "var R: TRect; W: WideString;\n"
+        "procedure Show; begin Writeln(ExceptionClassName + ': ' + ExceptionMessage); end;\n"
+        "procedure ShowRect(Ok: Boolean); begin Writeln(IntToStr(R.Left) + ' ' + IntToStr(R.Top) "
+        "+ ' ' + IntToStr(R.Right) + ' ' + IntToStr(R.Bottom) + ' ' + BoolToStr(Ok, True)); end;\n";
+    const Row rows[] = {
+        {"UnionRect keeps an empty R1",
+         "ShowRect(UnionRect(R, Rect(0, 0, 0, 0), Rect(5, 5, 10, 10)));", "0 0 10 10 True"},
+        {"UnionRect leaves out only an empty R2",
+         "ShowRect(UnionRect(R, Rect(5, 5, 10, 10), Rect(0, 0, 0, 0)));", "5 5 10 10 True"},
+        {"UnionRect reaches the far side of an empty R1",
+         "ShowRect(UnionRect(R, Rect(0, 0, 0, 20), Rect(5, 5, 10, 10)));", "0 0 10 20 True"},
+        {"UTF7ToWideString refuses a shift before a character outside base64",
+         "try W := UTF7ToWideString('+!!!'); Writeln(W); except Show; end;",
+         "EConvertError: Invalid UTF7"},
+        {"UTF7ToWideString refuses a shift at the end",
+         "try W := UTF7ToWideString('a+'); Writeln(W); except Show; end;",
+         "EConvertError: Invalid UTF7"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string src = prelude + "begin\n" + row.source + "\nend.\n";
+        const scripttest::RunResult r = scripttest::runScript(src);
+        EXPECT_TRUE(r.ran) << r.error;
+        EXPECT_EQ(r.output.join(u'|').toStdString(), row.output);
     }
 }
 
