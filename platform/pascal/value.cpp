@@ -135,6 +135,21 @@ void astrFreeImmortal(void* p) {
     if (p) std::free(hdr(p));
 }
 
+namespace {
+
+// The UTF-16 unit of every cp1251 byte.
+const char16_t* ansiUnits() {
+    static const auto table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = rtl::ansiToWideChar(static_cast<unsigned char>(b));
+        return t;
+    }();
+    return table.data();
+}
+
+} // namespace
+
 void* astrToWide(void* s) {
     const size_t n = size_t(rcLength(s));
     if (n == 0) return nullptr;
@@ -147,8 +162,9 @@ void* astrToWide(void* s) {
     if (w == kOutOfMemory) return w;
     const auto* src = static_cast<const unsigned char*>(s);
     auto* d = static_cast<char16_t*>(w);
+    const char16_t* units = ansiUnits();
     for (size_t i = 0; i < n; ++i)
-        d[i] = src[i] < 0x80 ? char16_t(src[i]) : rtl::ansiToWideChar(src[i]);
+        d[i] = units[src[i]];
     // Constants (count < 0) may be seen by more than one thread: they keep nothing.
     if (h->rc > 0) {
         h->twin = w;

@@ -31,6 +31,12 @@ begin
   Show('copy empty', Copy('', 1, 1));
   Writeln('pos ' + IntToStr(Pos('мир', S)) + ' ' + IntToStr(Pos('П', S)) + ' ' +
     IntToStr(Pos('ир', S)) + ' ' + IntToStr(Pos('я', S)) + ' ' + IntToStr(Pos('', S)));
+  // Long texts: a match after many blocks of eight, one across a block's
+  // edge, a first unit that recurs, a match cut by the end.
+  T := StringOfChar('ж', 96) + 'ёжик';
+  Writeln('pos long ' + IntToStr(Pos('ёжик', T)) + ' ' + IntToStr(Pos('жё', T)) + ' ' +
+    IntToStr(Pos('жжжё', T)) + ' ' + IntToStr(Pos('икс', T)) + ' ' + IntToStr(Pos('к', T)) + ' ' +
+    IntToStr(Pos(T + 'x', T)) + ' ' + IntToStr(Pos(T, T)));
   // The string changes in place after it was converted: the routines see the change.
   S[1] := 'п';
   Show('after set char', Copy(S, 1, 3));
@@ -92,6 +98,7 @@ end.
 // expect: copy 3 -1: [] 0
 // expect: copy empty: [] 0
 // expect: pos 9 1 10 0 0
+// expect: pos long 97 96 94 0 100 0 1
 // expect: after set char: [при] 3
 // expect: grow: [абв] 3
 // expect: grow: [ббвг] 4
