@@ -6,7 +6,8 @@
 #         language alone)
 #   lua   lua5.4 (Debian) on the same algorithm written the same way
 #   cpp   the same algorithm in C++, g++ -O2
-# Start-up alone (an empty script, an empty program) is printed first. Pairs
+# Start-up alone (an empty script, an empty program) is printed first; the
+# column lua/ours-s is the ratio with each side's start-up taken out. Pairs
 # follow the table: a loop on globals against the same loop on locals, and
 # 8-bit scanning with the plug-ins against the bare engine. The geometric
 # mean of lua/ours is given over the plug-in rows without `strings` (its Lua
@@ -73,7 +74,7 @@ rows=(
   "scan8_bare scan8 bare scan8"
   "strings strings plugins strings"
 )
-printf "%-21s %9s %9s %9s %9s %9s  %s\n" benchmark ours_ms lua_ms cpp_ms lua/ours ours/cpp checksum
+printf "%-21s %9s %9s %9s %9s %9s %10s  %s\n" benchmark ours_ms lua_ms cpp_ms lua/ours ours/cpp "lua/ours-s" checksum
 declare -A ours
 geo=0; n=0; geoAll=0; nAll=0
 for row in "${rows[@]}"; do
@@ -84,8 +85,9 @@ for row in "${rows[@]}"; do
   c=$(best "$(cppbin "$other")"); csum=$(cat "$tmp/out")
   [ "$sum" = "$lsum" ] && [ "$sum" = "$csum" ] || echo "checksums differ for $name: $sum / $lsum / $csum" >&2
   ours[$name]=$o
-  awk -v n="$name" -v o="$o" -v l="$l" -v c="$c" -v s="$sum" \
-    'BEGIN { printf "%-21s %9.1f %9.1f %9.1f %9.2f %9.2f  %s\n", n, o/1000, l/1000, c/1000, l/o, o/c, s }'
+  so=$s_ours; [ "$mode" = bare ] && so=$s_bare
+  awk -v n="$name" -v o="$o" -v l="$l" -v c="$c" -v s="$sum" -v so="$so" -v sl="$s_lua" \
+    'BEGIN { printf "%-21s %9.1f %9.1f %9.1f %9.2f %9.2f %10.2f  %s\n", n, o/1000, l/1000, c/1000, l/o, o/c, (l-sl)/(o-so), s }'
   if [ "$mode" = plugins ]; then
     geoAll=$(awk -v g="$geoAll" -v o="$o" -v l="$l" 'BEGIN { print g + log(l/o) }'); nAll=$((nAll + 1))
     if [ "$name" != strings ]; then
