@@ -255,6 +255,7 @@ void CodeGen::genRoutine(Routine* r) {
     resultMemReg_ = -1;
     region_.reset();
     stmtCalls_ = false;
+    resumePoints_.clear();
     if (sig->result) {
         f_->resultKind = sig->result->regKind();
         f_->resultType = sig->result;
@@ -328,8 +329,7 @@ void CodeGen::genRoutine(Routine* r) {
     f_->numVarRegs = f_->numRegs;
     constRegs_.clear();
     globalRegs_.clear();
-    int entryJump = emitJump(Op::JMP);
-    int bodyStart = here();
+    const int entryJump = emitJump(Op::JMP); // replaced by the constants block
     for (Node* a : r->inits)
         stmt(a);
     // The main body is a Compound; a routine's body is the last child of its Block.
@@ -341,21 +341,36 @@ void CodeGen::genRoutine(Routine* r) {
         emit(makeABC(loadOp(t), 0, unsigned(resultMemReg_), 0));
     }
     emit(makeABC(Op::RET, 0, 0, 0));
-    if (constRegs_.empty() && globalRegs_.empty()) {
-        // No constants to load: the entry jump just falls through.
-        f_->code[size_t(entryJump)] = makeABC(Op::NOP, 0, 0, 0);
-    } else {
-        patchHere(entryJump);
+    // The routine's constants and global addresses are loaded by a block
+    // that takes the place of the entry jump: the body moves by the block's
+    // size less one, so relative jumps stay as they are and the absolute
+    // places (handler ranges, finally resume points) move with it.
+    {
+        std::vector<Instr> block;
         for (const auto& kv : constRegs_) {
             int64_t v = int64_t(kv.first.first);
             if (!kv.first.second && v >= INT32_MIN && v <= INT32_MAX)
-                emit(makeABx(Op::LOADI, unsigned(kv.second), int32_t(v)));
+                block.push_back(makeABx(Op::LOADI, unsigned(kv.second), int32_t(v)));
             else
-                emit(makeABx(Op::LOADK, unsigned(kv.second), constBits(kv.first.first)));
+                block.push_back(makeABx(Op::LOADK, unsigned(kv.second), constBits(kv.first.first)));
         }
         for (const auto& kv : globalRegs_)
-            emit(makeABx(Op::ADDR_G, unsigned(kv.second), kv.first));
-        patchTo(emitJump(Op::JMP), bodyStart);
+            block.push_back(makeABx(Op::ADDR_G, unsigned(kv.second), kv.first));
+        const int shift = int(block.size()) - 1;
+        f_->code.erase(f_->code.begin() + entryJump);
+        f_->pos.erase(f_->pos.begin() + entryJump);
+        f_->code.insert(f_->code.begin() + entryJump, block.begin(), block.end());
+        f_->pos.insert(f_->pos.begin() + entryJump, block.size(), pos_);
+        for (Handler& h : f_->handlers) {
+            h.start += shift;
+            h.end += shift;
+            h.target += shift;
+            h.bodyEnd += shift;
+        }
+        for (int at : resumePoints_) {
+            Instr& in = f_->code[size_t(at + shift)];
+            in = makeABx(Op::LOADI, in.a, in.bx() + shift);
+        }
     }
     // A jump to a RET returns at once.
     // (Instructions are walked with their extension words skipped.)
@@ -854,6 +869,7 @@ void CodeGen::jumpOut(std::vector<int>& patches, int targetFinDepth) {
             emit(makeABC(Op::ENDEXC, 0, 0, 0));
             continue;
         }
+        resumePoints_.push_back(here()); // an absolute place: moved with the body
         emit(makeABx(Op::LOADI, unsigned(f.reg), here() + 2));
         f.entries.push_back(emitJump(Op::JMP));
     }
