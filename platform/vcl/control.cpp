@@ -1,5 +1,7 @@
 #include "platform/vcl/control.h"
 
+#include "platform/win/messages.h"
+
 #include "platform/rtl/basicaction.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/customaction.h"
@@ -489,6 +491,17 @@ void TControl::Notification(rtl::TComponent* component, rtl::TOperation operatio
 }
 
 // --- z-order, painting ---------------------------------------------------------
+
+std::int32_t TControl::Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t) {
+    if (msg == win::WM_SETREDRAW) {
+        // Drawing off while a batch of changes is made; on repaints.
+        if (QWidget* w = widget_.data()) {
+            w->setUpdatesEnabled(wParam != 0);
+            if (wParam) w->update();
+        }
+    }
+    return 0;
+}
 
 void TControl::BringToFront() {
     if (parent_) parent_->placeChild(this, true);

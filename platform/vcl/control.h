@@ -192,6 +192,10 @@ public:
     virtual void ActionChange(rtl::TBasicAction* action);
 
     // --- z-order, painting ---
+    // A window message handled at once. Only the listed messages with
+    // integer parameters are taken (WM_CLOSE, WM_SETREDRAW, WM_VSCROLL and
+    // WM_HSCROLL with the SB_ codes); any other message answers 0.
+    virtual std::int32_t Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam);
     void BringToFront();
     void SendToBack();
     void Invalidate();

@@ -17,6 +17,7 @@
 #include "platform/vcl/nestedloop.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/shortcuts.h"
+#include "platform/win/messages.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -760,6 +761,14 @@ void TCustomForm::setActiveFlag(bool active) {
     } else {
         Deactivate();
     }
+}
+
+std::int32_t TCustomForm::Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) {
+    if (msg == win::WM_CLOSE) {
+        Close();
+        return 0;
+    }
+    return TScrollingWinControl::Perform(msg, wParam, lParam);
 }
 
 } // namespace vcl

@@ -87,6 +87,8 @@ public:
     // hide, minimise, free or nothing; the main form ends the application.
     void Close();
     virtual bool CloseQuery();
+    // WM_CLOSE closes the form as its close box does.
+    std::int32_t Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) override;
     // Frees the form once control is back in the message loop.
     void Release();
     TFormState FormState() const noexcept { return formState_; }

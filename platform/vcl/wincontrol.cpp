@@ -1,5 +1,8 @@
 #include "platform/vcl/wincontrol.h"
 
+#include "platform/vcl/eventguard.h"
+#include "platform/win/messages.h"
+
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/textcase.h"
 #include "platform/vcl/aligner.h"
@@ -383,6 +386,14 @@ void TWinControl::CreateWidget(QWidget* parentWidget) {
     if (widgetExists()) return;
     TControl::CreateWidget(parentWidget);
     handle_ = rtl::HandleTable::global().add(rtl::HandleKind::Window, this);
+    // Sent and posted messages reach Perform through the exception boundary.
+    win::setMessageHandler(handle_, [this](std::uint32_t msg, std::intptr_t wp, std::intptr_t lp) {
+        std::intptr_t result = 0;
+        guarded(this, [&] {
+            result = Perform(msg, static_cast<std::int32_t>(wp), static_cast<std::int32_t>(lp));
+        });
+        return result;
+    });
     for (TControl* c : std::vector<TControl*>(controls_))
         c->updateWidgetPresence();
     tabOrderChanged();
@@ -392,6 +403,7 @@ void TWinControl::DestroyWidget() {
     for (TControl* c : controls_)
         c->DestroyWidget();
     if (handle_) {
+        win::setMessageHandler(handle_, {});
         rtl::HandleTable::global().remove(handle_, rtl::HandleKind::Window);
         handle_ = rtl::kNoHandle;
     }
