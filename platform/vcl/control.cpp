@@ -1,5 +1,6 @@
 #include "platform/vcl/control.h"
 
+#include "platform/vcl/dragmanager.h"
 #include "platform/win/messages.h"
 
 #include "platform/rtl/basicaction.h"
@@ -491,6 +492,39 @@ void TControl::Notification(rtl::TComponent* component, rtl::TOperation operatio
 }
 
 // --- z-order, painting ---------------------------------------------------------
+
+// --- dragging ------------------------------------------------------------------
+
+void TControl::BeginDrag(bool immediate, int threshold) {
+    DragManager::beginDrag(this, immediate, threshold);
+}
+
+bool TControl::Dragging() const {
+    return DragManager::dragging() && DragManager::source() == this;
+}
+
+void TControl::EndDrag(bool drop) {
+    if (DragManager::source() == this) DragManager::endDrag(drop);
+}
+
+void TControl::DragDrop(rtl::TObject* source, int x, int y) {
+    if (onDragDrop_) onDragDrop_(this, source, x, y);
+}
+
+void TControl::DragOver(rtl::TObject* source, int x, int y, TDragState state, bool& accept) {
+    accept = false;
+    if (!onDragOver_) return;
+    accept = true;
+    onDragOver_(this, source, x, y, state, accept);
+}
+
+void TControl::DoStartDrag(TDragObject*& dragObject) {
+    if (onStartDrag_) onStartDrag_(this, dragObject);
+}
+
+void TControl::DoEndDrag(rtl::TObject* target, int x, int y) {
+    if (onEndDrag_) onEndDrag_(this, target, x, y);
+}
 
 std::int32_t TControl::Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t) {
     if (msg == win::WM_SETREDRAW) {

@@ -33,6 +33,7 @@ class TFont;
 class TSizeConstraints;
 class TMargins;
 class TPopupMenu;
+class TDragObject;
 class WidgetBackend;
 class EventBridge;
 struct ControlLink;
@@ -167,13 +168,29 @@ public:
     TPopupMenu* PopupMenu() const;
     void SetPopupMenu(TPopupMenu* menu);
 
-    // Stored as given; they change nothing on this system.
+    // --- dragging (dragmanager.h) ---
+    // dmAutomatic: a left press starts a drag once the pointer moves past
+    // Mouse.DragThreshold. There is no docking: dkDock drags as dkDrag.
     TDragMode DragMode() const noexcept { return dragMode_; }
     void SetDragMode(TDragMode m) { dragMode_ = m; }
     TDragKind DragKind() const noexcept { return dragKind_; }
     void SetDragKind(TDragKind k) { dragKind_ = k; }
+    // The cursor over a target that accepts (crNoDrop elsewhere).
     TCursor DragCursor() const noexcept { return dragCursor_; }
     void SetDragCursor(TCursor c) { dragCursor_ = c; }
+    // threshold < 0: Mouse.DragThreshold.
+    void BeginDrag(bool immediate, int threshold = -1);
+    bool Dragging() const;
+    // Drops (when the target accepts) or cancels this control's drag.
+    void EndDrag(bool drop);
+    bool Floating() const noexcept { return false; }
+    bool ManualFloat(const TRect&) { return false; }
+    // OnDragDrop; OnDragOver (Accept starts True when a handler is assigned).
+    virtual void DragDrop(rtl::TObject* source, int x, int y);
+    virtual void DragOver(rtl::TObject* source, int x, int y, TDragState state, bool& accept);
+    // OnStartDrag, which may supply the drag object; OnEndDrag.
+    virtual void DoStartDrag(TDragObject*& dragObject);
+    virtual void DoEndDrag(rtl::TObject* target, int x, int y);
     int HelpContext() const noexcept { return helpContext_; }
     void SetHelpContext(int v) { helpContext_ = v; }
     const QString& HelpKeyword() const noexcept { return helpKeyword_; }

@@ -1,5 +1,6 @@
 #include "platform/vcl/eventbridge.h"
 
+#include "platform/vcl/dragmanager.h"
 #include "platform/vcl/eventguard.h"
 #include "platform/vcl/keymap.h"
 #include "platform/vcl/widgetbackend.h"
@@ -172,7 +173,13 @@ bool EventBridge::mouse(QWidget* source, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (e->button() == Qt::LeftButton) pressed_ = true;
-        guarded(c, [&] { c->MouseDown(button, shift, p.x(), p.y()); });
+        guarded(c, [&] {
+            // An automatic drag is prepared before the press is handled, as
+            // the platform does; it starts once the pointer moves far enough.
+            if (e->button() == Qt::LeftButton && c->DragMode() == TDragMode::dmAutomatic)
+                DragManager::beginDragAt(c, false, -1, TPoint{g.x(), g.y()});
+            if (alive.get()) c->MouseDown(button, shift, p.x(), p.y());
+        });
         break;
     case QEvent::MouseButtonDblClick:
         shift.include(TShiftStateE::ssDouble);
