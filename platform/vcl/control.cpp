@@ -493,6 +493,16 @@ void TControl::Notification(rtl::TComponent* component, rtl::TOperation operatio
 
 // --- z-order, painting ---------------------------------------------------------
 
+std::int32_t TControl::DrawTextBiDiModeFlags(std::int32_t flags) const {
+    constexpr std::int32_t kRight = 0x0002, kCenter = 0x0001;
+    if (UseRightToLeftAlignment() && !(flags & kCenter)) flags ^= kRight; // DT_LEFT is 0
+    return flags | DrawTextBiDiModeFlagsReadingOnly();
+}
+
+std::int32_t TControl::DrawTextBiDiModeFlagsReadingOnly() const {
+    return UseRightToLeftReading() ? 0x00020000 : 0;
+}
+
 // --- dragging ------------------------------------------------------------------
 
 void TControl::BeginDrag(bool immediate, int threshold) {
@@ -593,6 +603,18 @@ void TControl::Resize() {
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (onMouseDown_) onMouseDown_(this, button, shift, x, y);
+}
+
+TMouseActivate TControl::MouseActivate(TMouseButton button, TShiftState shift, int x, int y,
+                                       int hitTest) {
+    TMouseActivate result = TMouseActivate::maDefault;
+    if (onMouseActivate_) onMouseActivate_(this, button, shift, x, y, hitTest, result);
+    // Undecided: the parent decides, as the platform passes the message up.
+    if (result == TMouseActivate::maDefault && Parent()) {
+        const TPoint p = ClientToParent(TPoint{x, y}, Parent());
+        result = Parent()->MouseActivate(button, shift, p.X, p.Y, hitTest);
+    }
+    return result;
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {

@@ -165,6 +165,24 @@ public:
     void SetBiDiMode(TBiDiMode m) { biDiMode_ = m; }
     bool ParentBiDiMode() const noexcept { return parentBiDiMode_; }
     void SetParentBiDiMode(bool v) { parentBiDiMode_ = v; }
+    // Right-to-left as the platform answers it: reading order for any
+    // right-to-left mode, alignment only for bdRightToLeft, the scroll bar on
+    // the left for both right-to-left modes that move it.
+    bool IsRightToLeft() const { return biDiMode_ != TBiDiMode::bdLeftToRight; }
+    bool UseRightToLeftAlignment() const { return biDiMode_ == TBiDiMode::bdRightToLeft; }
+    bool UseRightToLeftReading() const { return IsRightToLeft(); }
+    bool UseRightToLeftScrollBar() const {
+        return biDiMode_ == TBiDiMode::bdRightToLeft ||
+               biDiMode_ == TBiDiMode::bdRightToLeftNoAlign;
+    }
+    // DrawText flags for this control's mode: DT_LEFT and DT_RIGHT swap when
+    // the alignment is right-to-left, DT_RTLREADING is added for reading.
+    std::int32_t DrawTextBiDiModeFlags(std::int32_t flags) const;
+    std::int32_t DrawTextBiDiModeFlagsReadingOnly() const;
+    // The alignment a control without its own uses: left justified.
+    virtual TAlignment GetControlsAlignment() const { return TAlignment::taLeftJustify; }
+    // Hides the control in a designer; at run time it changes nothing.
+    void SetDesignVisible(bool) {}
     TPopupMenu* PopupMenu() const;
     void SetPopupMenu(TPopupMenu* menu);
 
@@ -227,6 +245,12 @@ public:
     void SetOnDblClick(TNotifyEvent e) { onDblClick_ = std::move(e); }
     const TMouseEvent& OnMouseDown() const noexcept { return onMouseDown_; }
     void SetOnMouseDown(TMouseEvent e) { onMouseDown_ = std::move(e); }
+    // A press on a control of a window that is not active: the handler may
+    // keep the window inactive (maNoActivate*) and swallow the press (*AndEat).
+    const TMouseActivateEvent& OnMouseActivate() const noexcept { return onMouseActivate_; }
+    void SetOnMouseActivate(TMouseActivateEvent e) { onMouseActivate_ = std::move(e); }
+    virtual TMouseActivate MouseActivate(TMouseButton button, TShiftState shift, int x, int y,
+                                         int hitTest);
     const TMouseMoveEvent& OnMouseMove() const noexcept { return onMouseMove_; }
     void SetOnMouseMove(TMouseMoveEvent e) { onMouseMove_ = std::move(e); }
     const TMouseEvent& OnMouseUp() const noexcept { return onMouseUp_; }
@@ -417,6 +441,7 @@ private:
     TContextPopupEvent onContextPopup_;
     TDragOverEvent onDragOver_;
     TDragDropEvent onDragDrop_;
+    TMouseActivateEvent onMouseActivate_;
     TStartDragEvent onStartDrag_;
     TEndDragEvent onEndDrag_;
 

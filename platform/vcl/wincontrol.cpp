@@ -20,6 +20,7 @@
 #include "platform/vcl/widgetbackend.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -354,8 +355,9 @@ rtl::Handle TWinControl::Handle() {
 void TWinControl::CreateWindowHandle() {}
 
 TWinControl* TWinControl::FindControl(rtl::Handle handle) {
-    return static_cast<TWinControl*>(
-        rtl::HandleTable::global().lookup(handle, rtl::HandleKind::Window));
+    // Window entries point at objects: other layers' windows are not controls.
+    void* target = rtl::HandleTable::global().lookup(handle, rtl::HandleKind::Window);
+    return target ? dynamic_cast<TWinControl*>(static_cast<rtl::TObject*>(target)) : nullptr;
 }
 
 void TWinControl::SetParentWindow(rtl::Handle window) {
@@ -385,7 +387,8 @@ void TWinControl::updateWidgetPresence() {
 void TWinControl::CreateWidget(QWidget* parentWidget) {
     if (widgetExists()) return;
     TControl::CreateWidget(parentWidget);
-    handle_ = rtl::HandleTable::global().add(rtl::HandleKind::Window, this);
+    handle_ =
+        rtl::HandleTable::global().add(rtl::HandleKind::Window, static_cast<rtl::TObject*>(this));
     // Sent and posted messages reach Perform through the exception boundary.
     win::setMessageHandler(handle_, [this](std::uint32_t msg, std::intptr_t wp, std::intptr_t lp) {
         std::intptr_t result = 0;
@@ -641,6 +644,29 @@ TBrush* TWinControl::Brush() {
         brush_->SetColor(Color());
     }
     return brush_.get();
+}
+
+void TWinControl::PaintToLow(rtl::Handle dc, int x, int y) {
+    auto* canvas = static_cast<TCanvas*>(
+        rtl::HandleTable::global().lookup(dc, rtl::HandleKind::DeviceContext));
+    if (!canvas)
+        throw rtl::EInvalidOperation(
+            QStringLiteral("Invalid device context handle %1").arg(static_cast<std::int32_t>(dc)));
+    PaintTo(canvas, x, y);
+}
+
+void TWinControl::CreateParented(rtl::Handle parentWindow) {
+    if (parentWindow != rtl::kNoHandle && !FindControl(parentWindow))
+        throw rtl::EInvalidOperation(QStringLiteral("Invalid window handle %1")
+                                         .arg(static_cast<std::int32_t>(parentWindow)));
+    SetParentWindow(parentWindow);
+}
+
+bool TWinControl::MouseInClient() const {
+    QWidget* w = widget();
+    if (!w || !w->isVisible()) return false;
+    const QPoint p = w->mapFromGlobal(QCursor::pos());
+    return w->rect().contains(p);
 }
 
 void TWinControl::PaintTo(TCanvas* canvas, int x, int y) {
