@@ -525,8 +525,10 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
             a->index = ix;
             a->lo = ix->lo;
             a->hi = ix->hi;
+            if (a->count() <= 0 || a->count() > (int64_t(1) << 30))
+                error(t, "Array type too large");
             int64_t bytes = a->count() * int64_t(std::max(el->size, 0));
-            if (a->count() <= 0 || bytes > (int64_t(1) << 30)) error(t, "Array type too large");
+            if (bytes > (int64_t(1) << 30)) error(t, "Array type too large");
             a->size = int(bytes);
             a->align = el->align;
             a->managed = el->managed;

@@ -878,7 +878,13 @@ Node* Checker::exprIndex(Node* e) {
         Node* ix = valueOf(expr(idx[i]));
         Node* n = ctx_.arena.make(NK::Index, e->row, e->col);
         if (t->kind == TK::Array) {
-            ix = coerce(ix, t->index);
+            // A wide integer index is checked whole against the bounds, not
+            // cut to the index type first (A[4294967297] is no A[1]).
+            if (ix->kind != NK::ConstVal && t->index->kind == TK::Integer && isIntT(ix->type) &&
+                (ix->type->isInt64() || ix->type->ord == Ord::U32))
+                ix = coerce(ix, T.tInt64);
+            else
+                ix = coerce(ix, t->index);
             n->type = t->base;
         } else if (t->kind == TK::DynArray || t->kind == TK::OpenArray ||
                    t->kind == TK::ArrayOfConst) {
@@ -944,7 +950,8 @@ Node* Checker::exprUnary(Node* e) {
             Type* rt = t->isInt64() || t->ord == Ord::U32 ? T.tInt64 : T.tInteger;
             x = coerce(x, rt);
             if (isC) {
-                cv.i = e->op == Tok::Minus ? wrapTo(-cv.i, rt->ord) : cv.i;
+                // Negated as unsigned: -(-9223372036854775808) wraps to itself.
+                if (e->op == Tok::Minus) cv.i = wrapTo(int64_t(0 - uint64_t(cv.i)), rt->ord);
                 cv.type = rt;
                 return makeConst(e, cv);
             }
@@ -953,7 +960,7 @@ Node* Checker::exprUnary(Node* e) {
             if (isC) {
                 if (e->op == Tok::Minus) {
                     cv.d = -cv.d;
-                    cv.i = isCurr(t) ? -cv.i : cv.i;
+                    cv.i = isCurr(t) ? int64_t(0 - uint64_t(cv.i)) : cv.i;
                     if (!cv.s.empty()) cv.s = cv.s[0] == '-' ? cv.s.substr(1) : "-" + cv.s;
                 }
                 return makeConst(e, cv);

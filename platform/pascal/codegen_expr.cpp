@@ -105,6 +105,16 @@ int CodeGen::gen(Node* e, int want) {
         return d;
     }
     case NK::Name:
+        if (region_ && stmtCalls_) {
+            // A held global read where a call may follow: its value now (a
+            // call reloads the register).
+            int h = heldReg(e->sym);
+            if (h >= 0) {
+                int d = want >= 0 ? want : scalarTemp();
+                if (d != h) emit(makeABC(Op::MOV, unsigned(d), unsigned(h), 0));
+                return d;
+            }
+        }
         return load(varLoc(e->sym), want);
     case NK::Field:
     case NK::Deref:

@@ -62,7 +62,12 @@ template <class T> T& self(const pascal::NativeCall& c) {
     if (!t) raiseNilObject();
     return *t;
 }
+// The object's handle as the result (nil for nullptr); a full handle table
+// raises EOutOfResources rather than answering nil.
 void returnObject(pascal::NativeCall& c, rtl::TObject* o);
+// The same for an object just made for the script, which is freed when it
+// cannot be handed over.
+void returnNewObject(pascal::NativeCall& c, rtl::TObject* o);
 
 // --- values in script memory -------------------------------------------------------
 

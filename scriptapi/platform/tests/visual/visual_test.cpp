@@ -7,11 +7,15 @@
 
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/importset.h"
+#include "platform/pascal/procvalue.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/streamproperties.h"
+#include "platform/vcl/application.h"
+#include "scriptapi/platform/visualplugins.h"
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <array>
 
 namespace {
@@ -43,6 +47,16 @@ TEST(VisualPlugins, SitInTheirPlacesAndIssueTheirDeclarations) {
         EXPECT_EQ(counts, table[i].counts) << p.plugin;
     }
     EXPECT_EQ(got[5 + std::size(table)].plugin, "TPSImport_IniFiles");
+}
+
+TEST(VisualPlugins, MakeTheVisualLoopsHoldTheEventPump) {
+    (void)scripttest::testPlugins(); // the visual layer set up, and its plug-ins built
+    int seen = -1;
+    QTimer::singleShot(0, [&] { seen = pascal::EventPump::depth(); });
+    for (int i = 0; i < 50 && seen < 0; ++i)
+        vcl::Application->ProcessMessages();
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(pascal::EventPump::depth(), 0);
 }
 
 } // namespace
