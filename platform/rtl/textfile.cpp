@@ -1,6 +1,7 @@
 #include "platform/rtl/textfile.h"
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/oserror.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -172,14 +173,19 @@ FileResult writeFileDurably(const QString& path, QByteArrayView bytes) {
     if (local.isEmpty()) return failure(what, local, QStringLiteral("no file name"));
     const std::string target = resolveTarget(local.toStdString());
     const QString shown = QString::fromStdString(target);
+    // A failed system call is also the thread's last OS error.
+    auto failErrno = [&](int code, const QString& cause) {
+        setLastOSErrorFromErrno(code, shown);
+        return failure(what, shown, cause);
+    };
 
     mode_t mode = 0;
     bool exists = false;
     struct stat st;
     if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return failure(what, shown, QStringLiteral("it is a folder"));
+        if (S_ISDIR(st.st_mode)) return failErrno(EISDIR, QStringLiteral("it is a folder"));
         if (!(st.st_mode & S_IWUSR))
-            return failure(what, shown, QStringLiteral("the file is read-only"));
+            return failErrno(EACCES, QStringLiteral("the file is read-only"));
         exists = true;
         mode = st.st_mode & 07777;
     } else {
@@ -194,12 +200,15 @@ FileResult writeFileDurably(const QString& path, QByteArrayView bytes) {
     std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
                        "." + name + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) return failure(what, shown, systemError(errno));
+    if (fd < 0) {
+        const int code = errno;
+        return failErrno(code, systemError(code));
+    }
 
     auto abandon = [&](int code) {
         ::close(fd);
         ::unlink(temp.c_str());
-        return failure(what, shown, systemError(code));
+        return failErrno(code, systemError(code));
     };
     if (!writeAll(fd, bytes.data(), static_cast<size_t>(bytes.size()))) return abandon(errno);
     if (::fchmod(fd, mode) != 0) return abandon(errno);
@@ -212,12 +221,12 @@ FileResult writeFileDurably(const QString& path, QByteArrayView bytes) {
     if (::close(fd) != 0) {
         int code = errno;
         ::unlink(temp.c_str());
-        return failure(what, shown, systemError(code));
+        return failErrno(code, systemError(code));
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         int code = errno;
         ::unlink(temp.c_str());
-        return failure(what, shown, systemError(code));
+        return failErrno(code, systemError(code));
     }
     // The rename itself reaches the disk when the folder is flushed.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
