@@ -14,10 +14,13 @@ namespace {
 
 // Parse options that keep a file as it was written: whitespace-only texts
 // (the indentation between elements) and CR characters are kept, comments and
-// processing instructions too, so saving gives the same text back.
-constexpr unsigned kParseOptions =
-    pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute | pugi::parse_ws_pcdata |
-    pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype;
+// processing instructions too, so saving gives the same text back. Parsed as
+// a fragment, so that text beside the root element becomes nodes that load()
+// can refuse (as a document pugixml drops such text without a word).
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes |
+                                   pugi::parse_wconv_attribute | pugi::parse_ws_pcdata |
+                                   pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration |
+                                   pugi::parse_doctype | pugi::parse_fragment;
 
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 

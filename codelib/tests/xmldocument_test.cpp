@@ -138,6 +138,9 @@ TEST(XmlDocument, DamagedInputFailsWithAMessageAndLeavesNoDocument) {
         {"binary", QByteArray("\x00\x01\xff\xfe\x7f<\x00", 7)},
         {"two roots", "<A/><B/>"},
         {"unclosed attribute", "<A b=\"1></A>"},
+        {"text after the root", "<?xml version=\"1.0\"?>\n<Settings><A>1</A></Settings>\ntrailer"},
+        {"text before the root", "junk<A/>"},
+        {"CDATA after the root", "<A/><![CDATA[x]]>"},
     };
     for (const auto& c : cases) {
         XmlDocument doc;
@@ -147,6 +150,14 @@ TEST(XmlDocument, DamagedInputFailsWithAMessageAndLeavesNoDocument) {
         EXPECT_FALSE(doc.isActive()) << c.what;
         EXPECT_TRUE(doc.documentElement().isNull()) << c.what;
     }
+}
+
+// Blanks, comments and processing instructions beside the root are fine.
+TEST(XmlDocument, BlanksAndCommentsBesideTheRootLoad) {
+    const QByteArray file = "<?xml version=\"1.0\"?>\n<!-- a -->\n<A/>\n<!-- b -->\n<?pi x?>\n\n";
+    XmlDocument doc;
+    ASSERT_TRUE(doc.load(file));
+    EXPECT_EQ(doc.documentElement().name(), QStringLiteral("A"));
 }
 
 TEST(XmlDocument, ReadsUtf16WithByteOrderMark) {
