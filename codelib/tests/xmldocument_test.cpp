@@ -1,7 +1,16 @@
 #include "codelib/xmldocument.h"
 #include "codelib/xmlerror.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using codelib::EXMLDocError;
 using codelib::XmlDocument;
@@ -158,6 +167,54 @@ TEST(XmlDocument, BlanksAndCommentsBesideTheRootLoad) {
     XmlDocument doc;
     ASSERT_TRUE(doc.load(file));
     EXPECT_EQ(doc.documentElement().name(), QStringLiteral("A"));
+}
+
+// Only a regular file of bounded size is read; anything else fails at once
+// (a FIFO must not block, a link to /dev/zero must not be read to the end).
+TEST(XmlDocument, LoadFileReadsOnlyBoundedRegularFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath("fifo.xml"), zero = dir.filePath("zero.xml"),
+                  folder = dir.filePath("folder.xml"), big = dir.filePath("big.xml"),
+                  good = dir.filePath("good.xml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    {
+        QFile f(big); // sparse: its size alone is over the bound
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<A>");
+        ASSERT_TRUE(f.resize(XmlDocument::kMaxFileSize + 1));
+        QFile g(good);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write("<A/>");
+    }
+    const struct {
+        QString path;
+        const char* error; // nullptr: loads
+    } cases[] = {
+        {fifo, "Not a regular file"},
+        {zero, "Not a regular file"},
+        {folder, "Not a regular file"},
+        {big, "Larger than 67108864 bytes"},
+        {dir.filePath("missing.xml"), "No such file or directory"},
+        {good, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        XmlDocument doc;
+        auto loading = std::async(std::launch::async, [&] { return doc.loadFile(c.path); });
+        if (loading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "loadFile blocked";
+            // Give the blocked open a writer so the test can end.
+            const int w = ::open(QFile::encodeName(c.path).constData(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0) ::close(w);
+        }
+        const XmlDocument::LoadResult r = loading.get();
+        EXPECT_EQ(r.ok, c.error == nullptr);
+        if (c.error) EXPECT_EQ(r.error.toStdString(), c.error);
+        EXPECT_EQ(doc.isActive(), c.error == nullptr);
+    }
 }
 
 TEST(XmlDocument, ReadsUtf16WithByteOrderMark) {
