@@ -3,6 +3,8 @@
 
 #include "platform/rtl/lifecycle.h"
 
+#include "platform/rtl/textfile.h"
+
 #include <QDirIterator>
 #include <QRegularExpression>
 
@@ -180,6 +182,26 @@ TEST_F(SettingsFile, AFifoALinkToADeviceAndTextAfterTheRootAreDamaged) {
         ASSERT_EQ(responder->requests().size(), shown + 1);
         EXPECT_TRUE(responder->requests().back().text.contains(kept[0]));
     }
+}
+
+// Temporaries that saves killed before their rename left beside the file go
+// with the first write of the run; a young one (a writer may be at work) stays.
+TEST_F(SettingsFile, TemporariesOfKilledSavesAreRemoved) {
+    write(settingsFile(), kFreshFile);
+    const QString dir = dataFolder();
+    const QString stale = dir + ".Settings.xml.k1ll3d", young = dir + ".Settings.xml.y0ung1";
+    write(stale, "<Settings><Half");
+    write(young, "<Settings><Busy");
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - rtl::kStaleTemporarySeconds - 10;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(stale).constData(), times, 0), 0);
+
+    XMLWriteStr("", "K", "v");
+    XMLSaveSettings();
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(young));
+    EXPECT_TRUE(read(settingsFile()).contains("<K>v</K>"));
 }
 
 TEST_F(SettingsFile, ADamagedCopyNeverReplacesAnEarlierOne) {
