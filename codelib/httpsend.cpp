@@ -57,8 +57,8 @@ THTTPSend::THTTPSend()
       sock_(std::make_unique<net::TTCPBlockSocket>()) {
     Timeout = 90000;
     TargetPort = "80";
-    sock_->SizeRecvBuffer = 65536;
-    sock_->SizeSendBuffer = 65536;
+    sock_->SetSizeRecvBuffer(65536);
+    sock_->SetSizeSendBuffer(65536);
     sock_->ConvertLineEnd = true;
     Clear();
 }
@@ -103,7 +103,7 @@ bool THTTPSend::connectTo(const std::string& prot, const std::string& host,
     forgetConnection();
     sock_->Bind(IPInterface, "0");
     sock_->ConnectionTimeout = Timeout;
-    sock_->SendTimeout = Timeout;
+    sock_->SetSendTimeout(Timeout);
     sock_->Connect(host, port);
     if (sock_->LastError() == 0 && prot == "https") sock_->SSLDoConnect();
     if (sock_->LastError() != 0) {
@@ -238,7 +238,7 @@ bool THTTPSend::readChunked() {
         if (document_->Size() + size > MaxDocumentSize) return false;
         for (int64_t left = size; left > 0;) {
             const int64_t n = std::min(left, kSlice);
-            const std::string part = sock_->RecvBufferEx(n, Timeout);
+            const std::string part = sock_->RecvBufferStr(static_cast<int>(n), Timeout);
             if (sock_->LastError() != 0 || !appendDocument(part)) return false;
             left -= n;
         }
@@ -261,7 +261,7 @@ bool THTTPSend::readBody(int64_t length) {
         DownloadSize = static_cast<int32_t>(length);
         for (int64_t left = length; left > 0;) {
             const int64_t n = std::min(left, kSlice);
-            const std::string part = sock_->RecvBufferEx(n, Timeout);
+            const std::string part = sock_->RecvBufferStr(static_cast<int>(n), Timeout);
             if (sock_->LastError() != 0 || !appendDocument(part)) return false;
             left -= n;
         }

@@ -11,7 +11,9 @@
 #include "host/actioninfo.h"
 #include "host/psscriptex.h"
 #include "host/scripteditortabs.h"
+#include "host/scriptinfo.h"
 #include "host/scriptlog.h"
+#include "host/scripttext.h"
 #include "host/wizardwindow.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
@@ -21,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace host {
 
@@ -38,23 +41,6 @@ QString withSlash(const QString& folder) {
 QString fileInFolder(const QString& folder, const QString& name) {
     const QString exact = codelib::GetExactFileName(folder + name);
     return QFileInfo(exact).isFile() ? exact : QString();
-}
-
-// The header of a script says it is shipped compiled: a line that begins
-// with "//" and reads "Compiled = 1" (key without regard to case, the first
-// such line counts).
-bool headerSaysCompiled(const QString& fileName) {
-    rtl::TextFileContent text = rtl::readTextFile(fileName);
-    if (!text.ok) return false;
-    for (const QString& raw : rtl::splitLines(text.text)) {
-        const QString line = raw.trimmed();
-        if (!line.startsWith(QStringLiteral("//"))) continue;
-        const qsizetype eq = line.indexOf(u'=', 2);
-        if (eq < 0) continue;
-        if (codelib::SameTextW(line.mid(2, eq - 2).trimmed(), u"Compiled"))
-            return line.mid(eq + 1).trimmed() == QStringLiteral("1");
-    }
-    return false;
 }
 
 // Switches the settings section and the wizard actions for a run and puts
@@ -121,17 +107,23 @@ bool TData::FindUnitFile(const QString& folder, const QString& scriptFile, const
         CommonPath(),  CatalogPath(),
         ScriptsPath(), appPath_,
     };
+    // Everything below the first folder, listed once and only when the
+    // folders themselves do not hold the unit; regular files only (a pipe or
+    // a device of the unit's name is no unit).
+    std::optional<QStringList> below;
     auto search = [&](const QString& unit) {
         for (const QString& f : folders) {
             QString hit = fileInFolder(withSlash(f), unit);
             if (!hit.isEmpty()) return hit;
         }
-        // Everything below the first folder, in the order of the listing; the
-        // names compared without regard to case, as in each folder above.
-        QStringList below;
-        codelib::GetFileList(first, QStringLiteral("*"), true, true, below);
-        for (const QString& f : below)
-            if (rtl::sameName(codelib::ExtractFileName(f), unit)) return f;
+        if (!below) {
+            below.emplace();
+            codelib::GetFileList(first, QStringLiteral("*"), true, true, *below);
+        }
+        // In the order of the listing; the names compared without regard to
+        // case, as in each folder above.
+        for (const QString& f : *below)
+            if (rtl::sameName(codelib::ExtractFileName(f), unit) && QFileInfo(f).isFile()) return f;
         return QString();
     };
     QString hit = search(name);
@@ -158,7 +150,7 @@ bool TData::CompileScript(TPSScriptEx& host, const QString& fileName, ScriptLog*
         ~CursorBack() { codelib::WaitCursor(false); }
     } cursorBack;
     AskSaveChangedScript(fileName);
-    rtl::TextFileContent text = rtl::readTextFile(fileName);
+    rtl::TextFileContent text = readScriptText(fileName);
     if (!text.ok) throw rtl::EFOpenError(text.error);
     host.script().clear();
     for (const QString& line : rtl::splitLines(text.text))
@@ -181,7 +173,10 @@ bool TData::CompileScript(TPSScriptEx& host, const QString& fileName, ScriptLog*
 }
 
 bool TData::shippedCompiled(const QString& fileName) const {
-    return IsShippedCompiled ? IsShippedCompiled(fileName) : headerSaysCompiled(fileName);
+    if (IsShippedCompiled) return IsShippedCompiled(fileName);
+    TScriptInfo header;
+    header.LoadFromFile(fileName);
+    return header.Compiled;
 }
 
 QString TData::compiledFileOf(const QString& fileName) const {
@@ -193,20 +188,35 @@ QString TData::compiledFileOf(const QString& fileName) const {
     return QFileInfo(inSub).isFile() ? inSub : QString();
 }
 
-bool TData::loadCompiled(TPSScriptEx& host, const QString& fileName) {
+bool TData::loadCompiled(TPSScriptEx& host, const QString& fileName, ScriptLog& log) {
     host.SetScriptFileName(fileName);
+    const QString name = codelib::GetFileName(fileName);
+    auto refused = [&](const QString& reason) {
+        log.AddMessage(TMessageType::mtError, QStringLiteral("Откомпилированный файл сценария \"") +
+                                                  name + QStringLiteral("\" не загружен: ") +
+                                                  reason);
+        return false;
+    };
     QFile file(compiledFileOf(fileName));
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!file.open(QIODevice::ReadOnly)) return refused(file.errorString());
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
-    return host.setCompiled(std::string(bytes.constData(), size_t(bytes.size())));
+    if (file.error() != QFileDevice::NoError) return refused(file.errorString());
+    if (!host.setCompiled(std::string(bytes.constData(), size_t(bytes.size()))))
+        return refused(rtl::fromAnsi(host.execError().message));
+    return true;
 }
 
 bool TData::RunScript(const QString& fileName, ScriptLog& log, bool wizardMode) {
     auto host = std::make_unique<TPSScriptEx>(*this);
     const bool compiled = shippedCompiled(fileName);
-    // A compiled-only script without its compiled file changes nothing at all.
-    if (compiled && compiledFileOf(fileName).isEmpty()) return false;
+    // A compiled-only script without its compiled file changes nothing but
+    // the log.
+    if (compiled && compiledFileOf(fileName).isEmpty()) {
+        log.AddMessage(TMessageType::mtError,
+                       QStringLiteral("Не найден откомпилированный файл сценария \"") +
+                           codelib::GetFileName(fileName) + u'"');
+        return false;
+    }
     struct CatalogueBack {
         WizardWindow* main;
         ~CatalogueBack() {
@@ -214,8 +224,16 @@ bool TData::RunScript(const QString& fileName, ScriptLog& log, bool wizardMode) 
         }
     } catalogueBack{wizardMode ? Main : nullptr};
 
-    bool result = compiled ? loadCompiled(*host, fileName)
-                           : (AskSaveChangedScript(fileName), CompileScript(*host, fileName, &log));
+    // The compile step asks about a changed copy in the editor itself. A
+    // script that cannot be read (missing, a folder, a pipe or a device) is
+    // an error line of the run.
+    bool result = false;
+    try {
+        result =
+            compiled ? loadCompiled(*host, fileName, log) : CompileScript(*host, fileName, &log);
+    } catch (const rtl::EFOpenError& e) {
+        log.AddMessage(TMessageType::mtError, e.message());
+    }
     if (!result) return false;
 
     result = false;

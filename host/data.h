@@ -70,7 +70,8 @@ private:
     // The compiled file of a compiled-only script: beside it, else in its own
     // sub-folder; empty when neither exists.
     QString compiledFileOf(const QString& fileName) const;
-    bool loadCompiled(TPSScriptEx& host, const QString& fileName);
+    // Reads the compiled file into the host; a failure is logged.
+    bool loadCompiled(TPSScriptEx& host, const QString& fileName, ScriptLog& log);
 
     QString appPath_;
     CommandLine cmd_;

@@ -1,6 +1,7 @@
 #include "host/pressedbutton.h"
 
 #include "host/wizardwindow.h"
+#include "platform/pascal/procvalue.h"
 #include "platform/vcl/application.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,8 @@ void PressButton(std::int32_t button) {
 
 std::int32_t GetPressedButton(const WizardWindow* main) {
     gPressedButton = -1;
+    // The script waits here: a handler's exception must not unwind into it.
+    pascal::EventPump pump;
     while (gPressedButton == -1) {
         const bool loopGone =
             (vcl::Application && vcl::Application->Terminated()) || !QCoreApplication::instance();

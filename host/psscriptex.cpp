@@ -8,11 +8,13 @@
 #include "host/pressedbutton.h"
 #include "host/scripteditortabs.h"
 #include "host/scriptlog.h"
+#include "host/scripttext.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/textcase.h"
 #include "platform/rtl/textfile.h"
 #include "scriptapi/platform/platformplugins.h"
-#include "scriptapi/platform/visualplugins.h"
 #include "scriptapi/platform/scriptobjects.h"
+#include "scriptapi/platform/visualplugins.h"
 
 namespace host {
 
@@ -110,6 +112,7 @@ TPSScriptEx::~TPSScriptEx() = default;
 
 void TPSScriptEx::SetScriptFileName(const QString& name) {
     scriptFileName_ = name;
+    unitFiles_.clear();
     setMainFileName(rtl::toAnsi(name));
 }
 
@@ -130,16 +133,23 @@ bool TPSScriptEx::NeedFile(pascal::ScriptComponent& sender, const std::string& o
     if (!data_.FindUnitFile(codelib::ExtractFilePath(asker->ScriptFileName()),
                             asker->ScriptFileName(), unitName, found))
         return false;
+    asker->unitFiles_.append({unitName, found});
     ScriptEditorTabs* editor = data_.Editor;
     if (asker->CompletionMode && editor && editor->HoldsFile(found)) {
         output = rtl::toAnsi(editor->Text(found));
         return true;
     }
     data_.AskSaveChangedFile(found);
-    rtl::TextFileContent text = rtl::readTextFile(found);
+    rtl::TextFileContent text = readScriptText(found);
     if (!text.ok) return false;
     output = rtl::toAnsi(rtl::splitLines(text.text).join(QStringLiteral("\r\n")));
     return true;
+}
+
+QString TPSScriptEx::UnitFile(const QString& unitName) const {
+    for (const auto& [unit, file] : unitFiles_)
+        if (rtl::sameText(unit, unitName)) return file;
+    return {};
 }
 
 void TPSScriptEx::CompileImport(pascal::Compiler& compiler) {

@@ -8,6 +8,7 @@
 
 #include "platform/pascal/scriptcomponent.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -32,6 +33,11 @@ public:
 
     TData& Data() const { return data_; }
 
+    // The file a unit of the last compile was read from, as the resolver
+    // found it (the name compared without regard to letter case); empty for
+    // a unit it did not resolve.
+    QString UnitFile(const QString& unitName) const;
+
     // The unit resolver behind both of the engine's need-file events.
     bool NeedFile(pascal::ScriptComponent& sender, const std::string& origin, std::string& fileName,
                   std::string& output);
@@ -48,6 +54,7 @@ private:
 
     TData& data_;
     QString scriptFileName_;
+    QList<std::pair<QString, QString>> unitFiles_; // unit name, its file
 };
 
 } // namespace host

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -117,9 +118,44 @@ TEST_F(Service, CompileLogsMessagesAndTime) {
     ASSERT_FALSE(log.Lines().isEmpty());
     EXPECT_EQ(log.Lines()[0], "Error    [Error] Broken.ksu (2:20): Unknown identifier 'Missing'");
 
-    // A file that cannot be read ends the run with an exception.
+    // A file that cannot be read fails the compile with an exception and the
+    // run with an error line; a pipe or a device is never opened, a pipe
+    // named as a unit is no unit.
     EXPECT_THROW(data->CompileScript(h, program.path() + "missing.kss", &log), rtl::Exception);
-    EXPECT_THROW(data->RunScript(program.path() + "missing.kss", log, false), rtl::Exception);
+    const QString fifo = program.catalog() + "Pipe.kss";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& f : {program.path() + "missing.kss", fifo, QStringLiteral("/dev/zero")}) {
+        log.Clear();
+        EXPECT_FALSE(data->RunScript(f, log, false)) << f.toStdString();
+        ASSERT_EQ(log.Lines().size(), 1) << f.toStdString();
+        EXPECT_TRUE(log.Lines()[0].startsWith("Error    Cannot open file"))
+            << log.Lines()[0].toStdString();
+    }
+    ASSERT_EQ(
+        mkfifo(QFile::encodeName(program.path() + "modules/scripts/common/Piped.ksu").constData(),
+               0600),
+        0);
+    log.Clear();
+    EXPECT_FALSE(data->CompileScript(
+        h, script(QStringLiteral("UsesPipe.kss"), "uses Piped; begin end."), &log));
+    ASSERT_FALSE(log.Lines().isEmpty());
+    EXPECT_TRUE(log.Lines()[0].startsWith("Error    [Error] UsesPipe.kss"))
+        << log.Lines()[0].toStdString();
+}
+
+TEST_F(Service, CompilerLinesNameTheUnitFileTheHostRead) {
+    // Two scripts with a unit of the same name in their own folders: the
+    // message names the file that was compiled, not the first one found
+    // from the scripts folder.
+    program.write(QStringLiteral("modules/scripts/resources/A/Options.ksu"), "unit Options;\nend.");
+    const QString other = program.write(QStringLiteral("modules/scripts/resources/B/Options.ksu"),
+                                        "unit Options;\nprocedure P; begin Missing; end;\nend.");
+    const QString user = script(QStringLiteral("B/User.kss"), "uses Options; begin end.");
+    host::TPSScriptEx h(*data);
+    EXPECT_FALSE(data->CompileScript(h, user, &log));
+    EXPECT_EQ(h.UnitFile(QStringLiteral("OPTIONS")), other);
+    ASSERT_FALSE(log.Lines().isEmpty());
+    EXPECT_EQ(log.Lines()[0], "Error    [Error] Options.ksu (2:20): Unknown identifier 'Missing'");
 }
 
 TEST_F(Service, RunLogsOutcomeAndRestoresSectionAndActions) {
@@ -206,17 +242,35 @@ TEST_F(Service, CompiledScriptsRunFromTheirCompiledCode) {
                                                 QString(f).section(u'/', -1).section(u'.', 0, 0) +
                                                 "\" выполнен"}));
     }
-    // Without its compiled file, or with a damaged one: False, nothing logged.
+    // Without its compiled file, or with a damaged one: False, and the log
+    // says which and why.
     QByteArray damaged = code;
     damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x5A);
     program.write(QStringLiteral("modules/scripts/resources/C/Bad.ksc"), damaged);
     program.write(QStringLiteral("modules/scripts/resources/C/Empty.ksc"), "");
-    for (const char* name : {"C/Lost.kss", "C/Bad.kss", "C/Empty.kss"}) {
+    log.Clear();
+    EXPECT_FALSE(data->RunScript(script(QStringLiteral("C/Lost.kss"), header), log, false));
+    EXPECT_EQ(log.Lines(),
+              QStringList{"Error    Не найден откомпилированный файл сценария \"Lost\""});
+    for (const char* name : {"Bad", "Empty"}) {
         log.Clear();
-        EXPECT_FALSE(data->RunScript(script(QString::fromLatin1(name), header), log, false))
+        EXPECT_FALSE(
+            data->RunScript(script(QStringLiteral("C/%1.kss").arg(name), header), log, false))
             << name;
-        EXPECT_TRUE(log.Lines().isEmpty()) << name;
+        ASSERT_EQ(log.Lines().size(), 1) << name;
+        const QString prefix =
+            QStringLiteral("Error    Откомпилированный файл сценария \"%1\" не загружен: ")
+                .arg(name);
+        EXPECT_TRUE(log.Lines()[0].startsWith(prefix)) << log.Lines()[0].toStdString();
+        EXPECT_GT(log.Lines()[0].size(), prefix.size()) << "the engine's reason follows";
     }
+    // A compiled file that is a pipe is refused, not waited on.
+    const QString piped = script(QStringLiteral("D/Piped.kss"), header);
+    ASSERT_EQ(mkfifo(QFile::encodeName(program.catalog() + "D/Piped.ksc").constData(), 0600), 0);
+    log.Clear();
+    EXPECT_FALSE(data->RunScript(piped, log, false));
+    EXPECT_EQ(log.Lines(),
+              QStringList{"Error    Не найден откомпилированный файл сценария \"Piped\""});
     // In wizard mode a missing compiled file changes nothing; one the engine
     // refuses still brings the catalogue back.
     hosttest::FakeWizard main;
@@ -246,14 +300,17 @@ TEST_F(Service, ChangedFilesInTheEditorAreOfferedForSaving) {
     editor.tabs[unit] = {QStringLiteral("unit Opts; const Which = 'saved'; end."), true};
     editor.tabs[s] = {QString(), true};
 
-    // No: the question for the script (from the run and from the compile)
-    // and for the unit; the file on disk is compiled.
-    boxes->queueAnswer(win::IDNO);
+    // No: the question for the script, asked once, and for the unit; the
+    // file on disk is compiled.
     boxes->queueAnswer(win::IDNO);
     boxes->queueAnswer(win::IDNO);
     ASSERT_TRUE(data->RunScript(s, log, false));
-    ASSERT_EQ(boxes->requests().size(), 3u);
-    EXPECT_EQ(boxes->requests()[2].text,
+    ASSERT_EQ(boxes->requests().size(), 2u);
+    EXPECT_EQ(boxes->requests()[0].text,
+              QStringLiteral("Используемый в сценарии файл \"") + s +
+                  QStringLiteral(" был изменён во встроенном редакторе кода. Сохранить его перед "
+                                 "запуском сценария?\""));
+    EXPECT_EQ(boxes->requests()[1].text,
               QStringLiteral("Используемый в сценарии файл \"") + unit +
                   QStringLiteral(" был изменён во встроенном редакторе кода. Сохранить его перед "
                                  "запуском сценария?\""));
@@ -267,7 +324,7 @@ TEST_F(Service, ChangedFilesInTheEditorAreOfferedForSaving) {
     ASSERT_TRUE(data->RunScript(s, log, false));
     EXPECT_EQ(editor.saved, QStringList{unit});
     EXPECT_TRUE(log.Lines().contains("Info     saved"));
-    EXPECT_EQ(boxes->requests().size(), 4u) << "an unmodified tab is not asked about";
+    EXPECT_EQ(boxes->requests().size(), 3u) << "an unmodified tab is not asked about";
     win::setMessageBoxService(std::move(previous));
 }
 

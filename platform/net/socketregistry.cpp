@@ -4,12 +4,12 @@
 
 namespace net {
 
-void SocketRegistry::registerSocket(TTCPBlockSocket* socket) {
+void SocketRegistry::registerSocket(TBlockSocket* socket) {
     std::lock_guard lock(mutex_);
     entries_.push_back({socket, std::this_thread::get_id()});
 }
 
-void SocketRegistry::unregisterSocket(TTCPBlockSocket* socket) {
+void SocketRegistry::unregisterSocket(TBlockSocket* socket) {
     std::lock_guard lock(mutex_);
     std::erase_if(entries_, [socket](const Entry& e) { return e.socket == socket; });
 }

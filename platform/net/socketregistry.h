@@ -1,5 +1,5 @@
 #pragma once
-// The live-socket registry: every TTCPBlockSocket of the process, with the
+// The live-socket registry: every socket (TBlockSocket) of the process, with the
 // thread that created it, under one lock. The connection window walks it to
 // hook its handlers into the sockets of the user-interface thread.
 
@@ -10,16 +10,16 @@
 
 namespace net {
 
-class TTCPBlockSocket;
+class TBlockSocket;
 
 class SocketRegistry {
 public:
-    using Visitor = std::function<void(TTCPBlockSocket* socket, std::thread::id creator)>;
+    using Visitor = std::function<void(TBlockSocket* socket, std::thread::id creator)>;
 
     // Adds the socket with the calling thread.
-    void registerSocket(TTCPBlockSocket* socket);
+    void registerSocket(TBlockSocket* socket);
     // Removes the socket's entry (nothing when it has none).
-    void unregisterSocket(TTCPBlockSocket* socket);
+    void unregisterSocket(TBlockSocket* socket);
     // Calls visit for every entry, in registration order, holding the lock:
     // no socket can come or go meanwhile, and visit must not register one.
     void forEach(const Visitor& visit) const;
@@ -27,7 +27,7 @@ public:
 
 private:
     struct Entry {
-        TTCPBlockSocket* socket;
+        TBlockSocket* socket;
         std::thread::id creator;
     };
     mutable std::mutex mutex_;

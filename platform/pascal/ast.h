@@ -105,7 +105,14 @@ enum class CV : uint8_t {
     IntToCurr,
     FloatToCurr,
     CurrToFloat,
+    // A static array, or a slice of one, passed to an open-array parameter:
+    // a dynamic-array copy of its elements, written back after the call when
+    // the parameter is var or out. kids: {array} the whole array; {array, N}
+    // Slice(A, N), the first N elements; {array, L, H} A[L..H]. L, H and N
+    // are Int64; extra: ArrayAsOpenWriteBack, ArrayAsOpenRange.
+    ArrayAsOpen,
 };
+enum : int { ArrayAsOpenWriteBack = 1, ArrayAsOpenRange = 2 };
 
 // Call kinds of checked NK::Call nodes. kids[0] is the callee, kids[1..] the
 // arguments; methods, constructors and property helpers take their object

@@ -525,8 +525,10 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
             a->index = ix;
             a->lo = ix->lo;
             a->hi = ix->hi;
+            if (a->count() <= 0 || a->count() > (int64_t(1) << 30))
+                error(t, "Array type too large");
             int64_t bytes = a->count() * int64_t(std::max(el->size, 0));
-            if (a->count() <= 0 || bytes > (int64_t(1) << 30)) error(t, "Array type too large");
+            if (bytes > (int64_t(1) << 30)) error(t, "Array type too large");
             a->size = int(bytes);
             a->align = el->align;
             a->managed = el->managed;
@@ -740,8 +742,10 @@ void Checker::stmtCall(Node* s) {
     e = expr(e);
     stmtContext_ = false;
     if (e->kind != NK::Call) {
-        if (e->kind == NK::Name && e->sym && e->sym->kind == SK::Var && e->type &&
-            (e->type->kind == TK::Proc || e->type->kind == TK::Method)) {
+        // A procedural value alone as a statement is called: P; R.Handler; A[I];
+        bool designator = (e->kind == NK::Name && e->sym && e->sym->kind == SK::Var) ||
+                          e->kind == NK::Field || e->kind == NK::Index || e->kind == NK::Deref;
+        if (designator && e->type && (e->type->kind == TK::Proc || e->type->kind == TK::Method)) {
             std::vector<Node*> none;
             e = exprCall(e, e, none, nullptr);
         } else {

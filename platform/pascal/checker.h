@@ -66,6 +66,8 @@ private:
     Node* propertyRead(Node* at, Node* self, const ClassInfo* owner, const PropertyInfo* p,
                        std::vector<Node*>& idx);
     void checkArgs(Node* at, const Signature* sig, std::vector<Node*>& args, size_t first);
+    Node* openArrayArg(Node* a, const Param& p);
+    Node* arrayAsOpen(Node* a, Node* arr, const Param& p);
     Node* coerce(Node* e, Type* to, const char* what = nullptr);
     bool assignable(Type* from, Type* to, Node* e);
     Node* convert(Node* e, Type* to, CV kind);

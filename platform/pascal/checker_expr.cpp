@@ -655,7 +655,7 @@ Node* Checker::exprName(Node* e, Type* expected) {
 Node* Checker::exprField(Node* e) {
     bool top = propWrite_;
     propWrite_ = false;
-    Node* base = expr(e->kids[0]);
+    Node* base = e->kids[0]->type ? e->kids[0] : expr(e->kids[0]); // checked once
     if (base->kind == NK::Name && base->sym && base->sym->kind == SK::Unit) {
         Module* m = nullptr;
         for (auto& mm : ctx_.modules)
@@ -873,10 +873,18 @@ Node* Checker::exprIndex(Node* e) {
     }
     for (size_t i = 0; i < idx.size(); ++i) {
         Type* t = base->type;
+        if (idx[i]->kind == NK::Range)
+            error(idx[i], "A slice can only be passed to an open-array parameter");
         Node* ix = valueOf(expr(idx[i]));
         Node* n = ctx_.arena.make(NK::Index, e->row, e->col);
         if (t->kind == TK::Array) {
-            ix = coerce(ix, t->index);
+            // A wide integer index is checked whole against the bounds, not
+            // cut to the index type first (A[4294967297] is no A[1]).
+            if (ix->kind != NK::ConstVal && t->index->kind == TK::Integer && isIntT(ix->type) &&
+                (ix->type->isInt64() || ix->type->ord == Ord::U32))
+                ix = coerce(ix, T.tInt64);
+            else
+                ix = coerce(ix, t->index);
             n->type = t->base;
         } else if (t->kind == TK::DynArray || t->kind == TK::OpenArray ||
                    t->kind == TK::ArrayOfConst) {
@@ -942,7 +950,8 @@ Node* Checker::exprUnary(Node* e) {
             Type* rt = t->isInt64() || t->ord == Ord::U32 ? T.tInt64 : T.tInteger;
             x = coerce(x, rt);
             if (isC) {
-                cv.i = e->op == Tok::Minus ? wrapTo(-cv.i, rt->ord) : cv.i;
+                // Negated as unsigned: -(-9223372036854775808) wraps to itself.
+                if (e->op == Tok::Minus) cv.i = wrapTo(int64_t(0 - uint64_t(cv.i)), rt->ord);
                 cv.type = rt;
                 return makeConst(e, cv);
             }
@@ -951,7 +960,7 @@ Node* Checker::exprUnary(Node* e) {
             if (isC) {
                 if (e->op == Tok::Minus) {
                     cv.d = -cv.d;
-                    cv.i = isCurr(t) ? -cv.i : cv.i;
+                    cv.i = isCurr(t) ? int64_t(0 - uint64_t(cv.i)) : cv.i;
                     if (!cv.s.empty()) cv.s = cv.s[0] == '-' ? cv.s.substr(1) : "-" + cv.s;
                 }
                 return makeConst(e, cv);
@@ -1367,9 +1376,19 @@ void Checker::checkArgs(Node* at, const Signature* sig, std::vector<Node*>& args
     for (size_t i = 0; i < np; ++i) {
         const Param& p = sig->params[i];
         Node* a = args[i];
+        if (p.type && p.type->kind == TK::OpenArray) {
+            if (Node* k = openArrayArg(a, p)) {
+                args[i] = k;
+                continue;
+            }
+        }
         if (p.byRef()) {
             a = expr(a, p.type);
             if (a->kind == NK::Call && (a->callKind == CkPropGet)) error(a, "Variable required");
+            if (p.type && p.type->kind == TK::OpenArray && a->type->kind == TK::Array) {
+                args[i] = arrayAsOpen(a, a, p);
+                continue;
+            }
             requireLValue(a, true);
             if (p.type && !sameType(a->type, p.type) &&
                 !(p.type->kind == TK::OpenArray && a->type->kind == TK::DynArray &&
@@ -1385,6 +1404,53 @@ void Checker::checkArgs(Node* at, const Signature* sig, std::vector<Node*>& args
             args[i] = a;
         }
     }
+}
+
+// A static array for an open-array parameter: `arr` checked, whole (`a` is
+// arr) or as a slice (Slice(A, N), A[L..H]). The callee works on a
+// dynamic-array copy; a var or out parameter's copy is written back.
+Node* Checker::arrayAsOpen(Node* a, Node* arr, const Param& p) {
+    if (!sameType(arr->type->base, p.type->base))
+        error(arr, p.byRef() ? "Types of actual and formal var parameters must be identical"
+                             : "Incompatible types: '" + typeName(p.type) + "' and '" +
+                                   typeName(arr->type) + "'");
+    Node* c = ctx_.arena.make(NK::Convert, a->row, a->col);
+    c->conv = CV::ArrayAsOpen;
+    c->type = T.dynArrayOf(arr->type->base);
+    c->kids = {arr};
+    if (p.byRef()) {
+        requireLValue(arr, true);
+        markAddress(arr);
+        c->extra |= ArrayAsOpenWriteBack;
+    }
+    auto position = [&](Node* x) {
+        Node* v = valueOf(expr(x, arr->type->index));
+        // Integers are taken whole (the helper checks the range); other
+        // ordinals are of the index type and held as their ordinal.
+        return isIntT(v->type) ? coerce(v, T.tInt64) : coerce(v, arr->type->index);
+    };
+    if (a->kind == NK::Call) { // Slice(A, N)
+        c->kids.push_back(position(a->kids[2]));
+        if (!isIntT(c->kids[1]->type)) error(c->kids[1], "Ordinal type required");
+    } else if (a != arr) { // A[L..H]
+        for (Node* bound : a->kids[1]->kids)
+            c->kids.push_back(position(bound));
+        c->extra |= ArrayAsOpenRange;
+    }
+    return c;
+}
+
+// Slice(A, N) or A[L..H] for an open-array parameter; nullptr for any other
+// argument.
+Node* Checker::openArrayArg(Node* a, const Param& p) {
+    bool slice = a->kind == NK::Call && a->kids.size() == 3 && a->kids[0]->kind == NK::Name &&
+                 !a->type && a->kids[0]->key == "SLICE" && !scope_->find("SLICE");
+    bool range =
+        a->kind == NK::Index && !a->type && a->kids.size() == 2 && a->kids[1]->kind == NK::Range;
+    if (!slice && !range) return nullptr;
+    Node* arr = valueOf(expr(a->kids[slice ? 1 : 0]));
+    if (arr->type->kind != TK::Array) error(arr, "Static array required");
+    return arrayAsOpen(a, arr, p);
 }
 
 Node* Checker::routineCall(Node* at, Routine* r, Node* self, std::vector<Node*>& args) {
@@ -1407,6 +1473,9 @@ Node* Checker::routineCall(Node* at, Routine* r, Node* self, std::vector<Node*>&
 
 Node* Checker::exprCall(Node* e, Node* callee, std::vector<Node*> args, Type* expected) {
     (void)expected;
+    // A callee written as a call, F()(X) or F()(), is called first and its
+    // result called in turn; a name the checker turns into a call is not.
+    bool calleeCalled = callee->kind == NK::Call && !callee->type;
     // Method or member call: X.Y(args)
     if (callee->kind == NK::Field) {
         Node* base = expr(callee->kids[0]);
@@ -1428,7 +1497,16 @@ Node* Checker::exprCall(Node* e, Node* callee, std::vector<Node*> args, Type* ex
                    (base->type->kind == TK::Class || base->type->kind == TK::ClassRef ||
                     base->type->kind == TK::Interface)) {
             callee->kids[0] = base;
-            return member(callee, base, args, true, false);
+            // Obj.OnEvent(X): a property holding a procedural value is read
+            // and its value called.
+            const PropertyInfo* p = nullptr;
+            if (base->type->kind == TK::Class && !base->type->cls->findMethod(callee->key, nullptr))
+                p = base->type->cls->findProperty(callee->key, nullptr);
+            if (!p || !p->indexTypes.empty() ||
+                (p->type->kind != TK::Proc && p->type->kind != TK::Method))
+                return member(callee, base, args, true, false);
+            std::vector<Node*> none;
+            callee = member(callee, base, none, false, false);
         } else {
             callee->kids[0] = base;
             callee = exprField(callee);
@@ -1492,12 +1570,12 @@ Node* Checker::exprCall(Node* e, Node* callee, std::vector<Node*> args, Type* ex
         if (to->kind == TK::Float && from->kind == TK::Float) return coerce(x, to);
         error(e, "Invalid typecast");
     }
-    if (callee->kind == NK::Call && callee->kids.size() == 1 && args.empty()) return callee;
-    // Procedural variable call
+    if (!calleeCalled && callee->kind == NK::Call && callee->kids.size() == 1 && args.empty())
+        return callee;
+    // A call through a procedural value: a variable, a field, an element, a
+    // property, a pointee or a function's result (checked nodes have a type).
     Node* pv =
-        valueOf(callee->kind == NK::Name || callee->kind == NK::Field || callee->kind == NK::Index
-                    ? callee
-                    : expr(callee));
+        valueOf(callee->type || (callee->kind == NK::Name && callee->sym) ? callee : expr(callee));
     if (pv->type->kind == TK::Proc || pv->type->kind == TK::Method) {
         checkArgs(e, pv->type->sig, args, 0);
         Node* c = ctx_.arena.make(NK::Call, e->row, e->col);

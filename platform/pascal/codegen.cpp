@@ -76,7 +76,15 @@ Op storeOp(const Type* t) {
 
 CodeGen::CodeGen(Context& ctx) : ctx_(ctx), prog_(*ctx.program) {}
 
-int CodeGen::emit(Instr in) {
+Op CodeGen::loadOpFor(const Type* t) {
+    return loadOp(t);
+}
+
+Op CodeGen::storeOpFor(const Type* t) {
+    return storeOp(t);
+}
+
+int CodeGen::pushInstr(Instr in) {
     f_->code.push_back(in);
     f_->pos.push_back(pos_);
     return int(f_->code.size()) - 1;
@@ -245,6 +253,8 @@ void CodeGen::genRoutine(Routine* r) {
     fins_.clear();
     exitJumps_.clear();
     resultMemReg_ = -1;
+    region_.reset();
+    stmtCalls_ = false;
     if (sig->result) {
         f_->resultKind = sig->result->regKind();
         f_->resultType = sig->result;
@@ -373,8 +383,18 @@ void CodeGen::genRoutine(Routine* r) {
 
 void CodeGen::stmt(Node* s) {
     if (!s) return;
+    if (!region_ && (s->kind == NK::While || s->kind == NK::Repeat || s->kind == NK::For)) {
+        setPos(s);
+        if (openRegion(s)) {
+            stmt(s);
+            closeRegion();
+            return;
+        }
+    }
     setPos(s);
     size_t mark = temps_.size();
+    const bool outerCalls = stmtCalls_;
+    if (region_) stmtCalls_ = statementCalls(s);
     switch (s->kind) {
     case NK::Compound:
         for (Node* k : s->kids)
@@ -464,6 +484,7 @@ void CodeGen::stmt(Node* s) {
         break;
     }
     releaseTemps(mark);
+    stmtCalls_ = outerCalls;
 }
 
 namespace {
@@ -518,6 +539,16 @@ void CodeGen::stmtAssign(Node* s) {
     Node* lhs = s->kids[0];
     Node* rhs = s->kids[1];
     if (appendInPlace(lhs, rhs)) return;
+    if (lhs->kind == NK::Name && lhs->sym && region_) {
+        int h = heldReg(lhs->sym);
+        if (h >= 0) {
+            // Straight into the register; where the statement calls out, a
+            // reload after a call must not overwrite a value in the making.
+            int v = gen(rhs, stmtCalls_ ? -1 : h);
+            if (v != h) moveTo(v, h, lhs->type);
+            return;
+        }
+    }
     // A string element: s[i] := c
     if (lhs->kind == NK::Index && lhs->kids[0]->type->isString()) {
         int v = gen(rhs);
@@ -572,6 +603,10 @@ void CodeGen::stmtFor(Node* s) {
     Symbol* sym = var->sym;
     LVal vl = varLoc(sym);
     bool direct = vl.kind == LVal::Reg;
+    // A global held in a register counts in it unless the body calls out:
+    // code called from the body may assign the global, which must not
+    // change how often the loop runs.
+    if (direct && region_ && isHeldReg(vl.reg) && anythingCalls(s->kids[3])) direct = false;
     int ctr = direct ? vl.reg : scalarTemp();
     int from = gen(s->kids[1], ctr);
     if (from != ctr) emit(makeABC(Op::MOV, unsigned(ctr), unsigned(from), 0));
@@ -804,6 +839,7 @@ void CodeGen::stmtWith(Node* s) {
 }
 
 void CodeGen::jumpOut(std::vector<int>& patches, int targetFinDepth) {
+    if (region_ && &patches == &exitJumps_) spillHeld(); // leaving the routine from a loop
     for (int i = int(fins_.size()) - 1; i >= targetFinDepth; --i) {
         Fin& f = fins_[size_t(i)];
         if (f.reg < 0) {
@@ -821,6 +857,14 @@ void CodeGen::jumpOut(std::vector<int>& patches, int targetFinDepth) {
 CodeGen::LVal CodeGen::varLoc(Symbol* s) {
     LVal lv;
     lv.type = s->type;
+    if (s->global && region_) {
+        int h = heldReg(s);
+        if (h >= 0) {
+            lv.kind = LVal::Reg;
+            lv.reg = h;
+            return lv;
+        }
+    }
     if (s->global) {
         int g;
         auto it = globalRegs_.find(s->offset);
@@ -916,9 +960,16 @@ CodeGen::LVal CodeGen::lval(Node* e) {
             int ix = gen(e->kids[1]);
             int addr = addrOf(lval(base));
             setPos(e);
+            int64_t lo = bt->lo;
+            if (lo < INT32_MIN || lo > INT32_MAX) { // beyond the extension word: from 0
+                int k = scalarTemp();
+                emit(makeABC(Op::SUB_L, unsigned(k), unsigned(ix), unsigned(loadInt(lo))));
+                ix = k;
+                lo = 0;
+            }
             int d = scalarTemp();
             emit(makeABC(Op::IDX, unsigned(d), unsigned(addr), unsigned(ix)));
-            emit(makeExt(int32_t(bt->lo)));
+            emit(makeExt(int32_t(lo)));
             emit(makeExt(int32_t(bt->count())));
             emit(makeExt(bt->base->size));
             LVal lv;
@@ -978,6 +1029,18 @@ CodeGen::LVal CodeGen::lval(Node* e) {
 }
 
 int CodeGen::addrOf(const LVal& lv) {
+    if (lv.kind == LVal::Reg && region_ && isHeldReg(lv.reg)) {
+        // A held global passed by address (a var argument): its memory, up
+        // to date; the call it goes to reloads the register.
+        for (const HeldGlobal& h : region_->vars)
+            if (h.reg == lv.reg) {
+                Region& g = *region_;
+                g.internal = true;
+                emit(makeABC(storeOp(lv.type), unsigned(h.base), unsigned(h.reg), 0));
+                g.internal = false;
+                return h.base;
+            }
+    }
     if (lv.kind == LVal::Reg) {
         int a = scalarTemp();
         emit(makeABC(Op::ADDR_R, unsigned(a), unsigned(lv.reg), 0));

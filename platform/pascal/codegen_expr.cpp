@@ -105,6 +105,16 @@ int CodeGen::gen(Node* e, int want) {
         return d;
     }
     case NK::Name:
+        if (region_ && stmtCalls_) {
+            // A held global read where a call may follow: its value now (a
+            // call reloads the register).
+            int h = heldReg(e->sym);
+            if (h >= 0) {
+                int d = want >= 0 ? want : scalarTemp();
+                if (d != h) emit(makeABC(Op::MOV, unsigned(d), unsigned(h), 0));
+                return d;
+            }
+        }
         return load(varLoc(e->sym), want);
     case NK::Field:
     case NK::Deref:
@@ -366,6 +376,11 @@ int CodeGen::genConvert(Node* e, int want) {
         int ty = loadInt(x->type->id);
         int d = dst();
         return rt(RtArrToDyn, d, {v, ty});
+    }
+    case CV::ArrayAsOpen: {
+        int addr = -1, first = -1;
+        int v = arrayAsOpen(e, addr, first);
+        return want >= 0 ? moveTo(v, want, e->type) : v;
     }
     default:
         throw CompileError{"Conversion cannot be compiled", e->row, e->col};
@@ -825,6 +840,38 @@ int CodeGen::genArrayCons(Node* e, int want) {
     return d;
 }
 
+int CodeGen::arrayAsOpen(Node* e, int& addr, int& first) {
+    Node* arr = e->kids[0];
+    const Type* at = arr->type;
+    // The array stays where it is until the write-back: an element of a
+    // dynamic array is held meanwhile.
+    ++holdArrays_;
+    addr = e->extra & ArrayAsOpenWriteBack ? addrOf(lval(arr)) : gen(arr);
+    --holdArrays_;
+    int d = tempFor(e->type);
+    setPos(e);
+    if (e->kids.size() == 1) {
+        first = loadInt(0);
+        return rt(RtArrToDyn, d, {addr, loadInt(at->id)});
+    }
+    int count;
+    if (e->extra & ArrayAsOpenRange) { // A[L..H]: from L - Low(A), H - L + 1 elements
+        int lo = gen(e->kids[1]);
+        int hi = gen(e->kids[2]);
+        first = scalarTemp();
+        count = scalarTemp();
+        setPos(e);
+        emit(makeABC(Op::SUB_L, unsigned(first), unsigned(lo), unsigned(loadInt(at->lo))));
+        emit(makeABC(Op::SUB_L, unsigned(count), unsigned(hi), unsigned(lo)));
+        emit(makeABC(Op::ADD_L, unsigned(count), unsigned(count), unsigned(loadInt(1))));
+    } else { // Slice(A, N): the first N elements
+        count = gen(e->kids[1]);
+        first = loadInt(0);
+    }
+    setPos(e);
+    return rt(RtSliceToDyn, d, {addr, first, count, loadInt(at->id)});
+}
+
 int CodeGen::genCall(Node* e, int want) {
     if (e->callKind == CkIntrinsic) return genIntrinsic(e, want);
     if (e->callKind == CkCast) {
@@ -861,11 +908,26 @@ int CodeGen::genCall(Node* e, int want) {
             pv = c;
         }
     }
+    // Static arrays passed to var open arrays: copied into a frame slot,
+    // written back after the call.
+    struct WriteBack {
+        int addr, first, slot;
+        const Type* type; // the static array's
+        const Type* copy; // the dynamic array's
+    };
+    std::vector<WriteBack> writeBacks;
     for (size_t i = first; i < e->kids.size(); ++i) {
         Node* a = e->kids[i];
         const Param* p =
             sig && (i - first) < sig->params.size() ? &sig->params[i - first] : nullptr;
-        if (p && (p->byRef() || !p->type)) {
+        if (a->kind == NK::Convert && a->conv == CV::ArrayAsOpen &&
+            (a->extra & ArrayAsOpenWriteBack)) {
+            WriteBack wb{-1, -1, newReg(RegKind::Agg, a->type), a->kids[0]->type, a->type};
+            int v = arrayAsOpen(a, wb.addr, wb.first);
+            emit(makeABC(Op::PUT_R, unsigned(wb.slot), unsigned(v), 0));
+            args.push_back(wb.slot);
+            writeBacks.push_back(wb);
+        } else if (p && (p->byRef() || !p->type)) {
             ++holdArrays_;
             LVal lv = lval(a);
             --holdArrays_;
@@ -931,6 +993,12 @@ int CodeGen::genCall(Node* e, int want) {
         w.b = v[2];
         w.c = v[3];
         emit(w);
+    }
+    for (const WriteBack& wb : writeBacks) {
+        int v = tempFor(wb.copy);
+        emit(makeABC(Op::TAKE_R, unsigned(v), unsigned(wb.slot), 0));
+        rt(RtDynToArr, 0, {wb.addr, v, wb.first, loadInt(wb.type->id)});
+        emit(makeABC(Op::CLEARR, unsigned(v), 0, 0));
     }
     if (rtT && want >= 0 && d != want) return moveTo(d, want, rtT);
     return d;

@@ -462,7 +462,8 @@ void verifyType(const Type& t) {
         break;
     case TK::Array:
         need(t.base != nullptr && t.index != nullptr, "no element or index type");
-        need(t.lo <= t.hi && t.hi - t.lo < kMaxValueSize, "bad bounds");
+        need(t.lo <= t.hi && uint64_t(t.hi) - uint64_t(t.lo) < uint64_t(kMaxValueSize),
+             "bad bounds");
         need(t.count() * int64_t(t.base->size) == t.size, "size does not match its elements");
         need(!t.base->managed || t.base->size % 8 == 0, "counted elements not aligned");
         needsManaged = t.base->managed;

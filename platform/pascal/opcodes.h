@@ -13,6 +13,7 @@
 // constant of the program's pool. G is the base of the global data block.
 // An instruction marked "+n" is followed by n extension words (jump offsets,
 // argument lists, element sizes), read by the VM and skipped by the lister.
+// Every taken jump that does not go forward checks the host's stop request.
 
 #include <cstddef>
 #include <cstdint>
@@ -96,7 +97,7 @@ enum OpProp : uint8_t {
     X(EQ_S, ABC, OpWritesA, "R[A] := R[B] = R[C] (8-bit strings)")                                 \
     X(EQ_W, ABC, OpWritesA, "R[A] := R[B] = R[C] (UTF-16 strings)")                                \
     /* jumps: fused compare-and-branch take the offset from one extension word */                  \
-    X(JMP, sBx, OpJumps, "pc += sBx (checks the host's abort request when backwards)")             \
+    X(JMP, sBx, OpJumps, "pc += sBx")                                                              \
     X(JT, AsBx, OpJumps, "if R[A] <> 0 then pc += sBx")                                            \
     X(JF, AsBx, OpJumps, "if R[A] = 0 then pc += sBx")                                             \
     X(JEQ_I, AB, OpJumps | OpExt1, "if R[A] = R[B] then pc += ext")                                \
@@ -105,7 +106,7 @@ enum OpProp : uint8_t {
     X(JLE_I, AB, OpJumps | OpExt1, "if R[A] <= R[B] then pc += ext")                               \
     X(JLT_F, AB, OpJumps | OpExt1, "if R[A] < R[B] then pc += ext (doubles)")                      \
     X(JLE_F, AB, OpJumps | OpExt1, "if R[A] <= R[B] then pc += ext (doubles)")                     \
-    X(FORUP, AB, OpJumps | OpExt1, "if R[A] < R[B] then (R[A] += 1; pc += ext) (abort check)")     \
+    X(FORUP, AB, OpJumps | OpExt1, "if R[A] < R[B] then (R[A] += 1; pc += ext)")                   \
     X(FORDOWN, AB, OpJumps | OpExt1, "if R[A] > R[B] then (R[A] -= 1; pc += ext)")                 \
     X(JTAB, AB, OpJumps, "case table: B entries; ext: low, then B offsets and the default")        \
     /* memory: R[B] holds an address; C is a signed byte offset */                                 \
@@ -130,7 +131,7 @@ enum OpProp : uint8_t {
     X(PUT_R, ABC, 0, "counted reference at R[A] + sC := R[B] (moved; release old); R[B] := nil")   \
     X(ADDR_G, ABx, OpWritesA, "R[A] := G + Bx")                                                    \
     X(ADDR_R, AB, OpWritesA, "R[A] := address of R[B]")                                            \
-    X(LD_UP, ABC, OpWritesA, "R[A] := R[C] of the frame B static links up (a variable's address)")  \
+    X(LD_UP, ABC, OpWritesA, "R[A] := R[C] of the frame B static links up (a variable's address)") \
     X(ADDR_FR, ABx, OpWritesA, "R[A] := frame data + Bx")                                          \
     X(ADDK_P, AsBx, OpWritesA, "R[A] := R[A] + sBx")                                               \
     X(IDX, ABC, OpWritesA | OpMayThrow,                                                            \
@@ -191,7 +192,7 @@ enum OpProp : uint8_t {
     X(ENDEXC, None, 0, "leave an except block: the handled exception is done")                     \
     X(ENDFIN, A, OpJumps | OpMayThrow,                                                             \
       "end of finally: R[A] = 0 go on, -1 raise the pending exception, else pc := R[A]")           \
-    X(EXCMATCH, ABx, OpWritesA, "R[A] := current exception is of class Bx")                         \
+    X(EXCMATCH, ABx, OpWritesA, "R[A] := current exception is of class Bx")                        \
     /* Currency: registers hold int64 counts of 1/10000; overflow raises EInvalidOp */             \
     X(ADD_C, ABC, OpWritesA | OpMayThrow, "R[A] := R[B] + R[C] (Currency, checked)")               \
     X(SUB_C, ABC, OpWritesA | OpMayThrow, "R[A] := R[B] - R[C] (Currency, checked)")               \

@@ -1047,7 +1047,8 @@ Node* Parser::parsePrimary() {
     }
 }
 
-// tail := { "." ident | "[" expr {"," expr} "]" | "(" [args] ")" | "^" }
+// tail := { "." ident | "[" index {"," index} "]" | "(" [args] ")" | "^" };
+// index := expr [".." expr]
 Node* Parser::parseDesignatorTail(Node* base) {
     int chain = 0;
     for (;;) {
@@ -1073,7 +1074,14 @@ Node* Parser::parseDesignatorTail(Node* base) {
             next();
             ix->kids.push_back(base);
             for (;;) {
-                ix->kids.push_back(parseExpr());
+                Node* x = parseExpr();
+                if (tok_.kind == Tok::DotDot) { // A[L..H]: a slice (open-array arguments)
+                    Node* r = make(NK::Range);
+                    next();
+                    r->kids = {x, parseExpr()};
+                    x = r;
+                }
+                ix->kids.push_back(x);
                 if (!accept(Tok::Comma)) break;
             }
             expect(Tok::RBrack);

@@ -36,6 +36,10 @@ namespace pascal {
     X(VarNot, 2, "vv>-", "variant at a0 := not variant a1")                                        \
     X(ArrToDyn, 2, "at>d", "dynamic array copy of the static array at a0 of type a1")              \
     X(DynNew, 2, "it>d", "new dynamic array of a0 zeroed elements of type a1")                     \
+    X(SliceToDyn, 4, "aiit>d",                                                                     \
+      "dynamic array copy of a2 elements from element a1 of the static array at a0 of type a3")    \
+    X(DynToArr, 4, "adit>-",                                                                       \
+      "elements of dynamic array a1 over the static array at a0 of type a3 from element a2")       \
     X(CheckCast, 2, "ii>i", "object a0 when it is nil or of class a1, else EInvalidCast")          \
     X(IsClass, 2, "ii>i", "object a0 is of class a1")                                              \
     X(StrCmp, 2, "ss>i", "compare 8-bit strings as -1/0/1")                                        \

@@ -1146,8 +1146,12 @@ private:
         const Type* t = nullptr; // the helper's type argument
         for (int k = 0; k < in.c; ++k)
             if (kinds[k] == 't') t = typeArg(s, argReg(in, k));
+        // Helpers between static and dynamic arrays name the static array's type.
+        bool staticT = in.b == RtArrToDyn || in.b == RtSliceToDyn || in.b == RtDynToArr;
+        if (t && staticT && (t->kind != TK::Array || !t->base))
+            fail("the helper's type is no static array");
         auto dynOf = [&](Val v) {
-            if (v.k == K::RefA && t && !sameElement(elementOf(v), t))
+            if (v.k == K::RefA && t && !sameElement(elementOf(v), staticT ? t->base : t))
                 fail("the dynamic array's elements are not of the helper's type");
         };
         for (int k = 0; k < in.c; ++k) {
@@ -1185,11 +1189,7 @@ private:
                 break;
             case 'a':
                 address(s, r);
-                if (t && in.b == RtArrToDyn) {
-                    if (t->kind != TK::Array || !t->base)
-                        fail("the helper's type is no static array");
-                    aggregate(s, r, t, false);
-                }
+                if (t && staticT) aggregate(s, r, t, in.b == RtDynToArr);
                 break;
             case 'x':
                 if (t && t->regKind() == RegKind::Ref) {
@@ -1240,7 +1240,7 @@ private:
             releasesOld(s, in.a);
             Val v = res == 's' ? Val{K::RefS, 0} : res == 'w' ? Val{K::RefW, 0} : Val{K::RefAny, 0};
             if (res == 'd') // an array of the helper's elements (of the static array's)
-                v = {K::RefA, in.b == RtArrToDyn ? t->base->id : t->id};
+                v = {K::RefA, staticT ? t->base->id : t->id};
             set(s, in.a, v);
             return;
         }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 
+#include <pthread.h>
 #include <sys/mman.h>
 
 namespace pascal {
@@ -37,6 +38,31 @@ int64_t narrowTo(int64_t v, int ord) {
         return v;
     }
     return v;
+}
+
+// Whether the calling thread has room on its stack for one more nested
+// dispatch loop and the native code around it: at least a quarter of the
+// stack left below this frame (always when the bounds are unknown).
+bool stackRoom() {
+    struct Bounds {
+        uintptr_t low = 0, size = 0;
+    };
+    thread_local const Bounds bounds = [] {
+        Bounds b;
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) != 0) return b;
+        void* addr = nullptr;
+        size_t size = 0;
+        if (pthread_attr_getstack(&attr, &addr, &size) == 0) {
+            b.low = uintptr_t(addr);
+            b.size = size;
+        }
+        pthread_attr_destroy(&attr);
+        return b;
+    }();
+    if (!bounds.size) return true;
+    uintptr_t here = uintptr_t(__builtin_frame_address(0));
+    return here > bounds.low && here - bounds.low >= bounds.size / 4;
 }
 
 template <typename T> T rd(const void* p) {
@@ -304,6 +330,19 @@ bool Executor::call(int funcIndex, const std::vector<Slot>& args, Slot* result) 
         return false;
     }
     size_t entry = frames_.size();
+    if (entry && (reentries_ >= kMaxReentries || !stackRoom())) {
+        Exc e{"EStackOverflow", "Stack overflow", 0, erOutOfStackRange, {}, 0, 0, 0, false};
+        e.pos = posAt(frames_.back(), frames_.back().pc);
+        thrown_ = e;
+        setError(e);
+        return false;
+    }
+    struct Nesting { // counts a call from native code for as long as it runs
+        int& n;
+        const int by;
+        Nesting(int& count, bool nested) : n(count), by(nested ? 1 : 0) { n += by; }
+        ~Nesting() { n -= by; }
+    };
     Slot res{};
     if (!pushFrame(funcIndex, const_cast<Slot*>(args.data()), int(args.size()),
                    fn.resultKind == RegKind::Agg && result ? result : nullptr, -1, true)) {
@@ -312,7 +351,11 @@ bool Executor::call(int funcIndex, const std::vector<Slot>& args, Slot* result) 
     }
     frames_.back().dest = -1;
     outSlots_.push_back(result ? result : &res);
-    bool ok = execute(entry);
+    bool ok;
+    {
+        Nesting level(reentries_, entry > 0);
+        ok = execute(entry);
+    }
     outSlots_.pop_back();
     if (!ok && thrown_.object) { // the exception object ends with the exception leaving
         if (objects_) objects_->releaseException(thrown_.object);
@@ -366,9 +409,17 @@ bool Executor::pushFrame(int funcIndex, Slot* args, int argc, Slot* resultSlot, 
         link = c;
         // A nested routine runs inside its parent only (a forged program
         // could call it from elsewhere and reach another routine's frame).
-        if (link < 0 || fn.parent < 0 || frames_[size_t(link)].fn != &prog_->funcs[size_t(fn.parent)]) {
-            thrown_ = Exc{"EAccessViolation", "Access violation: no enclosing frame", 0,
-                          erNullPointerException, {}, 0, 0, 0, false};
+        if (link < 0 || fn.parent < 0 ||
+            frames_[size_t(link)].fn != &prog_->funcs[size_t(fn.parent)]) {
+            thrown_ = Exc{"EAccessViolation",
+                          "Access violation: no enclosing frame",
+                          0,
+                          erNullPointerException,
+                          {},
+                          0,
+                          0,
+                          0,
+                          false};
             if (!frames_.empty()) thrown_.pos = posAt(frames_.back(), frames_.back().pc);
             return false;
         }
@@ -622,6 +673,16 @@ int Executor::raisePending() {
             aborting_ = true;                                                                      \
             KS_THROW("EAbort", "Script aborted", erCustomError);                                   \
         }                                                                                          \
+    } while (0)
+// Every taken jump goes through here: a jump that does not go forward may
+// close a loop, so it looks at the host's stop request (a loop of any form,
+// in any handler, ends at its next turn).
+#define KS_JUMP(offset)                                                                            \
+    do {                                                                                           \
+        const int32_t off_ = (offset);                                                             \
+        ip += off_;                                                                                \
+        if (off_ <= 0) KS_ABORTCHECK();                                                            \
+        KS_NEXT();                                                                                 \
     } while (0)
 
 bool Executor::execute(size_t entry) {
@@ -901,100 +962,58 @@ L_EQ_W : {
     ++ip;
     KS_NEXT();
 }
-L_JMP : {
-    int32_t off = ip->bx();
-    ip += off;
-    if (off <= 0) KS_ABORTCHECK();
-    KS_NEXT();
-}
+L_JMP:
+    KS_JUMP(ip->bx());
 L_JT:
-    if (R[ip->a].i != 0)
-        ip += ip->bx();
-    else
-        ++ip;
+    if (R[ip->a].i != 0) KS_JUMP(ip->bx());
+    ++ip;
     KS_NEXT();
 L_JF:
-    if (R[ip->a].i == 0)
-        ip += ip->bx();
-    else
-        ++ip;
+    if (R[ip->a].i == 0) KS_JUMP(ip->bx());
+    ++ip;
     KS_NEXT();
 L_JEQ_I:
-    if (R[ip->a].i == R[ip->b].i)
-        ip += ip[1].bx();
-    else
-        ip += 2;
+    if (R[ip->a].i == R[ip->b].i) KS_JUMP(ip[1].bx());
+    ip += 2;
     KS_NEXT();
 L_JNE_I:
-    if (R[ip->a].i != R[ip->b].i)
-        ip += ip[1].bx();
-    else
-        ip += 2;
+    if (R[ip->a].i != R[ip->b].i) KS_JUMP(ip[1].bx());
+    ip += 2;
     KS_NEXT();
-L_JLT_I : {
-    if (R[ip->a].i < R[ip->b].i) {
-        int32_t off = ip[1].bx();
-        ip += off;
-        if (off <= 0) KS_ABORTCHECK();
-    } else {
-        ip += 2;
-    }
+L_JLT_I:
+    if (R[ip->a].i < R[ip->b].i) KS_JUMP(ip[1].bx());
+    ip += 2;
     KS_NEXT();
-}
-L_JLE_I : {
-    if (R[ip->a].i <= R[ip->b].i) {
-        int32_t off = ip[1].bx();
-        ip += off;
-        if (off <= 0) KS_ABORTCHECK();
-    } else {
-        ip += 2;
-    }
+L_JLE_I:
+    if (R[ip->a].i <= R[ip->b].i) KS_JUMP(ip[1].bx());
+    ip += 2;
     KS_NEXT();
-}
-L_JLT_F : {
-    if (R[ip->a].d < R[ip->b].d) {
-        int32_t off = ip[1].bx();
-        ip += off;
-        if (off <= 0) KS_ABORTCHECK();
-    } else {
-        ip += 2;
-    }
+L_JLT_F:
+    if (R[ip->a].d < R[ip->b].d) KS_JUMP(ip[1].bx());
+    ip += 2;
     KS_NEXT();
-}
-L_JLE_F : {
-    if (R[ip->a].d <= R[ip->b].d) {
-        int32_t off = ip[1].bx();
-        ip += off;
-        if (off <= 0) KS_ABORTCHECK();
-    } else {
-        ip += 2;
-    }
+L_JLE_F:
+    if (R[ip->a].d <= R[ip->b].d) KS_JUMP(ip[1].bx());
+    ip += 2;
     KS_NEXT();
-}
 L_FORUP:
     if (R[ip->a].i < R[ip->b].i) {
         ++R[ip->a].i;
-        ip += ip[1].bx();
-        KS_ABORTCHECK();
-    } else {
-        ip += 2;
+        KS_JUMP(ip[1].bx());
     }
+    ip += 2;
     KS_NEXT();
 L_FORDOWN:
     if (R[ip->a].i > R[ip->b].i) {
         --R[ip->a].i;
-        ip += ip[1].bx();
-        KS_ABORTCHECK();
-    } else {
-        ip += 2;
+        KS_JUMP(ip[1].bx());
     }
+    ip += 2;
     KS_NEXT();
 L_JTAB : {
     int64_t idx = R[ip->a].i - int64_t(ip[1].bx());
     int n = ip->b;
-    int32_t off = idx >= 0 && idx < n ? ip[2 + idx].bx() : ip[2 + n].bx();
-    ip += off;
-    KS_NEXT();
+    KS_JUMP(idx >= 0 && idx < n ? ip[2 + idx].bx() : ip[2 + n].bx());
 }
 L_LD_I8:
     R[ip->a].i = rd<int8_t>(static_cast<char*>(R[ip->b].p) + ip->sc());
@@ -1101,7 +1120,8 @@ L_LD_UP : {
     for (int k = 0; k < ip->b && f >= 0; ++k)
         f = frames_[size_t(f)].staticLink;
     if (f < 0 || ip->c >= frames_[size_t(f)].fn->numRegs)
-        KS_THROW("EAccessViolation", "Access violation: no enclosing frame", erNullPointerException);
+        KS_THROW("EAccessViolation", "Access violation: no enclosing frame",
+                 erNullPointerException);
     R[ip->a] = frames_[size_t(f)].regs[ip->c];
     ++ip;
     KS_NEXT();
@@ -1115,9 +1135,9 @@ L_ADDK_P:
     ++ip;
     KS_NEXT();
 L_IDX : {
-    int64_t i = R[ip->c].i - int64_t(ip[1].bx());
-    int64_t n = int64_t(uint32_t(ip[2].bx()));
-    if (i < 0 || i >= n) KS_THROW("ERangeError", "Range check error", erOutOfRange);
+    uint64_t i = R[ip->c].u - uint64_t(int64_t(ip[1].bx())); // any 64-bit index
+    uint64_t n = uint32_t(ip[2].bx());
+    if (i >= n) KS_THROW("ERangeError", "Range check error", erOutOfRange);
     R[ip->a].p = static_cast<char*>(R[ip->b].p) + i * int64_t(ip[3].bx());
     ip += 4;
     KS_NEXT();
@@ -1635,9 +1655,7 @@ L_ENDFIN : {
     // pending target inside the routine all the same.
     if (v < 0 || v >= int64_t(frames_.back().fn->code.size()))
         KS_THROW("EAccessViolation", "Access violation: bad finally target", erInternalError);
-    ip = code + v;
-    KS_ABORTCHECK();
-    KS_NEXT();
+    KS_JUMP(int32_t(v - (ip - code)));
 }
 L_EXCMATCH : {
     const Exc* e = currentException();

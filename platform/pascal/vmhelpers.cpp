@@ -760,6 +760,32 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
         setRef(dst, p);
         return true;
     }
+    case RtSliceToDyn: {
+        // The positions come from the script (Slice(A, N), A[L..H]): checked here.
+        const Type* t = typeAt(a[3].i);
+        int64_t from = a[1].i, n = a[2].i;
+        if (from < 0 || n < 0 || from > t->count() || n > t->count() - from)
+            return rtFail("ERangeError", "Range check error", erOutOfRange);
+        void* p = dynNew(t->base, size_t(n));
+        if (p == kOutOfMemory) return oom();
+        size_t es = size_t(t->base->size);
+        for (int64_t k = 0; k < n; ++k)
+            copyValue(static_cast<char*>(p) + size_t(k) * es,
+                      static_cast<char*>(a[0].p) + size_t(from + k) * es, t->base);
+        setRef(dst, p);
+        return true;
+    }
+    case RtDynToArr: {
+        const Type* t = typeAt(a[3].i);
+        int64_t from = a[2].i;
+        if (from < 0 || from > t->count()) return true;
+        int64_t n = std::min<int64_t>(a[1].p ? rcLength(a[1].p) : 0, t->count() - from);
+        size_t es = size_t(t->base->size);
+        for (int64_t k = 0; k < n; ++k)
+            copyValue(static_cast<char*>(a[0].p) + size_t(from + k) * es,
+                      static_cast<const char*>(a[1].p) + size_t(k) * es, t->base);
+        return true;
+    }
     case RtDynNew: {
         const Type* el = typeAt(a[1].i);
         void* p = dynNew(el, size_t(a[0].i));

@@ -6,6 +6,7 @@
 #include "platform/vcl/eventguard.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/icon.h"
+#include "platform/vcl/nestedloop.h"
 #include "platform/vcl/screen.h"
 #include "platform/win/messagebox.h"
 
@@ -93,6 +94,7 @@ bool TApplication::handleOneBatch(bool wait) {
 }
 
 void TApplication::ProcessMessages() {
+    NestedLoop loop;
     // Everything pending now; a message that keeps posting new ones cannot
     // hold the caller here for ever.
     for (int i = 0; i < 1000 && handleOneBatch(false); ++i) {
@@ -100,6 +102,7 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::HandleMessage() {
+    NestedLoop loop;
     if (handleOneBatch(false)) return;
     if (Idle() && !terminated_) handleOneBatch(true);
 }

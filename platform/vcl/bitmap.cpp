@@ -1,7 +1,9 @@
 #include "platform/vcl/bitmap.h"
 
 #include "platform/vcl/bitmapcanvas.h"
+#include "platform/vcl/graphichandles.h"
 #include "platform/vcl/resources.h"
+#include "platform/win/dib.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -103,9 +105,8 @@ void TBitmap::SetSize(int width, int height) {
     width = std::max(0, width);
     height = std::max(0, height);
     if (width == Width() && height == Height()) return;
-    closeCanvas();
-    emptyWidth_ = emptyHeight_ = 0;
     if (width == 0 || height == 0) {
+        closeCanvas();
         image_ = QImage();
         emptyWidth_ = width;
         emptyHeight_ = height;
@@ -113,6 +114,12 @@ void TBitmap::SetSize(int width, int height) {
         QImage next(width, height,
                     pixelFormat_ == TPixelFormat::pf32bit ? QImage::Format_ARGB32
                                                           : QImage::Format_RGB32);
+        // A size no memory can hold leaves the bitmap as it was (the
+        // platform's bitmaps are limited to 2 GB as well).
+        if (next.isNull() || next.sizeInBytes() > 0x7FFFFFFF)
+            throw rtl::EOutOfResources(QStringLiteral("Out of system resources"));
+        closeCanvas();
+        emptyWidth_ = emptyHeight_ = 0;
         next.fill(Qt::white);
         if (!image_.isNull()) {
             QPainter p(&next);
@@ -167,7 +174,9 @@ TColor TBitmap::TransparentColor() {
     if (transparentMode_ == TTransparentMode::tmFixed && transparentColor_ != clDefault)
         return transparentColor_;
     if (Empty()) return clDefault;
-    return fromQColor(QColor(image().pixel(0, Height() - 1)));
+    // Read without closing the canvas: this runs while the bitmap may be
+    // drawn on its own canvas.
+    return fromQColor(QColor(image_.pixel(0, Height() - 1)));
 }
 
 void TBitmap::SetTransparentColor(TColor c) {
@@ -184,15 +193,16 @@ void TBitmap::SetTransparentMode(TTransparentMode m) {
 }
 
 rtl::Handle TBitmap::Handle() {
-    if (!handle_) handle_ = rtl::HandleTable::global().add(rtl::HandleKind::Bitmap, this);
+    if (!handle_) handle_ = issueGraphicHandle(rtl::HandleKind::Bitmap, this);
     return handle_;
 }
 
 void TBitmap::SetHandle(rtl::Handle h) {
-    if (h == handle_) return;
-    if (auto* other =
-            static_cast<TBitmap*>(rtl::HandleTable::global().lookup(h, rtl::HandleKind::Bitmap)))
+    if (h == handle_ && h) return;
+    if (auto* other = resolveGraphicHandle<TBitmap>(h, rtl::HandleKind::Bitmap, "bitmap"))
         Assign(other);
+    else
+        Assign(nullptr); // 0: an empty bitmap
 }
 
 rtl::Handle TBitmap::MaskHandle() {
@@ -203,9 +213,12 @@ rtl::Handle TBitmap::MaskHandle() {
 }
 
 void TBitmap::SetMaskHandle(rtl::Handle h) {
-    auto* other =
-        static_cast<TBitmap*>(rtl::HandleTable::global().lookup(h, rtl::HandleKind::Bitmap));
-    if (!other || Empty()) return;
+    auto* other = resolveGraphicHandle<TBitmap>(h, rtl::HandleKind::Bitmap, "bitmap");
+    if (!other) { // 0: no mask
+        mask_.reset();
+        return;
+    }
+    if (Empty()) return;
     // The mask's white pixels become transparent.
     QImage img = image().convertToFormat(QImage::Format_ARGB32);
     const QImage m = other->toImage();
@@ -232,18 +245,7 @@ void TBitmap::LoadFromResourceName(rtl::Handle instance, const QString& resName)
 }
 
 QByteArray TBitmap::withFileHeader(const QByteArray& bytes) {
-    if (bytes.startsWith("BM") || bytes.size() < 16) return bytes;
-    const std::uint32_t headerSize = le32(bytes, 0);
-    const std::uint16_t bits = le16(bytes, 14);
-    const std::uint32_t used = bytes.size() >= 36 ? le32(bytes, 32) : 0;
-    const std::uint32_t colours = used ? used : (bits <= 8 ? 1u << bits : 0);
-    const std::uint32_t offset = 14 + headerSize + colours * 4;
-    QByteArray file("BM");
-    const std::uint32_t size = 14 + static_cast<std::uint32_t>(bytes.size());
-    for (std::uint32_t v : {size, 0u, offset})
-        for (int i = 0; i < 4; ++i)
-            file.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    return file + bytes;
+    return win::dibWithFileHeader(bytes);
 }
 
 void TBitmap::LoadFromResourceID(rtl::Handle instance, int resId) {
@@ -339,7 +341,7 @@ void TBitmap::SaveToStream(rtl::TStream* stream) {
 
 void TBitmap::DrawOn(QPainter& painter, const TRect& r) {
     if (Empty()) return;
-    QImage img = image();
+    QImage img = toImage();
     if (Transparent()) {
         // The transparent colour lets the background show through.
         img = img.convertToFormat(QImage::Format_ARGB32);
@@ -354,7 +356,11 @@ void TBitmap::DrawOn(QPainter& painter, const TRect& r) {
 }
 
 QImage TBitmap::toImage() const {
-    const_cast<TBitmap*>(this)->closeCanvas();
+    // While the canvas paints (the bitmap drawn on itself, or used as its own
+    // canvas's brush), the painter must stay open for the caller that holds
+    // it; a raster painter writes straight into the image, so a deep copy
+    // has every pixel drawn so far and does not change with later drawing.
+    if (canvas_ && canvas_->painting()) return image_.copy();
     return image_;
 }
 

@@ -18,6 +18,8 @@ public:
     ~TBitmapCanvas() override;
 
     void close() { closePainter(); }
+    // True while a painter is open on the bitmap's image.
+    bool painting() const noexcept { return painter_ != nullptr; }
 
 protected:
     QPainter* openPainter() override;

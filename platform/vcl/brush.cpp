@@ -1,6 +1,7 @@
 #include "platform/vcl/brush.h"
 
 #include "platform/vcl/bitmap.h"
+#include "platform/vcl/graphichandles.h"
 
 namespace vcl {
 
@@ -31,14 +32,18 @@ void TBrush::SetBitmap(TBitmap* bitmap) {
 }
 
 rtl::Handle TBrush::Handle() {
-    if (!handle_) handle_ = rtl::HandleTable::global().add(rtl::HandleKind::Brush, this);
+    if (!handle_) handle_ = issueGraphicHandle(rtl::HandleKind::Brush, this);
     return handle_;
 }
 
 void TBrush::SetHandle(rtl::Handle h) {
-    if (auto* other =
-            static_cast<TBrush*>(rtl::HandleTable::global().lookup(h, rtl::HandleKind::Brush)))
+    if (h == handle_ && h) return;
+    if (auto* other = resolveGraphicHandle<TBrush>(h, rtl::HandleKind::Brush, "brush")) {
         Assign(other);
+        return;
+    }
+    TBrush plain; // 0: the default brush
+    Assign(&plain);
 }
 
 void TBrush::Assign(rtl::TPersistent* source) {
@@ -56,7 +61,7 @@ void TBrush::Assign(rtl::TPersistent* source) {
 }
 
 QBrush TBrush::toQBrush() const {
-    if (TBitmap* bmp = Bitmap(); bmp && !bmp->Empty()) return QBrush(bmp->image());
+    if (TBitmap* bmp = Bitmap(); bmp && !bmp->Empty()) return QBrush(bmp->toImage());
     const QColor c = toQColor(color_);
     switch (style_) {
     case TBrushStyle::bsClear:

@@ -586,10 +586,11 @@ void TCanvas::BrushCopy(const TRect& dest, TGraphic* bitmap, const TRect& src, T
 TColor TCanvas::Pixel(int x, int y) {
     if (QImage* img = image()) {
         closePainter();
-        if (x < 0 || y < 0 || x >= img->width() || y >= img->height()) return clNone;
+        // Outside the picture the platform answers CLR_INVALID.
+        if (x < 0 || y < 0 || x >= img->width() || y >= img->height()) return -1;
         return fromQColor(QColor(img->pixel(x, y)));
     }
-    return clNone;
+    return -1;
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {

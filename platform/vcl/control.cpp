@@ -491,21 +491,13 @@ void TControl::Notification(rtl::TComponent* component, rtl::TOperation operatio
 // --- z-order, painting ---------------------------------------------------------
 
 void TControl::BringToFront() {
-    if (parent_) {
-        auto& list = parent_->controls_;
-        std::erase(list, this);
-        list.push_back(this);
-    }
+    if (parent_) parent_->placeChild(this, true);
     pushAspect(kAspectZOrder);
     RequestAlign();
 }
 
 void TControl::SendToBack() {
-    if (parent_) {
-        auto& list = parent_->controls_;
-        std::erase(list, this);
-        list.insert(list.begin(), this);
-    }
+    if (parent_) parent_->placeChild(this, false);
     pushAspect(kAspectZOrder);
     RequestAlign();
 }

@@ -14,6 +14,7 @@
 #include "platform/vcl/mainmenu.h"
 #include "platform/vcl/menuitem.h"
 #include "platform/vcl/monitor.h"
+#include "platform/vcl/nestedloop.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/shortcuts.h"
 
@@ -241,6 +242,7 @@ int TCustomForm::ShowModal() {
         }
     }
     TModalResult result = mrCancel;
+    NestedLoop loop;
     try {
         Show();
         while (self.get()) {

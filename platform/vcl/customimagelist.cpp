@@ -1,5 +1,7 @@
 #include "platform/vcl/customimagelist.h"
 
+#include "platform/vcl/graphichandles.h"
+
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streamfile.h"
 #include "platform/vcl/bitmap.h"
@@ -455,15 +457,17 @@ bool TCustomImageList::ResInstLoad(rtl::Handle instance, TResType type, const QS
 }
 
 rtl::Handle TCustomImageList::Handle() {
-    if (!handle_) handle_ = rtl::HandleTable::global().add(rtl::HandleKind::Other, this);
+    if (!handle_) handle_ = issueGraphicHandle(rtl::HandleKind::Other, this);
     return handle_;
 }
 
 void TCustomImageList::SetHandle(rtl::Handle h) {
     if (h == handle_) return;
-    if (auto* other = static_cast<TCustomImageList*>(
-            rtl::HandleTable::global().lookup(h, rtl::HandleKind::Other)))
+    if (auto* other =
+            resolveGraphicHandle<TCustomImageList>(h, rtl::HandleKind::Other, "image list"))
         Assign(other);
+    else
+        Clear(); // 0: no images
 }
 
 void TCustomImageList::Assign(rtl::TPersistent* source) {

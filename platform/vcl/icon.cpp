@@ -1,5 +1,7 @@
 #include "platform/vcl/icon.h"
 
+#include "platform/vcl/graphichandles.h"
+
 #include "platform/vcl/resources.h"
 
 #include <QBuffer>
@@ -17,15 +19,16 @@ void TIcon::SetSize(int width, int height) {
 }
 
 rtl::Handle TIcon::Handle() {
-    if (!handle_) handle_ = rtl::HandleTable::global().add(rtl::HandleKind::Icon, this);
+    if (!handle_) handle_ = issueGraphicHandle(rtl::HandleKind::Icon, this);
     return handle_;
 }
 
 void TIcon::SetHandle(rtl::Handle h) {
     if (h == handle_) return;
-    if (auto* other =
-            static_cast<TIcon*>(rtl::HandleTable::global().lookup(h, rtl::HandleKind::Icon)))
+    if (auto* other = resolveGraphicHandle<TIcon>(h, rtl::HandleKind::Icon, "icon"))
         Assign(other);
+    else
+        Assign(nullptr); // 0: no icon
 }
 
 void TIcon::loadBytes(const QByteArray& bytes) {

@@ -6,11 +6,17 @@
 #include "platform/vcl/menu.h"
 #include "platform/vcl/menuitem.h"
 
+#include "platform/vcl/canvas.h"
+#include "platform/vcl/shortcuts.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QWidgetAction>
 
 namespace vcl {
 
@@ -57,6 +63,85 @@ void setUp(QAction* action, TMenuItem* item) {
     }
 }
 
+// An owner-drawn entry: its item's handlers paint it on a lent canvas
+// (OnAdvancedDrawItem first, else OnDrawItem, else the caption as plain text)
+// and OnMeasureItem gives its size. Choosing it runs the action as any entry.
+class OwnerDrawnEntry final : public QWidget {
+public:
+    OwnerDrawnEntry(TMenuItem* item, QWidgetAction* action)
+        : item_(item), action_(action), canvas_(std::make_unique<TCanvas>()) {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_Hover);
+        int width = canvas_->TextWidth(StripHotkey(item->Caption())) + 2 * kMargin;
+        int height = std::max(canvas_->TextHeight(QStringLiteral("Wg")) + 4, kMinHeight);
+        guarded(item, [&] {
+            if (item->OnMeasureItem()) item->OnMeasureItem()(item, canvas_.get(), width, height);
+        });
+        size_ = QSize(std::max(0, width), std::max(0, height));
+        setFixedSize(size_);
+    }
+    QSize sizeHint() const override { return size_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        TMenuItem* item = item_.get();
+        if (!item) return;
+        QPainter painter(this);
+        canvas_->beginPaint(&painter, rect());
+        const TRect r = Rect(0, 0, width(), height());
+        const bool selected = underMouse() || (menu() && menu()->activeAction() == action_);
+        TOwnerDrawState state;
+        if (selected) state.include(TOwnerDrawStateE::odSelected);
+        if (!item->Enabled()) state.include(TOwnerDrawStateE::odDisabled);
+        if (!item->Enabled()) state.include(TOwnerDrawStateE::odGrayed);
+        if (item->Checked()) state.include(TOwnerDrawStateE::odChecked);
+        if (item->Default()) state.include(TOwnerDrawStateE::odDefault);
+        guarded(item, [&] {
+            if (item->OnAdvancedDrawItem())
+                item->OnAdvancedDrawItem()(item, canvas_.get(), r, state);
+            else if (item->OnDrawItem())
+                item->OnDrawItem()(item, canvas_.get(), r, selected);
+            else
+                drawPlain(item, r, selected);
+        });
+        canvas_->endPaint();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        TMenuItem* item = item_.get();
+        if (e->button() != Qt::LeftButton || !item || !item->Enabled()) return;
+        // Close the whole menu chain first, as choosing an entry does.
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* m = qobject_cast<QMenu*>(w)) m->hide();
+        action_->trigger();
+    }
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+
+private:
+    static constexpr int kMargin = 8;
+    static constexpr int kMinHeight = 19;
+    QMenu* menu() const { return qobject_cast<QMenu*>(parentWidget()); }
+    void drawPlain(TMenuItem* item, const TRect& r, bool selected) {
+        canvas_->Brush()->SetColor(selected ? clHighlight : clMenu);
+        canvas_->FillRect(r);
+        canvas_->Brush()->SetStyle(TBrushStyle::bsClear);
+        canvas_->Font()->SetColor(selected ? clHighlightText : clMenuText);
+        canvas_->TextOut(kMargin, (r.Height() - canvas_->TextHeight(item->Caption())) / 2,
+                         StripHotkey(item->Caption()));
+    }
+
+    rtl::TWeak<TMenuItem> item_;
+    QWidgetAction* action_;
+    std::unique_ptr<TCanvas> canvas_;
+    QSize size_;
+};
+
+bool isOwnerDrawn(TMenuItem* item) {
+    if (item->OnDrawItem() || item->OnAdvancedDrawItem()) return true;
+    TMenu* menu = item->GetParentMenu();
+    return menu && menu->OwnerDraw();
+}
+
 void connectOpen(QMenu* qmenu, TMenuItem* item) {
     rtl::TWeak<TMenuItem> weak(item);
     QPointer<QMenu> guard(qmenu);
@@ -93,7 +178,15 @@ void MenuBuilder::fill(QMenu* qmenu, TMenuItem* item) {
             qmenu->addMenu(sub);
             continue;
         }
-        QAction* action = qmenu->addAction(QString());
+        QAction* action = nullptr;
+        if (isOwnerDrawn(child)) {
+            auto* drawn = new QWidgetAction(qmenu);
+            drawn->setDefaultWidget(new OwnerDrawnEntry(child, drawn));
+            qmenu->addAction(drawn);
+            action = drawn;
+        } else {
+            action = qmenu->addAction(QString());
+        }
         setUp(action, child);
         if (child->RadioItem()) {
             QActionGroup*& g = groups[child->GroupIndex()];

@@ -1,5 +1,7 @@
 #include "platform/vcl/pen.h"
 
+#include "platform/vcl/graphichandles.h"
+
 namespace vcl {
 
 TPen::~TPen() {
@@ -32,14 +34,18 @@ void TPen::SetWidth(int w) {
 }
 
 rtl::Handle TPen::Handle() {
-    if (!handle_) handle_ = rtl::HandleTable::global().add(rtl::HandleKind::Pen, this);
+    if (!handle_) handle_ = issueGraphicHandle(rtl::HandleKind::Pen, this);
     return handle_;
 }
 
 void TPen::SetHandle(rtl::Handle h) {
-    if (auto* other =
-            static_cast<TPen*>(rtl::HandleTable::global().lookup(h, rtl::HandleKind::Pen)))
+    if (h == handle_ && h) return;
+    if (auto* other = resolveGraphicHandle<TPen>(h, rtl::HandleKind::Pen, "pen")) {
         Assign(other);
+        return;
+    }
+    TPen plain; // 0: the default pen
+    Assign(&plain);
 }
 
 void TPen::Assign(rtl::TPersistent* source) {

@@ -90,8 +90,22 @@ void TWinControl::RemoveControl(TControl* control) {
     }
 }
 
+void TWinControl::placeChild(TControl* control, bool front) {
+    std::erase(controls_, control);
+    // Graphic controls paint on their parent, so they always lie below the
+    // windowed siblings: they come first in the list, windowed ones after.
+    const bool windowed = dynamic_cast<TWinControl*>(control) != nullptr;
+    auto firstWindowed = std::find_if(controls_.begin(), controls_.end(), [](TControl* c) {
+        return dynamic_cast<TWinControl*>(c) != nullptr;
+    });
+    if (windowed)
+        controls_.insert(front ? controls_.end() : firstWindowed, control);
+    else
+        controls_.insert(front ? firstWindowed : controls_.begin(), control);
+}
+
 void TWinControl::insertChild(TControl* control) {
-    controls_.push_back(control);
+    placeChild(control, true);
     if (auto* w = dynamic_cast<TWinControl*>(control)) tabList_.push_back(w);
 }
 

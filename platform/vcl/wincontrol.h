@@ -184,6 +184,9 @@ private:
     void removeChild(TControl* control);
     void alignPass(TControl* initiator, bool& moved);
 
+    // Puts control at the front (top) or back of its layer of the list:
+    // graphic controls first, windowed ones after them.
+    void placeChild(TControl* control, bool front);
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;
     std::unique_ptr<TPadding> padding_;

@@ -1,14 +1,23 @@
 #include "scriptapi/platform/clipboard.h"
 
-#include "scriptapi/platform/clipboardservice.h"
+#include "platform/win/clipboardservice.h"
+#include "platform/win/dib.h"
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streammemory.h"
+#include "platform/vcl/bitmap.h"
 #include "platform/vcl/control.h"
+#include "platform/vcl/picture.h"
 #include "platform/vcl/wincontrol.h"
 
 namespace scriptapi {
+
+using win::CF_COMPONENT;
+using win::CF_DIB;
+using win::CF_TEXT;
+using win::CF_UNICODETEXT;
+using win::ClipboardService;
 
 // A memory block handed out by GetAsHandle.
 struct TClipboard::Block {
@@ -183,6 +192,38 @@ rtl::TComponent* TClipboard::GetComponent(rtl::TComponent* owner, rtl::TComponen
     auto* container = dynamic_cast<vcl::TWinControl*>(parent);
     if (control && container) control->SetParent(container);
     return c;
+}
+
+void TClipboard::Assign(rtl::TPersistent* source) {
+    vcl::TGraphic* graphic = dynamic_cast<vcl::TGraphic*>(source);
+    if (auto* picture = dynamic_cast<vcl::TPicture*>(source)) graphic = picture->Graphic();
+    if (!graphic) {
+        rtl::TPersistent::Assign(source);
+        return;
+    }
+    const QByteArray dib = win::dibFromImage(graphic->toImage());
+    if (dib.isEmpty()) AssignError(source);
+    Open();
+    emptied_ = false;
+    setBuffer(CF_DIB, dib);
+    Close();
+}
+
+void TClipboard::AssignTo(rtl::TPersistent* dest) {
+    auto* bitmap = dynamic_cast<vcl::TBitmap*>(dest);
+    auto* picture = dynamic_cast<vcl::TPicture*>(dest);
+    if (!bitmap && !picture) {
+        rtl::TPersistent::AssignTo(dest);
+        return;
+    }
+    Open();
+    const std::optional<QByteArray> dib = ClipboardService::current().data(CF_DIB);
+    Close();
+    const QImage img = dib ? win::imageFromDib(*dib) : QImage();
+    if (img.isNull())
+        throw rtl::EConvertError(
+            QStringLiteral("Cannot assign a %1 to a %2").arg(ClassName(), dest->ClassName()));
+    (bitmap ? bitmap : picture->Bitmap())->setImage(img);
 }
 
 } // namespace scriptapi

@@ -48,8 +48,18 @@ public:
     void SetComponent(rtl::TComponent* component);
     rtl::TComponent* GetComponent(rtl::TComponent* owner, rtl::TComponent* parent);
 
+    // A picture (a graphic or a TPicture's graphic) is stored as CF_DIB;
+    // anything else raises EConvertError.
+    void Assign(rtl::TPersistent* source) override;
+
     // The program's single clipboard object, made on first use.
     static TClipboard* instance();
+
+protected:
+    // A bitmap or picture takes the clipboard's CF_DIB picture; without one
+    // (or with one that is not a bitmap) EConvertError "Cannot assign a
+    // TTntClipboard to a <class>".
+    void AssignTo(rtl::TPersistent* dest) override;
 
 private:
     struct Block;

@@ -1,7 +1,7 @@
 #include "scriptapi/platform/psimport_graphics.h"
 
+#include "platform/vcl/metafile.h"
 #include "scriptapi/platform/bindingtables.h"
-#include "scriptapi/platform/metafile.h"
 #include "scriptapi/platform/visualargs.h"
 #include "scriptapi/platform/visualcells.h"
 
@@ -30,6 +30,8 @@ using vcl::TFont;
 using vcl::TGraphic;
 using vcl::TGraphicsObject;
 using vcl::TIcon;
+using vcl::TMetafile;
+using vcl::TMetafileCanvas;
 using vcl::TPen;
 using vcl::TPicture;
 

@@ -7,9 +7,20 @@
 #include "scriptapi/platform/psimport_imglist.h"
 #include "scriptapi/platform/psimport_menus.h"
 
+#include "platform/pascal/procvalue.h"
+#include "platform/vcl/nestedloop.h"
+
 namespace scriptapi {
 
+void installNestedLoopPump() {
+    vcl::setNestedLoopHook([] { return std::make_shared<pascal::EventPump>(); });
+}
+
 std::vector<std::unique_ptr<pascal::TPSPlugin>> visualPlugins() {
+    // Loops of the visual layer that a script waits in hold the engine's
+    // event pump (once for the process; installing again is harmless).
+    static const bool pumpInstalled = (installNestedLoopPump(), true);
+    (void)pumpInstalled;
     std::vector<std::unique_ptr<pascal::TPSPlugin>> list;
     list.push_back(std::make_unique<TPSImport_Graphics>()); // 6
     list.push_back(std::make_unique<TPSImport_ImgList>());  // 7

@@ -11,7 +11,13 @@
 
 namespace scriptapi {
 
+// Building the list also makes the visual layer's nested loops (ShowModal,
+// HandleMessage, ProcessMessages) hold the engine's event pump
+// (installNestedLoopPump), so a script handler's exception inside them goes
+// to the executor's callback error handler, which the program points at
+// Application.HandleException.
 std::vector<std::unique_ptr<pascal::TPSPlugin>> visualPlugins();
+void installNestedLoopPump();
 // Every platform plug-in built so far, visual ones included, in place order.
 std::vector<std::unique_ptr<pascal::TPSPlugin>> platformPluginsWithVisual();
 

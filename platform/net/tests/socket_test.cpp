@@ -30,7 +30,7 @@ TEST(TcpBlockSocket, ReadsLinesWithAndWithoutLineEndConversion) {
     // Without conversion only CR LF ends a line.
     s.ConvertLineEnd = false;
     EXPECT_EQ(s.RecvString(2000), "three");
-    EXPECT_EQ(s.RecvBufferEx(4, 2000), "four");
+    EXPECT_EQ(s.RecvBufferStr(4, 2000), "four");
     EXPECT_EQ(s.RecvString(2000), "");
     EXPECT_EQ(s.RecvString(2000), "");
     EXPECT_EQ(s.LastError(), net::kErrClosed); // "rest" never got its line end
@@ -96,13 +96,13 @@ TEST(TcpBlockSocket, HooksSeeTrafficAndHeartbeats) {
     int64_t sent = 0, received = 0;
     int beats = 0;
     bool connected = false;
-    s.OnMonitor = [&](TTCPBlockSocket*, bool writing, const void*, int32_t len) {
+    s.OnMonitor = [&](net::TBlockSocket*, bool writing, const void*, int32_t len) {
         (writing ? sent : received) += len;
     };
-    s.OnStatus = [&](TTCPBlockSocket*, net::THookSocketReason r, const std::string&) {
+    s.OnStatus = [&](net::TBlockSocket*, net::THookSocketReason r, const std::string&) {
         connected |= r == net::THookSocketReason::HR_Connect;
     };
-    s.OnHeartbeat = [&](TTCPBlockSocket*) { ++beats; };
+    s.OnHeartbeat = [&](net::TBlockSocket*) { ++beats; };
     s.HeartbeatRate = 20;
     s.Connect("127.0.0.1", server.portText());
     s.SendString("hello");
@@ -128,7 +128,7 @@ TEST(SocketRegistry, EverySocketIsListedWithItsThreadForItsLife) {
         t.join();
         EXPECT_EQ(net::SocketList().count(), before + 2);
         int mine = 0, theirs = 0;
-        net::SocketList().forEach([&](TTCPBlockSocket* s, std::thread::id id) {
+        net::SocketList().forEach([&](net::TBlockSocket* s, std::thread::id id) {
             if (s == &here && id == std::this_thread::get_id()) ++mine;
             if (s == worker && id == creator) ++theirs;
         });

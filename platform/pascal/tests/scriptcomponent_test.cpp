@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -81,8 +85,8 @@ TEST(ScriptComponent, CompilesAndRunsInTheCallingOrders) {
     Host h;
     h.script() = {"begin", "  Put(AppName + ' ' + IntToStr(RunCount));", "end."};
     ASSERT_TRUE(h.compile()) << h.compilerErrorToStr(0);
-    EXPECT_EQ(h.log, (Lines{"ExecImport", "host ExecImport", "ExecImport2", "ExecUses", "CompileUses",
-                            "CompileImport", "host CompileImport", "CompileImport2",
+    EXPECT_EQ(h.log, (Lines{"ExecImport", "host ExecImport", "ExecImport2", "ExecUses",
+                            "CompileUses", "CompileImport", "host CompileImport", "CompileImport2",
                             "host CompileVariables"}));
     h.log.clear();
     ASSERT_TRUE(h.execute()) << h.execErrorToString();
@@ -104,8 +108,8 @@ TEST(ScriptComponent, CompiledCodeOutAndIn) {
     ASSERT_TRUE(a.getCompiled(code));
     Host b;
     ASSERT_TRUE(b.setCompiled(code)) << b.execErrorToString();
-    EXPECT_EQ(b.log, (Lines{"ExecImport", "host ExecImport", "ExecImport2", "ExecUses", "CompileUses",
-                            "CompileImport", "host CompileImport", "CompileImport2",
+    EXPECT_EQ(b.log, (Lines{"ExecImport", "host ExecImport", "ExecImport2", "ExecUses",
+                            "CompileUses", "CompileImport", "host CompileImport", "CompileImport2",
                             "host CompileVariables"}));
     ASSERT_TRUE(b.execute());
     EXPECT_EQ(b.out, (Lines{"Kestrune1", "Kestrune2", "Kestrune3"}));
@@ -146,8 +150,9 @@ TEST(ScriptComponent, UnitsComeThroughTheNeedFileEvents) {
 
     // An unknown-unit handler, when set, is asked instead; its refusal is
     // the compiler's error naming the unit.
-    h.onUnknownUnit = [](pascal::ScriptComponent&, const std::string&, std::string&,
-                         std::string&) { return false; };
+    h.onUnknownUnit = [](pascal::ScriptComponent&, const std::string&, std::string&, std::string&) {
+        return false;
+    };
     ASSERT_FALSE(h.compile());
     ASSERT_FALSE(h.compilerMessages().empty());
     EXPECT_NE(h.compilerMessages().back().text.find("Tools"), std::string::npos)
@@ -185,6 +190,109 @@ TEST(ScriptComponent, ErrorsOfCompileLoadAndRun) {
     h.script() = {"begin end."};
     EXPECT_FALSE(h.compile());
     EXPECT_EQ(h.compilerMessages().back().text, "The preprocessor is not available");
+}
+
+// A host whose script says when it reaches its loop (Started) and reads
+// the host variable Escape, which the test sets only when a stop request
+// went unheard, so a failing case ends instead of hanging the suite.
+class Spinner final : public pascal::ScriptComponent {
+public:
+    Spinner() {
+        auto& o = compilerOptions();
+        o.allowNoBegin = o.allowUnit = o.allowNoEnd = o.booleanShortCircuit = true;
+        setMainFileName("spin.kss");
+    }
+    std::atomic<bool> started{false};
+
+protected:
+    void CompileImport(pascal::Compiler& c) override { c.declareRoutine("procedure Started"); }
+    void CompileVariables(pascal::Compiler& c) override { c.declareVariable("Escape", "Integer"); }
+    void ExecImport(pascal::Executor& e) override {
+        e.registerRoutine(
+            "Started",
+            [](pascal::NativeCall& c) { static_cast<std::atomic<bool>*>(c.data)->store(true); },
+            &started);
+    }
+};
+
+// Every loop form ends soon after ScriptComponent::stop: each compiles to
+// its own kind of backward jump (fused integer and float comparisons, a
+// Boolean test, a for step, a jump out of a finally block), on globals and
+// on locals, nested, and inside exception handlers and finally blocks.
+TEST(ScriptComponent, StopEndsEveryLoopForm) {
+    const std::string vars = "var I, J: Integer; L: Int64; C: Cardinal; D: Double; S: string;\n"
+                             "  Done: Boolean;\n";
+    const std::string esc = "if Escape <> 0 then Break;";
+    struct Case {
+        const char* name;
+        std::string body; // runs after Started
+    };
+    const Case cases[] = {
+        {"while <> on an Integer", "while I <> 3 do begin I := I + 2; " + esc + " end;"},
+        {"while = on an Integer", "while I = 0 do begin " + esc + " end;"},
+        {"while <", "J := 1; while I < J do begin Dec(I); " + esc + " end;"},
+        {"while <=", "while I <= J do begin Dec(I); " + esc + " end;"},
+        {"while >", "I := 1; while I > J do begin Inc(I); " + esc + " end;"},
+        {"while >=", "while I >= J do begin Inc(I); " + esc + " end;"},
+        {"while < on a Double", "while D < 1.5 do begin D := D - 1; " + esc + " end;"},
+        {"while <= on a Double", "while D <= 1.5 do begin D := D - 1; " + esc + " end;"},
+        {"while > on a Double", "while D > -1 do begin D := D + 1; " + esc + " end;"},
+        {"while >= on a Double", "while D >= 0 do begin D := D + 1; " + esc + " end;"},
+        {"while <> on a Double", "D := 0.25; while D <> 1.5 do begin D := D + 1; " + esc + " end;"},
+        {"while <> on an Int64", "while L <> 3 do begin L := L + 2; " + esc + " end;"},
+        {"while < on a Cardinal", "while C < 5 do begin " + esc + " end;"},
+        {"while <> on a string", "while S <> 'x' do begin " + esc + " end;"},
+        {"while True", "while True do begin " + esc + " end;"},
+        {"while not a flag", "while not Done do begin " + esc + " end;"},
+        {"repeat until =", "repeat I := I - 2; " + esc + " until I = -5;"},
+        {"repeat until a flag", "repeat " + esc + " until Done;"},
+        {"repeat until a flag, empty", "repeat until Done or (Escape <> 0);"},
+        {"for to", "for I := 0 to 2147483646 do begin " + esc + " end;"},
+        {"for downto", "for I := 2147483646 downto 0 do begin " + esc + " end;"},
+        {"nested for",
+         "for I := 0 to 2147483646 do for J := 0 to 2147483646 do begin " + esc + " end;"},
+        {"nested while and repeat",
+         "while I <> 3 do begin repeat J := J + 2; " + esc + " until J = 1; " + esc + " end;"},
+        {"in an except block",
+         "try I := I div J; except while I <> 3 do begin I := I + 2; " + esc + " end; end;"},
+        {"in a finally block",
+         "try finally while I <> 3 do begin I := I + 2; " + esc + " end; end;"},
+        {"continue through a finally block",
+         "while I <> 3 do try I := I + 2; " + esc + " Continue; finally end;"},
+        {"on locals in a routine", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Spinner h;
+        std::string text = vars;
+        if (k.body.empty())
+            text += "procedure Spin; var K: Integer; F: Double;\nbegin Started;\n"
+                    "  while K <> 3 do begin K := K + 2; F := F + 1; " +
+                    esc + " end;\nend;\nbegin Spin; end.";
+        else
+            text += "begin Started;\n  " + k.body + "\nend.";
+        h.script() = {text};
+        ASSERT_TRUE(h.compile()) << h.compilerErrorToStr(0) << "\n" << text;
+        auto run = std::async(std::launch::async, [&h] { return h.execute(); });
+        auto wait = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!h.started && std::chrono::steady_clock::now() < wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(h.started);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // inside the loop by now
+        auto asked = std::chrono::steady_clock::now();
+        h.stop();
+        if (run.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+            ADD_FAILURE() << "the loop did not stop";
+            __atomic_store_n(static_cast<int32_t*>(h.executor()->hostVariable("Escape")), 1,
+                             __ATOMIC_RELAXED);
+            run.wait();
+            continue;
+        }
+        auto took = std::chrono::steady_clock::now() - asked;
+        EXPECT_FALSE(run.get());
+        EXPECT_LT(took, std::chrono::milliseconds(100));
+        EXPECT_EQ(h.execError().className, "EAbort") << h.execErrorToString();
+    }
 }
 
 } // namespace

@@ -243,6 +243,36 @@ TEST_F(ControlTest, ZOrderAndTabOrder) {
     EXPECT_EQ(order, (std::vector<TWinControl*>{c, a, b}));
 }
 
+TEST_F(ControlTest, GraphicControlsStayBelowWindowedSiblings) {
+    TWinControl* panel = child(0, 0, 50, 50);
+    auto* graphic = new TGraphicControl(form);
+    graphic->SetBounds(0, 0, 50, 50);
+    graphic->SetParent(form);
+    auto* second = new TGraphicControl(form);
+    second->SetBounds(0, 0, 50, 50);
+    second->SetParent(form);
+    using List = std::vector<TControl*>;
+    auto list = [&] {
+        List l;
+        for (int i = 0; i < form->ControlCount(); ++i)
+            l.push_back(form->Controls(i));
+        return l;
+    };
+    EXPECT_EQ(list(), (List{graphic, second, panel}));
+    graphic->BringToFront(); // the top of the graphic layer, still below the panel
+    EXPECT_EQ(list(), (List{second, graphic, panel}));
+    panel->SendToBack();
+    EXPECT_EQ(list(), (List{second, graphic, panel}));
+    form->Show();
+    pump();
+    // The panel's widget is the one on top.
+    EXPECT_EQ(
+        form->widget()->childAt(
+            form->ClientToScreen(TPoint{10, 10}).X - form->widget()->mapToGlobal(QPoint(0, 0)).x(),
+            form->ClientToScreen(TPoint{10, 10}).Y - form->widget()->mapToGlobal(QPoint(0, 0)).y()),
+        panel->widget());
+}
+
 TEST_F(ControlTest, CoordinatesThroughTheParents) {
     TWinControl* panel = child(10, 20, 200, 200);
     TWinControl* c = child(3, 4, 50, 50, panel);

@@ -200,7 +200,7 @@ TEST_F(CanvasTest, PixelRules) {
         for (const auto& [x, y, colour] : k.pixels)
             EXPECT_EQ(at(x, y), colour) << k.what << " at " << x << "," << y;
     }
-    EXPECT_EQ(at(-1, 0), clNone);
+    EXPECT_EQ(at(-1, 0), -1); // CLR_INVALID
 }
 
 TEST_F(CanvasTest, PolygonsArcsAndRoundedRectangles) {

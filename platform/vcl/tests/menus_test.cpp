@@ -4,15 +4,18 @@
 #include "vcltesting.h"
 
 #include "platform/vcl/action.h"
+#include "platform/vcl/canvas.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/keymap.h"
+#include "platform/vcl/menubuilder.h"
 #include "platform/vcl/menus.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QWidgetAction>
 
 using namespace vcl;
 using vcltest::pump;
@@ -213,6 +216,57 @@ TEST_F(MenusTest, PopupMenusShowAndRunTheirItems) {
     EXPECT_EQ(seen, (QStringList{"popup", "copy"}));
     menu->shownMenu()->close();
     pump();
+}
+
+TEST_F(MenusTest, OwnerDrawnItemsAreSizedAndPaintedByTheirHandlers) {
+    auto* menu = new TPopupMenu(form);
+    TMenuItem* drawn = item(QStringLiteral("Drawn"), menu->Items());
+    TMenuItem* advanced = item(QStringLiteral("Advanced"), menu->Items());
+    item(QStringLiteral("Plain"), menu->Items());
+    QStringList seen;
+    drawn->SetOnMeasureItem(TMenuMeasureItemEvent([&](rtl::TObject*, TCanvas* c, int& w, int& h) {
+        seen << QStringLiteral("measure %1x%2").arg(w > 0).arg(h > 0);
+        ASSERT_NE(c, nullptr);
+        w = 50;
+        h = 30;
+    }));
+    drawn->SetOnDrawItem(TMenuDrawItemEvent([&](rtl::TObject* s, TCanvas* c, TRect r, bool sel) {
+        seen << QStringLiteral("draw %1 %2,%3 %4")
+                    .arg(s == drawn)
+                    .arg(r.Width())
+                    .arg(r.Height())
+                    .arg(sel);
+        c->Brush()->SetColor(clRed);
+        c->FillRect(r);
+    }));
+    advanced->SetChecked(true);
+    advanced->SetOnAdvancedDrawItem(
+        TAdvancedMenuDrawItemEvent([&](rtl::TObject*, TCanvas* c, TRect r, TOwnerDrawState st) {
+            seen << QStringLiteral("advanced checked %1").arg(st.has(TOwnerDrawStateE::odChecked));
+            c->Brush()->SetColor(clBlue);
+            c->FillRect(r);
+        }));
+    std::unique_ptr<QMenu> qmenu(MenuBuilder::buildMenu(menu->Items(), nullptr));
+    const QList<QAction*> actions = qmenu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    auto* entry = qobject_cast<QWidgetAction*>(actions[0]);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->defaultWidget()->sizeHint(), QSize(50, 30));
+    EXPECT_EQ(qobject_cast<QWidgetAction*>(actions[2]), nullptr); // not owner-drawn
+    const QImage a = entry->defaultWidget()->grab().toImage();
+    EXPECT_EQ(QColor(a.pixel(25, 15)), QColor(Qt::red));
+    const QImage b = qobject_cast<QWidgetAction*>(actions[1])->defaultWidget()->grab().toImage();
+    EXPECT_EQ(QColor(b.pixel(2, 2)), QColor(Qt::blue));
+    EXPECT_EQ(seen, (QStringList{"measure 1x1", "draw 1 50,30 0", "advanced checked 1"}));
+
+    // With the menu's OwnerDraw every entry is drawn by the program.
+    menu->SetOwnerDraw(true);
+    qmenu.reset(MenuBuilder::buildMenu(menu->Items(), nullptr));
+    EXPECT_NE(qobject_cast<QWidgetAction*>(qmenu->actions()[2]), nullptr);
+    int clicks = 0;
+    menu->Items()->Items(2)->SetOnClick(TNotifyEvent([&](rtl::TObject*) { ++clicks; }));
+    qmenu->actions()[2]->trigger();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(MenusTest, ItemsFollowTheirAction) {

@@ -2,16 +2,20 @@
 // what each issues.
 #include "scriptrunner.h"
 
-#include "scriptapi/platform/clipboardservice.h"
+#include "platform/win/clipboardservice.h"
 #include "scriptapi/platform/declarationrecorder.h"
 
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/importset.h"
+#include "platform/pascal/procvalue.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/streamproperties.h"
+#include "platform/vcl/application.h"
+#include "scriptapi/platform/visualplugins.h"
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <array>
 
 namespace {
@@ -45,6 +49,16 @@ TEST(VisualPlugins, SitInTheirPlacesAndIssueTheirDeclarations) {
     EXPECT_EQ(got[5 + std::size(table)].plugin, "TPSImport_IniFiles");
 }
 
+TEST(VisualPlugins, MakeTheVisualLoopsHoldTheEventPump) {
+    (void)scripttest::testPlugins(); // the visual layer set up, and its plug-ins built
+    int seen = -1;
+    QTimer::singleShot(0, [&] { seen = pascal::EventPump::depth(); });
+    for (int i = 0; i < 50 && seen < 0; ++i)
+        vcl::Application->ProcessMessages();
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(pascal::EventPump::depth(), 0);
+}
+
 } // namespace
 
 namespace {
@@ -54,12 +68,12 @@ namespace {
 class ClipboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto d = std::make_unique<scriptapi::ClipboardDouble>();
+        auto d = std::make_unique<win::ClipboardDouble>();
         board = d.get();
-        scriptapi::ClipboardService::install(std::move(d));
+        win::ClipboardService::install(std::move(d));
     }
-    void TearDown() override { scriptapi::ClipboardService::install(nullptr); }
-    scriptapi::ClipboardDouble* board = nullptr;
+    void TearDown() override { win::ClipboardService::install(nullptr); }
+    win::ClipboardDouble* board = nullptr;
 };
 
 TEST_F(ClipboardTest, TextRoundTripsAndOtherProgramsGetTheEightBitForm) {
@@ -102,14 +116,14 @@ end.
               "same|2 True True|from handle 1|0|EInvalidOperation: Invalid clipboard data "
               "handle|Copied 7");
     // The 8-bit form: cp1251 for the Cyrillic letters, '?' for what it lacks.
-    ASSERT_EQ(board->store.count(scriptapi::CF_TEXT), 1u);
-    EXPECT_EQ(board->store[scriptapi::CF_TEXT],
+    ASSERT_EQ(board->store.count(win::CF_TEXT), 1u);
+    EXPECT_EQ(board->store[win::CF_TEXT],
               QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2 ??") + QByteArray(1, '\0'));
 }
 
 TEST_F(ClipboardTest, EightBitTextAloneAndAClipboardHeldElsewhere) {
-    board->store[scriptapi::CF_TEXT] = QByteArray("\xCF\xEE\xEA\xE0") + QByteArray(1, '\0');
-    board->store[scriptapi::CF_UNICODETEXT] = QByteArray(2, '\0'); // empty UTF-16 text
+    board->store[win::CF_TEXT] = QByteArray("\xCF\xEE\xEA\xE0") + QByteArray(1, '\0');
+    board->store[win::CF_UNICODETEXT] = QByteArray(2, '\0'); // empty UTF-16 text
     auto r = scripttest::runScript("begin Writeln(Clipboard.AsText); end.");
     ASSERT_TRUE(r.ran) << r.error;
     EXPECT_EQ(r.output, QStringList{QStringLiteral("Пока")});
@@ -148,6 +162,37 @@ TEST(VisualPlugins, KsapiListsThemInTheirPlaces) {
                        "TPSImport_IniFiles"),
               std::string::npos)
         << out;
+}
+
+TEST_F(ClipboardTest, PicturesGoThroughTheClipboardAsDib) {
+    auto r = scripttest::runScript(R"(
+var
+  B, C: TBitmap;
+begin
+  B := TBitmap.Create;
+  B.Width := 3;
+  B.Height := 2;
+  B.Canvas.Pixels[1, 1] := clRed;
+  try
+    C := TBitmap.Create;
+    C.Assign(Clipboard);
+  except
+    Writeln(ExceptionClassName + ': ' + ExceptionMessage);
+  end;
+  Clipboard.Assign(B);
+  Writeln(BoolToStr(Clipboard.HasFormat(8), True));
+  C.Assign(Clipboard);
+  Writeln(IntToStr(C.Width) + 'x' + IntToStr(C.Height) + ' ' +
+    BoolToStr(C.Canvas.Pixels[1, 1] = clRed, True));
+  B.Free;
+  C.Free;
+end.
+)");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.output.join(u'|').toStdString(),
+              "EConvertError: Cannot assign a TTntClipboard to a TBitmap|True|3x2 True");
+    ASSERT_EQ(board->store.count(win::CF_DIB), 1u);
+    EXPECT_FALSE(board->store[win::CF_DIB].startsWith("BM"));
 }
 
 } // namespace

@@ -1,11 +1,16 @@
-#include "scriptapi/platform/clipboardservice.h"
+#include "platform/win/clipboardservice.h"
+
+#include "platform/win/dib.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QString>
 
-namespace scriptapi {
+namespace win {
 
 namespace {
 
@@ -24,6 +29,21 @@ QString mimeOf(std::uint16_t format) {
 QByteArray withoutZero(QByteArray b, int width) {
     if (b.size() >= width && b.endsWith(QByteArray(width, '\0'))) b.chop(width);
     return b;
+}
+
+// The first picture among the image/* types (PNG first, as most programs
+// offer it), as a DIB.
+QByteArray dibOfMime(const QMimeData& m) {
+    QStringList types = m.formats().filter(QStringLiteral("image/"));
+    types.sort();
+    const qsizetype png = types.indexOf(QStringLiteral("image/png"));
+    if (png > 0) types.move(png, 0);
+    for (const QString& type : types) {
+        QImage img;
+        if (img.loadFromData(m.data(type))) return dibFromImage(img);
+    }
+    if (m.hasImage()) return dibFromImage(qvariant_cast<QImage>(m.imageData()));
+    return QByteArray();
 }
 
 } // namespace
@@ -51,6 +71,8 @@ bool QtClipboardService::open() {
             }
             if (m->hasFormat(kAnsiText))
                 pending_[CF_TEXT] = m->data(kAnsiText) + QByteArray(1, '\0');
+            const QByteArray dib = dibOfMime(*m);
+            if (!dib.isEmpty()) pending_[CF_DIB] = dib;
             for (const QString& type : m->formats()) {
                 static const QString prefix = QStringLiteral("application/x-kestrune-clipboard-");
                 if (!type.startsWith(prefix)) continue;
@@ -74,6 +96,15 @@ void QtClipboardService::close() {
                 QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData()), b.size() / 2));
         } else if (format == CF_TEXT) {
             mime->setData(kAnsiText, withoutZero(bytes, 1));
+        } else if (format == CF_DIB) {
+            const QImage img = imageFromDib(bytes);
+            if (img.isNull()) continue; // a block that is no bitmap offers nothing
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            img.save(&buffer, "PNG");
+            mime->setData(QStringLiteral("image/png"), png);
+            mime->setData(QStringLiteral("image/bmp"), dibWithFileHeader(bytes));
         } else {
             mime->setData(mimeOf(format), bytes);
         }
@@ -117,4 +148,4 @@ std::optional<QByteArray> ClipboardDouble::data(std::uint16_t format) {
     return it->second;
 }
 
-} // namespace scriptapi
+} // namespace win

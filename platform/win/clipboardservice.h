@@ -2,8 +2,10 @@
 // The clipboard seam: the program's clipboard is reached through the
 // installed ClipboardService, in the platform's terms: numbered formats
 // (CF_TEXT 8-bit text, CF_UNICODETEXT UTF-16 text, both with their
-// terminating zero), opened and closed around every use. The Qt service
-// maps the text formats to the desktop's text (so other programs see it)
+// terminating zero; CF_DIB a device-independent bitmap, dib.h), opened and
+// closed around every use. The Qt service maps the text formats to the
+// desktop's text and CF_DIB to its pictures (offered as image/png and
+// image/bmp; any image/* type is read back), so other programs see them,
 // and other formats to private types; tests install ClipboardDouble, which
 // keeps the formats in memory and can play another program holding the
 // clipboard.
@@ -15,10 +17,11 @@
 #include <optional>
 #include <vector>
 
-namespace scriptapi {
+namespace win {
 
 enum : std::uint16_t {
     CF_TEXT = 1,
+    CF_DIB = 8,
     CF_UNICODETEXT = 13,
     // The program's own format for components (a registered format's number).
     CF_COMPONENT = 0xC0A1,
@@ -72,4 +75,4 @@ public:
     bool heldByOther = false;
 };
 
-} // namespace scriptapi
+} // namespace win

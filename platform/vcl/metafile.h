@@ -12,10 +12,10 @@
 #include <QPicture>
 #include <memory>
 
-namespace scriptapi {
+namespace vcl {
 
-class TMetafile : public vcl::TGraphic {
-    KS_RTL_CLASS(TMetafile, "TMetafile", vcl::TGraphic)
+class TMetafile : public TGraphic {
+    KS_RTL_CLASS(TMetafile, "TMetafile", TGraphic)
 public:
     TMetafile() = default;
     ~TMetafile() override;
@@ -40,14 +40,15 @@ public:
 
     // A metafile handle of the process-wide table (the object itself).
     rtl::Handle Handle();
-    // Copies the metafile behind another handle (nothing for an unknown one).
+    // Copies the metafile behind another metafile handle; 0 clears, any
+    // other handle raises EInvalidOperation "Invalid metafile handle %d".
     void SetHandle(rtl::Handle h);
     bool HandleAllocated() const noexcept { return handle_ != rtl::kNoHandle; }
     rtl::Handle ReleaseHandle() { return Handle(); }
 
     void LoadFromStream(rtl::TStream* stream) override;
     void SaveToStream(rtl::TStream* stream) override;
-    void DrawOn(QPainter& painter, const vcl::TRect& r) override;
+    void DrawOn(QPainter& painter, const TRect& r) override;
     QImage toImage() const override;
     void Assign(rtl::TPersistent* source) override;
 
@@ -64,8 +65,8 @@ private:
     rtl::Handle handle_ = rtl::kNoHandle;
 };
 
-class TMetafileCanvas : public vcl::TCanvas {
-    KS_RTL_CLASS(TMetafileCanvas, "TMetafileCanvas", vcl::TCanvas)
+class TMetafileCanvas : public TCanvas {
+    KS_RTL_CLASS(TMetafileCanvas, "TMetafileCanvas", TCanvas)
 public:
     // The recording goes to metafile when the canvas is freed (unless the
     // metafile is gone by then).
@@ -84,4 +85,4 @@ private:
     std::unique_ptr<QPainter> painter_;
 };
 
-} // namespace scriptapi
+} // namespace vcl

@@ -1,10 +1,11 @@
-#include "scriptapi/platform/metafile.h"
+#include "platform/vcl/metafile.h"
 
 #include "platform/vcl/graphicerror.h"
+#include "platform/vcl/graphichandles.h"
 
 #include <QBuffer>
 
-namespace scriptapi {
+namespace vcl {
 
 TMetafile::~TMetafile() {
     if (handle_) rtl::HandleTable::global().remove(handle_, rtl::HandleKind::Other);
@@ -25,15 +26,17 @@ void TMetafile::Clear() {
 }
 
 rtl::Handle TMetafile::Handle() {
-    if (!handle_) handle_ = rtl::HandleTable::global().add(rtl::HandleKind::Other, this);
+    if (!handle_) handle_ = issueGraphicHandle(rtl::HandleKind::Other, this);
     return handle_;
 }
 
 void TMetafile::SetHandle(rtl::Handle h) {
-    if (h == handle_) return;
-    if (auto* other =
-            static_cast<TMetafile*>(rtl::HandleTable::global().lookup(h, rtl::HandleKind::Other)))
+    if (h == handle_ && h) return;
+    // An image list's handle shares the kind; the class check tells them apart.
+    if (auto* other = resolveGraphicHandle<TMetafile>(h, rtl::HandleKind::Other, "metafile"))
         Assign(other);
+    else
+        Clear(); // 0: an empty metafile
 }
 
 void TMetafile::LoadFromStream(rtl::TStream* stream) {
@@ -41,7 +44,7 @@ void TMetafile::LoadFromStream(rtl::TStream* stream) {
     const QByteArray bytes = stream->readRemaining();
     QPicture p;
     if (!bytes.isEmpty()) p.setData(bytes.constData(), static_cast<uint>(bytes.size()));
-    if (p.isNull()) throw vcl::EInvalidGraphic(QStringLiteral("Metafile is not valid"));
+    if (p.isNull()) throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
     picture_ = p;
     const QRect b = p.boundingRect();
     width_ = b.right() + 1;
@@ -54,7 +57,7 @@ void TMetafile::SaveToStream(rtl::TStream* stream) {
     stream->WriteBuffer(picture_.data(), picture_.size());
 }
 
-void TMetafile::DrawOn(QPainter& painter, const vcl::TRect& r) {
+void TMetafile::DrawOn(QPainter& painter, const TRect& r) {
     if (Empty() || picture_.isNull()) return;
     painter.save();
     painter.translate(r.Left, r.Top);
@@ -88,7 +91,7 @@ void TMetafile::Assign(rtl::TPersistent* source) {
         Clear();
         return;
     }
-    vcl::TGraphic::Assign(source);
+    TGraphic::Assign(source);
 }
 
 void TMetafile::setRecording(const QPicture& picture, const QString& createdBy,
@@ -126,4 +129,4 @@ void TMetafileCanvas::closePainter() {
     }
 }
 
-} // namespace scriptapi
+} // namespace vcl

@@ -1,0 +1,107 @@
+#include "host/scriptinfo.h"
+
+#include "host/scripttext.h"
+#include "platform/rtl/textcase.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace host {
+
+namespace {
+
+// One header line: key and value, both trimmed; the value may hold "=".
+struct HeaderLine {
+    QString key;
+    QString value;
+};
+
+// The header lines of a description text. A script's lines begin with "//"
+// (after trimming) and hold "=" after it; a folder's hold "=" anywhere.
+QList<HeaderLine> headerLines(const QString& text, bool folder) {
+    QList<HeaderLine> lines;
+    for (const QString& raw : rtl::splitLines(text)) {
+        QStringView line = QStringView(raw).trimmed();
+        if (!folder) {
+            if (!line.startsWith(u"//")) continue;
+            line = line.mid(2);
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0) continue;
+        lines.append({line.left(eq).trimmed().toString(), line.mid(eq + 1).trimmed().toString()});
+    }
+    return lines;
+}
+
+// The value of the first line with that key (letter case ignored).
+QString valueOf(const QList<HeaderLine>& lines, QStringView key) {
+    for (const HeaderLine& l : lines)
+        if (rtl::sameText(l.key, key)) return l.value;
+    return {};
+}
+
+// The name a script or folder is shown by: a script's file name without its
+// extension, a folder's whole name ("Radio 1.5" stays "Radio 1.5").
+QString itemNameOf(const QString& path, bool folder) {
+    QString name = path;
+    while (name.endsWith(u'/') && name.size() > 1)
+        name.chop(1);
+    name = name.mid(name.lastIndexOf(u'/') + 1);
+    const qsizetype dot = folder ? -1 : name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
+
+bool fileExists(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+
+} // namespace
+
+void TScriptInfo::LoadFromFile(const QString& path) {
+    *this = TScriptInfo();
+    const QString native = rtl::toNativeSeparators(path);
+    IsFolder = QFileInfo(native).isDir();
+    QString description = native;
+    if (IsFolder) {
+        if (!description.endsWith(u'/')) description += u'/';
+        description += QStringLiteral("descript.ion");
+    }
+    const QString itemName = itemNameOf(native, IsFolder);
+
+    const rtl::TextFileContent text = readScriptText(description);
+    if (!text.ok) {
+        Required.clear();
+        Caption = itemName;
+        return;
+    }
+    const QList<HeaderLine> lines = headerLines(text.text, IsFolder);
+
+    Compiled = valueOf(lines, u"Compiled") == QStringLiteral("1");
+    Visible = IsFolder || valueOf(lines, u"Visible") == QStringLiteral("1");
+    ID = valueOf(lines, u"ID");
+    Author = valueOf(lines, u"Author");
+    Description = valueOf(lines, u"Description");
+    Forum = valueOf(lines, u"Forum");
+    Help = valueOf(lines, u"Help");
+    Version = valueOf(lines, u"Version");
+    Caption = valueOf(lines, u"Caption");
+    if (Caption.isEmpty()) Caption = itemName;
+    Required = valueOf(lines, u"Required");
+    if (Required.isEmpty()) Required = QStringLiteral("0.1");
+
+    // A picture named in the header: beside the description file; for a
+    // script also in its sub-folder of the script's name.
+    const QString folder = description.left(description.lastIndexOf(u'/') + 1);
+    auto resolve = [&](const QString& value) -> QString {
+        if (value.isEmpty()) return {};
+        const QString name = rtl::toNativeSeparators(value);
+        if (fileExists(folder + name)) return folder + name;
+        if (IsFolder) return {};
+        const QString inSub = folder + itemName + u'/' + name;
+        return fileExists(inSub) ? inSub : QString();
+    };
+    Icon = resolve(valueOf(lines, u"Icon"));
+    Logo = resolve(valueOf(lines, u"Logo"));
+}
+
+} // namespace host

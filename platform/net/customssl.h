@@ -1,0 +1,44 @@
+#pragma once
+// TCustomSSL: the TLS layer of a TCP socket, one per connection. The socket
+// makes it for each handshake (through the factory it was created with) and
+// drops it when TLS ends. Both sides speak TLS 1.2 at least; a client always
+// verifies the peer's chain and name, and nothing turns that off.
+
+#include "platform/rtl/object.h"
+
+#include <cstdint>
+#include <string>
+
+namespace net {
+
+class TCustomSSL : public rtl::TObject {
+    KS_RTL_CLASS(TCustomSSL, "TCustomSSL", rtl::TObject)
+public:
+    ~TCustomSSL() override = default;
+
+    // The client handshake on a connected descriptor: the peer's chain
+    // against the system's trust store plus CAFile, its name against
+    // hostName (a name or an IP address). False with the socket's error set.
+    virtual bool Connect(int fd, const std::string& hostName) = 0;
+    // The server handshake, presenting Certificate/PrivateKey (PEM texts)
+    // or CertificateFile/PrivateKeyFile.
+    virtual bool Accept(int fd) = 0;
+    // As read(2): bytes moved, 0 on the peer's close, -1 on error.
+    virtual int64_t Read(char* buf, int64_t size, int timeout) = 0;
+    virtual bool Write(const char* data, int64_t size, int timeout) = 0;
+    // Decrypted bytes waiting inside the layer.
+    virtual int Pending() const = 0;
+    // Sends close_notify and waits (at most timeout) for the peer's; the
+    // descriptor stays open for plain traffic.
+    virtual bool Shutdown(int timeout) = 0;
+    // The name a client asked for (SNI), on the server side.
+    virtual std::string ServerName() const = 0;
+    // The negotiated protocol ("TLSv1.3").
+    virtual std::string Version() const = 0;
+
+    std::string CAFile;
+    std::string Certificate, PrivateKey;         // PEM texts
+    std::string CertificateFile, PrivateKeyFile; // PEM files
+};
+
+} // namespace net
