@@ -499,7 +499,7 @@ void verifyTypeGraph(const std::vector<Type*>& types) {
         // edge 0: base, 1: index, 2..: fields
         if (k == 0)
             return t->kind != TK::Pointer || (t->base && t->base->kind == TK::Pointer) ? t->base
-                                                                                     : nullptr;
+                                                                                       : nullptr;
         if (k == 1) return t->index;
         return k - 2 < t->fields.size() ? t->fields[k - 2].type : nullptr;
     };
@@ -715,7 +715,8 @@ Operands operandsOf(Op op) {
     case Op::CLEAR:
         return abc(Fld::Reg, Fld::TypeId, Fld::None);
     case Op::LD_UP:
-        return abc(Fld::Reg, Fld::None, Fld::None); // B: links up, C: the enclosing routine's register
+        return abc(Fld::Reg, Fld::None,
+                   Fld::None); // B: links up, C: the enclosing routine's register
     case Op::LOADI:
     case Op::ADDK_P:
         return withBx(Fld::Reg, BxFld::Imm);
@@ -937,7 +938,8 @@ struct CodeCheck {
                     // An untyped var parameter adds the slot of its variable's type.
                     size_t untyped = 0;
                     if (imp.sig)
-                        for (const Param& q : imp.sig->params) untyped += q.type ? 0 : 1;
+                        for (const Param& q : imp.sig->params)
+                            untyped += q.type ? 0 : 1;
                     if (plain && imp.sig &&
                         size_t(argc) != imp.sig->params.size() + untyped + (self ? 1 : 0))
                         fail(pc, "argument count does not match import " + imp.name);
@@ -1004,10 +1006,13 @@ void verifyFunction(const Program& p, int fi) {
     need(f.argSlots.size() == size_t(std::max(f.numArgs, 0)), "bad argument slots");
     using AK = Function::ArgKind;
     for (const auto& a : f.argSlots)
-        need(a.kind == AK::Addr || (a.type && a.type->regKind() == (a.kind == AK::Ref ? RegKind::Ref
-                                                                                       : RegKind::Scalar)),
+        need(a.kind == AK::Addr ||
+                 (a.type &&
+                  a.type->regKind() == (a.kind == AK::Ref ? RegKind::Ref : RegKind::Scalar)),
              "bad argument slot");
-    auto argIs = [&](int r, AK k) { return r >= 1 && r <= f.numArgs && f.argSlots[size_t(r - 1)].kind == k; };
+    auto argIs = [&](int r, AK k) {
+        return r >= 1 && r <= f.numArgs && f.argSlots[size_t(r - 1)].kind == k;
+    };
     for (int r : f.addRefArgs)
         need(argIs(r, AK::Ref), "bad counted argument");
     for (const auto& a : f.copyArgs)

@@ -157,8 +157,8 @@ std::string listFunction(const Program& p, int index) {
         out += "  argument R" + std::to_string(ca.reg) + " copied to +" +
                std::to_string(ca.offset) + " " + typeName(ca.type) + "\n";
     for (const auto& sa : f.spillArgs)
-        out += "  argument R" + std::to_string(sa.reg) + " kept at +" +
-               std::to_string(sa.offset) + " " + typeName(sa.type) + "\n";
+        out += "  argument R" + std::to_string(sa.reg) + " kept at +" + std::to_string(sa.offset) +
+               " " + typeName(sa.type) + "\n";
     for (size_t pc = 0; pc < f.code.size();) {
         const Instr& in = f.code[pc];
         if (size_t(in.op) >= size_t(Op::Count_)) { // a listing never trusts its input

@@ -295,7 +295,8 @@ public:
                 if (fixed_[in.b])
                     fail("takes the address of register " + std::to_string(in.b) +
                          ", which holds a variable's address");
-                if (counted_[in.b] && !(in.b == 0 && f_.resultKind == RegKind::Ref && f_.resultType))
+                if (counted_[in.b] &&
+                    !(in.b == 0 && f_.resultKind == RegKind::Ref && f_.resultType))
                     fail("takes the address of counted register " + std::to_string(in.b));
             }
             if (in.op == Op::ENDFIN) {
@@ -448,9 +449,9 @@ private:
         Val v = s[r];
         if (v.k == K::Nil || v.k == want) return;
         fail("register " + std::to_string(r) + " does not hold " +
-             (want == K::RefS   ? "an 8-bit string"
-              : want == K::RefW ? "a UTF-16 string"
-              : want == K::RefA ? "a dynamic array"
+             (want == K::RefS     ? "an 8-bit string"
+              : want == K::RefW   ? "a UTF-16 string"
+              : want == K::RefA   ? "a dynamic array"
               : want == K::RefAny ? "an interface"
                                   : "a counted reference"));
     }
@@ -477,7 +478,8 @@ private:
         if (pinned_[r]) return;
         Val v = s[r];
         if (isRef(v.k) && v.from != kStable)
-            fail("releases register " + std::to_string(r) + ", which holds no count of its reference");
+            fail("releases register " + std::to_string(r) +
+                 ", which holds no count of its reference");
         if (!(v.k == K::Nil || isRef(v.k)))
             fail("releases register " + std::to_string(r) + ", which holds no counted reference (" +
                  kindName(v.k) + ")");
@@ -514,7 +516,7 @@ private:
         return {K::AddrT, int64_t(uint32_t(t->id))};
     }
     static constexpr uint32_t kPlainPlace = 0x80000000u;
-    static constexpr uint32_t kFramePlace = 0x20000000u; // without kPlainPlace: routine's frame
+    static constexpr uint32_t kFramePlace = 0x20000000u;   // without kPlainPlace: routine's frame
     static constexpr uint32_t kElementPlace = 0x40000000u; // with kPlainPlace: made by element()
 
     // The place of an element of count elements of size bytes at v: when
@@ -526,9 +528,8 @@ private:
         int64_t lo = offsetOf(v), hi = lo + count * size;
         // A large array is one opaque part: its elements are its element type.
         for (const Slice& m : reg->managed)
-            if (m.start == lo && m.end == hi && !m.ref && m.opaque &&
-                m.opaque->kind == TK::Array && m.opaque->base && m.opaque->count() == count &&
-                m.opaque->base->size == size)
+            if (m.start == lo && m.end == hi && !m.ref && m.opaque && m.opaque->kind == TK::Array &&
+                m.opaque->base && m.opaque->count() == count && m.opaque->base->size == size)
                 return typed(m.opaque->base);
         Region el;
         el.size = size;
@@ -628,7 +629,8 @@ private:
         const Region& reg = *regionOf(v);
         int64_t lo = offsetOf(v), hi = lo + t->size;
         if (lo < 0 || hi > reg.size) fail("a value of type " + t->name + " outside its data");
-        if (!holdsAt(reg, lo, t)) fail("the managed parts of type " + t->name + " do not match its data");
+        if (!holdsAt(reg, lo, t))
+            fail("the managed parts of type " + t->name + " do not match its data");
     }
 
     Val argEntry(const Function::ArgSlot& a) const {
@@ -849,8 +851,7 @@ private:
         case Op::ADDR_R:
             // A place of the register's one kind (pinnedVal).
             set(s, in.a,
-                counted_[in.b] ? typed(f_.resultType)
-                               : Val{K::AddrT, int64_t(kPlainPlace | 8u)});
+                counted_[in.b] ? typed(f_.resultType) : Val{K::AddrT, int64_t(kPlainPlace | 8u)});
             return true;
         case Op::LD_UP:
             set(s, in.a, enclosing(in.b, in.c));
@@ -1038,8 +1039,7 @@ private:
             if (callee.retMode == 2) releasesOld(s, in.a);
             if (callee.resultType && callee.resultKind == RegKind::Agg) {
                 Val v = s[in.a];
-                if (!isAddr(v.k))
-                    fail("the result place is no address");
+                if (!isAddr(v.k)) fail("the result place is no address");
                 aggregate(s, in.a, callee.resultType, true);
                 return;
             }
@@ -1104,7 +1104,8 @@ private:
             up = p_.funcs[size_t(up)].parent;
         const Function& g = p_.funcs[size_t(up)];
         auto frame = [&](int off) {
-            return Val{K::AddrT, int64_t(uint64_t(uint32_t(off)) << 32 | (kFramePlace | uint32_t(up)))};
+            return Val{K::AddrT,
+                       int64_t(uint64_t(uint32_t(off)) << 32 | (kFramePlace | uint32_t(up)))};
         };
         for (const auto& fr : g.frameRegs)
             if (fr.first == int(c)) return frame(fr.second);
@@ -1115,7 +1116,8 @@ private:
         if (c >= 1 && c <= g.argSlots.size() && g.argSlots[c - 1].kind == Function::ArgKind::Addr)
             return typed(g.argSlots[c - 1].type);
         if (c == 0 && g.resultKind == RegKind::Agg && g.resultType) return typed(g.resultType);
-        fail("reads register " + std::to_string(c) + " of an enclosing routine, which holds no variable's address");
+        fail("reads register " + std::to_string(c) +
+             " of an enclosing routine, which holds no variable's address");
     }
 
     // The type a register names as a known constant (LOADI), or a failure.

@@ -6,15 +6,21 @@
 #if !__has_include("platform/rtl/CMakeLists.txt")
 #error "rtl cannot see its own headers"
 #endif
-#if __has_include("platform/pascal/CMakeLists.txt") || __has_include("platform/win/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt") || __has_include("scriptapi/platform/CMakeLists.txt")
+#if __has_include("platform/pascal/CMakeLists.txt") ||                                             \
+                  __has_include("platform/win/CMakeLists.txt") ||                                  \
+                                __has_include("codelib/CMakeLists.txt") ||                         \
+                                              __has_include("scriptapi/platform/CMakeLists.txt")
 #error "rtl sees a layer above it"
 #endif
 
 #elif defined(KS_PROBE_PASCAL)
-#if !__has_include("platform/pascal/CMakeLists.txt") || !__has_include("platform/rtl/CMakeLists.txt")
+#if !__has_include("platform/pascal/CMakeLists.txt") ||                                            \
+                   !__has_include("platform/rtl/CMakeLists.txt")
 #error "the engine cannot see its own headers or the runtime library"
 #endif
-#if __has_include("platform/win/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt") || __has_include("scriptapi/platform/CMakeLists.txt")
+#if __has_include("platform/win/CMakeLists.txt") ||                                                \
+                  __has_include("codelib/CMakeLists.txt") ||                                       \
+                                __has_include("scriptapi/platform/CMakeLists.txt")
 #error "the engine sees system services, the code library or the bindings"
 #endif
 
@@ -27,7 +33,9 @@
 #endif
 
 #elif defined(KS_PROBE_SCRIPTAPI_PLATFORM)
-#if !__has_include("scriptapi/platform/CMakeLists.txt") || !__has_include("platform/pascal/CMakeLists.txt") || !__has_include("platform/rtl/CMakeLists.txt")
+#if !__has_include("scriptapi/platform/CMakeLists.txt") ||                                         \
+                   !__has_include("platform/pascal/CMakeLists.txt") ||                             \
+                                  !__has_include("platform/rtl/CMakeLists.txt")
 #error "the platform bindings cannot see their own headers, the engine or the runtime library"
 #endif
 #if __has_include("codelib/CMakeLists.txt")
@@ -38,12 +46,16 @@
 #if !__has_include("platform/net/CMakeLists.txt") || !__has_include("platform/rtl/CMakeLists.txt")
 #error "the network layer cannot see its own headers or the runtime library"
 #endif
-#if __has_include("platform/pascal/CMakeLists.txt") || __has_include("platform/win/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt")
+#if __has_include("platform/pascal/CMakeLists.txt") ||                                             \
+                  __has_include("platform/win/CMakeLists.txt") ||                                  \
+                                __has_include("codelib/CMakeLists.txt")
 #error "the network layer sees the engine, system services or the code library"
 #endif
 
 #elif defined(KS_PROBE_VCL)
-#if !__has_include("platform/vcl/CMakeLists.txt") || !__has_include("platform/win/CMakeLists.txt") || !__has_include("platform/rtl/CMakeLists.txt")
+#if !__has_include("platform/vcl/CMakeLists.txt") ||                                               \
+                   !__has_include("platform/win/CMakeLists.txt") ||                                \
+                                  !__has_include("platform/rtl/CMakeLists.txt")
 #error "the visual layer cannot see its own headers, system services or the runtime library"
 #endif
 #if __has_include("platform/pascal/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt")
@@ -51,8 +63,13 @@
 #endif
 
 #elif defined(KS_PROBE_HOST)
-#if !__has_include("host/CMakeLists.txt") || !__has_include("codelib/CMakeLists.txt") || !__has_include("platform/vcl/CMakeLists.txt") || !__has_include("scriptapi/platform/CMakeLists.txt")
-#error "the script host cannot see its own headers, the code library, the visual layer or the bindings"
+#if !__has_include(                                                                                \
+    "host/CMakeLists.txt") ||                                                                      \
+    !__has_include("codelib/CMakeLists.txt") ||                                                    \
+                   !__has_include("platform/vcl/CMakeLists.txt") ||                                \
+                                  !__has_include("scriptapi/platform/CMakeLists.txt")
+#error                                                                                             \
+    "the script host cannot see its own headers, the code library, the visual layer or the bindings"
 #endif
 #if __has_include("app/CMakeLists.txt")
 #error "the script host sees the program"
@@ -60,4 +77,6 @@
 #endif
 
 // An object library needs a symbol of its own.
-namespace { [[maybe_unused]] int layerProbe = 0; }
+namespace {
+[[maybe_unused]] int layerProbe = 0;
+}

@@ -126,7 +126,7 @@ TEST(CompiledCode, DamagedFilesAreRefusedWithTheirFault) {
         {"program Hello; begin end.", "Invalid compiled code: not a compiled-code file"},
         {good.substr(0, 6), "Invalid compiled code: the header is truncated"},
         {patched(4, 9), "Invalid compiled code: version 9 is not supported (this engine reads " +
-                                 std::to_string(pascal::CompiledCode::kVersion) + ")"},
+                            std::to_string(pascal::CompiledCode::kVersion) + ")"},
         {good + "x", "Invalid compiled code: the file is " + std::to_string(good.size() + 1) +
                          " bytes, the header says " + std::to_string(good.size())},
         {patched(good.size() / 2, char(good[good.size() / 2] ^ 0x55)),
@@ -235,8 +235,8 @@ TEST(CompiledCode, KindVerifierRefusesMisusedRegisters) {
          "no counted reference at that offset"},
         {"8-bit string as UTF-16", [](Program& p) { first(p, Op::CAT_S).op = Op::CAT_W; },
          "does not hold a UTF-16 string"},
-        {"reference loaded without its count", [](Program& p) { first(p, Op::LD_R).op = Op::LD_64; },
-         "holds no count of"},
+        {"reference loaded without its count",
+         [](Program& p) { first(p, Op::LD_R).op = Op::LD_64; }, "holds no count of"},
         {"past the globals",
          [](Program& p) {
              auto& in = first(p, Op::ST_R);
@@ -370,16 +370,18 @@ end.)";
               "Import WRITELN does not match its declaration");
     EXPECT_NE(outcome([&](Program& q) {
                   for (auto& in : q.funcs[size_t(inner)].code)
-                      if (in.op == Op::LD_UP) in.c = uint16_t(q.funcs[size_t(index("Outer"))].numVarRegs);
+                      if (in.op == Op::LD_UP)
+                          in.c = uint16_t(q.funcs[size_t(index("Outer"))].numVarRegs);
               }).find("holds no variable's address"),
               std::string::npos);
-    EXPECT_EQ(outcome([&](Program& q) {
-                  for (auto& in : mainOf(q).code)
-                      if (in.op == Op::LOADI && in.bx() == add + 1)
-                          in = pascal::makeABx(Op::LOADI, in.a, show + 1);
-              }),
-              "[Runtime error] reach.pas (14:14): EAccessViolation: Access violation: bad procedural "
-              "value");
+    EXPECT_EQ(
+        outcome([&](Program& q) {
+            for (auto& in : mainOf(q).code)
+                if (in.op == Op::LOADI && in.bx() == add + 1)
+                    in = pascal::makeABx(Op::LOADI, in.a, show + 1);
+        }),
+        "[Runtime error] reach.pas (14:14): EAccessViolation: Access violation: bad procedural "
+        "value");
     // A pointer made to the string but followed as an integer.
     EXPECT_NE(outcome([&](Program& q) {
                   unsigned at = 0; // the register with the string's address
