@@ -21,6 +21,8 @@ function(ks_add_library name)
   file(MAKE_DIRECTORY ${link_parent})
   file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${A_FOLDER} ${stage}/${A_FOLDER} SYMBOLIC)
   add_library(${name} STATIC ${A_SOURCES})
+  # tests/layers checks that every library has a layer probe.
+  set_property(GLOBAL APPEND PROPERTY KS_LIBRARIES ${name})
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${stage}>)
   if(A_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS})
