@@ -32,12 +32,18 @@ function(ks_add_library name)
   endif()
 endfunction()
 
+# Test sources carry line tables only (-g1): a failure or sanitizer report
+# still names files and lines, and the full debug information, about a third
+# of a test file's compile time, is left to the libraries under test.
+set(KS_TEST_DEBUG_FLAGS -g1)
+
 # ks_add_gtest(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
 # One GoogleTest executable; each TEST becomes its own ctest entry so that
 # ctest -j spreads them over the cores.
 function(ks_add_gtest name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${KS_TEST_DEBUG_FLAGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   # An empty LABELS value would swallow the ENVIRONMENT keyword after it.
@@ -134,7 +140,8 @@ function(ks_pch_host name gui test)
   if(test)
     list(APPEND headers ${KS_PCH_TEST})
     target_link_libraries(${name} PRIVATE GTest::gtest)
-    endif()
+    target_compile_options(${name} PRIVATE ${KS_TEST_DEBUG_FLAGS})
+  endif()
   target_precompile_headers(${name} PRIVATE ${headers})
 endfunction()
 
