@@ -29,8 +29,9 @@ SSL_CTX* tlsContext = nullptr;
 
 // Text that compresses about as web pages do.
 std::string textPayload(size_t size) {
-    static const char* words[] = {"kestrune", "upload", "forum", "post", "media", "<div>",
-                                  "</div>", "the", "of", "and", "announce", "file", "1080p"};
+    static const char* words[] = {"kestrune", "upload", "forum", "post", "media",
+                                  "<div>",    "</div>", "the",   "of",   "and",
+                                  "announce", "file",   "1080p"};
     std::mt19937 rng(7);
     std::string block;
     while (block.size() < (1u << 20)) {
@@ -75,8 +76,8 @@ struct Link {
     bool write(const char* p, size_t n) {
         while (n > 0) {
             const size_t step = std::min<size_t>(n, 1 << 20);
-            const int w = ssl ? SSL_write(ssl, p, int(step))
-                              : int(::send(fd, p, step, MSG_NOSIGNAL));
+            const int w =
+                ssl ? SSL_write(ssl, p, int(step)) : int(::send(fd, p, step, MSG_NOSIGNAL));
             if (w <= 0) return false;
             p += w;
             n -= size_t(w);
@@ -116,19 +117,21 @@ void serve(int fd, bool tls) {
                 link.in.erase(0, n);
                 length -= n;
             }
-            const std::string path = head.substr(head.find(' ') + 1, head.find(' ', head.find(' ') + 1) - head.find(' ') - 1);
+            const std::string path = head.substr(
+                head.find(' ') + 1, head.find(' ', head.find(' ') + 1) - head.find(' ') - 1);
             const std::string* body = nullptr;
             std::string small = "ok";
             std::string extra;
-            if (path == "/big") body = &big;
+            if (path == "/big")
+                body = &big;
             else if (path == "/gzip") {
                 body = &gzipped;
                 extra = "Content-Encoding: gzip\r\n";
-            } else body = &small;
-            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " +
-                                      std::to_string(body->size()) +
-                                      "\r\nContent-Type: application/octet-stream\r\n" + extra +
-                                      "\r\n";
+            } else
+                body = &small;
+            const std::string reply =
+                "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body->size()) +
+                "\r\nContent-Type: application/octet-stream\r\n" + extra + "\r\n";
             if (!link.write(reply.data(), reply.size()) || !link.write(body->data(), body->size()))
                 goto done;
         }

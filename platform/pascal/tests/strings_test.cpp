@@ -104,7 +104,8 @@ TEST(StringBlocks, ConversionsMatchTheCodePageForEveryByteAndUnit) {
     Ref narrow{wstrToAstr(all.p)};
     EXPECT_EQ(astrView(narrow.p), rtl::wideToAnsi(units));
 
-    const std::u16string pairs = u"a\U0001F600b\xD800" u"c"; // a lone half too
+    const std::u16string pairs = u"a\U0001F600b\xD800"
+                                 u"c"; // a lone half too
     Ref withPairs{wstrNew(pairs.data(), pairs.size())};
     Ref np{wstrToAstr(withPairs.p)};
     EXPECT_EQ(astrView(np.p), rtl::wideToAnsi(pairs));
