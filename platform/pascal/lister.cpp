@@ -12,7 +12,7 @@ namespace pascal {
 namespace {
 
 // A string constant as a Pascal literal (control characters as #N).
-std::string quoted(std::string_view s) {
+std::string quotedText(std::string_view s) {
     std::string out;
     bool open = false;
     for (unsigned char c : s) {
@@ -79,9 +79,9 @@ std::string named(const Program& p, Opd k, uint32_t v) {
     case Opd::Const:
         return v < p.consts.size() ? "K" + std::to_string(v) + " = " + constText(p.consts[v]) : "";
     case Opd::Str:
-        return v < p.strings.size() ? quoted(p.strings[v]) : "";
+        return v < p.strings.size() ? quotedText(p.strings[v]) : "";
     case Opd::WStr:
-        return v < p.wstrings.size() ? quoted(rtl::wideToAnsi(p.wstrings[v])) : "";
+        return v < p.wstrings.size() ? quotedText(rtl::wideToAnsi(p.wstrings[v])) : "";
     case Opd::Helper:
         return v < RtCount_ ? kRtHelpers[v].name : "";
     case Opd::Func:
@@ -242,7 +242,7 @@ std::string listProgram(const Program& p) {
         if (m.kind == ImportKind::InterfaceSlot) out += " slot " + std::to_string(m.slot);
         if (m.kind == ImportKind::PropRead && m.resultType) out += ": " + typeName(m.resultType);
         out += signatureText(m.sig);
-        if (!m.text.empty()) out += "  text " + quoted(m.text);
+        if (!m.text.empty()) out += "  text " + quotedText(m.text);
         out += "\n";
     }
     if (!p.consts.empty()) out += "constants\n";
@@ -250,9 +250,9 @@ std::string listProgram(const Program& p) {
         out += "  K" + std::to_string(i) + " = " + constText(p.consts[i]) + "\n";
     if (!p.strings.empty() || !p.wstrings.empty()) out += "strings\n";
     for (size_t i = 0; i < p.strings.size(); ++i)
-        out += "  S" + std::to_string(i) + " = " + quoted(p.strings[i]) + "\n";
+        out += "  S" + std::to_string(i) + " = " + quotedText(p.strings[i]) + "\n";
     for (size_t i = 0; i < p.wstrings.size(); ++i)
-        out += "  W" + std::to_string(i) + " = " + quoted(rtl::wideToAnsi(p.wstrings[i])) + "\n";
+        out += "  W" + std::to_string(i) + " = " + quotedText(rtl::wideToAnsi(p.wstrings[i])) + "\n";
     if (!p.classNames.empty()) out += "classes\n";
     for (size_t i = 0; i < p.classNames.size(); ++i)
         out += "  " + std::to_string(i) + " " + p.classNames[i] + "\n";

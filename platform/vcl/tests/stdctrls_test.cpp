@@ -391,7 +391,7 @@ TEST_F(StdCtrlsTest, ComboBoxIndexTextAndPicks) {
     w->lineEdit()->selectAll();
     QTest::keyClicks(w->lineEdit(), QStringLiteral("red"));
     EXPECT_EQ(c->ItemIndex(), 0);
-    emit w->activated(2); // the user picks from the list
+    Q_EMIT w->activated(2); // the user picks from the list
     EXPECT_EQ(c->ItemIndex(), 2);
     EXPECT_EQ(c->Text(), QStringLiteral("blue"));
     EXPECT_EQ(seen, (QStringList{"change r", "change re", "change red", "select blue"}));
