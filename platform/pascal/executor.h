@@ -141,7 +141,7 @@ public:
     int findFunction(const std::string& name) const;
 
     // A reference that goes empty when this executor is freed, so script
-    // methods handed to native code (ScriptMethod) become inert.
+    // methods handed to native code (scriptapi::ScriptMethod) become inert.
     std::weak_ptr<Executor* const> life() const { return life_; }
 
     // Procedural values holding native code (procvalue.h): the value of p,
