@@ -27,26 +27,6 @@ bool isCurr(const Type* t) {
     return t->kind == TK::Float && t->fk == FK::Currency;
 }
 
-int64_t wrapTo(int64_t v, Ord o) {
-    switch (o) {
-    case Ord::S8:
-        return int8_t(v);
-    case Ord::U8:
-        return uint8_t(v);
-    case Ord::S16:
-        return int16_t(v);
-    case Ord::U16:
-        return uint16_t(v);
-    case Ord::S32:
-        return int32_t(v);
-    case Ord::U32:
-        return uint32_t(v);
-    case Ord::S64:
-        return v;
-    }
-    return v;
-}
-
 // Whether every value of the ordinal type `from` is held unchanged by `to`.
 bool ordFits(const Type* from, const Type* to) {
     auto lo = [](Ord o) -> int64_t {
