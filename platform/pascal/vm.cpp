@@ -573,13 +573,11 @@ bool Executor::callNative(const Bound& b, Slot* args, int argc, Slot* dst) {
 // Helpers of the dispatch loop that need objects with destructors: kept out
 // of the loop, whose computed gotos must not leave such scopes.
 void* Executor::s2w(void* s) {
-    std::u16string w = rtl::ansiToWide(astrView(s));
-    return wstrNew(w.data(), w.size());
+    return astrToWide(s); // an unchanged string keeps its UTF-16 form
 }
 
 void* Executor::w2s(void* w) {
-    std::string a = rtl::wideToAnsi(wstrView(w));
-    return astrNew(a.data(), a.size());
+    return wstrToAstr(w);
 }
 
 bool Executor::raiseObject(uint32_t h) {

@@ -9,6 +9,7 @@
 #include "platform/vcl/nestedloop.h"
 #include "platform/vcl/screen.h"
 #include "platform/win/messagebox.h"
+#include "platform/win/messages.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -103,6 +104,9 @@ void TApplication::ProcessMessages() {
 
 void TApplication::HandleMessage() {
     NestedLoop loop;
+    // One posted window message per call, in the order they were posted.
+    if (win::deliverPostedMessage()) return;
+    win::PostedMessagesHeld held;
     if (handleOneBatch(false)) return;
     if (Idle() && !terminated_) handleOneBatch(true);
 }

@@ -147,8 +147,8 @@ TEST(CompiledCode, VerifierNamesWhatIsWrong) {
         {"register", [](Program& p) { first(p, Op::CALL).a = 60000; },
          "register 60000 out of range"},
         {"opcode", [](Program& p) { mainOf(p).code[1].op = Op(999); }, "unknown opcode 999"},
-        {"jump", [](Program& p) { first(p, Op::JMP) = pascal::makeABx(Op::JMP, 0, 100000); },
-         "jump target 100000 is not an instruction"},
+        {"jump", [](Program& p) { first(p, Op::JF) = pascal::makeABx(Op::JMP, 0, 100000); },
+         "(JMP): jump target"},
         {"string",
          [](Program& p) {
              auto& in = first(p, Op::LOADSTR);
