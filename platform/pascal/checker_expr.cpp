@@ -10,26 +10,6 @@
 
 namespace pascal {
 
-int64_t wrapTo(int64_t v, Ord o) {
-    switch (o) {
-    case Ord::S8:
-        return int8_t(v);
-    case Ord::U8:
-        return uint8_t(v);
-    case Ord::S16:
-        return int16_t(v);
-    case Ord::U16:
-        return uint16_t(v);
-    case Ord::S32:
-        return int32_t(v);
-    case Ord::U32:
-        return uint32_t(v);
-    case Ord::S64:
-        return v;
-    }
-    return v;
-}
-
 bool ordFits(const Type* from, const Type* to) {
     auto lo = [](Ord o) -> int64_t {
         switch (o) {

@@ -21,8 +21,7 @@ inline bool isCurr(const Type* t) {
     return t->kind == TK::Float && t->fk == FK::Currency;
 }
 
-// v as a value of the ordinal size o (wrapping).
-int64_t wrapTo(int64_t v, Ord o);
+// wrapTo (types.h) cuts a value to an ordinal kind.
 // Whether every value of the ordinal type `from` is held unchanged by `to`.
 bool ordFits(const Type* from, const Type* to);
 

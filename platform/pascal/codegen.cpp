@@ -5,9 +5,6 @@
 
 namespace pascal {
 
-// The frame-data stack of an executor (Executor::kMaxFrameData).
-constexpr int64_t Executor_kMaxFrameData = int64_t(16) << 20;
-
 namespace {
 
 Op loadOp(const Type* t) {
@@ -182,7 +179,7 @@ int CodeGen::tempFor(const Type* t) {
 }
 
 int CodeGen::frameAlloc(const Type* t) {
-    if (int64_t(f_->frameSize) + t->size > int64_t(Executor_kMaxFrameData))
+    if (int64_t(f_->frameSize) + t->size > int64_t(kMaxFrameData))
         throw CompileError{"Local variables too large", r_ ? r_->row : 0, r_ ? r_->col : 0};
     int a = std::max(1, std::min(t->align, 8));
     f_->frameSize = (f_->frameSize + a - 1) / a * a;

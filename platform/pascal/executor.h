@@ -141,7 +141,7 @@ public:
     int findFunction(const std::string& name) const;
 
     // A reference that goes empty when this executor is freed, so script
-    // methods handed to native code (ScriptMethod) become inert.
+    // methods handed to native code (scriptapi::ScriptMethod) become inert.
     std::weak_ptr<Executor* const> life() const { return life_; }
 
     // Procedural values holding native code (procvalue.h): the value of p,
@@ -201,7 +201,7 @@ public:
     // error "Stack overflow").
     static constexpr size_t kMaxRegs = size_t(1) << 20;
     static constexpr size_t kMaxFrames = 20000;
-    static constexpr size_t kMaxFrameData = size_t(16) << 20;
+    static constexpr size_t kMaxFrameData = pascal::kMaxFrameData;
     // Native code that calls back into a running script (an event handler
     // that fires the event again) nests a dispatch loop on the C++ stack for
     // each level: at most this many levels, and never into the last quarter

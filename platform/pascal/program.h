@@ -14,6 +14,11 @@
 
 namespace pascal {
 
+// The frame data of one executor: the variables of every active call that
+// live in memory (records, arrays, variables whose address is taken). The
+// code generator refuses a routine whose own frame cannot fit.
+constexpr size_t kMaxFrameData = size_t(16) << 20;
+
 struct DebugPos {
     uint16_t module = 0;
     uint32_t row = 0;

@@ -40,6 +40,28 @@ enum class TK : uint8_t {
 // Width and sign of an integer, character, Boolean or enumeration in memory.
 enum class Ord : uint8_t { S8, U8, S16, U16, S32, U32, S64 };
 
+// v cut to the width and sign of ordinal kind o, wrapping (constant folding
+// and the VM's NARROW alike).
+inline int64_t wrapTo(int64_t v, Ord o) {
+    switch (o) {
+    case Ord::S8:
+        return int8_t(v);
+    case Ord::U8:
+        return uint8_t(v);
+    case Ord::S16:
+        return int16_t(v);
+    case Ord::U16:
+        return uint16_t(v);
+    case Ord::S32:
+        return int32_t(v);
+    case Ord::U32:
+        return uint32_t(v);
+    case Ord::S64:
+        return v;
+    }
+    return v;
+}
+
 enum class FK : uint8_t { Single, Double, Extended, Currency };
 
 struct Type;

@@ -20,26 +20,6 @@ namespace pascal {
 
 namespace {
 
-int64_t narrowTo(int64_t v, int ord) {
-    switch (Ord(ord)) {
-    case Ord::S8:
-        return int8_t(v);
-    case Ord::U8:
-        return uint8_t(v);
-    case Ord::S16:
-        return int16_t(v);
-    case Ord::U16:
-        return uint16_t(v);
-    case Ord::S32:
-        return int32_t(v);
-    case Ord::U32:
-        return uint32_t(v);
-    case Ord::S64:
-        return v;
-    }
-    return v;
-}
-
 // Whether the calling thread has room on its stack for one more nested
 // dispatch loop and the native code around it: at least a quarter of the
 // stack left below this frame (always when the bounds are unknown).
@@ -829,7 +809,7 @@ L_SHR_L:
     ++ip;
     KS_NEXT();
 L_NARROW:
-    R[ip->a].i = narrowTo(R[ip->b].i, ip->c);
+    R[ip->a].i = wrapTo(R[ip->b].i, Ord(ip->c));
     ++ip;
     KS_NEXT();
 L_NOT_B:

@@ -4,7 +4,9 @@
 // Built with clang this is a libFuzzer target (-fsanitize=fuzzer); with any
 // other compiler main() below is a random-mutation driver over the
 // conformance scripts, run briefly by ctest:
-//   pascal_fuzz SEED_DIR SECONDS     (a crashing input is saved as pascal_fuzz_crash.pas)
+//   pascal_fuzz SEED_DIR... SECONDS  (a crashing input is saved as pascal_fuzz_crash.pas)
+// The seeds are the conformance scripts and the cases hostile scripts found
+// (fuzz/corpus).
 //   pascal_fuzz FILE                 (replays one input)
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
@@ -99,17 +101,18 @@ int main(int argc, char** argv) {
     std::signal(SIGBUS, onCrash);
     std::signal(SIGFPE, onCrash);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: pascal_fuzz SEED_DIR SECONDS\n");
+        std::fprintf(stderr, "usage: pascal_fuzz SEED_DIR... SECONDS\n");
         return 2;
     }
     std::vector<std::string> seeds;
-    for (auto& e : std::filesystem::recursive_directory_iterator(argv[1])) {
-        if (!e.is_regular_file()) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        seeds.push_back(ss.str());
-    }
+    for (int d = 1; d + 1 < argc; ++d)
+        for (auto& e : std::filesystem::recursive_directory_iterator(argv[d])) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            seeds.push_back(ss.str());
+        }
     if (seeds.empty()) return 2;
     static const char* const dict[] = {"begin",    "end",     ";",
                                        "(",        ")",       "[",
@@ -135,7 +138,8 @@ int main(int argc, char** argv) {
                                        "with",     "set",     "in",
                                        "is",       "as",      "9999999999999999999"};
     std::mt19937_64 rng(12345);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[2]));
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[argc - 1]));
     long runs = 0;
     while (std::chrono::steady_clock::now() < deadline) {
         std::string s = seeds[rng() % seeds.size()];

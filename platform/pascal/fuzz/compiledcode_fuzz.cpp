@@ -8,8 +8,10 @@
 // first corpus folder is seeded with the compiled code of the conformance
 // scripts; with any other compiler main() below is a random-mutation driver
 // over the same seeds, run briefly by ctest:
-//   compiledcode_fuzz SCRIPTS_DIR SECONDS   (a crashing input is saved as
-//   compiledcode_fuzz_crash.ksc) compiledcode_fuzz FILE                  (replays one input)
+//   compiledcode_fuzz SCRIPTS_DIR... SECONDS  (a crashing input is saved as
+//                                             compiledcode_fuzz_crash.ksc)
+//   compiledcode_fuzz FILE                    (replays one input)
+// The seeds also hold damage that once passed the verifier (faultMutants).
 #include "platform/pascal/compiledcode.h"
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
@@ -33,19 +35,51 @@ std::string readFile(const std::filesystem::path& p) {
     return ss.str();
 }
 
-// Compiled code of every script under dir that compiles on its own.
-std::vector<std::string> compiledSeeds(const std::filesystem::path& dir) {
+// Damage that compiled files once carried past the verifier, made afresh on
+// a program (so the seeds follow the format): the RET before a routine's
+// entry block turned into another opcode, and a for step over the register
+// a finally block resumes from.
+void faultMutants(const pascal::Program& good, std::vector<std::string>& out) {
+    using pascal::Op;
+    for (size_t fi = 0; fi < good.funcs.size(); ++fi) {
+        const pascal::Function& f = good.funcs[fi];
+        if (f.code.size() > 1 && f.code[0].op == Op::JMP && f.code[0].bx() > 1 &&
+            f.code[size_t(f.code[0].bx()) - 1].op == Op::RET) {
+            pascal::Program p = good;
+            p.funcs[fi].code[size_t(f.code[0].bx()) - 1] = pascal::makeABC(Op::NOP, 0, 0, 0);
+            out.push_back(pascal::CompiledCode::write(p));
+        }
+        for (const pascal::Handler& h : f.handlers) {
+            if (!h.isFinally) continue;
+            for (size_t pc = 0; pc < f.code.size(); pc += 1 + size_t(pascal::extWords(f.code[pc])))
+                if (f.code[pc].op == Op::FORUP) {
+                    pascal::Program p = good;
+                    p.funcs[fi].code[pc].a = uint16_t(h.reg);
+                    out.push_back(pascal::CompiledCode::write(p));
+                    break;
+                }
+            break;
+        }
+    }
+}
+
+// Compiled code of every script under the folders that compiles on its own,
+// and the fault mutants of each.
+std::vector<std::string> compiledSeeds(const std::vector<std::filesystem::path>& dirs) {
     std::vector<std::string> seeds;
     std::error_code ec;
-    for (auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
-        if (!e.is_regular_file() || e.path().extension() != ".pas") continue;
-        pascal::Compiler c;
-        auto& o = c.options();
-        o.allowNoBegin = o.allowUnit = o.allowNoEnd = o.booleanShortCircuit = true;
-        c.declareRoutine("procedure Writeln(const S: string)");
-        if (auto p = c.compile(e.path().filename().string(), readFile(e.path())))
-            seeds.push_back(pascal::CompiledCode::write(*p));
-    }
+    for (const auto& dir : dirs)
+        for (auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
+            if (!e.is_regular_file() || e.path().extension() != ".pas") continue;
+            pascal::Compiler c;
+            auto& o = c.options();
+            o.allowNoBegin = o.allowUnit = o.allowNoEnd = o.booleanShortCircuit = true;
+            c.declareRoutine("procedure Writeln(const S: string)");
+            if (auto p = c.compile(e.path().filename().string(), readFile(e.path()))) {
+                seeds.push_back(pascal::CompiledCode::write(*p));
+                faultMutants(*p, seeds);
+            }
+        }
     return seeds;
 }
 
@@ -80,7 +114,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         if ((*argv)[i][0] == '-' || !std::filesystem::is_directory(dir)) continue;
         if (std::filesystem::is_empty(dir)) {
             int n = 0;
-            for (const std::string& s : compiledSeeds(KS_PASCAL_SCRIPTS)) {
+            for (const std::string& s : compiledSeeds({KS_PASCAL_SCRIPTS, KS_PASCAL_FUZZ_CORPUS})) {
                 std::ofstream out(dir / ("seed" + std::to_string(n++) + ".ksc"), std::ios::binary);
                 out << s;
             }
@@ -116,15 +150,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: compiledcode_fuzz SCRIPTS_DIR SECONDS\n");
+        std::fprintf(stderr, "usage: compiledcode_fuzz SCRIPTS_DIR... SECONDS\n");
         return 2;
     }
     for (int sig : {SIGSEGV, SIGABRT, SIGILL, SIGBUS, SIGFPE})
         std::signal(sig, onCrash);
-    std::vector<std::string> seeds = compiledSeeds(argv[1]);
+    std::vector<std::string> seeds =
+        compiledSeeds(std::vector<std::filesystem::path>(argv + 1, argv + argc - 1));
     if (seeds.empty()) return 2;
     std::mt19937_64 rng(4711);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[2]));
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[argc - 1]));
     long runs = 0;
     while (std::chrono::steady_clock::now() < deadline) {
         std::string s = seeds[rng() % seeds.size()];

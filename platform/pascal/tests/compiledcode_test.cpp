@@ -91,6 +91,35 @@ pascal::Instr& first(Program& p, Op op) {
     return none;
 }
 
+// Lays routine f out as compiled files of this version may hold it: the
+// loads of its constants and global addresses in a block after the body,
+// which an entry jump reaches and which jumps back to the body.
+void withEntryBlock(pascal::Function& f) {
+    size_t m = 0;
+    while (m < f.code.size() &&
+           (f.code[m].op == Op::LOADI || f.code[m].op == Op::LOADK || f.code[m].op == Op::ADDR_G))
+        ++m;
+    ASSERT_GT(m, 0u) << "no constants to move";
+    const int shift = 1 - int(m); // the body moves to position 1
+    std::vector<pascal::Instr> code{pascal::makeABx(Op::JMP, 0, int32_t(f.code.size() - m + 1))};
+    std::vector<pascal::DebugPos> pos{f.pos[0]};
+    code.insert(code.end(), f.code.begin() + long(m), f.code.end());
+    pos.insert(pos.end(), f.pos.begin() + long(m), f.pos.end());
+    code.insert(code.end(), f.code.begin(), f.code.begin() + long(m));
+    pos.insert(pos.end(), f.pos.begin(), f.pos.begin() + long(m));
+    code.push_back(pascal::makeABx(Op::JMP, 0, 1 - int32_t(code.size())));
+    pos.push_back(f.pos[0]);
+    for (auto& h : f.handlers) {
+        for (int* at : {&h.start, &h.end, &h.target, &h.bodyEnd})
+            *at += shift;
+        for (size_t pc = 1; pc < code.size(); pc += 1 + size_t(pascal::extWords(code[pc])))
+            if (code[pc].op == Op::LOADI && code[pc].a == h.reg && code[pc].bx() > 0)
+                code[pc] = pascal::makeABx(Op::LOADI, code[pc].a, code[pc].bx() + shift);
+    }
+    f.code = std::move(code);
+    f.pos = std::move(pos);
+}
+
 TEST(CompiledCode, RoundTripRunsTheSameAndKeepsImportTexts) {
     auto p = compileSample();
     ASSERT_TRUE(p);
@@ -101,6 +130,11 @@ TEST(CompiledCode, RoundTripRunsTheSameAndKeepsImportTexts) {
     ASSERT_TRUE(again) << error;
     EXPECT_EQ(run(again), run(p));
     EXPECT_EQ(run(again), (std::vector<std::string>{"x6", "done"}));
+    // The layout with the constants in a block after the body still runs.
+    withEntryBlock(mainOf(*p));
+    auto moved = CompiledCode::read(CompiledCode::write(*p), &error);
+    ASSERT_TRUE(moved) << error;
+    EXPECT_EQ(run(moved), (std::vector<std::string>{"x6", "done"}));
     // The opaque import text reaches the loaded program for a load handler.
     bool found = false;
     for (const auto& imp : again->imports)
@@ -171,10 +205,10 @@ TEST(CompiledCode, VerifierNamesWhatIsWrong) {
          "the code runs past its end"},
         {"end of the body",
          [](Program& p) {
-             // The RET before the entry block (constants, global addresses)
-             // became another opcode: the body would run on into the block.
+             // The RET before the entry block became another opcode: the
+             // body would run on into the block.
              auto& f = mainOf(p);
-             ASSERT_EQ(f.code[0].op, Op::JMP);
+             withEntryBlock(f);
              auto& ret = f.code[size_t(f.code[0].bx()) - 1];
              ASSERT_EQ(ret.op, Op::RET);
              ret = pascal::makeABC(Op::NOP, 0, 0, 0);

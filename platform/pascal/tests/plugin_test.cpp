@@ -2,7 +2,6 @@
 // an observer that sees what each plug-in issued and what the compiler kept,
 // and a declaration error that becomes the compile's one error.
 #include "platform/pascal/importset.h"
-#include "platform/pascal/scriptmethod.h"
 
 #include <gtest/gtest.h>
 
@@ -162,33 +161,38 @@ TEST(Plugins, DeclaredAndBoundRoutineRuns) {
 
 namespace {
 
-TEST(Plugins, ScriptMethodGoesInertWithItsExecutor) {
+// What a script method handed to native code keeps of its executor: a
+// weak reference that calls the routine while the executor lives and is
+// empty once it is freed, so nothing runs afterwards.
+TEST(Plugins, ExecutorLifeEndsWithTheExecutor) {
     pascal::Compiler c;
     c.declareRoutine("procedure Put(N: Integer)");
     auto p = c.compile("main.pas", "procedure OnEvent(N: Integer); begin Put(N * 3); end;\n"
                                    "begin end.");
     ASSERT_TRUE(p);
     int64_t got = 0;
-    pascal::ScriptMethod handler, other;
+    std::weak_ptr<pascal::Executor* const> life;
+    int handler = -1;
+    auto callHandler = [&](int64_t n) {
+        std::shared_ptr<pascal::Executor* const> e = life.lock();
+        pascal::Slot a{};
+        a.i = n;
+        return e && (*e)->call(handler, {a});
+    };
     {
         pascal::Executor e;
         e.registerRoutine(
             "Put", [](pascal::NativeCall& n) { *static_cast<int64_t*>(n.data) = n.intArg(0); },
             &got);
         ASSERT_TRUE(e.load(p));
-        handler = pascal::ScriptMethod(e, e.findFunction("OnEvent"));
-        other = pascal::ScriptMethod(e, e.findFunction("OnEvent"));
-        EXPECT_TRUE(handler == other);
-        pascal::Slot a{};
-        a.i = 7;
-        EXPECT_TRUE(handler.call({a}));
+        life = e.life();
+        handler = e.findFunction("OnEvent");
+        EXPECT_EQ(*life.lock(), &e);
+        EXPECT_TRUE(callHandler(7));
         EXPECT_EQ(got, 21);
     }
-    EXPECT_FALSE(handler.alive());
-    EXPECT_EQ(handler.executor(), nullptr);
-    pascal::Slot a{};
-    a.i = 9;
-    EXPECT_FALSE(handler.call({a}));
+    EXPECT_TRUE(life.expired());
+    EXPECT_FALSE(callHandler(9));
     EXPECT_EQ(got, 21); // nothing ran
 }
 
