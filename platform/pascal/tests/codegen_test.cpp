@@ -201,19 +201,14 @@ TEST(CodeGen, ListingsPinTheOptimisations) {
         EXPECT_TRUE(contains(code, {"LD_I32"}) && contains(code, {"ST_32"})) << text(code);
     }
 
-    // Constants are loaded once, by the block after the routine's RET that
-    // its first instruction jumps to.
+    // Constants are loaded once, before the loop, not in it.
     {
         auto code = listing(*p, "Halve");
-        ASSERT_FALSE(code.empty());
-        EXPECT_EQ(code.front().op, "JMP");
-        size_t ret = 0, loadk = 0;
-        for (size_t i = 0; i < code.size(); ++i) {
-            if (code[i].op == "RET" && !ret) ret = i;
-            if (code[i].op == "LOADK") loadk = i;
-        }
-        EXPECT_GT(loadk, ret) << text(code);
-        EXPECT_EQ(code.back().op, "JMP") << text(code);
+        int loadk = find(code, {"LOADK"});
+        int fused = find(code, {"DYNLD_F64"});
+        ASSERT_GE(loadk, 0) << text(code);
+        EXPECT_LT(loadk, fused) << text(code);
+        EXPECT_FALSE(contains(loopAround(code, fused), {"LOADK"})) << text(code);
     }
 
     // The fast call path: a routine with neither counted registers nor frame
