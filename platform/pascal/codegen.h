@@ -11,6 +11,12 @@
 #include <memory>
 #include <vector>
 
+// Precompiled Qt headers bring in Qt's `emit` keyword macro, which would
+// erase the name of CodeGen::emit (the engine has no Qt signals).
+#ifdef emit
+#undef emit
+#endif
+
 namespace pascal {
 
 class CodeGen {

@@ -244,7 +244,7 @@ int CodeGen::emit(Instr in) {
     g.extLeft = extWords(in);
     if (call) {
         g.calls.push_back(at);
-        g.reloadSkip = (opInfo(in.op).props & OpWritesA) ? int(in.a) : -1;
+        g.reloadSkip = int(in.a); // every call instruction writes R[A]
         if (g.extLeft == 0)
             reloadHeld(g.reloadSkip);
         else
