@@ -15,7 +15,8 @@
 # minutes) and with it. Last, the compile speed on a generated script
 # (in-process).
 #   bench/engine/run.sh [BUILD_DIR]     (default: build)
-#   environment: RUNS (default 5), CPU (the core to pin to, default the last)
+#   environment: RUNS (default 5), CPU (the core to pin to, default the last),
+#   SKIP (names of rows to leave out, e.g. SKIP=strings)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -79,6 +80,7 @@ declare -A ours
 geo=0; n=0; geoAll=0; nAll=0
 for row in "${rows[@]}"; do
   read -r name script mode other <<<"$row"
+  [[ " ${SKIP:-} " == *" $name "* ]] && continue
   flags=(); [ "$mode" = bare ] && flags=(--bare)
   o=$(best "$ksrun" "${flags[@]}" "$here/pascal/$script.pas"); sum=$(cat "$tmp/out")
   l=$(best lua5.4 "$here/lua/$other.lua"); lsum=$(cat "$tmp/out")
