@@ -21,6 +21,8 @@ function(ks_add_library name)
   file(MAKE_DIRECTORY ${link_parent})
   file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${A_FOLDER} ${stage}/${A_FOLDER} SYMBOLIC)
   add_library(${name} STATIC ${A_SOURCES})
+  # tests/layers checks that every library has a layer probe.
+  set_property(GLOBAL APPEND PROPERTY KS_LIBRARIES ${name})
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${stage}>)
   if(A_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS})
@@ -30,12 +32,18 @@ function(ks_add_library name)
   endif()
 endfunction()
 
+# Test sources carry line tables only (-g1): a failure or sanitizer report
+# still names files and lines, and the full debug information, about a third
+# of a test file's compile time, is left to the libraries under test.
+set(KS_TEST_DEBUG_FLAGS -g1)
+
 # ks_add_gtest(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
 # One GoogleTest executable; each TEST becomes its own ctest entry so that
 # ctest -j spreads them over the cores.
 function(ks_add_gtest name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${KS_TEST_DEBUG_FLAGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   # An empty LABELS value would swallow the ENVIRONMENT keyword after it.
@@ -47,4 +55,136 @@ function(ks_add_gtest name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "${env}")
   endif()
+endfunction()
+
+# --- Precompiled headers ------------------------------------------------------
+# The standard library, Qt and GoogleTest headers are parsed once per kind of
+# target instead of once per source file. Each kind has a host target that
+# compiles the header; every target of that kind reuses it
+# (PRECOMPILE_HEADERS_REUSE_FROM), which works because all targets of a build
+# share their compile flags. Only headers from outside the project go in:
+# the generated header then names no path of this checkout, so ccache can
+# share the result between checkouts (base_dir).
+#
+# A precompiled header makes its headers visible to every file, so a missing
+# #include can go unnoticed: configure with -DKS_PCH=OFF to check.
+option(KS_PCH "Precompiled headers for the standard library, Qt and GoogleTest" ON)
+
+set(KS_PCH_STD
+  <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+  <exception> <functional> <map> <memory> <mutex> <optional> <stdexcept> <string>
+  <string_view> <unordered_map> <utility> <vector>)
+set(KS_PCH_QTCORE
+  <QByteArray> <QCoreApplication> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QMap>
+  <QObject> <QString> <QStringList> <QStringView> <QVariant>)
+set(KS_PCH_QTGUI
+  <QApplication> <QColor> <QCursor> <QFont> <QFontMetrics> <QGuiApplication> <QImage>
+  <QPainter> <QPixmap> <QTimer> <QWidget>)
+set(KS_PCH_TEST
+  <gtest/gtest.h> <QTemporaryDir> <filesystem> <fstream> <sstream>)
+
+# True in out when target links (directly or through the project's libraries)
+# any of the given targets.
+function(ks_links_any target out)
+  set(seen "")
+  set(todo ${target})
+  set(found FALSE)
+  while(todo AND NOT found)
+    list(POP_FRONT todo t)
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(type ${t} TYPE)
+    set(libs "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${t} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND libs ${direct})
+      endif()
+    endif()
+    get_target_property(iface ${t} INTERFACE_LINK_LIBRARIES)
+    if(iface)
+      list(APPEND libs ${iface})
+    endif()
+    foreach(l IN LISTS libs)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
+      if(l IN_LIST ARGN)
+        set(found TRUE)
+      endif()
+      if(TARGET ${l})
+        get_target_property(imported ${l} IMPORTED)
+        if(NOT imported)
+          list(APPEND todo ${l})
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The host target of one kind: an object library of one empty file that
+# compiles the precompiled header with the flags its users get.
+function(ks_pch_host name gui test)
+  set(src ${CMAKE_BINARY_DIR}/pch/${name}.cpp)
+  if(NOT EXISTS ${src})
+    file(WRITE ${src} "// Compiles the precompiled header ${name}.\n")
+  endif()
+  add_library(${name} OBJECT ${src})
+  set(headers ${KS_PCH_STD} ${KS_PCH_QTCORE})
+  target_link_libraries(${name} PRIVATE Qt6::Core)
+  if(gui)
+    list(APPEND headers ${KS_PCH_QTGUI})
+    target_link_libraries(${name} PRIVATE Qt6::Gui Qt6::Widgets)
+  endif()
+  if(test)
+    list(APPEND headers ${KS_PCH_TEST})
+    target_link_libraries(${name} PRIVATE GTest::gtest)
+    target_compile_options(${name} PRIVATE ${KS_TEST_DEBUG_FLAGS})
+  endif()
+  target_precompile_headers(${name} PRIVATE ${headers})
+endfunction()
+
+# Called once at the end of the top-level CMakeLists.txt: gives every C++
+# target of the project the precompiled header of its kind.
+function(ks_use_precompiled_headers)
+  if(NOT KS_PCH)
+    return()
+  endif()
+  set(dirs ${CMAKE_SOURCE_DIR})
+  set(targets "")
+  while(dirs)
+    list(POP_FRONT dirs d)
+    get_property(sub DIRECTORY ${d} PROPERTY SUBDIRECTORIES)
+    get_property(here DIRECTORY ${d} PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND dirs ${sub})
+    list(APPEND targets ${here})
+  endwhile()
+  set(hosts "")
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|MODULE_LIBRARY|SHARED_LIBRARY|EXECUTABLE|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(own ${t} PRECOMPILE_HEADERS)
+    get_target_property(reuse ${t} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(nopch ${t} DISABLE_PRECOMPILE_HEADERS)
+    if(own OR reuse OR nopch)
+      continue()
+    endif()
+    ks_links_any(${t} gui Qt6::Gui Qt6::Widgets)
+    ks_links_any(${t} test GTest::gtest GTest::gtest_main GTest::GTest GTest::Main)
+    set(host ks_pch)
+    if(gui)
+      string(APPEND host _gui)
+    endif()
+    if(test)
+      string(APPEND host _test)
+    endif()
+    if(NOT host IN_LIST hosts)
+      ks_pch_host(${host} ${gui} ${test})
+      list(APPEND hosts ${host})
+    endif()
+    set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${host})
+  endforeach()
 endfunction()

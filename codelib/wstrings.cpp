@@ -99,15 +99,45 @@ void FillDWord(uint32_t value, void* dest, int count) noexcept {
     case n:                                                                                        \
         storeWord(dest, n - 1, value);                                                             \
         [[fallthrough]];
+    // One case a line: the formatter would fold the macro calls.
+    // clang-format off
     switch (count) {
         KS_STORE(32)
-        KS_STORE(31) KS_STORE(30) KS_STORE(29) KS_STORE(28) KS_STORE(27) KS_STORE(26) KS_STORE(25)
-            KS_STORE(24) KS_STORE(23) KS_STORE(22) KS_STORE(21) KS_STORE(20) KS_STORE(19)
-                KS_STORE(18) KS_STORE(17) KS_STORE(16) KS_STORE(15) KS_STORE(14) KS_STORE(13)
-                    KS_STORE(12) KS_STORE(11) KS_STORE(10) KS_STORE(9) KS_STORE(8) KS_STORE(7)
-                        KS_STORE(6) KS_STORE(5) KS_STORE(4) KS_STORE(3) KS_STORE(2)
-                            KS_STORE(1) default : break;
+        KS_STORE(31)
+        KS_STORE(30)
+        KS_STORE(29)
+        KS_STORE(28)
+        KS_STORE(27)
+        KS_STORE(26)
+        KS_STORE(25)
+        KS_STORE(24)
+        KS_STORE(23)
+        KS_STORE(22)
+        KS_STORE(21)
+        KS_STORE(20)
+        KS_STORE(19)
+        KS_STORE(18)
+        KS_STORE(17)
+        KS_STORE(16)
+        KS_STORE(15)
+        KS_STORE(14)
+        KS_STORE(13)
+        KS_STORE(12)
+        KS_STORE(11)
+        KS_STORE(10)
+        KS_STORE(9)
+        KS_STORE(8)
+        KS_STORE(7)
+        KS_STORE(6)
+        KS_STORE(5)
+        KS_STORE(4)
+        KS_STORE(3)
+        KS_STORE(2)
+        KS_STORE(1)
+    default:
+        break;
     }
+    // clang-format on
 #undef KS_STORE
 }
 

@@ -176,10 +176,12 @@ TEST(TFIBitmapIO, SavesReplaceWholeFilesAndSpareReadOnlyOnes) {
     writeFile(file, QByteArray("old picture"));
     TFIBitmap rgb;
     makePicture(rgb, 24);
-    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     EXPECT_FALSE(rgb.SaveToFile(file, FIF_JPEG));
     EXPECT_EQ(readFile(file), QByteArray("old picture"));
-    EXPECT_TRUE(FILastMessage().contains(QStringLiteral("старый.jpg"))) << FILastMessage().toStdString();
+    EXPECT_TRUE(FILastMessage().contains(QStringLiteral("старый.jpg")))
+        << FILastMessage().toStdString();
     ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
     ASSERT_TRUE(rgb.SaveToFile(file, FIF_JPEG));
     EXPECT_TRUE(readFile(file).startsWith("\xFF\xD8"));

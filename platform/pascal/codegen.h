@@ -8,6 +8,7 @@
 #include "platform/pascal/runtime.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace pascal {
@@ -96,6 +97,40 @@ private:
     void store(const LVal& lv, int value);
     LVal varLoc(Symbol* s);
     int moveTo(int src, int want, const Type* t);
+    static Op loadOpFor(const Type* t);
+    static Op storeOpFor(const Type* t);
+
+    // Globals held in registers through a loop (codegen_globals.cpp). In a
+    // loop of globals the values live in registers of the frame; memory is
+    // brought up to date before every call out of the loop (and the
+    // registers reloaded after it), when the loop ends or is left, and on an
+    // exception raised in the loop outside a call (an implicit finally).
+    struct HeldGlobal {
+        Symbol* sym;
+        int reg;  // the register holding the value
+        int base; // the register holding the global's address
+    };
+    struct Region {
+        std::vector<HeldGlobal> vars;
+        std::vector<int> calls; // call instructions: memory is up to date there
+        int start = 0;
+        int finReg = -1;
+        int extLeft = 0;     // extension words of the last instruction still to come
+        int reloadSkip = -1; // the register a call writes (not reloaded)
+        bool reloadPending = false;
+        bool internal = false; // emitting the region's own loads and stores
+    };
+    bool openRegion(Node* loop);
+    void closeRegion();
+    void spillHeld();
+    void reloadHeld(int skip);
+    int heldReg(const Symbol* s) const;
+    bool isHeldReg(int r) const;
+    bool statementCalls(Node* s) const;
+    bool anythingCalls(Node* s) const;
+    int pushInstr(Instr in);
+    std::unique_ptr<Region> region_;
+    bool stmtCalls_ = false; // inside a region: the statement being compiled calls out
 
     Context& ctx_;
     Program& prog_;
@@ -113,6 +148,7 @@ private:
     std::vector<Loop> loops_;
     std::vector<Fin> fins_;
     std::vector<int> exitJumps_;
+    std::vector<int> resumePoints_; // LOADIs of finally resume places (absolute)
     std::vector<int> regKinds_;
     int resultMemReg_ = -1; // register holding the address of an address-taken result
     // Above 0 while an element address is taken that outlives its expression

@@ -779,6 +779,7 @@ std::shared_ptr<Program> Compiler::compile(const std::string& fileName, const st
     po.allowUnit = c.options.allowUnit;
 
     std::function<Module*(Module*, const std::string&, uint32_t, uint32_t)> loadUnit;
+    int unitDepth = 0; // units being checked, each inside the one that uses it
     auto check = [&](Module* m) {
         Checker ck(c, m, [&, m](const std::string& name, uint32_t row, uint32_t col) {
             return loadUnit(m, name, row, col);
@@ -794,6 +795,12 @@ std::shared_ptr<Program> Compiler::compile(const std::string& fileName, const st
                 return m.get();
             }
         }
+        // Each unit of a chain is checked inside its user's checking: the
+        // bound keeps the native stack of deep chains.
+        if (unitDepth >= Compiler::kMaxUnitDepth)
+            throw CompileError{"Units nested too deeply (more than " +
+                                   std::to_string(Compiler::kMaxUnitDepth) + " in a chain)",
+                               row, col};
         UnitSource src;
         if (!c.resolver || !c.resolver(asking->fileName, name, src))
             throw CompileError{"Unknown unit '" + name + "'", row, col};
@@ -816,7 +823,9 @@ std::shared_ptr<Program> Compiler::compile(const std::string& fileName, const st
             m->scope = c.newScope(c.scriptNames());
             Symbol* us = c.newSymbol(SK::Unit, m->tree->name.empty() ? name : m->tree->name);
             m->unitSym = us;
+            ++unitDepth;
             check(m);
+            --unitDepth;
         } catch (CompileError& e) {
             if (e.module < 0) e.module = m->index;
             throw;

@@ -147,6 +147,10 @@ private:
 
 class Compiler {
 public:
+    // The longest chain of units, each used by the one before: a deeper
+    // chain is the compile error "Units nested too deeply".
+    static constexpr int kMaxUnitDepth = 256;
+
     Compiler();
     ~Compiler();
     Compiler(const Compiler&) = delete;

@@ -78,7 +78,7 @@ struct Context {
     ExternalHandler externalHandler;
     std::vector<CompilerMessage> messages;
     DeclarationObserver* observer = nullptr;
-    std::string declarationError; // fails the next compile
+    std::string declarationError;         // fails the next compile
     std::vector<std::string> declSources; // texts of declarations (nodes point into them)
 
     // per compile

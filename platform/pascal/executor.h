@@ -159,7 +159,6 @@ public:
     // script error "bad procedural value" (lastError).
     bool routineFits(int fi, const std::string& shape);
 
-
     // Script exceptions inside callbacks (event handlers that native code
     // calls). When a script waits in a native call and no event loop was
     // entered since (EventPump), the exception goes back to that native
@@ -203,6 +202,11 @@ public:
     static constexpr size_t kMaxRegs = size_t(1) << 20;
     static constexpr size_t kMaxFrames = 20000;
     static constexpr size_t kMaxFrameData = size_t(16) << 20;
+    // Native code that calls back into a running script (an event handler
+    // that fires the event again) nests a dispatch loop on the C++ stack for
+    // each level: at most this many levels, and never into the last quarter
+    // of the thread's stack. Beyond either the call is "Stack overflow".
+    static constexpr int kMaxReentries = 256;
 
 private:
     struct Frame {
@@ -282,6 +286,7 @@ private:
     RuntimeError error_;
     Exc thrown_; // the exception leaving a boundary frame
     bool aborting_ = false;
+    int reentries_ = 0; // calls from native code into the running script
     size_t regTop_ = 0; // first free register slot
     size_t dataTop_ = 0;
     uint32_t rngState_ = 0x12345678u;
@@ -292,7 +297,7 @@ private:
     int rtErrKind_ = erException;
     std::vector<std::shared_ptr<const NativeProc>> procs_;
     std::map<std::pair<const void*, const void*>, int64_t> procByIdentity_;
-    std::map<std::pair<int64_t, uint32_t>, bool> procFit_; // procFits() answers
+    std::map<std::pair<int64_t, uint32_t>, bool> procFit_;     // procFits() answers
     std::map<std::pair<uint64_t, uint32_t>, bool> pointeeFit_; // globalsHold() answers
     int pumpMark_ = 0; // event loops running when the current native call began
     CallbackErrorHandler callbackError_;

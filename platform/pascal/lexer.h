@@ -9,26 +9,63 @@
 
 namespace pascal {
 
+// One keyword a line: the formatter would fold the macro list.
+// clang-format off
 #define KS_KEYWORDS(X)                                                                             \
     X(And, "AND")                                                                                  \
     X(Array, "ARRAY")                                                                              \
     X(As, "AS")                                                                                    \
-    X(Begin, "BEGIN") X(Case, "CASE") X(Class, "CLASS") X(Const, "CONST") X(                       \
-        Constructor, "CONSTRUCTOR") X(Div, "DIV") X(Do, "DO") X(Downto, "DOWNTO") X(Else, "ELSE")  \
-        X(End, "END") X(Except, "EXCEPT") X(External, "EXTERNAL") X(Finally, "FINALLY")            \
-            X(Finalization, "FINALIZATION") X(For, "FOR") X(Forward, "FORWARD")                    \
-                X(Function, "FUNCTION") X(If, "IF") X(Implementation, "IMPLEMENTATION")            \
-                    X(In, "IN") X(Initialization, "INITIALIZATION") X(Interface, "INTERFACE")      \
-                        X(Is, "IS") X(Mod, "MOD") X(Nil, "NIL") X(Not, "NOT") X(Of, "OF")          \
-                            X(On, "ON") X(Or, "OR") X(Out, "OUT") X(Procedure, "PROCEDURE")        \
-                                X(Program, "PROGRAM") X(Property, "PROPERTY") X(Raise, "RAISE")    \
-                                    X(Record, "RECORD") X(Repeat, "REPEAT") X(Set, "SET")          \
-                                        X(Shl, "SHL") X(Shr, "SHR") X(String, "STRING")            \
-                                            X(Then, "THEN") X(To, "TO") X(Try, "TRY")              \
-                                                X(Type, "TYPE") X(Unit, "UNIT") X(Until, "UNTIL")  \
-                                                    X(Uses, "USES") X(Var, "VAR")                  \
-                                                        X(While, "WHILE") X(With, "WITH")          \
-                                                            X(Xor, "XOR")
+    X(Begin, "BEGIN")                                                                              \
+    X(Case, "CASE")                                                                                \
+    X(Class, "CLASS")                                                                              \
+    X(Const, "CONST")                                                                              \
+    X(Div, "DIV")                                                                                  \
+    X(Do, "DO")                                                                                    \
+    X(Downto, "DOWNTO")                                                                            \
+    X(Else, "ELSE")                                                                                \
+    X(End, "END")                                                                                  \
+    X(Except, "EXCEPT")                                                                            \
+    X(External, "EXTERNAL")                                                                        \
+    X(Finally, "FINALLY")                                                                          \
+    X(Finalization, "FINALIZATION")                                                                \
+    X(For, "FOR")                                                                                  \
+    X(Forward, "FORWARD")                                                                          \
+    X(Function, "FUNCTION")                                                                        \
+    X(If, "IF")                                                                                    \
+    X(Implementation, "IMPLEMENTATION")                                                            \
+    X(In, "IN")                                                                                    \
+    X(Initialization, "INITIALIZATION")                                                            \
+    X(Interface, "INTERFACE")                                                                      \
+    X(Is, "IS")                                                                                    \
+    X(Mod, "MOD")                                                                                  \
+    X(Nil, "NIL")                                                                                  \
+    X(Not, "NOT")                                                                                  \
+    X(Of, "OF")                                                                                    \
+    X(On, "ON")                                                                                    \
+    X(Or, "OR")                                                                                    \
+    X(Out, "OUT")                                                                                  \
+    X(Procedure, "PROCEDURE")                                                                      \
+    X(Program, "PROGRAM")                                                                          \
+    X(Property, "PROPERTY")                                                                        \
+    X(Raise, "RAISE")                                                                              \
+    X(Record, "RECORD")                                                                            \
+    X(Repeat, "REPEAT")                                                                            \
+    X(Set, "SET")                                                                                  \
+    X(Shl, "SHL")                                                                                  \
+    X(Shr, "SHR")                                                                                  \
+    X(String, "STRING")                                                                            \
+    X(Then, "THEN")                                                                                \
+    X(To, "TO")                                                                                    \
+    X(Try, "TRY")                                                                                  \
+    X(Type, "TYPE")                                                                                \
+    X(Unit, "UNIT")                                                                                \
+    X(Until, "UNTIL")                                                                              \
+    X(Uses, "USES")                                                                                \
+    X(Var, "VAR")                                                                                  \
+    X(While, "WHILE")                                                                              \
+    X(With, "WITH")                                                                                \
+    X(Xor, "XOR")
+// clang-format on
 
 enum class Tok : uint8_t {
     Eof,

@@ -24,7 +24,8 @@ char shapeLetter(const Type* t, bool byRef) {
         if (t->regKind() == RegKind::Scalar) return 'i';
         return narrow ? 's' : t->kind == TK::WStr ? 'w' : '?';
     }
-    if (t->regKind() == RegKind::Scalar && (t->size == 1 || t->size == 2 || t->size == 4 || t->size == 8))
+    if (t->regKind() == RegKind::Scalar &&
+        (t->size == 1 || t->size == 2 || t->size == 4 || t->size == 8))
         return char('0' + t->size);
     return narrow ? 'S' : t->kind == TK::WStr ? 'W' : '?';
 }
@@ -155,4 +156,3 @@ void Executor::reportCallbackError(const RuntimeError& e) {
 }
 
 } // namespace pascal
-

@@ -31,9 +31,8 @@ bool Executor::procFits(int64_t v, uint32_t typeId) {
                               : rk == RegKind::Ref            ? Function::ArgKind::Ref
                                                               : Function::ArgKind::Plain;
             const Function::ArgSlot& a = fn.argSlots[k];
-            fits = a.kind == kind &&
-                   (kind == Function::ArgKind::Plain || (!a.type && !q.type) ||
-                    sameLayout(a.type, q.type));
+            fits = a.kind == kind && (kind == Function::ArgKind::Plain || (!a.type && !q.type) ||
+                                      sameLayout(a.type, q.type));
         }
         if (fits && sig->result)
             fits = fn.resultKind == sig->result->regKind() &&
@@ -42,7 +41,6 @@ bool Executor::procFits(int64_t v, uint32_t typeId) {
     procFit_.emplace(key, fits);
     return fits;
 }
-
 
 bool Executor::pointeeFits(uint64_t offset, uint32_t typeId) {
     const auto key = std::pair{offset, typeId};

@@ -53,16 +53,16 @@ bool ScriptComponent::compile() {
     }
     compiler_ = std::make_unique<Compiler>();
     compiler_->options() = options_;
-    compiler_->setUnitResolver([this](const std::string& asking, const std::string& unitName,
-                                      UnitSource& out) {
-        const NeedFileEvent& ask = onUnknownUnit ? onUnknownUnit : onNeedFile;
-        if (!ask) return false;
-        std::string fileName = unitName, text;
-        if (!ask(*this, asking, fileName, text)) return false;
-        out.fileName = fileName;
-        out.text = std::move(text);
-        return true;
-    });
+    compiler_->setUnitResolver(
+        [this](const std::string& asking, const std::string& unitName, UnitSource& out) {
+            const NeedFileEvent& ask = onUnknownUnit ? onUnknownUnit : onNeedFile;
+            if (!ask) return false;
+            std::string fileName = unitName, text;
+            if (!ask(*this, asking, fileName, text)) return false;
+            out.fileName = fileName;
+            out.text = std::move(text);
+            return true;
+        });
     plugins_.declare(
         *compiler_, [this](Compiler& c) { CompileImport(c); },
         [this](Compiler& c) { CompileVariables(c); });

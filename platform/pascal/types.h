@@ -85,7 +85,13 @@ struct Type {
     bool isString() const { return kind == TK::AStr || kind == TK::WStr || kind == TK::PChar; }
     bool isInt64() const { return kind == TK::Integer && ord == Ord::S64; }
     RegKind regKind() const;
-    int64_t count() const { return hi - lo + 1; } // static array element count
+    // A static array's element count: 0 for an empty range, INT64_MAX for a
+    // range wider than that (a full Int64 range).
+    int64_t count() const {
+        if (hi < lo) return 0;
+        uint64_t n = uint64_t(hi) - uint64_t(lo);
+        return n >= uint64_t(INT64_MAX) ? INT64_MAX : int64_t(n + 1);
+    }
 };
 
 enum class ParamMode : uint8_t { Value, Const, Var, Out };
@@ -123,7 +129,7 @@ public:
     Type* dynArrayOf(Type* elem);
     Type* openArrayOf(Type* elem);
     Type* pointerTo(Type* target); // a typed pointer (kind Pointer with base)
-    void layoutRecord(Type* rec); // computes field offsets, size, alignment, managed
+    void layoutRecord(Type* rec);  // computes field offsets, size, alignment, managed
 
     const std::vector<std::unique_ptr<Type>>& all() const { return types_; }
     // Every signature and class of the table (compiled-code files write them).

@@ -295,7 +295,8 @@ public:
                 if (fixed_[in.b])
                     fail("takes the address of register " + std::to_string(in.b) +
                          ", which holds a variable's address");
-                if (counted_[in.b] && !(in.b == 0 && f_.resultKind == RegKind::Ref && f_.resultType))
+                if (counted_[in.b] &&
+                    !(in.b == 0 && f_.resultKind == RegKind::Ref && f_.resultType))
                     fail("takes the address of counted register " + std::to_string(in.b));
             }
             if (in.op == Op::ENDFIN) {
@@ -324,17 +325,9 @@ public:
         for (size_t r = 0; r < nregs_; ++r)
             if (pinned_[r]) entry[r] = pinnedVal(unsigned(r));
         leader_.assign(n, false);
-        for (size_t pc = 0; pc < n; pc += 1 + size_t(extWords(f_.code[pc]))) {
-            const Instr& in = f_.code[pc];
-            const OpInfo& info = opInfo(in.op);
-            if (in.op == Op::JMP || in.op == Op::JT || in.op == Op::JF)
-                leader_[size_t(int64_t(pc) + in.bx())] = true;
-            else if (in.op == Op::JTAB)
-                for (unsigned k = 0; k <= in.b; ++k)
-                    leader_[size_t(int64_t(pc) + f_.code[pc + 2 + k].bx())] = true;
-            else if ((info.props & OpJumps) && (info.props & OpExt1))
-                leader_[size_t(int64_t(pc) + f_.code[pc + 1].bx())] = true;
-        }
+        for (size_t pc = 0; pc < n; pc += 1 + size_t(extWords(f_.code[pc])))
+            forEachJump(&f_.code[pc],
+                        [&](int32_t off) { leader_[size_t(int64_t(pc) + off)] = true; });
         for (const Handler& h : f_.handlers)
             leader_[size_t(h.target)] = true;
         for (const auto& ft : finTargets_)
@@ -448,9 +441,9 @@ private:
         Val v = s[r];
         if (v.k == K::Nil || v.k == want) return;
         fail("register " + std::to_string(r) + " does not hold " +
-             (want == K::RefS   ? "an 8-bit string"
-              : want == K::RefW ? "a UTF-16 string"
-              : want == K::RefA ? "a dynamic array"
+             (want == K::RefS     ? "an 8-bit string"
+              : want == K::RefW   ? "a UTF-16 string"
+              : want == K::RefA   ? "a dynamic array"
               : want == K::RefAny ? "an interface"
                                   : "a counted reference"));
     }
@@ -477,7 +470,8 @@ private:
         if (pinned_[r]) return;
         Val v = s[r];
         if (isRef(v.k) && v.from != kStable)
-            fail("releases register " + std::to_string(r) + ", which holds no count of its reference");
+            fail("releases register " + std::to_string(r) +
+                 ", which holds no count of its reference");
         if (!(v.k == K::Nil || isRef(v.k)))
             fail("releases register " + std::to_string(r) + ", which holds no counted reference (" +
                  kindName(v.k) + ")");
@@ -514,7 +508,7 @@ private:
         return {K::AddrT, int64_t(uint32_t(t->id))};
     }
     static constexpr uint32_t kPlainPlace = 0x80000000u;
-    static constexpr uint32_t kFramePlace = 0x20000000u; // without kPlainPlace: routine's frame
+    static constexpr uint32_t kFramePlace = 0x20000000u;   // without kPlainPlace: routine's frame
     static constexpr uint32_t kElementPlace = 0x40000000u; // with kPlainPlace: made by element()
 
     // The place of an element of count elements of size bytes at v: when
@@ -526,9 +520,8 @@ private:
         int64_t lo = offsetOf(v), hi = lo + count * size;
         // A large array is one opaque part: its elements are its element type.
         for (const Slice& m : reg->managed)
-            if (m.start == lo && m.end == hi && !m.ref && m.opaque &&
-                m.opaque->kind == TK::Array && m.opaque->base && m.opaque->count() == count &&
-                m.opaque->base->size == size)
+            if (m.start == lo && m.end == hi && !m.ref && m.opaque && m.opaque->kind == TK::Array &&
+                m.opaque->base && m.opaque->count() == count && m.opaque->base->size == size)
                 return typed(m.opaque->base);
         Region el;
         el.size = size;
@@ -628,7 +621,8 @@ private:
         const Region& reg = *regionOf(v);
         int64_t lo = offsetOf(v), hi = lo + t->size;
         if (lo < 0 || hi > reg.size) fail("a value of type " + t->name + " outside its data");
-        if (!holdsAt(reg, lo, t)) fail("the managed parts of type " + t->name + " do not match its data");
+        if (!holdsAt(reg, lo, t))
+            fail("the managed parts of type " + t->name + " do not match its data");
     }
 
     Val argEntry(const Function::ArgSlot& a) const {
@@ -849,8 +843,7 @@ private:
         case Op::ADDR_R:
             // A place of the register's one kind (pinnedVal).
             set(s, in.a,
-                counted_[in.b] ? typed(f_.resultType)
-                               : Val{K::AddrT, int64_t(kPlainPlace | 8u)});
+                counted_[in.b] ? typed(f_.resultType) : Val{K::AddrT, int64_t(kPlainPlace | 8u)});
             return true;
         case Op::LD_UP:
             set(s, in.a, enclosing(in.b, in.c));
@@ -976,23 +969,8 @@ private:
                 if (*k && k[std::strlen(k) - 1] == 'v') s[in.a] = res;
             }
             return true;
-        case Op::JMP:
-            flow(size_t(int64_t(pc_) + in.bx()), s);
-            return false;
-        case Op::JT:
-        case Op::JF:
-            flow(size_t(int64_t(pc_) + in.bx()), s);
-            return true;
-        case Op::JTAB:
-            for (unsigned k = 0; k <= in.b; ++k)
-                flow(size_t(int64_t(pc_) + ext[1 + k].bx()), s);
-            return false;
         case Op::RET:
             if (f_.retMode == 2) releasesOld(s, 0); // the result is moved out
-            return false;
-        case Op::RAISE:
-        case Op::RAISEK:
-        case Op::RERAISE:
             return false;
         case Op::ENDFIN:
             for (size_t t : finTargets_[pc_])
@@ -1001,15 +979,10 @@ private:
         default:
             break;
         }
-        const OpInfo& info = opInfo(in.op);
-        if ((info.props & OpJumps) && (info.props & OpExt1)) {
-            if (info.props & OpWritesA || in.op == Op::FORUP || in.op == Op::FORDOWN)
-                set(s, in.a, {K::Scalar, 0});
-            flow(size_t(int64_t(pc_) + ext[0].bx()), s);
-            return true;
-        }
-        if (info.props & OpWritesA) set(s, in.a, {K::Scalar, 0});
-        return true;
+        // The rest read and write plain bits only; a jump goes on both ways.
+        if (writesA(in.op)) set(s, in.a, {K::Scalar, 0});
+        forEachJump(&in, [&](int32_t off) { flow(size_t(int64_t(pc_) + off), s); });
+        return !(opInfo(in.op).props & OpEnds);
     }
 
     // Arrays (by their element type ids) whose elements are laid out alike.
@@ -1017,10 +990,7 @@ private:
         return sameLayoutAt(p_.types->all()[size_t(a)].get(), p_.types->all()[size_t(b)].get(), 0);
     }
 
-    unsigned argReg(const Instr& in, int k) const {
-        const Instr& w = argWords(&in)[k / 4];
-        return k % 4 == 0 ? unsigned(uint16_t(w.op)) : k % 4 == 1 ? w.a : k % 4 == 2 ? w.b : w.c;
-    }
+    static unsigned argReg(const Instr& in, int k) { return pascal::argReg(argWords(&in), k); }
 
     void calls(const Instr& in, std::vector<Val>& s) {
         if (in.op == Op::CALL) {
@@ -1038,8 +1008,7 @@ private:
             if (callee.retMode == 2) releasesOld(s, in.a);
             if (callee.resultType && callee.resultKind == RegKind::Agg) {
                 Val v = s[in.a];
-                if (!isAddr(v.k))
-                    fail("the result place is no address");
+                if (!isAddr(v.k)) fail("the result place is no address");
                 aggregate(s, in.a, callee.resultType, true);
                 return;
             }
@@ -1104,7 +1073,8 @@ private:
             up = p_.funcs[size_t(up)].parent;
         const Function& g = p_.funcs[size_t(up)];
         auto frame = [&](int off) {
-            return Val{K::AddrT, int64_t(uint64_t(uint32_t(off)) << 32 | (kFramePlace | uint32_t(up)))};
+            return Val{K::AddrT,
+                       int64_t(uint64_t(uint32_t(off)) << 32 | (kFramePlace | uint32_t(up)))};
         };
         for (const auto& fr : g.frameRegs)
             if (fr.first == int(c)) return frame(fr.second);
@@ -1115,7 +1085,8 @@ private:
         if (c >= 1 && c <= g.argSlots.size() && g.argSlots[c - 1].kind == Function::ArgKind::Addr)
             return typed(g.argSlots[c - 1].type);
         if (c == 0 && g.resultKind == RegKind::Agg && g.resultType) return typed(g.resultType);
-        fail("reads register " + std::to_string(c) + " of an enclosing routine, which holds no variable's address");
+        fail("reads register " + std::to_string(c) +
+             " of an enclosing routine, which holds no variable's address");
     }
 
     // The type a register names as a known constant (LOADI), or a failure.

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 
+#include <pthread.h>
 #include <sys/mman.h>
 
 namespace pascal {
@@ -39,6 +40,31 @@ int64_t narrowTo(int64_t v, int ord) {
     return v;
 }
 
+// Whether the calling thread has room on its stack for one more nested
+// dispatch loop and the native code around it: at least a quarter of the
+// stack left below this frame (always when the bounds are unknown).
+bool stackRoom() {
+    struct Bounds {
+        uintptr_t low = 0, size = 0;
+    };
+    thread_local const Bounds bounds = [] {
+        Bounds b;
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) != 0) return b;
+        void* addr = nullptr;
+        size_t size = 0;
+        if (pthread_attr_getstack(&attr, &addr, &size) == 0) {
+            b.low = uintptr_t(addr);
+            b.size = size;
+        }
+        pthread_attr_destroy(&attr);
+        return b;
+    }();
+    if (!bounds.size) return true;
+    uintptr_t here = uintptr_t(__builtin_frame_address(0));
+    return here > bounds.low && here - bounds.low >= bounds.size / 4;
+}
+
 template <typename T> T rd(const void* p) {
     T v;
     std::memcpy(&v, p, sizeof v);
@@ -46,20 +72,6 @@ template <typename T> T rd(const void* p) {
 }
 template <typename T> void wr(void* p, T v) {
     std::memcpy(p, &v, sizeof v);
-}
-
-inline int argReg(const Instr* words, int k) {
-    const Instr& w = words[k / 4];
-    switch (k % 4) {
-    case 0:
-        return int(uint16_t(w.op));
-    case 1:
-        return w.a;
-    case 2:
-        return w.b;
-    default:
-        return w.c;
-    }
 }
 
 } // namespace
@@ -304,6 +316,19 @@ bool Executor::call(int funcIndex, const std::vector<Slot>& args, Slot* result) 
         return false;
     }
     size_t entry = frames_.size();
+    if (entry && (reentries_ >= kMaxReentries || !stackRoom())) {
+        Exc e{"EStackOverflow", "Stack overflow", 0, erOutOfStackRange, {}, 0, 0, 0, false};
+        e.pos = posAt(frames_.back(), frames_.back().pc);
+        thrown_ = e;
+        setError(e);
+        return false;
+    }
+    struct Nesting { // counts a call from native code for as long as it runs
+        int& n;
+        const int by;
+        Nesting(int& count, bool nested) : n(count), by(nested ? 1 : 0) { n += by; }
+        ~Nesting() { n -= by; }
+    };
     Slot res{};
     if (!pushFrame(funcIndex, const_cast<Slot*>(args.data()), int(args.size()),
                    fn.resultKind == RegKind::Agg && result ? result : nullptr, -1, true)) {
@@ -312,7 +337,11 @@ bool Executor::call(int funcIndex, const std::vector<Slot>& args, Slot* result) 
     }
     frames_.back().dest = -1;
     outSlots_.push_back(result ? result : &res);
-    bool ok = execute(entry);
+    bool ok;
+    {
+        Nesting level(reentries_, entry > 0);
+        ok = execute(entry);
+    }
     outSlots_.pop_back();
     if (!ok && thrown_.object) { // the exception object ends with the exception leaving
         if (objects_) objects_->releaseException(thrown_.object);
@@ -564,13 +593,11 @@ bool Executor::callNative(const Bound& b, Slot* args, int argc, Slot* dst) {
 // Helpers of the dispatch loop that need objects with destructors: kept out
 // of the loop, whose computed gotos must not leave such scopes.
 void* Executor::s2w(void* s) {
-    std::u16string w = rtl::ansiToWide(astrView(s));
-    return wstrNew(w.data(), w.size());
+    return astrToWide(s); // an unchanged string keeps its UTF-16 form
 }
 
 void* Executor::w2s(void* w) {
-    std::string a = rtl::wideToAnsi(wstrView(w));
-    return astrNew(a.data(), a.size());
+    return wstrToAstr(w);
 }
 
 bool Executor::raiseObject(uint32_t h) {
@@ -644,7 +671,7 @@ int Executor::raisePending() {
 
 bool Executor::execute(size_t entry) {
     static void* const labels[] = {
-#define KS_OP_LABEL(name, fmt, props, doc) &&L_##name,
+#define KS_OP_LABEL(name, fmt, a, b, c, ext, props, doc) &&L_##name,
         KS_OPCODES(KS_OP_LABEL)
 #undef KS_OP_LABEL
     };
@@ -1092,9 +1119,9 @@ L_ADDK_P:
     ++ip;
     KS_NEXT();
 L_IDX : {
-    int64_t i = R[ip->c].i - int64_t(ip[1].bx());
-    int64_t n = int64_t(uint32_t(ip[2].bx()));
-    if (i < 0 || i >= n) KS_THROW("ERangeError", "Range check error", erOutOfRange);
+    uint64_t i = R[ip->c].u - uint64_t(int64_t(ip[1].bx())); // any 64-bit index
+    uint64_t n = uint32_t(ip[2].bx());
+    if (i >= n) KS_THROW("ERangeError", "Range check error", erOutOfRange);
     R[ip->a].p = static_cast<char*>(R[ip->b].p) + i * int64_t(ip[3].bx());
     ip += 4;
     KS_NEXT();
@@ -1537,7 +1564,7 @@ L_RET : {
         R = C.regs;
         ip = code + C.pc;
     }
-    ip += 1 + (ip->c + 3) / 4 + (ip->op == Op::CALLP ? 1 : 0);
+    ip += 1 + extWords(*ip); // past the call
     KS_NEXT();
 }
 L_RAISE : {

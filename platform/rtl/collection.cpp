@@ -1,6 +1,7 @@
 #include "platform/rtl/collection.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <algorithm>
 
@@ -138,15 +139,10 @@ void TCollection::Assign(TPersistent* source) {
         auto* other = static_cast<TCollection*>(source);
         if (other == this) return;
         BeginUpdate();
-        try {
-            Clear();
-            for (TCollectionItem* item : other->items_)
-                Add()->Assign(item);
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        const auto endUpdate = onScopeExit([&] { EndUpdate(); });
+        Clear();
+        for (TCollectionItem* item : other->items_)
+            Add()->Assign(item);
         return;
     }
     TPersistent::Assign(source);

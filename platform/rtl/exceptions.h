@@ -12,11 +12,15 @@ namespace rtl {
 
 class Exception : public std::exception {
 public:
-    explicit Exception(QString message) : message_(std::move(message)), what_(message_.toStdString()) {}
+    explicit Exception(QString message)
+        : message_(std::move(message)), what_(message_.toStdString()) {}
     ~Exception() override = default;
 
     const QString& message() const noexcept { return message_; }
-    void setMessage(QString m) { message_ = std::move(m); what_ = message_.toStdString(); }
+    void setMessage(QString m) {
+        message_ = std::move(m);
+        what_ = message_.toStdString();
+    }
     const char* what() const noexcept override { return what_.c_str(); }
 
     // Name of the most derived class ("EConvertError") and of its parent
@@ -36,12 +40,12 @@ private:
     std::string what_;
 };
 
-#define KS_RTL_EXCEPTION(Name, Parent)                                                   \
-    class Name : public Parent {                                                         \
-    public:                                                                              \
-        using Parent::Parent;                                                            \
-        const char* className() const noexcept override { return #Name; }                \
-        const char* parentClassName() const noexcept override { return #Parent; }        \
+#define KS_RTL_EXCEPTION(Name, Parent)                                                             \
+    class Name : public Parent {                                                                   \
+    public:                                                                                        \
+        using Parent::Parent;                                                                      \
+        const char* className() const noexcept override { return #Name; }                          \
+        const char* parentClassName() const noexcept override { return #Parent; }                  \
     };
 
 // The list is also kept as data in exceptions.cpp (for parentOf); keep both in step.

@@ -3,6 +3,7 @@
 #include "platform/rtl/datetext.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/stringlistcore.h"
 #include "platform/rtl/textfile.h"
@@ -175,41 +176,26 @@ void TMemIniFile::WriteBinaryStream(const QString& section, const QString& ident
 
 void TMemIniFile::ReadSection(const QString& section, TWideStrings* strings) const {
     strings->BeginUpdate();
-    try {
-        strings->Clear();
-        if (const Section* s = findSection(section))
-            for (int i = 0; i < s->lines.GetCount(); ++i)
-                strings->Add(s->lines.Names(i));
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
-    }
-    strings->EndUpdate();
+    const auto endUpdate = onScopeExit([&] { strings->EndUpdate(); });
+    strings->Clear();
+    if (const Section* s = findSection(section))
+        for (int i = 0; i < s->lines.GetCount(); ++i)
+            strings->Add(s->lines.Names(i));
 }
 
 void TMemIniFile::ReadSections(TWideStrings* strings) const {
     strings->BeginUpdate();
-    try {
-        strings->Clear();
-        for (const auto& s : sections_)
-            strings->Add(s->name);
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
-    }
-    strings->EndUpdate();
+    const auto endUpdate = onScopeExit([&] { strings->EndUpdate(); });
+    strings->Clear();
+    for (const auto& s : sections_)
+        strings->Add(s->name);
 }
 
 void TMemIniFile::ReadSectionValues(const QString& section, TWideStrings* strings) const {
     strings->BeginUpdate();
-    try {
-        strings->Clear();
-        if (const Section* s = findSection(section)) strings->AddStrings(&s->lines);
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
-    }
-    strings->EndUpdate();
+    const auto endUpdate = onScopeExit([&] { strings->EndUpdate(); });
+    strings->Clear();
+    if (const Section* s = findSection(section)) strings->AddStrings(&s->lines);
 }
 
 void TMemIniFile::EraseSection(const QString& section) {
@@ -245,17 +231,12 @@ void TMemIniFile::SetCaseSensitive(bool cs) {
 
 void TMemIniFile::GetStrings(TWideStrings* list) const {
     list->BeginUpdate();
-    try {
-        for (const auto& s : sections_) {
-            list->Add(QLatin1Char('[') + s->name + QLatin1Char(']'));
-            list->AddStrings(&s->lines);
-            list->Add(QString());
-        }
-    } catch (...) {
-        list->EndUpdate();
-        throw;
+    const auto endUpdate = onScopeExit([&] { list->EndUpdate(); });
+    for (const auto& s : sections_) {
+        list->Add(QLatin1Char('[') + s->name + QLatin1Char(']'));
+        list->AddStrings(&s->lines);
+        list->Add(QString());
     }
-    list->EndUpdate();
 }
 
 void TMemIniFile::SetStrings(const TWideStrings* list) {

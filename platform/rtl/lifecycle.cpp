@@ -1,5 +1,7 @@
 #include "platform/rtl/lifecycle.h"
 
+#include "platform/rtl/scopeguard.h"
+
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -24,15 +26,13 @@ void Lifecycle::startOne(size_t index, std::unique_lock<std::mutex>& lock) {
     Step step = modules_[index].startup;
     // Steps run unlocked so that they may register further modules.
     lock.unlock();
-    try {
+    {
+        const auto relock = onScopeExit([&] {
+            lock.lock();
+            modules_[index].starting = false;
+        });
         if (step) step();
-    } catch (...) {
-        lock.lock();
-        modules_[index].starting = false;
-        throw;
     }
-    lock.lock();
-    modules_[index].starting = false;
     modules_[index].started = true;
     startOrder_.push_back(index);
 }

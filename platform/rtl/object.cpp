@@ -1,5 +1,6 @@
 #include "platform/rtl/object.h"
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/textcase.h"
 
 #include <algorithm>
@@ -60,6 +61,13 @@ Handle TObject::handle() {
     if (handle_ == kNoHandle && !destroyStarted_)
         handle_ = HandleTable::global().add(HandleKind::Object, this);
     return handle_;
+}
+
+Handle TObject::requireHandle() {
+    const Handle h = handle();
+    if (h == kNoHandle && !destroyStarted_)
+        throw EOutOfResources(QStringLiteral("Out of system resources"));
+    return h;
 }
 
 void TObject::setProgramOwned(bool owned) {

@@ -157,6 +157,11 @@ public:
     // The object's handle, issued on first call. kNoHandle once destruction
     // has started (or if the table is full).
     Handle handle();
+    // As handle(), but a full table raises EOutOfResources "Out of system
+    // resources" instead of answering kNoHandle (which a script would take
+    // for nil): the form every path that hands an object to a script uses.
+    // An object being destroyed still answers kNoHandle.
+    Handle requireHandle();
     // The handle if one was issued, without issuing one.
     Handle existingHandle() const noexcept { return handle_; }
 

@@ -4,6 +4,7 @@
 #include "platform/rtl/collection.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/streamfiler_p.h"
 #include "platform/rtl/streamproperties.h"
@@ -378,24 +379,19 @@ void TReader::readValueInto(TObject* object, const PublishedProperty& p, int dep
 void TReader::readCollection(TObject* object, TComponent* component, int depth) {
     auto* collection = static_cast<TCollection*>(object);
     collection->BeginUpdate();
-    try {
-        collection->Clear();
-        while (peekByte() != vaNull) {
-            if (depth > kMaxDepth) invalidFormat();
-            const std::uint8_t t = peekByte();
-            if (t == vaInt8 || t == vaInt16 || t == vaInt32) readIntegerOf(readByte()); // order
-            if (readByte() != vaList) invalidValue();
-            TCollectionItem* item = collection->Add();
-            while (peekByte() != vaNull)
-                readProperty(item, component, depth + 1);
-            readByte();
-        }
+    const auto endUpdate = onScopeExit([&] { collection->EndUpdate(); });
+    collection->Clear();
+    while (peekByte() != vaNull) {
+        if (depth > kMaxDepth) invalidFormat();
+        const std::uint8_t t = peekByte();
+        if (t == vaInt8 || t == vaInt16 || t == vaInt32) readIntegerOf(readByte()); // order
+        if (readByte() != vaList) invalidValue();
+        TCollectionItem* item = collection->Add();
+        while (peekByte() != vaNull)
+            readProperty(item, component, depth + 1);
         readByte();
-    } catch (...) {
-        collection->EndUpdate();
-        throw;
     }
-    collection->EndUpdate();
+    readByte();
 }
 
 void TReader::readStringsList(TObject* object) {
@@ -408,27 +404,17 @@ void TReader::readStringsList(TObject* object) {
     if (object->is<TWideStrings>()) {
         auto* w = static_cast<TWideStrings*>(object);
         w->BeginUpdate();
-        try {
-            w->Clear();
-            for (const QString& s : items)
-                w->Add(s);
-        } catch (...) {
-            w->EndUpdate();
-            throw;
-        }
-        w->EndUpdate();
+        const auto endUpdate = onScopeExit([&] { w->EndUpdate(); });
+        w->Clear();
+        for (const QString& s : items)
+            w->Add(s);
     } else {
         auto* a = static_cast<TStrings*>(object);
         a->BeginUpdate();
-        try {
-            a->Clear();
-            for (const QString& s : items)
-                a->Add(toAnsi(s));
-        } catch (...) {
-            a->EndUpdate();
-            throw;
-        }
-        a->EndUpdate();
+        const auto endUpdate = onScopeExit([&] { a->EndUpdate(); });
+        a->Clear();
+        for (const QString& s : items)
+            a->Add(toAnsi(s));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/object.h"
+#include "platform/rtl/scopeguard.h"
 
 #include <QString>
 #include <algorithm>
@@ -161,38 +162,33 @@ void setDelimitedText(L& list, const typename L::String& text, unsigned delim, u
     const std::size_t n = len(text);
     auto blank = [&](std::size_t p) { return p < n && at(text, p) <= ' '; };
     list.BeginUpdate();
-    try {
-        list.Clear();
-        std::size_t p = 0;
+    const auto endUpdate = onScopeExit([&] { list.EndUpdate(); });
+    list.Clear();
+    std::size_t p = 0;
+    if (!strict)
+        while (blank(p))
+            ++p;
+    while (p < n) {
+        S item;
+        if (at(text, p) == quote) {
+            item = extractQuoted(text, p, quote);
+        } else {
+            const std::size_t start = p;
+            while (p < n && (strict || at(text, p) > ' ') && at(text, p) != delim)
+                ++p;
+            item = sub(text, start, p - start);
+        }
+        list.Add(item);
         if (!strict)
             while (blank(p))
                 ++p;
-        while (p < n) {
-            S item;
-            if (at(text, p) == quote) {
-                item = extractQuoted(text, p, quote);
-            } else {
-                const std::size_t start = p;
-                while (p < n && (strict || at(text, p) > ' ') && at(text, p) != delim)
-                    ++p;
-                item = sub(text, start, p - start);
-            }
-            list.Add(item);
-            if (!strict)
-                while (blank(p))
-                    ++p;
-            if (p < n && at(text, p) == delim) {
-                if (p + 1 == n) list.Add(S());
-                do {
-                    ++p;
-                } while (!strict && blank(p));
-            }
+        if (p < n && at(text, p) == delim) {
+            if (p + 1 == n) list.Add(S());
+            do {
+                ++p;
+            } while (!strict && blank(p));
         }
-    } catch (...) {
-        list.EndUpdate();
-        throw;
     }
-    list.EndUpdate();
 }
 
 // Every item followed by lineBreak.
@@ -213,31 +209,26 @@ template <class L>
 void setText(L& list, const typename L::String& value, const typename L::String& lineBreak) {
     const std::size_t n = len(value);
     list.BeginUpdate();
-    try {
-        list.Clear();
-        std::size_t p = 0;
-        if (isDefaultLineBreak(lineBreak) || len(lineBreak) == 0) {
-            while (p < n) {
-                const std::size_t start = p;
-                while (p < n && at(value, p) != '\r' && at(value, p) != '\n')
-                    ++p;
-                list.Add(sub(value, start, p - start));
-                if (p < n && at(value, p) == '\r') ++p;
-                if (p < n && at(value, p) == '\n') ++p;
-            }
-        } else {
-            while (p < n) {
-                std::size_t end = find(value, lineBreak, p);
-                if (end == npos) end = n;
-                list.Add(sub(value, p, end - p));
-                p = end == n ? n : end + len(lineBreak);
-            }
+    const auto endUpdate = onScopeExit([&] { list.EndUpdate(); });
+    list.Clear();
+    std::size_t p = 0;
+    if (isDefaultLineBreak(lineBreak) || len(lineBreak) == 0) {
+        while (p < n) {
+            const std::size_t start = p;
+            while (p < n && at(value, p) != '\r' && at(value, p) != '\n')
+                ++p;
+            list.Add(sub(value, start, p - start));
+            if (p < n && at(value, p) == '\r') ++p;
+            if (p < n && at(value, p) == '\n') ++p;
         }
-    } catch (...) {
-        list.EndUpdate();
-        throw;
+    } else {
+        while (p < n) {
+            std::size_t end = find(value, lineBreak, p);
+            if (end == npos) end = n;
+            list.Add(sub(value, p, end - p));
+            p = end == n ? n : end + len(lineBreak);
+        }
     }
-    list.EndUpdate();
 }
 
 // The part before the first separator, or nothing when there is none.

@@ -1,6 +1,7 @@
 #include "platform/rtl/strings.h"
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/streamfile.h"
 #include "platform/rtl/stringlistcore.h"
 #include "platform/rtl/stringsfiles.h"
@@ -60,16 +61,11 @@ int TStrings::AddObject(const String& s, TObject* object) {
 void TStrings::AddStrings(const TStrings* strings) {
     if (!strings) return;
     BeginUpdate();
-    try {
-        // Counted once: adding a list to itself doubles it instead of looping.
-        const int count = strings->GetCount();
-        for (int i = 0; i < count; ++i)
-            AddObject(strings->Get(i), strings->GetObject(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto endUpdate = onScopeExit([&] { EndUpdate(); });
+    // Counted once: adding a list to itself doubles it instead of looping.
+    const int count = strings->GetCount();
+    for (int i = 0; i < count; ++i)
+        AddObject(strings->Get(i), strings->GetObject(i));
 }
 
 void TStrings::BeginUpdate() {
@@ -94,18 +90,13 @@ bool TStrings::Equals(const TStrings* strings) const {
 
 void TStrings::Exchange(int a, int b) {
     BeginUpdate();
-    try {
-        TObject* objectA = GetObject(a);
-        const String textA = Get(a);
-        Put(a, Get(b));
-        PutObject(a, GetObject(b));
-        Put(b, textA);
-        PutObject(b, objectA);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto endUpdate = onScopeExit([&] { EndUpdate(); });
+    TObject* objectA = GetObject(a);
+    const String textA = Get(a);
+    Put(a, Get(b));
+    PutObject(a, GetObject(b));
+    Put(b, textA);
+    PutObject(b, objectA);
 }
 
 void TStrings::Move(int from, int to) {
@@ -116,16 +107,11 @@ void TStrings::Move(int from, int to) {
     if (from < 0 || from >= count) strcore::indexError(from);
     if (to < 0 || to >= count) strcore::indexError(to);
     BeginUpdate();
-    try {
-        const String s = Get(from);
-        TObject* object = GetObject(from);
-        Delete(from);
-        InsertObject(to, s, object);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto endUpdate = onScopeExit([&] { EndUpdate(); });
+    const String s = Get(from);
+    TObject* object = GetObject(from);
+    Delete(from);
+    InsertObject(to, s, object);
 }
 
 int TStrings::IndexOf(const String& s) const {
@@ -243,15 +229,10 @@ void TStrings::Assign(TPersistent* source) {
     if (source && source->is<TStrings>()) {
         auto* other = static_cast<TStrings*>(source);
         BeginUpdate();
-        try {
-            Clear();
-            copyTextSettings(*other);
-            AddStrings(other);
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        const auto endUpdate = onScopeExit([&] { EndUpdate(); });
+        Clear();
+        copyTextSettings(*other);
+        AddStrings(other);
         return;
     }
     TPersistent::Assign(source);

@@ -1,6 +1,7 @@
 #include "platform/rtl/stringswide.h"
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/streamfile.h"
 #include "platform/rtl/stringlistcore.h"
 #include "platform/rtl/strings.h"
@@ -92,29 +93,19 @@ int TWideStrings::AddObject(const String& s, TObject* object) {
 void TWideStrings::AddStrings(const TWideStrings* strings) {
     if (!strings) return;
     BeginUpdate();
-    try {
-        const int count = strings->GetCount();
-        for (int i = 0; i < count; ++i)
-            AddObject(strings->Get(i), strings->GetObject(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto endUpdate = onScopeExit([&] { EndUpdate(); });
+    const int count = strings->GetCount();
+    for (int i = 0; i < count; ++i)
+        AddObject(strings->Get(i), strings->GetObject(i));
 }
 
 void TWideStrings::AddAnsiStrings(const TStrings* strings) {
     if (!strings) return;
     BeginUpdate();
-    try {
-        const int count = strings->GetCount();
-        for (int i = 0; i < count; ++i)
-            AddObject(fromAnsi(strings->Get(i)), strings->GetObject(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto endUpdate = onScopeExit([&] { EndUpdate(); });
+    const int count = strings->GetCount();
+    for (int i = 0; i < count; ++i)
+        AddObject(fromAnsi(strings->Get(i)), strings->GetObject(i));
 }
 
 void TWideStrings::BeginUpdate() {
@@ -139,18 +130,13 @@ bool TWideStrings::Equals(const TWideStrings* strings) const {
 
 void TWideStrings::Exchange(int a, int b) {
     BeginUpdate();
-    try {
-        TObject* objectA = GetObject(a);
-        const String textA = Get(a);
-        Put(a, Get(b));
-        PutObject(a, GetObject(b));
-        Put(b, textA);
-        PutObject(b, objectA);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto endUpdate = onScopeExit([&] { EndUpdate(); });
+    TObject* objectA = GetObject(a);
+    const String textA = Get(a);
+    Put(a, Get(b));
+    PutObject(a, GetObject(b));
+    Put(b, textA);
+    PutObject(b, objectA);
 }
 
 void TWideStrings::Move(int from, int to) {
@@ -159,16 +145,11 @@ void TWideStrings::Move(int from, int to) {
     if (from < 0 || from >= count) strcore::indexError(from);
     if (to < 0 || to >= count) strcore::indexError(to);
     BeginUpdate();
-    try {
-        const String s = Get(from);
-        TObject* object = GetObject(from);
-        Delete(from);
-        InsertObject(to, s, object);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto endUpdate = onScopeExit([&] { EndUpdate(); });
+    const String s = Get(from);
+    TObject* object = GetObject(from);
+    Delete(from);
+    InsertObject(to, s, object);
 }
 
 int TWideStrings::IndexOf(const String& s) const {
@@ -200,15 +181,10 @@ QStringList TWideStrings::toStringList() const {
 
 void TWideStrings::setStringList(const QStringList& items) {
     BeginUpdate();
-    try {
-        Clear();
-        for (const QString& s : items)
-            Add(s);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const auto endUpdate = onScopeExit([&] { EndUpdate(); });
+    Clear();
+    for (const QString& s : items)
+        Add(s);
 }
 
 TWideStrings::String TWideStrings::Names(int index) const {
@@ -322,31 +298,21 @@ void TWideStrings::Assign(TPersistent* source) {
     if (source && source->is<TWideStrings>()) {
         auto* other = static_cast<TWideStrings*>(source);
         BeginUpdate();
-        try {
-            Clear();
-            delimiter_ = other->delimiter_;
-            quoteChar_ = other->quoteChar_;
-            nameValueSeparator_ = other->nameValueSeparator_;
-            strictDelimiter_ = other->strictDelimiter_;
-            lineBreak_ = other->lineBreak_;
-            AddStrings(other);
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        const auto endUpdate = onScopeExit([&] { EndUpdate(); });
+        Clear();
+        delimiter_ = other->delimiter_;
+        quoteChar_ = other->quoteChar_;
+        nameValueSeparator_ = other->nameValueSeparator_;
+        strictDelimiter_ = other->strictDelimiter_;
+        lineBreak_ = other->lineBreak_;
+        AddStrings(other);
         return;
     }
     if (source && source->is<TStrings>()) {
         BeginUpdate();
-        try {
-            Clear();
-            AddAnsiStrings(static_cast<TStrings*>(source));
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        const auto endUpdate = onScopeExit([&] { EndUpdate(); });
+        Clear();
+        AddAnsiStrings(static_cast<TStrings*>(source));
         return;
     }
     TPersistent::Assign(source);
@@ -356,16 +322,11 @@ void TWideStrings::AssignTo(TPersistent* dest) {
     if (dest && dest->is<TStrings>()) {
         auto* d = static_cast<TStrings*>(dest);
         d->BeginUpdate();
-        try {
-            d->Clear();
-            const int count = GetCount();
-            for (int i = 0; i < count; ++i)
-                d->AddObject(toAnsi(Get(i)), GetObject(i));
-        } catch (...) {
-            d->EndUpdate();
-            throw;
-        }
-        d->EndUpdate();
+        const auto endUpdate = onScopeExit([&] { d->EndUpdate(); });
+        d->Clear();
+        const int count = GetCount();
+        for (int i = 0; i < count; ++i)
+            d->AddObject(toAnsi(Get(i)), GetObject(i));
         return;
     }
     TPersistent::AssignTo(dest);

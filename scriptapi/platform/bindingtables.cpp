@@ -28,7 +28,7 @@ std::string word(const char*& p) {
 
 // A factory of the tables as the engine calls it: data is its FactoryDecl.
 void runFactory(pascal::NativeCall& c) {
-    returnObject(c, static_cast<const FactoryDecl*>(c.data)->make(c));
+    returnNewObject(c, static_cast<const FactoryDecl*>(c.data)->make(c));
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 // the routines. A member whose entry point is null is declared but not bound
 // (the members that the compiler drops because they name undeclared types).
 
-#include "scriptapi/platform/runtimeclasses.h"
 #include "platform/pascal/compiler.h"
+#include "scriptapi/platform/runtimeclasses.h"
 
 #include "platform/pascal/executor.h"
 

@@ -39,10 +39,14 @@ void TStream_CopyFrom(NativeCall& c) {
 }
 // A component read into nil is new and belongs to the script.
 void TStream_ReadComponent(NativeCall& c) {
-    returnObject(c, self<rtl::TStream>(c).ReadComponent(objectArg<rtl::TComponent>(c, 1)));
+    rtl::TComponent* into = objectArg<rtl::TComponent>(c, 1);
+    rtl::TComponent* read = self<rtl::TStream>(c).ReadComponent(into);
+    into ? returnObject(c, read) : returnNewObject(c, read);
 }
 void TStream_ReadComponentRes(NativeCall& c) {
-    returnObject(c, self<rtl::TStream>(c).ReadComponentRes(objectArg<rtl::TComponent>(c, 1)));
+    rtl::TComponent* into = objectArg<rtl::TComponent>(c, 1);
+    rtl::TComponent* read = self<rtl::TStream>(c).ReadComponentRes(into);
+    into ? returnObject(c, read) : returnNewObject(c, read);
 }
 void TStream_WriteComponent(NativeCall& c) {
     self<rtl::TStream>(c).WriteComponent(&required<rtl::TComponent>(c, 1));
@@ -150,8 +154,7 @@ void TParser_Create(NativeCall& c) {
     RuntimeClasses::noFactory(c, "TParser.Create");
 }
 rtl::TObject* makeParser(NativeCall& c) {
-    return new rtl::TParser(&required<rtl::TStream>(c, 1),
-                            eventArg<rtl::TParserErrorEvent>(c, 2));
+    return new rtl::TParser(&required<rtl::TStream>(c, 1), eventArg<rtl::TParserErrorEvent>(c, 2));
 }
 rtl::TParser& parser(const NativeCall& c) {
     return self<rtl::TParser>(c);

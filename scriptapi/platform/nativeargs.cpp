@@ -65,7 +65,19 @@ void raiseWrongClass() {
 }
 
 void returnObject(pascal::NativeCall& c, rtl::TObject* o) {
-    c.returnObj(o ? o->handle() : 0);
+    c.returnObj(o ? o->requireHandle() : 0);
+}
+
+void returnNewObject(pascal::NativeCall& c, rtl::TObject* o) {
+    // Nobody else holds the object: without a handle it would be lost.
+    struct FreeUnlessHanded {
+        rtl::TObject* o;
+        ~FreeUnlessHanded() {
+            if (o) o->Free();
+        }
+    } guard{o};
+    returnObject(c, o);
+    guard.o = nullptr;
 }
 
 std::uint32_t setArg(const pascal::NativeCall& c, int k) {

@@ -12,6 +12,7 @@
 #include "platform/rtl/object.h"
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -23,6 +24,13 @@ namespace scriptapi {
 // --- strings -------------------------------------------------------------------
 
 QString wideArg(const pascal::NativeCall& c, int k);
+// A WideString argument in place, without a copy: valid during the call only
+// (never store it). An 8-bit argument arrives as its kept UTF-16 form, so
+// reading it costs no conversion of the whole string.
+inline QStringView wideView(const pascal::NativeCall& c, int k) {
+    const std::u16string_view s = c.wstrArg(k);
+    return QStringView(s.data(), static_cast<qsizetype>(s.size()));
+}
 std::string ansiArg(const pascal::NativeCall& c, int k);
 // An 8-bit argument converted to UTF-16.
 QString ansiArgWide(const pascal::NativeCall& c, int k);
@@ -62,7 +70,12 @@ template <class T> T& self(const pascal::NativeCall& c) {
     if (!t) raiseNilObject();
     return *t;
 }
+// The object's handle as the result (nil for nullptr); a full handle table
+// raises EOutOfResources rather than answering nil.
 void returnObject(pascal::NativeCall& c, rtl::TObject* o);
+// The same for an object just made for the script, which is freed when it
+// cannot be handed over.
+void returnNewObject(pascal::NativeCall& c, rtl::TObject* o);
 
 // --- values in script memory -------------------------------------------------------
 

@@ -24,8 +24,11 @@ void TClipboard_Close(NativeCall& c) {
     self<TClipboard>(c).Close();
 }
 void TClipboard_GetComponent(NativeCall& c) {
-    returnObject(c, self<TClipboard>(c).GetComponent(objectArg<rtl::TComponent>(c, 1),
-                                                     objectArg<rtl::TComponent>(c, 2)));
+    rtl::TComponent* owner = objectArg<rtl::TComponent>(c, 1);
+    rtl::TComponent* parent = objectArg<rtl::TComponent>(c, 2);
+    rtl::TComponent* read = self<TClipboard>(c).GetComponent(owner, parent);
+    // Without an owner or a parent nobody but the script holds it.
+    owner || parent ? returnObject(c, read) : returnNewObject(c, read);
 }
 void TClipboard_GetAsHandle(NativeCall& c) {
     c.returnInt(self<TClipboard>(c).GetAsHandle(formatArg(c, 1)));

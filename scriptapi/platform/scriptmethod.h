@@ -142,7 +142,7 @@ template <> struct Cell<double> {
 template <> struct Cell<rtl::TObject*> {
     static constexpr pascal::RegKind kind = pascal::RegKind::Scalar;
     static constexpr char valueCode = 'i', varCode = '4'; // NativeProc::shape
-    std::uint32_t v = 0; // the object's handle
+    std::uint32_t v = 0;                                  // the object's handle
     void set(rtl::TObject* o) { v = o ? o->handle() : 0; }
     rtl::TObject* get() const { return rtl::TObject::fromHandle(v); }
     pascal::Slot slot() const { return pascal::Slot{.u = v}; }
@@ -292,7 +292,8 @@ template <class R, class... A> struct EventBridge<rtl::TEvent<R(A...)>> {
             std::string r{(eventdetail::isVar<A>
                                ? eventdetail::Cell<eventdetail::Plain<A>>::varCode
                                : eventdetail::Cell<eventdetail::Plain<A>>::valueCode)...};
-            if constexpr (!std::is_void_v<R>) r += std::string(":") + eventdetail::Cell<R>::valueCode;
+            if constexpr (!std::is_void_v<R>)
+                r += std::string(":") + eventdetail::Cell<R>::valueCode;
             return r;
         }();
         return s;

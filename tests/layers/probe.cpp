@@ -1,63 +1,123 @@
-// Built once per layer (see CMakeLists.txt). Every folder holds a
-// CMakeLists.txt, so __has_include on it tells whether the folder's headers
-// are on this target's include path.
+// Built once per library (see CMakeLists.txt) with only that library linked.
+// Every folder holds a CMakeLists.txt, so __has_include on it tells whether
+// the folder's headers are on this target's include path; each library must
+// see its own folder and the layers it is built on, and must not see the
+// layers it may not use.
 
-#if defined(KS_PROBE_RTL)
-#if !__has_include("platform/rtl/CMakeLists.txt")
-#error "rtl cannot see its own headers"
-#endif
-#if __has_include("platform/pascal/CMakeLists.txt") || __has_include("platform/win/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt") || __has_include("scriptapi/platform/CMakeLists.txt")
-#error "rtl sees a layer above it"
-#endif
+enum : unsigned {
+    Rtl = 1u << 0,
+    Pascal = 1u << 1,
+    Win = 1u << 2,
+    Vcl = 1u << 3,
+    Net = 1u << 4,
+    Codelib = 1u << 5,
+    Media = 1u << 6,
+    ScriptApi = 1u << 7,
+    Host = 1u << 8,
+    App = 1u << 9,
+};
 
-#elif defined(KS_PROBE_PASCAL)
-#if !__has_include("platform/pascal/CMakeLists.txt") || !__has_include("platform/rtl/CMakeLists.txt")
-#error "the engine cannot see its own headers or the runtime library"
+// __has_include may only stand in #if, so each answer becomes a macro.
+#if __has_include("platform/rtl/CMakeLists.txt")
+#define KS_SEES_RTL Rtl
+#else
+#define KS_SEES_RTL 0u
 #endif
-#if __has_include("platform/win/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt") || __has_include("scriptapi/platform/CMakeLists.txt")
-#error "the engine sees system services, the code library or the bindings"
+#if __has_include("platform/pascal/CMakeLists.txt")
+#define KS_SEES_PASCAL Pascal
+#else
+#define KS_SEES_PASCAL 0u
 #endif
-
-#elif defined(KS_PROBE_WIN)
-#if !__has_include("platform/win/CMakeLists.txt") || !__has_include("platform/rtl/CMakeLists.txt")
-#error "system services cannot see their own headers or the runtime library"
+#if __has_include("platform/win/CMakeLists.txt")
+#define KS_SEES_WIN Win
+#else
+#define KS_SEES_WIN 0u
 #endif
-#if __has_include("platform/pascal/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt")
-#error "system services see the engine or the code library"
+#if __has_include("platform/vcl/CMakeLists.txt")
+#define KS_SEES_VCL Vcl
+#else
+#define KS_SEES_VCL 0u
 #endif
-
-#elif defined(KS_PROBE_SCRIPTAPI_PLATFORM)
-#if !__has_include("scriptapi/platform/CMakeLists.txt") || !__has_include("platform/pascal/CMakeLists.txt") || !__has_include("platform/rtl/CMakeLists.txt")
-#error "the platform bindings cannot see their own headers, the engine or the runtime library"
+#if __has_include("platform/net/CMakeLists.txt")
+#define KS_SEES_NET Net
+#else
+#define KS_SEES_NET 0u
 #endif
 #if __has_include("codelib/CMakeLists.txt")
-#error "the platform bindings see the code library"
+#define KS_SEES_CODELIB Codelib
+#else
+#define KS_SEES_CODELIB 0u
 #endif
-
-#elif defined(KS_PROBE_NET)
-#if !__has_include("platform/net/CMakeLists.txt") || !__has_include("platform/rtl/CMakeLists.txt")
-#error "the network layer cannot see its own headers or the runtime library"
+#if __has_include("media/CMakeLists.txt")
+#define KS_SEES_MEDIA Media
+#else
+#define KS_SEES_MEDIA 0u
 #endif
-#if __has_include("platform/pascal/CMakeLists.txt") || __has_include("platform/win/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt")
-#error "the network layer sees the engine, system services or the code library"
+#if __has_include("scriptapi/platform/CMakeLists.txt")
+#define KS_SEES_SCRIPTAPI ScriptApi
+#else
+#define KS_SEES_SCRIPTAPI 0u
 #endif
-
-#elif defined(KS_PROBE_VCL)
-#if !__has_include("platform/vcl/CMakeLists.txt") || !__has_include("platform/win/CMakeLists.txt") || !__has_include("platform/rtl/CMakeLists.txt")
-#error "the visual layer cannot see its own headers, system services or the runtime library"
-#endif
-#if __has_include("platform/pascal/CMakeLists.txt") || __has_include("codelib/CMakeLists.txt")
-#error "the visual layer sees the engine or the code library"
-#endif
-
-#elif defined(KS_PROBE_HOST)
-#if !__has_include("host/CMakeLists.txt") || !__has_include("codelib/CMakeLists.txt") || !__has_include("platform/vcl/CMakeLists.txt") || !__has_include("scriptapi/platform/CMakeLists.txt")
-#error "the script host cannot see its own headers, the code library, the visual layer or the bindings"
+#if __has_include("host/CMakeLists.txt")
+#define KS_SEES_HOST Host
+#else
+#define KS_SEES_HOST 0u
 #endif
 #if __has_include("app/CMakeLists.txt")
-#error "the script host sees the program"
-#endif
+#define KS_SEES_APP App
+#else
+#define KS_SEES_APP 0u
 #endif
 
+constexpr unsigned seen = KS_SEES_RTL | KS_SEES_PASCAL | KS_SEES_WIN | KS_SEES_VCL | KS_SEES_NET |
+                          KS_SEES_CODELIB | KS_SEES_MEDIA | KS_SEES_SCRIPTAPI | KS_SEES_HOST |
+                          KS_SEES_APP;
+
+struct Rule {
+    unsigned mustSee;
+    unsigned mustNotSee;
+};
+
+// The layers without widgets (the sanitizer build's core) see neither system
+// services nor the visual layer.
+constexpr unsigned Gui = Win | Vcl;
+
+#if defined(KS_PROBE_RTL)
+constexpr Rule rule{Rtl, ~Rtl};
+#elif defined(KS_PROBE_PASCAL)
+constexpr Rule rule{Pascal | Rtl, ~(Pascal | Rtl)};
+#elif defined(KS_PROBE_WIN)
+constexpr Rule rule{Win | Rtl, ~(Win | Rtl)};
+#elif defined(KS_PROBE_VCL)
+constexpr Rule rule{Vcl | Win | Rtl, ~(Vcl | Win | Rtl)};
+#elif defined(KS_PROBE_NET)
+constexpr Rule rule{Net | Rtl, Pascal | Win | Codelib | Media | ScriptApi | Host | App};
+#elif defined(KS_PROBE_CODELIB_CORE) || defined(KS_PROBE_CODELIB_FI)
+constexpr Rule rule{Codelib | Rtl, Gui | Pascal | Media | ScriptApi | Host | App};
+#elif defined(KS_PROBE_CODELIB_HTTP)
+constexpr Rule rule{Codelib | Net | Rtl, Gui | Pascal | Media | ScriptApi | Host | App};
+#elif defined(KS_PROBE_CODELIB)
+constexpr Rule rule{Codelib | Win | Rtl, Media | ScriptApi | Host | App};
+#elif defined(KS_PROBE_MEDIA_CORE)
+constexpr Rule rule{Media | Rtl, Gui | ScriptApi | Host | App};
+#elif defined(KS_PROBE_SCRIPTAPI_PLATFORM)
+constexpr Rule rule{ScriptApi | Pascal | Rtl, Gui | Codelib | Media | Host | App};
+#elif defined(KS_PROBE_SCRIPTAPI_VISUAL)
+constexpr Rule rule{ScriptApi | Pascal | Vcl | Win | Rtl, Codelib | Media | Host | App};
+#elif defined(KS_PROBE_HOST_CORE)
+constexpr Rule rule{Host | Rtl, Gui | Pascal | Codelib | Media | ScriptApi | App};
+#elif defined(KS_PROBE_HOST)
+constexpr Rule rule{Host | Codelib | Vcl | ScriptApi | Pascal | Rtl, App};
+#else
+#error "a layer probe without a rule"
+#endif
+
+// On failure the compiler shows the masks: see the enum above.
+static_assert((seen & rule.mustSee) == rule.mustSee,
+              "the library cannot see its own headers or a layer it is built on");
+static_assert((seen & rule.mustNotSee) == 0, "the library sees a layer it may not use");
+
 // An object library needs a symbol of its own.
-namespace { [[maybe_unused]] int layerProbe = 0; }
+namespace {
+[[maybe_unused]] int layerProbe = 0;
+}

@@ -63,16 +63,16 @@ std::shared_ptr<const pascal::Program> compileScript(const fs::path& file) {
         auto& o = c.options();
         o.allowNoBegin = o.allowUnit = o.allowNoEnd = o.booleanShortCircuit = true;
         fs::path dir = file.parent_path();
-        c.setUnitResolver([dir](const std::string&, const std::string& unit,
-                                pascal::UnitSource& us) {
-            for (const fs::path& p : {dir / (unit + ".pas"), dir / "units" / (unit + ".pas")})
-                if (fs::is_regular_file(p)) {
-                    us.fileName = p.filename().string();
-                    us.text = readFile(p);
-                    return true;
-                }
-            return false;
-        });
+        c.setUnitResolver(
+            [dir](const std::string&, const std::string& unit, pascal::UnitSource& us) {
+                for (const fs::path& p : {dir / (unit + ".pas"), dir / "units" / (unit + ".pas")})
+                    if (fs::is_regular_file(p)) {
+                        us.fileName = p.filename().string();
+                        us.text = readFile(p);
+                        return true;
+                    }
+                return false;
+            });
         c.declareRoutine("procedure Writeln(const S: string)");
         toy::declare(c);
         return c.compile(file.filename().string(), readFile(file));
@@ -204,8 +204,8 @@ void mutate(pascal::Program& p, std::mt19937_64& rng) {
         if (p.consts.empty()) return;
         {
             uint64_t& k = p.consts[pick(p.consts.size())];
-            static const uint64_t vals[] = {0, 1, 8, 0xFFFFFFFF, 0x7FFFFFFFFFFFFFFF,
-                                            0x8000000000000000ull, 0x1000};
+            static const uint64_t vals[] = {
+                0, 1, 8, 0xFFFFFFFF, 0x7FFFFFFFFFFFFFFF, 0x8000000000000000ull, 0x1000};
             k = rng() % 2 ? vals[rng() % 7] : uint64_t(near(int64_t(k)));
         }
         break;
@@ -250,8 +250,7 @@ void mutate(pascal::Program& p, std::mt19937_64& rng) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--list" &&
-        fs::path(argv[2]).extension() == ".ksc") {
+    if (argc == 3 && std::string(argv[1]) == "--list" && fs::path(argv[2]).extension() == ".ksc") {
         std::string error;
         pascal::CompiledCode::ReadOptions o;
         o.checkChecksum = false;

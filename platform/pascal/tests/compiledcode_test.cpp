@@ -126,7 +126,7 @@ TEST(CompiledCode, DamagedFilesAreRefusedWithTheirFault) {
         {"program Hello; begin end.", "Invalid compiled code: not a compiled-code file"},
         {good.substr(0, 6), "Invalid compiled code: the header is truncated"},
         {patched(4, 9), "Invalid compiled code: version 9 is not supported (this engine reads " +
-                                 std::to_string(pascal::CompiledCode::kVersion) + ")"},
+                            std::to_string(pascal::CompiledCode::kVersion) + ")"},
         {good + "x", "Invalid compiled code: the file is " + std::to_string(good.size() + 1) +
                          " bytes, the header says " + std::to_string(good.size())},
         {patched(good.size() / 2, char(good[good.size() / 2] ^ 0x55)),
@@ -147,8 +147,8 @@ TEST(CompiledCode, VerifierNamesWhatIsWrong) {
         {"register", [](Program& p) { first(p, Op::CALL).a = 60000; },
          "register 60000 out of range"},
         {"opcode", [](Program& p) { mainOf(p).code[1].op = Op(999); }, "unknown opcode 999"},
-        {"jump", [](Program& p) { first(p, Op::JMP) = pascal::makeABx(Op::JMP, 0, 100000); },
-         "jump target 100000 is not an instruction"},
+        {"jump", [](Program& p) { first(p, Op::JF) = pascal::makeABx(Op::JMP, 0, 100000); },
+         "(JMP): jump target"},
         {"string",
          [](Program& p) {
              auto& in = first(p, Op::LOADSTR);
@@ -169,6 +169,17 @@ TEST(CompiledCode, VerifierNamesWhatIsWrong) {
              f.code.back() = pascal::makeABC(Op::NOP, 0, 0, 0);
          },
          "the code runs past its end"},
+        {"end of the body",
+         [](Program& p) {
+             // The RET before the entry block (constants, global addresses)
+             // became another opcode: the body would run on into the block.
+             auto& f = mainOf(p);
+             ASSERT_EQ(f.code[0].op, Op::JMP);
+             auto& ret = f.code[size_t(f.code[0].bx()) - 1];
+             ASSERT_EQ(ret.op, Op::RET);
+             ret = pascal::makeABC(Op::NOP, 0, 0, 0);
+         },
+         "runs on into the routine's entry block"},
         {"finally target",
          [](Program& p) {
              auto& f = mainOf(p);
@@ -178,6 +189,17 @@ TEST(CompiledCode, VerifierNamesWhatIsWrong) {
                      in = pascal::makeABx(Op::LOADI, in.a, 99999);
          },
          "jump target 99999 is not an instruction"},
+        {"for counter over a finally target",
+         [](Program& p) {
+             // FORUP steps its counter R[A]: over the register a finally
+             // block resumes from, it would send ENDFIN anywhere.
+             auto& f = mainOf(p);
+             auto& call = first(p, Op::CALL);
+             ASSERT_EQ(call.c, 1);
+             (&call)[1] = pascal::makeExt(0);
+             call = pascal::makeABC(Op::FORUP, unsigned(f.handlers.at(0).reg), call.a, 0);
+         },
+         "writes the pending target of a finally block"},
         {"field",
          [](Program& p) {
              for (auto& t : p.types->all())
@@ -235,8 +257,8 @@ TEST(CompiledCode, KindVerifierRefusesMisusedRegisters) {
          "no counted reference at that offset"},
         {"8-bit string as UTF-16", [](Program& p) { first(p, Op::CAT_S).op = Op::CAT_W; },
          "does not hold a UTF-16 string"},
-        {"reference loaded without its count", [](Program& p) { first(p, Op::LD_R).op = Op::LD_64; },
-         "holds no count of"},
+        {"reference loaded without its count",
+         [](Program& p) { first(p, Op::LD_R).op = Op::LD_64; }, "holds no count of"},
         {"past the globals",
          [](Program& p) {
              auto& in = first(p, Op::ST_R);
@@ -370,16 +392,18 @@ end.)";
               "Import WRITELN does not match its declaration");
     EXPECT_NE(outcome([&](Program& q) {
                   for (auto& in : q.funcs[size_t(inner)].code)
-                      if (in.op == Op::LD_UP) in.c = uint16_t(q.funcs[size_t(index("Outer"))].numVarRegs);
+                      if (in.op == Op::LD_UP)
+                          in.c = uint16_t(q.funcs[size_t(index("Outer"))].numVarRegs);
               }).find("holds no variable's address"),
               std::string::npos);
-    EXPECT_EQ(outcome([&](Program& q) {
-                  for (auto& in : mainOf(q).code)
-                      if (in.op == Op::LOADI && in.bx() == add + 1)
-                          in = pascal::makeABx(Op::LOADI, in.a, show + 1);
-              }),
-              "[Runtime error] reach.pas (14:14): EAccessViolation: Access violation: bad procedural "
-              "value");
+    EXPECT_EQ(
+        outcome([&](Program& q) {
+            for (auto& in : mainOf(q).code)
+                if (in.op == Op::LOADI && in.bx() == add + 1)
+                    in = pascal::makeABx(Op::LOADI, in.a, show + 1);
+        }),
+        "[Runtime error] reach.pas (14:14): EAccessViolation: Access violation: bad procedural "
+        "value");
     // A pointer made to the string but followed as an integer.
     EXPECT_NE(outcome([&](Program& q) {
                   unsigned at = 0; // the register with the string's address

@@ -325,11 +325,13 @@ TEST(Engine, CompilerOptionsWhenOff) {
         const char* error; // nullptr: compiles
     };
     const Case cases[] = {
-        {"var X: Integer; end.", false, false, false, false, "[Error] t.pas (1:17): 'BEGIN' expected"},
+        {"var X: Integer; end.", false, false, false, false,
+         "[Error] t.pas (1:17): 'BEGIN' expected"},
         {"var X: Integer; end.", true, false, false, false, nullptr},
         {"var X: Integer;", true, false, false, false, "[Error] t.pas (1:16): 'BEGIN' expected"},
         {"var X: Integer;", true, true, false, false, nullptr},
-        {"unit U; end.", true, true, false, false, "[Error] t.pas (1:1): Units are not allowed here"},
+        {"unit U; end.", true, true, false, false,
+         "[Error] t.pas (1:1): Units are not allowed here"},
         {"unit U; end.", true, true, true, false, nullptr},
     };
     for (const Case& k : cases) {
@@ -353,8 +355,9 @@ TEST(Engine, CompilerOptionsWhenOff) {
         pascal::Compiler c;
         c.options().booleanShortCircuit = sc;
         c.declareRoutine("procedure Writeln(const S: string)");
-        auto p = c.compile("t.pas", "var N: Integer;\nfunction T: Boolean; begin Inc(N); Result := True; end;\n"
-                                    "begin if False and T then ; if True or T then ; Writeln(IntToStr(N)); end.");
+        auto p = c.compile(
+            "t.pas", "var N: Integer;\nfunction T: Boolean; begin Inc(N); Result := True; end;\n"
+                     "begin if False and T then ; if True or T then ; Writeln(IntToStr(N)); end.");
         ASSERT_TRUE(p);
         Log log;
         pascal::Executor e;
@@ -364,13 +367,46 @@ TEST(Engine, CompilerOptionsWhenOff) {
     }
 }
 
+// A chain of units each using the next: as deep as the bound allows it
+// compiles and initializes in order; deeper is a compile error at the uses
+// clause that goes too far, never a crash on the native stack.
+TEST(Engine, UnitChainsAreBounded) {
+    auto chain = [](int n, std::string& error) {
+        pascal::Compiler c;
+        c.setUnitResolver(
+            [n](const std::string&, const std::string& name, pascal::UnitSource& out) {
+                int k = std::stoi(name.substr(1));
+                out.fileName = name + ".pas";
+                out.text = "unit " + name + ";\n" +
+                           (k < n ? "uses U" + std::to_string(k + 1) + ";\n" : std::string()) +
+                           "var V" + std::to_string(k) + ": Integer;\nbegin V" + std::to_string(k) +
+                           " := " + std::to_string(k) + "; end.";
+                return true;
+            });
+        auto p = c.compile("main.pas", "uses U1;\nbegin end.");
+        if (!p && !c.messages().empty()) error = c.messages().front().format();
+        return p != nullptr;
+    };
+    const int limit = pascal::Compiler::kMaxUnitDepth;
+    std::string error;
+    EXPECT_TRUE(chain(limit, error)) << error;
+    const std::string tooDeep = "[Error] U" + std::to_string(limit) +
+                                ".pas (2:6): Units nested too deeply (more than " +
+                                std::to_string(limit) + " in a chain)";
+    for (int n : {limit + 1, 8000}) {
+        error.clear();
+        EXPECT_FALSE(chain(n, error));
+        EXPECT_EQ(error, tooDeep);
+    }
+}
+
 int runKsrun(const std::string& src, std::string& err) {
     auto dir = std::filesystem::temp_directory_path() / ("ksrun-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto file = dir / "t.pas";
     std::ofstream(file) << src;
-    std::string cmd =
-        std::string(KS_KSRUN) + " --bare " + file.string() + " >/dev/null 2>" + (dir / "err").string();
+    std::string cmd = std::string(KS_KSRUN) + " --bare " + file.string() + " >/dev/null 2>" +
+                      (dir / "err").string();
     int rc = std::system(cmd.c_str());
     std::ifstream in(dir / "err");
     std::getline(in, err);
@@ -388,6 +424,47 @@ TEST(Ksrun, ExitCodes) {
     // A hint goes to stderr and leaves the exit code alone.
     EXPECT_EQ(runKsrun("var Unused: Integer;\nbegin Writeln('hi'); end.", err), 0);
     EXPECT_EQ(err, "[Hint] t.pas (1:5): Variable 'Unused' never used");
+}
+
+// An event handler that fires its event again re-enters the script from
+// native code at every level, each nesting a dispatch loop on the C++
+// stack. The nesting ends in a "Stack overflow" the script catches, long
+// before the C++ stack runs out (even with native code that needs stack of
+// its own at every level).
+TEST(Engine, NativeReentryEndsInACatchableStackOverflow) {
+    pascal::Compiler c;
+    c.declareRoutine("procedure Writeln(const S: string)");
+    c.declareRoutine("procedure Fire");
+    auto p = compile(c, R"(
+var Depth: Integer;
+procedure OnChange;
+begin
+  Depth := Depth + 1;
+  Fire;
+end;
+begin
+  try
+    OnChange;
+  except
+    Writeln(ExceptionClassName + ': ' + ExceptionMessage);
+  end;
+  if Depth >= 100 then Writeln('deep enough');
+end.)");
+    ASSERT_TRUE(p);
+    Log log;
+    pascal::Executor e;
+    e.registerRoutine("Writeln", writeln, &log);
+    e.registerRoutine("Fire", [](pascal::NativeCall& n) {
+        volatile char scratch[16384]; // what a widget toolkit needs between levels
+        scratch[0] = 1;
+        scratch[sizeof scratch - 1] = scratch[0];
+        if (!n.exec->call(n.exec->findFunction("OnChange"), {}))
+            n.raise(n.exec->lastError().className, n.exec->lastError().message);
+    });
+    ASSERT_TRUE(e.load(p));
+    ASSERT_TRUE(e.run()) << e.lastError().format();
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"EStackOverflow: Stack overflow", "deep enough"}));
 }
 
 } // namespace

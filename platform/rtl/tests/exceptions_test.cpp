@@ -30,14 +30,10 @@ TEST(Exceptions, InheritanceByName) {
         const char* ancestor;
         bool expected;
     } cases[] = {
-        {"EFOpenError", "EStreamError", true},
-        {"EFOpenError", "exception", true},
-        {"EReadError", "EFilerError", true},
-        {"EDivByZero", "EMathError", false},
-        {"EZeroDivide", "EMathError", true},
-        {"EConvertError", "EConvertError", true},
-        {"Exception", "EConvertError", false},
-        {"EUnknownToTheTable", "Exception", false},
+        {"EFOpenError", "EStreamError", true}, {"EFOpenError", "exception", true},
+        {"EReadError", "EFilerError", true},   {"EDivByZero", "EMathError", false},
+        {"EZeroDivide", "EMathError", true},   {"EConvertError", "EConvertError", true},
+        {"Exception", "EConvertError", false}, {"EUnknownToTheTable", "Exception", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(rtl::Exception::inheritsFrom(c.cls, c.ancestor), c.expected)

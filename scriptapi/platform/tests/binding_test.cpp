@@ -9,6 +9,7 @@
 #include "scriptapi/platform/freeandnil.h"
 #include "scriptapi/platform/nativeargs.h"
 
+#include "platform/rtl/handles.h"
 #include "platform/rtl/persistent.h"
 #include "platform/rtl/streamproperties.h"
 
@@ -21,6 +22,9 @@ using pascal::NativeCall;
 class TToy : public rtl::TPersistent {
     KS_RTL_CLASS(TToy, "TToy", rtl::TPersistent)
 public:
+    static inline int live = 0; // toys not yet destroyed
+    TToy() { ++live; }
+    ~TToy() override { --live; }
     int size = 0;
     QString caption, title;
     double ratio = 0;
@@ -290,6 +294,62 @@ TEST(ComObj, ScriptsThatMentionComCompileAndGetAnException) {
          "[Runtime error] test.pas (1:7): EOleSysError: COM is not available on this system"},
     };
     runCases(cases, std::size(cases));
+}
+
+// Fills the process's handle table for as long as it lives, so that the next
+// object a script is given finds no slot.
+class FullHandleTable {
+public:
+    FullHandleTable() {
+        static int dummy;
+        for (rtl::Handle h; (h = table().add(rtl::HandleKind::Other, &dummy)) != rtl::kNoHandle;)
+            taken_.push_back(h);
+    }
+    ~FullHandleTable() {
+        for (rtl::Handle h : taken_)
+            table().remove(h, rtl::HandleKind::Other);
+    }
+
+private:
+    static rtl::HandleTable& table() { return rtl::HandleTable::global(); }
+    std::vector<rtl::Handle> taken_;
+};
+
+// Every constructor goes through a factory; when the object cannot get a
+// handle the script gets EOutOfResources (never nil) and the object is freed.
+TEST(Factories, AFullHandleTableRaisesAndFreesTheNewObject) {
+    const char* const outOfResources = "EOutOfResources: Out of system resources|nil";
+    const struct {
+        const char* construction;
+        const char* output;
+    } rows[] = {
+        {"O := TToy.Create", outOfResources},
+        {"O := TStringList.Create", outOfResources},
+        {"O := TWideStringList.Create", outOfResources},
+        {"O := TMemoryStream.Create", outOfResources},
+        {"O := TComponent.Create(nil)", outOfResources},
+        // The file itself finds no slot first.
+        {"O := TFileStream.Create('/proc/self/exe', fmOpenRead or fmShareDenyNone)",
+         "EFOpenError: Cannot open file \"/proc/self/exe\". Too many open files|nil"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.construction);
+        const int toys = TToy::live;
+        scripttest::RunResult r;
+        {
+            FullHandleTable full;
+            r = run(std::string("var O: TObject; begin O := nil; try ") + row.construction +
+                    "; except Writeln(ExceptionClassName + ': ' + ExceptionMessage); end;\n"
+                    "if O = nil then Writeln('nil'); end.");
+        }
+        EXPECT_TRUE(r.ran) << r.error;
+        EXPECT_EQ(r.output.join(u'|').toStdString(), row.output);
+        EXPECT_EQ(TToy::live, toys);
+    }
+    // With room again, construction works as before.
+    const scripttest::RunResult r =
+        run("var O: TObject; begin O := TToy.Create; Writeln(ClassOf(O)); O.Free; end.");
+    EXPECT_EQ(r.output.join(u'|').toStdString(), "TToy");
 }
 
 } // namespace

@@ -1,0 +1,241 @@
+// The FTP client against small fake servers of our own, for what a real
+// server would not do: a PASV reply naming another host, a data connection
+// from a stranger, endless or trickling replies.
+#include "platform/net/ftpsend.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using net::TFTPSend;
+using Clock = std::chrono::steady_clock;
+
+// A control connection scripted by the test: handler(line) answers each
+// command line the client sends.
+class FakeFtp {
+public:
+    using Handler = std::function<void(net::TTCPBlockSocket& control, const std::string& line)>;
+    explicit FakeFtp(Handler handler, std::string greeting = "220 fake\r\n")
+        : handler_(std::move(handler)), greeting_(std::move(greeting)) {
+        listener_.Bind("127.0.0.1", "0");
+        listener_.Listen();
+        port_ = std::to_string(listener_.GetLocalSinPort());
+        thread_ = std::thread([this] {
+            net::TTCPBlockSocket control;
+            listener_.SetRecvTimeout(10000);
+            control.SetSocket(listener_.Accept());
+            if (control.LastError() != 0) return;
+            control.SendString(greeting_);
+            for (;;) {
+                const std::string line = control.RecvString(10000);
+                if (control.LastError() != 0) break;
+                handler_(control, line);
+            }
+        });
+    }
+    ~FakeFtp() {
+        listener_.Abort();
+        thread_.join();
+    }
+    const std::string& port() const { return port_; }
+
+private:
+    Handler handler_;
+    std::string greeting_;
+    net::TTCPBlockSocket listener_;
+    std::string port_;
+    std::thread thread_;
+};
+
+// Answers the login and the REST probe; false for anything else.
+bool answerLogin(net::TTCPBlockSocket& c, const std::string& line) {
+    if (line.rfind("USER", 0) == 0)
+        c.SendString("331 pass\r\n");
+    else if (line.rfind("PASS", 0) == 0)
+        c.SendString("230 in\r\n");
+    else if (line.rfind("REST", 0) == 0)
+        c.SendString("350 ok\r\n");
+    else if (line.rfind("TYPE", 0) == 0 || line.rfind("QUIT", 0) == 0)
+        c.SendString("200 ok\r\n");
+    else
+        return false;
+    return true;
+}
+
+TEST(FtpFake, PassiveDataGoesToTheControlPeerWhateverThePasvReplyNames) {
+    net::TTCPBlockSocket data;
+    data.Bind("127.0.0.1", "0");
+    data.Listen();
+    const int dataPort = data.GetLocalSinPort();
+    std::string dataPeer;
+    FakeFtp server([&](net::TTCPBlockSocket& c, const std::string& line) {
+        if (answerLogin(c, line)) return;
+        if (line == "PASV") {
+            c.SendString("227 Entering Passive Mode (127,0,0,2," + std::to_string(dataPort / 256) +
+                         "," + std::to_string(dataPort % 256) + ")\r\n");
+        } else if (line == "RETR f") {
+            c.SendString("150 here\r\n");
+            net::TTCPBlockSocket conn;
+            data.SetRecvTimeout(5000);
+            conn.SetSocket(data.Accept());
+            dataPeer = conn.GetRemoteSinIP();
+            conn.SendString("payload");
+            conn.CloseSocket();
+            c.SendString("226 done\r\n");
+        } else {
+            c.SendString("502 no\r\n");
+        }
+    });
+    TFTPSend ftp;
+    ftp.TargetHost = "127.0.0.1";
+    ftp.TargetPort = server.port();
+    ftp.Timeout = 5000;
+    ASSERT_TRUE(ftp.Login());
+    ASSERT_TRUE(ftp.RetrieveFile("f", false)) << ftp.Sock()->LastErrorDesc();
+    EXPECT_EQ(ftp.DataStream()->readRemaining().toStdString(), "payload");
+    EXPECT_EQ(ftp.DataIP(), "127.0.0.2"); // kept for server-to-server transfers
+    EXPECT_EQ(dataPeer, "127.0.0.1");
+    EXPECT_EQ(ftp.DSock()->LastError(), net::kErrClosed);
+}
+
+TEST(FtpFake, ActiveDataIsTakenOnlyFromTheControlPeer) {
+    std::string strangerResult;
+    FakeFtp server([&](net::TTCPBlockSocket& c, const std::string& line) {
+        if (answerLogin(c, line)) return;
+        if (line.rfind("PORT ", 0) == 0) {
+            // "PORT h1,h2,h3,h4,p1,p2": connect there first from another
+            // local address, then from the control connection's own.
+            int n[6] = {};
+            std::sscanf(line.c_str() + 5, "%d,%d,%d,%d,%d,%d", &n[0], &n[1], &n[2], &n[3], &n[4],
+                        &n[5]);
+            const std::string port = std::to_string(n[4] * 256 + n[5]);
+            c.SendString("200 ok\r\n");
+            const std::string stor = c.RecvString(5000);
+            c.SendString("150 go\r\n");
+            net::TTCPBlockSocket stranger, proper;
+            stranger.Bind("127.0.0.2", "0");
+            stranger.Connect("127.0.0.1", port);
+            stranger.SendString("forged");
+            proper.Connect("127.0.0.1", port);
+            std::string got;
+            proper.RecvToClose(got, 5000, 1 << 20);
+            std::string forged;
+            stranger.RecvToClose(forged, 2000, 1 << 20);
+            strangerResult = forged + "|" + std::to_string(stranger.LastError());
+            c.SendString(got == "upload" ? "226 stored\r\n" : "550 wrong data: " + got + "\r\n");
+        } else {
+            c.SendString("502 no\r\n");
+        }
+    });
+    TFTPSend ftp;
+    ftp.TargetHost = "127.0.0.1";
+    ftp.TargetPort = server.port();
+    ftp.Timeout = 5000;
+    ftp.PassiveMode = false;
+    ASSERT_TRUE(ftp.Login());
+    ftp.DataStream()->WriteBuffer("upload", 6);
+    EXPECT_TRUE(ftp.StoreFile("f", false)) << ftp.ResultString() << ftp.Sock()->LastErrorDesc();
+    // The stranger's connection was closed unread (its read ends at our
+    // close, with nothing).
+    EXPECT_EQ(strangerResult, "|0");
+}
+
+TEST(FtpFake, EndlessAndTricklingRepliesEndWithinTheirBounds) {
+    net::TTCPBlockSocket listener;
+    listener.Bind("127.0.0.1", "0");
+    listener.Listen();
+    const std::string port = std::to_string(listener.GetLocalSinPort());
+    for (const bool trickle : {false, true}) {
+        SCOPED_TRACE(trickle ? "trickle" : "flood");
+        std::atomic<bool> done{false};
+        std::thread server([&] {
+            net::TTCPBlockSocket c;
+            listener.SetRecvTimeout(5000);
+            c.SetSocket(listener.Accept());
+            c.SendString("220-hello\r\n");
+            while (!done && c.LastError() == 0) {
+                c.SendString("220-more of the same\r\n");
+                if (trickle) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        });
+        TFTPSend ftp;
+        ftp.TargetHost = "127.0.0.1";
+        ftp.TargetPort = port;
+        ftp.Timeout = 1000;
+        const auto start = Clock::now();
+        EXPECT_FALSE(ftp.Login());
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_EQ(ftp.Sock()->LastError(), trickle ? net::kErrTooSlow : net::kErrTooLarge)
+            << ftp.Sock()->LastErrorDesc();
+        EXPECT_LT(ms, 4000); // twice the bound of 2 x Timeout
+        done = true;
+        ftp.Sock()->CloseSocket();
+        server.join();
+    }
+}
+
+TEST(FtpFake, FirewallModesLogOnInTheirOrder) {
+    const struct {
+        int mode;
+        std::vector<std::string> commands;
+    } cases[] = {
+        {0, {"USER me@far:2121", "PASS pw"}},
+        {1, {"USER fw", "PASS fwpw", "SITE far:2121", "USER me", "PASS pw"}},
+        {2, {"USER fw", "PASS fwpw", "USER me@far:2121", "PASS pw"}},
+        {3, {"USER fw", "PASS fwpw", "OPEN far:2121", "USER me", "PASS pw"}},
+        {4, {"USER me@fw@far:2121", "PASS pw@fwpw"}},
+        {5, {"USER me@far:2121 fw", "PASS pw", "ACCT fwpw"}},
+        {6, {"USER fw@far:2121", "PASS fwpw", "USER me", "PASS pw"}},
+        {7, {"USER fw", "PASS fwpw", "USER me", "PASS pw"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::vector<std::string> seen;
+        std::mutex lock;
+        FakeFtp firewall([&](net::TTCPBlockSocket& s, const std::string& line) {
+            {
+                std::lock_guard<std::mutex> g(lock);
+                seen.push_back(line);
+            }
+            if (line.rfind("USER", 0) == 0)
+                s.SendString("331 pass\r\n");
+            else if (line.rfind("PASS", 0) == 0)
+                s.SendString(c.mode == 5 ? "332 account\r\n" : "230 in\r\n");
+            else if (line.rfind("ACCT", 0) == 0)
+                s.SendString("230 in\r\n");
+            else
+                s.SendString(line.rfind("SITE", 0) == 0 || line.rfind("OPEN", 0) == 0 ||
+                                     line.rfind("TYPE", 0) == 0 || line.rfind("QUIT", 0) == 0
+                                 ? "200 ok\r\n"
+                                 : "502 no\r\n");
+        });
+        TFTPSend ftp;
+        ftp.TargetHost = "far";
+        ftp.TargetPort = "2121";
+        ftp.UserName = "me";
+        ftp.Password = "pw";
+        ftp.FWHost = "127.0.0.1";
+        ftp.FWPort = firewall.port();
+        ftp.FWUsername = "fw";
+        ftp.FWPassword = "fwpw";
+        ftp.FWMode = c.mode;
+        ftp.Timeout = 5000;
+        ASSERT_TRUE(ftp.Login()) << ftp.ResultString();
+        ftp.Logout();
+        std::lock_guard<std::mutex> g(lock);
+        ASSERT_GE(seen.size(), c.commands.size());
+        EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + long(c.commands.size())),
+                  c.commands);
+    }
+}
+
+} // namespace
