@@ -138,6 +138,10 @@ bool TFont::sameAs(const TFont& o) const {
 }
 
 QFont TFont::toQFont() const {
+    if (made_.valid && made_.name == name_ && made_.height == height_ &&
+        made_.style == style_.bits() && made_.pitch == pitch_ &&
+        made_.defaultSize == defaults().size)
+        return made_.font;
     QFont f(name_);
     if (height_ < 0) {
         f.setPixelSize(-height_);
@@ -156,6 +160,7 @@ QFont TFont::toQFont() const {
     f.setUnderline(style_.has(TFontStyle::fsUnderline));
     f.setStrikeOut(style_.has(TFontStyle::fsStrikeOut));
     if (pitch_ == TFontPitch::fpFixed) f.setFixedPitch(true);
+    made_ = Made{name_, height_, defaults().size, style_.bits(), pitch_, f, true};
     return f;
 }
 

@@ -63,6 +63,17 @@ private:
     TFontPitch pitch_ = TFontPitch::fpDefault;
     int orientation_ = 0;
     int pixelsPerInch_ = 96;
+    // The last Qt font made and what it was made from: canvases ask for it
+    // on every text call.
+    struct Made {
+        QString name;
+        int height = 0, defaultSize = 0;
+        std::uint32_t style = 0;
+        TFontPitch pitch = TFontPitch::fpDefault;
+        QFont font;
+        bool valid = false;
+    };
+    mutable Made made_;
 };
 
 } // namespace vcl

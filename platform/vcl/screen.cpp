@@ -278,6 +278,11 @@ void TScreen::SetCursor(TCursor cursor) {
 }
 
 void TScreen::SetCursors(int index, rtl::Handle cursor) {
+    // Cursor handles are icon entries of the table (HCURSOR is an HICON).
+    if (cursor != rtl::kNoHandle &&
+        !rtl::HandleTable::global().lookup(cursor, rtl::HandleKind::Icon))
+        throw rtl::EInvalidOperation(
+            QStringLiteral("Invalid cursor handle %1").arg(static_cast<std::int32_t>(cursor)));
     if (cursor == rtl::kNoHandle)
         cursors_.remove(index);
     else

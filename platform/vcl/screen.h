@@ -77,6 +77,8 @@ public:
     int CursorCount() const { return static_cast<int>(cursors_.size()); }
     // Cursor handles the program registered under a number (0 when none).
     rtl::Handle Cursors(int index) const { return cursors_.value(index, rtl::kNoHandle); }
+    // A cursor handle (an icon entry of the table) or 0 to remove; any other
+    // handle raises EInvalidOperation "Invalid cursor handle %d".
     void SetCursors(int index, rtl::Handle cursor);
     // The font families installed (sorted).
     rtl::TStringList* Fonts();

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/dragmanager.h"
 #include "platform/vcl/mouse.h"
+#include "platform/vcl/streamingclasses.h"
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/customform.h"
@@ -60,6 +61,7 @@ void initialize() {
     Application->setProgramOwned(true);
     Screen = new TScreen(nullptr);
     Screen->setProgramOwned(true);
+    registerStreamingClasses();
     Mouse = new TMouse;
     Mouse->setProgramOwned(true);
     g_setup->previousSink = setExceptionSink([](rtl::TObject* sender, std::exception_ptr e) {

@@ -4,15 +4,21 @@
 
 #include "vcltesting.h"
 
+#include "platform/rtl/streammemory.h"
+#include "platform/rtl/streamproperties.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/controlroutines.h"
 #include "platform/vcl/controlscrollbar.h"
 #include "platform/vcl/customtransparentcontrol.h"
+#include "platform/vcl/font.h"
 #include "platform/vcl/form.h"
+#include "platform/vcl/icon.h"
 #include "platform/vcl/memo.h"
+#include "platform/vcl/panel.h"
 #include "platform/vcl/printers.h"
+#include "platform/vcl/screen.h"
 #include "platform/vcl/scrollboxex.h"
 #include "platform/win/fakekeyboardstate.h"
 
@@ -103,6 +109,11 @@ TEST_F(MembersTest, CreateParentedAndPaintToLowTakeOnlyTableHandles) {
     EXPECT_EQ(b.Canvas()->Pixel(1, 1), clRed);
     EXPECT_EQ(FindControl(0x5A5A5A), nullptr); // finders answer nil
     EXPECT_FALSE(IsVCLControl(b.Handle()));
+    EXPECT_THROW(Screen->SetCursors(63, b.Handle()), rtl::EInvalidOperation); // not a cursor
+    TIcon cursor;
+    Screen->SetCursors(63, cursor.Handle());
+    EXPECT_EQ(Screen->Cursors(63), cursor.Handle());
+    Screen->SetCursors(63, 0);
     EXPECT_FALSE(form->MouseInClient() && !form->Showing());
 }
 
@@ -208,6 +219,47 @@ TEST_F(MembersTest, MouseActivateAndTransparentControls) {
     EXPECT_TRUE(glass->widget()->testAttribute(Qt::WA_TransparentForMouseEvents));
     glass->SetInterceptMouse(true);
     EXPECT_FALSE(glass->widget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST_F(MembersTest, VisualClassesStream) {
+    ASSERT_NE(rtl::GetClass(QStringLiteral("TTntPanel")), nullptr);
+    ASSERT_NE(rtl::GetClass(QStringLiteral("TScrollBoxEx")), nullptr);
+    auto* panel = new TPanel(form);
+    panel->SetName(QStringLiteral("Box"));
+    panel->SetBounds(7, 8, 90, 40);
+    panel->SetText(QStringLiteral("Привет"));
+    rtl::TMemoryStream stream;
+    stream.WriteComponent(panel);
+    stream.SetPosition(0);
+    std::unique_ptr<rtl::TComponent> back(stream.ReadComponent(nullptr));
+    auto* copy = dynamic_cast<TPanel*>(back.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->BoundsRect(), Rect(7, 8, 97, 48));
+    EXPECT_EQ(copy->Text(), QStringLiteral("Привет"));
+}
+
+TEST_F(MembersTest, TheHarnessFindsClicksAndProbes) {
+    EXPECT_EQ(TFont().Name(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(Screen->PixelsPerInch(), 96);
+    auto* panel = new TPanel(form);
+    panel->SetName(QStringLiteral("Outer"));
+    panel->SetParent(form);
+    panel->SetBounds(0, 0, 100, 100);
+    auto* inner = new TCustomControl(form);
+    inner->SetName(QStringLiteral("Inner"));
+    inner->SetParent(panel);
+    inner->SetBounds(10, 10, 40, 40);
+    inner->SetColor(clRed);
+    int clicks = 0;
+    inner->SetOnClick(TNotifyEvent([&](rtl::TObject*) { ++clicks; }));
+    form->Show();
+    vcltest::waitIdle();
+    EXPECT_EQ(vcltest::findControl(form, QStringLiteral("inner")), inner);
+    EXPECT_EQ(vcltest::findControl(form, QStringLiteral("Nowhere")), nullptr);
+    vcltest::click(inner, 5, 5);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(vcltest::pixelAt(inner, 20, 20), clRed);
+    EXPECT_EQ(vcltest::pixelAt(inner, 100, 100), -1);
 }
 
 } // namespace
