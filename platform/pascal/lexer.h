@@ -19,6 +19,7 @@ namespace pascal {
     X(Case, "CASE")                                                                                \
     X(Class, "CLASS")                                                                              \
     X(Const, "CONST")                                                                              \
+    X(Constructor, "CONSTRUCTOR")                                                                  \
     X(Div, "DIV")                                                                                  \
     X(Do, "DO")                                                                                    \
     X(Downto, "DOWNTO")                                                                            \
