@@ -11,6 +11,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/lifecycle.h"
 #include "platform/vcl/vclsetup.h"
+#include "platform/win/oserrorsource.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -48,6 +49,7 @@ int runProgram(host::TData& data) {
 } // namespace
 
 int main(int argc, char** argv) {
+    win::installOSErrorSource(); // scripts see the system's error codes and texts
     QApplication app(argc, argv);
     int code = 1;
     try {

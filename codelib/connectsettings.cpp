@@ -45,7 +45,21 @@ constexpr int kModuleOrder = SettingsStore::kModuleOrder + 30;
 
 std::mutex instanceLock;
 std::unique_ptr<TConnectSettings> instance;
-bool registered = false;
+
+// Made at start-up on the user-interface thread (rtl's start-up runs in
+// main), saved and freed at clean-up before the settings file is written.
+const bool moduleRegistered = [] {
+    rtl::registerModule(
+        kModuleOrder, QStringLiteral("ConnectSettings"), [] { ConnectSettings(); },
+        [] {
+            std::unique_ptr<TConnectSettings> last;
+            {
+                std::lock_guard lock(instanceLock);
+                last = std::move(instance);
+            }
+        });
+    return true;
+}();
 
 } // namespace
 
@@ -115,20 +129,14 @@ void TConnectSettings::Save() {
 TConnectSettings& ConnectSettings() {
     std::lock_guard lock(instanceLock);
     if (!instance) instance = std::make_unique<TConnectSettings>();
-    if (!registered) {
-        registered = true;
-        rtl::registerModule(kModuleOrder, QStringLiteral("ConnectSettings"), {}, [] {
-            std::unique_ptr<TConnectSettings> last;
-            {
-                std::lock_guard lock(instanceLock);
-                last = std::move(instance);
-            }
-        });
-    }
     return *instance;
 }
 
-void ApplyConnectSettings(const TConnectSettings& s, THTTPSend& http) {
+TConnectSnapshot TConnectSettings::Snapshot() const {
+    return {UseProxy, UseAuth, passRequest_, Server, Port, Login, PassWord};
+}
+
+void ApplyConnectSettings(const TConnectSnapshot& s, THTTPSend& http) {
     if (s.UseProxy) {
         http.ProxyHost = s.Server;
         http.ProxyPort = s.Port;
@@ -144,6 +152,10 @@ void ApplyConnectSettings(const TConnectSettings& s, THTTPSend& http) {
         http.ProxyUser.clear();
         http.ProxyPass.clear();
     }
+}
+
+void ApplyConnectSettings(const TConnectSettings& settings, THTTPSend& http) {
+    ApplyConnectSettings(settings.Snapshot(), http);
 }
 
 void ApplyConnectSettings(THTTPSend& http) {

@@ -13,6 +13,19 @@ namespace codelib {
 
 class THTTPSend;
 
+// A copy of the proxy setting, for a worker thread. It is taken on the
+// user-interface thread (which alone reads and writes TConnectSettings)
+// and handed to the worker, which then owns it.
+struct TConnectSnapshot {
+    bool UseProxy = false;
+    bool UseAuth = false;
+    bool PassRequest = false;
+    std::string Server;
+    std::string Port;
+    std::string Login;
+    std::string PassWord;
+};
+
 class TConnectSettings {
 public:
     // Reads the settings at once (Load).
@@ -36,6 +49,9 @@ public:
     // Switching it on also forgets the password.
     void SetPassRequest(bool value);
 
+    // The copy a worker gets (take it on the user-interface thread).
+    TConnectSnapshot Snapshot() const;
+
     // The file holding the user's key for the password.
     static QString keyFile();
 
@@ -43,11 +59,16 @@ private:
     bool passRequest_ = false;
 };
 
-// The instance, created and loaded on first call; the program's clean-up
-// frees it (and so saves it) before the settings file is written.
+// The instance. The program's start-up makes and loads it on the
+// user-interface thread (a module step), so no worker ever reads the
+// settings store; without that step (tools, tests) the first call makes it.
+// It is for the user-interface thread: workers get a Snapshot. The
+// program's clean-up frees it (and so saves it) before the settings file is
+// written.
 TConnectSettings& ConnectSettings();
 
 // Copies the proxy setting into an HTTP client.
+void ApplyConnectSettings(const TConnectSnapshot& settings, THTTPSend& http);
 void ApplyConnectSettings(const TConnectSettings& settings, THTTPSend& http);
 void ApplyConnectSettings(THTTPSend& http);
 

@@ -3,6 +3,9 @@
 #include "platform/net/netcoding.h"
 #include "platform/net/urlparts.h"
 
+#include "platform/rtl/codepage.h"
+
+#include <QMimeDatabase>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cctype>
@@ -47,6 +50,18 @@ std::optional<int64_t> toInt(const std::string& text) {
 }
 
 constexpr int64_t kSlice = 65536;
+// A body is read in pieces of this size straight into Document.
+constexpr int64_t kBodyRead = 256 * 1024;
+// Document is given at most this much room before that much of a body has
+// arrived, so a large Content-Length that the body does not keep costs
+// little memory.
+constexpr int64_t kBodyAhead = 64 << 20;
+
+// CR, LF or NUL would end a header line early and let the text write
+// lines of its own.
+bool unsafe(const std::string& text) {
+    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
 
 } // namespace
 
@@ -117,24 +132,24 @@ bool THTTPSend::connectTo(const std::string& prot, const std::string& host,
 }
 
 bool THTTPSend::sendRequest(const std::string& header, bool expect) {
-    const std::string body = document_->bytes().toStdString();
+    // Sent from Document's own memory: a large upload is never copied.
+    const std::string_view body(document_->Memory(), static_cast<size_t>(document_->Size()));
+    auto sendBody = [this, &body] {
+        sock_->SendBuffer(body.data(), static_cast<int>(body.size()));
+    };
     pendingStatus_.clear();
     if (expect) {
         sock_->SendString(header);
         if (sock_->LastError() != 0) return false;
         UploadSize = static_cast<int32_t>(header.size());
         std::string line;
-        do {
-            line = sock_->RecvString(Timeout);
-            if (sock_->LastError() != 0) return false;
-        } while (line.empty());
+        HeadDeadline head(*this);
+        if (!readStatusText(line)) return false;
         DecodeStatus(line);
         if (ResultCode >= 100 && ResultCode < 200) {
-            do {
-                line = sock_->RecvString(Timeout);
-                if (sock_->LastError() != 0) return false;
-            } while (!line.empty());
-            sock_->SendString(body);
+            if (!skipHeaderLines()) return false;
+            sock_->ClearExchangeDeadline();
+            sendBody();
             if (sock_->LastError() != 0) return false;
             UploadSize += static_cast<int32_t>(body.size());
         } else {
@@ -145,26 +160,63 @@ bool THTTPSend::sendRequest(const std::string& header, bool expect) {
         return true;
     }
     if (!body.empty() && body.size() < 65536) {
-        sock_->SendString(header + body);
+        sock_->SendString(header + std::string(body));
     } else {
         sock_->SendString(header);
-        if (sock_->LastError() == 0 && !body.empty()) sock_->SendString(body);
+        if (sock_->LastError() == 0 && !body.empty()) sendBody();
     }
     if (sock_->LastError() != 0) return false;
     UploadSize = static_cast<int32_t>(header.size() + body.size());
     return true;
 }
 
-bool THTTPSend::readStatusLine(std::string& firstBodyLine) {
+THTTPSend::HeadDeadline::HeadDeadline(THTTPSend& http) : http_(http) {
+    const int ms = net::TBlockSocket::LineTimeLimit(http.Timeout);
+    http.sock_->SetExchangeDeadline(
+        ms, net::kErrTooSlow, "Reply header not complete within " + std::to_string(ms) + " ms");
+}
+
+THTTPSend::HeadDeadline::~HeadDeadline() {
+    http_.sock_->ClearExchangeDeadline();
+}
+
+bool THTTPSend::fail(int code, const std::string& desc) {
+    sock_->SetError(code, desc);
+    return false;
+}
+
+bool THTTPSend::readStatusText(std::string& line) {
+    // Empty lines before a status line are tolerated, a few of them.
+    for (int blank = 0;; ++blank) {
+        if (blank > kMaxBlankLines)
+            return fail(net::kErrBadReply, "More than " + std::to_string(kMaxBlankLines) +
+                                               " empty lines before the status line");
+        line = sock_->RecvString(Timeout);
+        if (sock_->LastError() != 0) return false;
+        if (!line.empty()) return true;
+    }
+}
+
+bool THTTPSend::skipHeaderLines() {
+    int64_t total = 0;
     for (;;) {
+        const std::string line = sock_->RecvString(Timeout);
+        if (sock_->LastError() != 0) return false;
+        total += static_cast<int64_t>(line.size()) + 2;
+        if (total > MaxHeaderSize)
+            return fail(net::kErrTooLarge, "Reply header block larger than " +
+                                               std::to_string(MaxHeaderSize) + " bytes");
+        if (line.empty()) return true;
+    }
+}
+
+bool THTTPSend::readStatusLine(std::string& firstBodyLine) {
+    for (int interim = 0;; ++interim) {
         std::string line;
         if (!pendingStatus_.empty()) {
             line = std::exchange(pendingStatus_, std::string());
-        } else {
-            do {
-                line = sock_->RecvString(Timeout);
-                if (sock_->LastError() != 0) return false;
-            } while (line.empty());
+        } else if (!readStatusText(line)) {
+            return false;
         }
         if (!startsWithNoCase(line, "HTTP/")) {
             firstBodyLine = line + "\r\n";
@@ -176,11 +228,11 @@ bool THTTPSend::readStatusLine(std::string& firstBodyLine) {
             headers_->Add(line);
             return true;
         }
+        if (interim >= kMaxInterim)
+            return fail(net::kErrBadReply,
+                        "More than " + std::to_string(kMaxInterim) + " interim answers");
         // An interim answer: its header lines end at an empty line.
-        do {
-            line = sock_->RecvString(Timeout);
-            if (sock_->LastError() != 0) return false;
-        } while (!line.empty());
+        if (!skipHeaderLines()) return false;
     }
 }
 
@@ -190,7 +242,9 @@ bool THTTPSend::readHeaders(int64_t& length, bool& closeAfter) {
         const std::string line = sock_->RecvString(Timeout);
         if (sock_->LastError() != 0) return false;
         total += static_cast<int64_t>(line.size()) + 2;
-        if (total > MaxHeaderSize) return false;
+        if (total > MaxHeaderSize)
+            return fail(net::kErrTooLarge, "Reply header block larger than " +
+                                               std::to_string(MaxHeaderSize) + " bytes");
         headers_->Add(line);
         if (line.empty()) return true;
         const std::string u = upper(line);
@@ -208,67 +262,130 @@ bool THTTPSend::readHeaders(int64_t& length, bool& closeAfter) {
                 transferEncoding_ = TTransferEncoding::TE_CHUNKED;
         } else if (u.rfind("CONNECTION: CLOSE", 0) == 0) {
             closeAfter = true;
+        } else if (u.rfind("CONTENT-ENCODING:", 0) == 0) {
+            contentCoding_ += (contentCoding_.empty() ? "" : ",") + line.substr(17);
         }
     }
 }
 
-bool THTTPSend::appendDocument(const std::string& bytes) {
-    if (document_->Size() + static_cast<int64_t>(bytes.size()) > MaxDocumentSize) return false;
-    document_->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+THTTPSend::BodyRate::BodyRate(THTTPSend& http) : http_(http) {
+    if (http.MinBodyRate <= 0 || http.Timeout <= 0) return;
+    need_ = std::max<int64_t>(1, int64_t(http.MinBodyRate) * http.Timeout / 1000);
+    start();
+}
+
+THTTPSend::BodyRate::~BodyRate() {
+    http_.sock_->ClearExchangeDeadline();
+}
+
+void THTTPSend::BodyRate::start() {
+    windowStart_ = std::chrono::steady_clock::now();
+    got_ = 0;
+    http_.sock_->SetExchangeDeadline(http_.Timeout, net::kErrTooSlow,
+                                     "Body slower than " + std::to_string(http_.MinBodyRate) +
+                                         " bytes/s for " + std::to_string(http_.Timeout) + " ms");
+}
+
+void THTTPSend::BodyRate::add(int64_t bytes) {
+    if (need_ == 0) return;
+    got_ += bytes;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - windowStart_ >= std::chrono::milliseconds(http_.Timeout))
+        start(); // this window made its floor (else the deadline had ended it)
+    else if (got_ >= need_)
+        http_.sock_->ClearExchangeDeadline(); // enough for this window
+}
+
+bool THTTPSend::readBodyBytes(int64_t want, BodyRate& rate) {
+    // want < 0: up to the peer's close.
+    for (int64_t got = 0; want < 0 || got < want;) {
+        const int64_t pos = document_->Size();
+        int64_t n = want < 0 ? kBodyRead : std::min(kBodyRead, want - got);
+        if (pos + n > MaxDocumentSize) {
+            if (want >= 0)
+                return fail(net::kErrTooLarge,
+                            "Reply body larger than " + std::to_string(MaxDocumentSize) + " bytes");
+            n = MaxDocumentSize - pos + 1; // one byte past the limit tells
+        }
+        if (pos + n > document_->Capacity()) {
+            // Room for the first 64 MiB of a stated length at once, and for
+            // all the rest once that much has really come: a length the
+            // server does not keep costs little, a true one is placed with
+            // a single move.
+            const int64_t ahead = want < 0           ? kBodyRead
+                                  : got < kBodyAhead ? std::min(want - got, kBodyAhead)
+                                                     : want - got;
+            document_->SetCapacity(
+                std::min<int64_t>(pos + std::max(n, ahead), MaxDocumentSize + 1));
+        }
+        document_->SetSize(pos + n);
+        const int r = sock_->RecvSome(document_->Memory() + pos, static_cast<int>(n), Timeout);
+        document_->SetSize(pos + r);
+        if (r <= 0) {
+            if (want < 0 && sock_->LastError() == net::kErrClosed) {
+                sock_->ResetLastError();
+                return true;
+            }
+            return false;
+        }
+        got += r;
+        rate.add(r);
+        if (document_->Size() > MaxDocumentSize)
+            return fail(net::kErrTooLarge,
+                        "Reply body larger than " + std::to_string(MaxDocumentSize) + " bytes");
+    }
     return true;
 }
 
-bool THTTPSend::readChunked() {
-    for (;;) {
+bool THTTPSend::readChunked(BodyRate& rate) {
+    for (int empty = 0;;) {
         std::string line = sock_->RecvString(Timeout);
         if (sock_->LastError() != 0) return false;
+        rate.add(static_cast<int64_t>(line.size()) + 2);
         line = trim(line.substr(0, line.find_first_of(" ;")));
-        if (line.empty()) continue;
-        if (line.size() > 15) return false;
+        if (line.empty()) {
+            if (++empty > kMaxBlankLines)
+                return fail(net::kErrBadReply, "More than " + std::to_string(kMaxBlankLines) +
+                                                   " empty lines in a chunked body");
+            continue;
+        }
+        empty = 0;
         int64_t size = 0;
         for (const char c : line) {
             const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
                           : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
                           : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
                                                                       : -1;
-            if (d < 0) return false; // no chunk size: the reply is broken
+            if (d < 0 || line.size() > 15)
+                return fail(net::kErrBadReply, "Bad chunk size: " + line.substr(0, 40));
             size = size * 16 + d;
         }
         if (size == 0) return true;
-        if (document_->Size() + size > MaxDocumentSize) return false;
-        for (int64_t left = size; left > 0;) {
-            const int64_t n = std::min(left, kSlice);
-            const std::string part = sock_->RecvBufferStr(static_cast<int>(n), Timeout);
-            if (sock_->LastError() != 0 || !appendDocument(part)) return false;
-            left -= n;
-        }
+        if (document_->Size() + size > MaxDocumentSize)
+            return fail(net::kErrTooLarge, "Chunk of " + std::to_string(size) +
+                                               " bytes beyond MaxDocumentSize (" +
+                                               std::to_string(MaxDocumentSize) + ")");
+        if (!readBodyBytes(size, rate)) return false;
     }
 }
 
 bool THTTPSend::readBody(int64_t length) {
+    BodyRate rate(*this);
     switch (transferEncoding_) {
-    case TTransferEncoding::TE_UNKNOWN: {
-        std::string rest;
-        const int64_t room = MaxDocumentSize - document_->Size();
-        if (!sock_->RecvToClose(rest, Timeout, room)) return false;
-        return appendDocument(rest);
-    }
-    case TTransferEncoding::TE_IDENTITY: {
+    case TTransferEncoding::TE_UNKNOWN:
+        return readBodyBytes(-1, rate);
+    case TTransferEncoding::TE_IDENTITY:
         if (length < 1) return true;
         // A length beyond what we keep is refused before anything is read,
         // so a hostile length cannot make us allocate.
-        if (length > MaxDocumentSize || length > INT32_MAX) return false;
+        if (length > MaxDocumentSize || length > INT32_MAX)
+            return fail(net::kErrTooLarge, "Content-Length " + std::to_string(length) +
+                                               " beyond MaxDocumentSize (" +
+                                               std::to_string(MaxDocumentSize) + ")");
         DownloadSize = static_cast<int32_t>(length);
-        for (int64_t left = length; left > 0;) {
-            const int64_t n = std::min(left, kSlice);
-            const std::string part = sock_->RecvBufferStr(static_cast<int>(n), Timeout);
-            if (sock_->LastError() != 0 || !appendDocument(part)) return false;
-            left -= n;
-        }
-        return true;
-    }
+        return readBodyBytes(length, rate);
     case TTransferEncoding::TE_CHUNKED:
-        return readChunked();
+        return readChunked(rate);
     }
     return false;
 }
@@ -291,27 +408,86 @@ void THTTPSend::takeCookies() {
     }
 }
 
-void THTTPSend::decompress() {
-    if (headers_->Text().find("Content-Encoding: ") == std::string::npos) return;
-    const std::string body = document_->bytes().toStdString();
-    const int64_t limit = std::min<int64_t>(int64_t(body.size()) * 32, MaxDocumentSize);
-    std::string decoded;
-    if (!net::GunzipLimited(body, limit, decoded) || decoded.empty()) return;
+bool THTTPSend::decompress() {
+    if (contentCoding_.empty() || document_->Size() == 0) return true;
+    // The codings in the order they were applied; undone last first.
+    std::vector<std::string> codings;
+    for (size_t at = 0; at <= contentCoding_.size();) {
+        const size_t comma = std::min(contentCoding_.find(',', at), contentCoding_.size());
+        std::string c = trim(contentCoding_.substr(at, comma - at));
+        for (char& ch : c)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (!c.empty() && c != "identity") codings.push_back(c);
+        at = comma + 1;
+    }
+    if (codings.empty()) return true;
+    std::string body; // the last decoded stage (the first one reads Document)
+    bool fromDocument = true;
+    for (auto it = codings.rbegin(); it != codings.rend(); ++it) {
+        net::TInflateFormat format;
+        if (*it == "gzip" || *it == "x-gzip")
+            format = net::TInflateFormat::Gzip;
+        else if (*it == "deflate")
+            format = net::TInflateFormat::DeflateAny;
+        else {
+            document_->Clear();
+            return fail(net::kErrEncoding, "Content coding not supported: " + *it);
+        }
+        std::string decoded, why;
+        const std::string_view in =
+            fromDocument ? std::string_view(document_->Memory(), size_t(document_->Size()))
+                         : std::string_view(body);
+        const net::TInflateResult r =
+            net::InflateLimited(in, format, MaxDocumentSize, decoded, &why);
+        fromDocument = false;
+        if (r != net::TInflateResult::Ok) {
+            // The coded bytes are no content: nothing of them is handed out.
+            document_->Clear();
+            return fail(r == net::TInflateResult::TooLarge ? net::kErrTooLarge : net::kErrEncoding,
+                        "Body in " + *it + " coding " +
+                            (r == net::TInflateResult::TooLarge ? why : "is corrupt: " + why));
+        }
+        body = std::move(decoded);
+    }
+    if (fromDocument) return true;
     document_->Clear();
-    document_->WriteBuffer(decoded.data(), static_cast<int64_t>(decoded.size()));
+    document_->WriteBuffer(body.data(), static_cast<int64_t>(body.size()));
     document_->SetPosition(0);
+    return true;
+}
+
+std::string THTTPSend::unsafeField(const std::string& method, const std::string& url) const {
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"the URL", &url},         {"the method", &method},   {"UserAgent", &UserAgent},
+        {"MimeType", &MimeType},   {"ProxyHost", &ProxyHost}, {"ProxyPort", &ProxyPort},
+        {"ProxyUser", &ProxyUser}, {"ProxyPass", &ProxyPass}, {"UserName", &UserName},
+        {"Password", &Password},   {"Protocol", &Protocol},
+    };
+    for (const auto& [name, value] : fields)
+        if (unsafe(*value)) return name;
+    for (int i = 0; i < headers_->Count(); ++i)
+        if (unsafe(headers_->Strings(i))) return "a header line";
+    for (int i = 0; i < cookies_->Count(); ++i)
+        if (unsafe(cookies_->Strings(i))) return "a cookie";
+    return {};
 }
 
 bool THTTPSend::HTTPMethod(const std::string& methodIn, const std::string& url) {
-    headers_->Add("Accept: image/gif, image/x-xbitmap, image/jpeg, "
-                  "application/x-shockwave-flash, */*");
-    headers_->Add("Accept-Language: ru");
-    headers_->Add("Accept-Encoding: gzip, deflate");
     ResultCode = 500;
     ResultString.clear();
     DownloadSize = 0;
     UploadSize = 0;
+    // Text that could end a line early would let a caller's value (or a
+    // script's, or a server's echoed one) write header lines of its own:
+    // the request is refused before anything is sent.
+    if (const std::string field = unsafeField(methodIn, url); !field.empty())
+        return fail(net::kErrRefused, "Request refused: CR, LF or NUL in " + field);
+    headers_->Add("Accept: image/gif, image/x-xbitmap, image/jpeg, "
+                  "application/x-shockwave-flash, */*");
+    headers_->Add("Accept-Language: ru");
+    headers_->Add("Accept-Encoding: gzip, deflate");
     transferEncoding_ = TTransferEncoding::TE_UNKNOWN;
+    contentCoding_.clear();
 
     const net::TURLParts u = net::ParseURL(url);
     std::string user = u.User, pass = u.Pass;
@@ -383,17 +559,20 @@ bool THTTPSend::HTTPMethod(const std::string& methodIn, const std::string& url) 
 
     Clear();
     std::string firstBodyLine;
-    if (!readStatusLine(firstBodyLine)) {
-        forgetConnection();
-        return false;
-    }
     int64_t length = -1;
     bool closeAfter = Protocol != "1.1";
-    if (headers_->Count() > 0 && !readHeaders(length, closeAfter)) {
-        forgetConnection();
-        return false;
+    {
+        // However slowly it comes, the status line and the header block
+        // have one deadline in all.
+        HeadDeadline head(*this);
+        if (!readStatusLine(firstBodyLine) ||
+            (headers_->Count() > 0 && !readHeaders(length, closeAfter))) {
+            forgetConnection();
+            return false;
+        }
     }
-    if (!firstBodyLine.empty()) appendDocument(firstBodyLine);
+    if (!firstBodyLine.empty())
+        document_->WriteBuffer(firstBodyLine.data(), static_cast<int64_t>(firstBodyLine.size()));
     if (method != "HEAD" && ResultCode != 204 && ResultCode != 304) {
         if (!readBody(length)) {
             forgetConnection();
@@ -404,8 +583,7 @@ bool THTTPSend::HTTPMethod(const std::string& methodIn, const std::string& url) 
     document_->SetPosition(0);
     if (closeAfter) forgetConnection();
     takeCookies();
-    decompress();
-    return true;
+    return decompress();
 }
 
 namespace {
@@ -431,6 +609,8 @@ bool HttpGetBinary(const std::string& url, rtl::TStream* response) {
     if (ok && response) {
         response->SetPosition(0);
         copyDocument(http, response);
+        // Nothing of what the stream held before stays behind the body.
+        response->SetSize(response->Position());
     }
     return ok;
 }
@@ -456,11 +636,44 @@ bool HttpPostURL(const std::string& url, const std::string& urlData, rtl::TStrea
     return ok;
 }
 
+std::string MultipartFileName(const std::string& fileName) {
+    // The name part only; "\" and "/" both separate folders.
+    const size_t slash = fileName.find_last_of("\\/");
+    const std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    // Sent as browsers send it: UTF-8, with quotes and control characters
+    // escaped so that the name stays inside its quoted string.
+    const QByteArray utf8 = rtl::fromAnsi(name).toUtf8();
+    std::string out;
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || c == '"') {
+            char esc[4];
+            std::snprintf(esc, sizeof esc, "%%%02X", u);
+            out += esc;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string MultipartFileType(const std::string& fileName) {
+    static const QMimeDatabase db;
+    const QMimeType type = db.mimeTypeForFile(rtl::fromAnsi(fileName).replace(u'\\', u'/'),
+                                              QMimeDatabase::MatchExtension);
+    return type.isValid() && !type.isDefault() ? type.name().toStdString()
+                                               : "application/octet-stream";
+}
+
 std::string MultipartFormBody(const std::string& boundary, const std::string& fieldName,
+                              const std::string& fileName, const std::string& contentType,
                               const std::string& data) {
-    return "--" + boundary + "\r\n" + "content-disposition: form-data; name=\"" + fieldName +
-           "\"; filename=\"1.jpg\"\r\n" + "Content-Type: image/jpeg\r\n" + "\r\n" + data + "\r\n" +
-           "--" + boundary + "--\r\n";
+    std::string field;
+    for (const char c : fieldName)
+        field += c == '"' ? std::string("%22") : std::string(1, c);
+    return "--" + boundary + "\r\n" + "content-disposition: form-data; name=\"" + field +
+           "\"; filename=\"" + fileName + "\"\r\n" + "Content-Type: " + contentType + "\r\n" +
+           "\r\n" + data + "\r\n" + "--" + boundary + "--\r\n";
 }
 
 std::string MultipartFormType(const std::string& boundary) {
@@ -469,7 +682,12 @@ std::string MultipartFormType(const std::string& boundary) {
 
 bool HttpPostFile(const std::string& url, const std::string& fieldName, const std::string& fileName,
                   rtl::TStream* data, rtl::TStrings* resultData) {
-    (void)fileName; // the part is always sent as 1.jpg
+    THTTPSend http;
+    if (unsafe(fieldName)) {
+        // As any other request text: refused before anything is sent.
+        http.Sock()->SetError(net::kErrRefused, "Request refused: CR, LF or NUL in the field name");
+        return false;
+    }
     char boundary[9];
     std::snprintf(boundary, sizeof boundary, "%08X", QRandomGenerator::global()->generate());
     std::string bytes;
@@ -478,8 +696,8 @@ bool HttpPostFile(const std::string& url, const std::string& fieldName, const st
         data->SetPosition(0);
         data->ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     }
-    THTTPSend http;
-    const std::string body = MultipartFormBody(boundary, fieldName, bytes);
+    const std::string body = MultipartFormBody(boundary, fieldName, MultipartFileName(fileName),
+                                               MultipartFileType(fileName), bytes);
     http.Document()->WriteBuffer(body.data(), static_cast<int64_t>(body.size()));
     http.MimeType = MultipartFormType(boundary);
     const bool ok = http.HTTPMethod("POST", url);

@@ -3,22 +3,33 @@
 // request at a time over a TTCPBlockSocket (TLS for https, verified), reads
 // the whole reply into Document and keeps the connection for the next
 // request when the reply and the protocol allow. Every request carries the
-// program's three Accept lines and asks for compressed replies; a gzip reply
-// is decoded (up to 32 times its size, and never beyond MaxDocumentSize).
+// program's three Accept lines and asks for compressed replies; a gzip or
+// deflate reply is decoded (never beyond MaxDocumentSize).
 // HTTP error statuses are no failure: HTTPMethod is false only when the
-// exchange broke (connection, TLS, send, receive, timeout, a reply too large
-// or malformed), and ResultCode says what the server answered.
+// exchange broke (connection, TLS, send, receive, timeout, a reply too
+// large, too slow, malformed or in a coding we cannot decode, or a request
+// with CR, LF or NUL in its texts), and Sock's LastError and LastErrorDesc
+// say why; ResultCode says what the server answered.
+//
+// Bounds against hostile servers: each receive waits at most Timeout; the
+// status line and header block together (and a TLS handshake) at most
+// twice Timeout; at most kMaxBlankLines empty lines before a status line or
+// in a chunked body and kMaxInterim interim answers; a body that brings
+// less than MinBodyRate bytes a second over a whole Timeout fails.
 
 #include "platform/net/synaclient.h"
 #include "platform/net/tcpblocksocket.h"
 #include "platform/rtl/streammemory.h"
 #include "platform/rtl/stringlist.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace codelib {
+
+inline constexpr const char* cHttpProtocol = "80";
 
 enum class TTransferEncoding { TE_UNKNOWN, TE_IDENTITY, TE_CHUNKED };
 
@@ -67,17 +78,51 @@ public:
     int64_t MaxDocumentSize = int64_t(1) << 30;
     // The largest header block of a reply.
     int64_t MaxHeaderSize = int64_t(1) << 20;
+    // The slowest body accepted, in bytes a second over each Timeout (0: no
+    // floor).
+    int MinBodyRate = 1024;
+    static constexpr int kMaxBlankLines = 32;
+    static constexpr int kMaxInterim = 10;
 
 private:
+    // The deadline of a reply's head, from the request's end to its
+    // header block's.
+    class HeadDeadline {
+    public:
+        explicit HeadDeadline(THTTPSend& http);
+        ~HeadDeadline();
+
+    private:
+        THTTPSend& http_;
+    };
+    // The floor under a body's rate: each window of Timeout must bring
+    // MinBodyRate * Timeout bytes, else the socket's deadline ends it.
+    class BodyRate {
+    public:
+        explicit BodyRate(THTTPSend& http);
+        ~BodyRate();
+        void add(int64_t bytes);
+
+    private:
+        void start();
+        THTTPSend& http_;
+        int64_t need_ = 0, got_ = 0;
+        std::chrono::steady_clock::time_point windowStart_;
+    };
+
     bool connectTo(const std::string& prot, const std::string& host, const std::string& port);
     bool sendRequest(const std::string& header, bool expect);
+    std::string unsafeField(const std::string& method, const std::string& url) const;
+    bool fail(int code, const std::string& desc);
+    bool readStatusText(std::string& line);
+    bool skipHeaderLines();
     bool readStatusLine(std::string& firstBodyLine);
     bool readHeaders(int64_t& length, bool& closeAfter);
     bool readBody(int64_t length);
-    bool readChunked();
-    bool appendDocument(const std::string& bytes);
+    bool readBodyBytes(int64_t want, BodyRate& rate);
+    bool readChunked(BodyRate& rate);
     void takeCookies();
-    void decompress();
+    bool decompress();
     void forgetConnection();
 
     std::unique_ptr<rtl::TStringList> headers_;
@@ -87,6 +132,7 @@ private:
     TTransferEncoding transferEncoding_ = TTransferEncoding::TE_UNKNOWN;
     std::string connectedProt_, connectedHost_, connectedPort_;
     std::string pendingStatus_; // a final answer read while waiting for 100-continue
+    std::string contentCoding_; // the reply's Content-Encoding values
 };
 
 // One-call helpers: each makes a client with the defaults (no proxy), runs
@@ -98,9 +144,18 @@ bool HttpPostURL(const std::string& url, const std::string& urlData, rtl::TStrea
 bool HttpPostFile(const std::string& url, const std::string& fieldName, const std::string& fileName,
                   rtl::TStream* data, rtl::TStrings* resultData);
 
-// The multipart body HttpPostFile sends for data under boundary, and its type.
+// The multipart body HttpPostFile sends for data under boundary, and its
+// type. The file name goes out as MultipartFileName makes it; the part's
+// type is MultipartFileType's.
 std::string MultipartFormBody(const std::string& boundary, const std::string& fieldName,
+                              const std::string& fileName, const std::string& contentType,
                               const std::string& data);
 std::string MultipartFormType(const std::string& boundary);
+// The name part of a cp1251 path, in UTF-8, with '"' and control
+// characters written as %XX.
+std::string MultipartFileName(const std::string& fileName);
+// The MIME type of the name's extension (application/octet-stream when
+// unknown).
+std::string MultipartFileType(const std::string& fileName);
 
 } // namespace codelib

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <optional>
 
 namespace codelib {
@@ -78,7 +79,11 @@ QString SettingsStore::moveAside(const QString& file) {
     QString target = file + QStringLiteral(".damaged-") + stamp;
     for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
         target = file + QStringLiteral(".damaged-") + stamp + u'-' + QString::number(n);
-    if (QFile::rename(file, target)) return target;
+    // A plain rename of the directory entry: QFile::rename would copy the
+    // contents when the rename fails, which for a FIFO or a link to a device
+    // means blocking or reading without end.
+    if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) == 0)
+        return target;
     // Without a move (a folder we may not write) the damaged file stays where
     // it is, and this run must not write over it.
     saveBlocked_ = true;

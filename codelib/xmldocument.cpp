@@ -8,16 +8,25 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace codelib {
 
 namespace {
 
 // Parse options that keep a file as it was written: whitespace-only texts
 // (the indentation between elements) and CR characters are kept, comments and
-// processing instructions too, so saving gives the same text back.
-constexpr unsigned kParseOptions =
-    pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute | pugi::parse_ws_pcdata |
-    pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype;
+// processing instructions too, so saving gives the same text back. Parsed as
+// a fragment, so that text beside the root element becomes nodes that load()
+// can refuse (as a document pugixml drops such text without a word).
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes |
+                                   pugi::parse_wconv_attribute | pugi::parse_ws_pcdata |
+                                   pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration |
+                                   pugi::parse_doctype | pugi::parse_fragment;
 
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
@@ -114,14 +123,49 @@ XmlDocument::LoadResult XmlDocument::load(const QByteArray& data) {
 }
 
 XmlDocument::LoadResult XmlDocument::loadFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        clear();
-        LoadResult result;
-        result.error = file.errorString();
+    clear();
+    LoadResult result;
+    // Not blocking, so that a FIFO in the file's place cannot hold the open;
+    // only a regular file of bounded size is read (a link to a device such
+    // as /dev/zero would otherwise be read until memory runs out).
+    const QByteArray name = QFile::encodeName(fileName);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = QString::fromLocal8Bit(std::strerror(errno));
         return result;
     }
-    return load(file.readAll());
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        result.error = QString::fromLocal8Bit(std::strerror(errno));
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.error = QStringLiteral("Not a regular file");
+        return result;
+    }
+    const auto tooLarge = [&] {
+        result.error = QStringLiteral("Larger than %1 bytes").arg(kMaxFileSize);
+        return result;
+    };
+    if (st.st_size > kMaxFileSize) return tooLarge();
+    QByteArray data;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result.error = QString::fromLocal8Bit(std::strerror(errno));
+            return result;
+        }
+        if (n == 0) break;
+        if (data.size() + n > kMaxFileSize) return tooLarge(); // it grew while being read
+        data.append(buffer, n);
+    }
+    return load(data);
 }
 
 void XmlDocument::clear() {

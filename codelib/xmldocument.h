@@ -37,7 +37,12 @@ public:
     // a declared windows-1251 is decoded as such). On failure the document is
     // left inactive.
     LoadResult load(const QByteArray& data);
-    // Reads and parses a file; a file that cannot be read is a failure too.
+    // The largest file loadFile reads.
+    static constexpr qint64 kMaxFileSize = qint64{64} << 20;
+
+    // Reads and parses a file; a file that cannot be read, is not a regular
+    // file (a folder, a FIFO, a device, also through a link) or is larger than
+    // kMaxFileSize is a failure too, found without blocking.
     LoadResult loadFile(const QString& fileName);
 
     bool isActive() const { return active_; }

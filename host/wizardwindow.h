@@ -6,7 +6,8 @@
 
 namespace vcl {
 class TCustomAction;
-}
+class TCustomForm;
+} // namespace vcl
 
 namespace host {
 
@@ -24,6 +25,15 @@ public:
     virtual vcl::TCustomAction* GetWizardAction(int index) = 0;
     // False once the window has closed.
     virtual bool IsOpen() const = 0;
+    // The form embedded wizard pages are placed on (the main window), and
+    // the call that lays its client area out again once a page has come.
+    virtual vcl::TCustomForm* PageHost() = 0;
+    virtual void RelayoutPages() = 0;
 };
+
+// The program's main window while it exists (installed by the window
+// itself); nullptr in a program without one.
+WizardWindow* MainWizard();
+void SetMainWizard(WizardWindow* window);
 
 } // namespace host

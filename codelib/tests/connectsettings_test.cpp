@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using codelib::GetSettingsSection;
@@ -116,6 +119,38 @@ TEST_F(ConnectSettingsTest, ApplyCopiesOrClearsTheProxy) {
         EXPECT_EQ(http.ProxyUser, c.user);
         EXPECT_EQ(http.ProxyPass, c.pass);
     }
+}
+
+TEST_F(ConnectSettingsTest, AWorkerReadsItsSnapshotWhileTheUserInterfaceWrites) {
+    TConnectSettings s;
+    s.UseProxy = true;
+    s.UseAuth = true;
+    s.Server = "proxy.one";
+    s.Port = "3128";
+    s.Login = "me";
+    s.PassWord = "pw";
+    // Taken here, on the thread that owns the settings, then handed over.
+    codelib::TConnectSnapshot snapshot = s.Snapshot();
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0}, rounds{0};
+    std::thread worker([snapshot = std::move(snapshot), &done, &wrong, &rounds] {
+        while (!done.load() || rounds.load() < 100) {
+            codelib::THTTPSend http;
+            codelib::ApplyConnectSettings(snapshot, http);
+            if (http.ProxyHost != "proxy.one" || http.ProxyPort != "3128" ||
+                http.ProxyUser != "me" || http.ProxyPass != "pw")
+                ++wrong;
+            ++rounds;
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        s.Server = "proxy." + std::to_string(i);
+        s.PassWord = std::string(size_t(i % 50), 'x');
+        s.UseAuth = i % 2 == 0;
+    }
+    done = true;
+    worker.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -73,6 +75,27 @@ std::string gzip(const std::string& data) {
     out.resize(z.total_out);
     deflateEnd(&z);
     return out;
+}
+
+// deflate in zlib form (windowBits > 0) or raw (< 0).
+std::string pack(const std::string& data, int windowBits) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, data.size()) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+std::string chunk(const std::string& data) {
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+    return size + data + "\r\n";
 }
 
 std::string document(THTTPSend& http) {
@@ -167,10 +190,27 @@ TEST(HttpSend, RepliesOfEveryShape) {
         {"no content", "GET", "HTTP/1.1 204 No Content\r\n\r\n", 204, "", "text/html"},
         {"interim", "GET", "HTTP/1.1 100 Continue\r\n\r\n" + ok("fine"), 200, "fine", "text/html"},
         {"no status", "GET", "hello\r\nworld<close>", 0, "hello\r\nworld", "text/html"},
-        {"deflate kept", "GET", ok("xyz", "Content-Encoding: deflate\r\n"), 200, "xyz",
-         "text/html"},
         {"gzip", "GET", ok(gzip("unpacked text"), "Content-Encoding: gzip\r\n"), 200,
          "unpacked text", "text/html"},
+        {"header name in any case", "GET", ok(gzip("loud"), "content-encoding: GZIP\r\n"), 200,
+         "loud", "text/html"},
+        {"x-gzip", "GET", ok(gzip("old name"), "Content-Encoding: x-gzip\r\n"), 200, "old name",
+         "text/html"},
+        {"deflate as zlib", "GET",
+         ok(pack("zlib body", MAX_WBITS), "Content-Encoding: deflate\r\n"), 200, "zlib body",
+         "text/html"},
+        {"deflate raw", "GET", ok(pack("raw body", -MAX_WBITS), "Content-Encoding: deflate\r\n"),
+         200, "raw body", "text/html"},
+        {"identity", "GET", ok("as is", "Content-Encoding: identity\r\n"), 200, "as is",
+         "text/html"},
+        {"two codings", "GET",
+         ok(gzip(pack("twice", MAX_WBITS)),
+            "Content-Encoding: deflate\r\nContent-Encoding: gzip\r\n"),
+         200, "twice", "text/html"},
+        {"chunked gzip", "GET",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Encoding: gzip\r\n\r\n" +
+             chunk(gzip("in chunks")) + "0\r\n\r\n",
+         200, "in chunks", "text/html"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,13 +283,18 @@ TEST(HttpSend, BrokenAndHostileRepliesFail) {
     struct Case {
         const char* name;
         std::string reply;
+        int code;
     } cases[] = {
-        {"closes early", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly ten..<close>"},
-        {"huge length", "HTTP/1.1 200 OK\r\nContent-Length: 999999999999\r\n\r\nx<close>"},
-        {"bad chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n<close>"},
+        {"closes early", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly ten..<close>",
+         net::kErrClosed},
+        {"huge length", "HTTP/1.1 200 OK\r\nContent-Length: 999999999999\r\n\r\nx<close>",
+         net::kErrTooLarge},
+        {"bad chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n<close>",
+         net::kErrBadReply},
         {"chunk beyond the cap",
-         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7fffffff\r\n<close>"},
-        {"no reply", "<close>"},
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7fffffff\r\n<close>",
+         net::kErrTooLarge},
+        {"no reply", "<close>", net::kErrClosed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,7 +305,16 @@ TEST(HttpSend, BrokenAndHostileRepliesFail) {
         EXPECT_FALSE(http.HTTPMethod("GET", server.url()));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_FALSE(http.Sock()->Connected());
+        EXPECT_EQ(http.Sock()->LastError(), c.code);
+        EXPECT_FALSE(http.Sock()->LastErrorDesc().empty());
     }
+    // A header block past its cap.
+    CannedServer fat({"HTTP/1.1 200 OK\r\n" + std::string(5000, 'h') + ": v\r\n\r\n"});
+    THTTPSend lean;
+    lean.MaxHeaderSize = 1000;
+    EXPECT_FALSE(lean.HTTPMethod("GET", fat.url()));
+    EXPECT_EQ(lean.Sock()->LastError(), net::kErrTooLarge);
+    EXPECT_NE(lean.Sock()->LastErrorDesc().find("header block"), std::string::npos);
     // Read to the end of the connection, past the cap.
     CannedServer flood({"HTTP/1.0 200 OK\r\n\r\n" + std::string(300000, 'x') + "<close>"});
     THTTPSend http;
@@ -269,13 +323,52 @@ TEST(HttpSend, BrokenAndHostileRepliesFail) {
     EXPECT_EQ(http.ResultCode, 200);
 }
 
-TEST(HttpSend, GzipBombStaysAsReceived) {
-    const std::string bomb = gzip(std::string(10 << 20, '\0'));
-    ASSERT_LT(bomb.size() * 32, size_t(10 << 20));
-    CannedServer server({ok(bomb, "Content-Encoding: gzip\r\n")});
+TEST(HttpSend, GzipBombDecodesUpToTheLimitAndNoFurther) {
+    const std::string zeros(10 << 20, '\0');
+    const std::string bomb = gzip(zeros);
+    ASSERT_LT(bomb.size() * 32, zeros.size()); // beyond the old 32-times cap
+    CannedServer server(
+        {ok(bomb, "Content-Encoding: gzip\r\n"), ok(bomb, "Content-Encoding: gzip\r\n")});
     THTTPSend http;
-    ASSERT_TRUE(http.HTTPMethod("GET", server.url()));
-    EXPECT_EQ(document(http), bomb);
+    ASSERT_TRUE(http.HTTPMethod("GET", server.url())) << http.Sock()->LastErrorDesc();
+    EXPECT_EQ(http.Document()->Size(), int64_t(zeros.size()));
+    EXPECT_TRUE(document(http) == zeros);
+
+    THTTPSend capped;
+    capped.MaxDocumentSize = 1 << 20;
+    EXPECT_FALSE(capped.HTTPMethod("GET", server.url()));
+    EXPECT_EQ(capped.Sock()->LastError(), net::kErrTooLarge);
+    EXPECT_EQ(capped.Document()->Size(), 0); // the coded bytes are no content
+}
+
+TEST(HttpSend, BodiesThatCannotBeDecodedFailAndKeepNothing) {
+    std::string corrupt = gzip(std::string(5000, 'q'));
+    corrupt[corrupt.size() / 2] ^= 0x55;
+    struct Case {
+        const char* name;
+        std::string reply;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"corrupt gzip", ok(corrupt, "Content-Encoding: gzip\r\n"), net::kErrEncoding, "corrupt"},
+        {"cut short", ok(gzip("abcdef").substr(0, 12), "Content-Encoding: gzip\r\n"),
+         net::kErrEncoding, "corrupt"},
+        {"not deflate", ok("plain text", "Content-Encoding: deflate\r\n"), net::kErrEncoding,
+         "corrupt"},
+        {"unknown coding", ok("....", "Content-Encoding: br\r\n"), net::kErrEncoding,
+         "not supported: br"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CannedServer server({c.reply});
+        THTTPSend http;
+        EXPECT_FALSE(http.HTTPMethod("GET", server.url()));
+        EXPECT_EQ(http.Sock()->LastError(), c.code);
+        EXPECT_NE(http.Sock()->LastErrorDesc().find(c.says), std::string::npos)
+            << http.Sock()->LastErrorDesc();
+        EXPECT_EQ(http.Document()->Size(), 0);
+        EXPECT_EQ(http.ResultCode, 200);
+    }
 }
 
 TEST(HttpSend, TimeoutFailsTheRequest) {
@@ -412,7 +505,7 @@ TEST(HttpSend, HelpersMoveTheirData) {
 
     rtl::TStringStream binary("0123456789");
     ASSERT_TRUE(codelib::HttpGetBinary(server.url(), &binary));
-    EXPECT_EQ(binary.DataString(), "bin3456789"); // written from 0, not truncated
+    EXPECT_EQ(binary.DataString(), "bin"); // written from 0, the rest cut off
 
     rtl::TStringStream into("x");
     into.SetPosition(1);
@@ -422,7 +515,8 @@ TEST(HttpSend, HelpersMoveTheirData) {
 
     rtl::TStringStream picture("JPEGDATA");
     rtl::TStringList result;
-    ASSERT_TRUE(codelib::HttpPostFile(server.url(), "file", "ignored.png", &picture, &result));
+    ASSERT_TRUE(
+        codelib::HttpPostFile(server.url(), "file", "C:\\pics\\shot.png", &picture, &result));
     EXPECT_EQ(result.Text(), "done\r\n");
     const std::string post = server.request(4);
     const size_t at = post.find("boundary=");
@@ -430,15 +524,206 @@ TEST(HttpSend, HelpersMoveTheirData) {
     const std::string boundary = post.substr(at + 9, 8);
     EXPECT_EQ(boundary.find_first_not_of("0123456789ABCDEF"), std::string::npos);
     EXPECT_EQ(post.substr(post.find("\r\n\r\n") + 4),
-              codelib::MultipartFormBody(boundary, "file", "JPEGDATA"));
-    EXPECT_EQ(codelib::MultipartFormBody("B", "f", "D"),
-              "--B\r\ncontent-disposition: form-data; name=\"f\"; filename=\"1.jpg\"\r\n"
+              codelib::MultipartFormBody(boundary, "file", "shot.png", "image/png", "JPEGDATA"));
+    EXPECT_EQ(codelib::MultipartFormBody("B", "f", "a.jpg", "image/jpeg", "D"),
+              "--B\r\ncontent-disposition: form-data; name=\"f\"; filename=\"a.jpg\"\r\n"
               "Content-Type: image/jpeg\r\n\r\nD\r\n--B--\r\n");
 
     // A failed post still empties the caller's data.
     rtl::TStringStream lost("keep?");
     EXPECT_FALSE(codelib::HttpPostBinary("http://127.0.0.1:1/", &lost));
     EXPECT_EQ(lost.Size(), 0);
+}
+
+} // namespace
+
+// --- refused requests, hostile servers, file names
+
+namespace {
+
+TEST(HttpSend, LineBreaksInAnyRequestTextRefuseTheRequestBeforeItIsSent) {
+    struct Case {
+        const char* name;
+        std::function<void(THTTPSend&, std::string& method, std::string& url)> spoil;
+    } cases[] = {
+        {"url", [](THTTPSend&, std::string&, std::string& url) { url += "x\r\nX-Evil: 1"; }},
+        {"method",
+         [](THTTPSend&, std::string& m, std::string&) { m = "GET / HTTP/1.0\r\n\r\nGET"; }},
+        {"header line",
+         [](THTTPSend& h, std::string&, std::string&) { h.Headers()->Add("A: b\nC: d"); }},
+        {"cookie",
+         [](THTTPSend& h, std::string&, std::string&) { h.Cookies()->Add("a=1\r\nX: y"); }},
+        {"user agent", [](THTTPSend& h, std::string&, std::string&) { h.UserAgent = "UA\r\n"; }},
+        {"mime type",
+         [](THTTPSend& h, std::string&, std::string&) {
+             h.MimeType = std::string("text/plain\0x", 12);
+             h.Document()->WriteBuffer("b", 1);
+         }},
+        {"proxy host", [](THTTPSend& h, std::string&, std::string&) { h.ProxyHost = "p\r\n"; }},
+        {"proxy port", [](THTTPSend& h, std::string&, std::string&) { h.ProxyPort = "80\n"; }},
+        {"proxy user", [](THTTPSend& h, std::string&, std::string&) { h.ProxyUser = "u\rv"; }},
+        {"proxy password", [](THTTPSend& h, std::string&, std::string&) { h.ProxyPass = "p\n"; }},
+    };
+    CannedServer server({ok("should not be asked")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        THTTPSend http;
+        std::string method = "GET", url = server.url("/");
+        c.spoil(http, method, url);
+        EXPECT_FALSE(http.HTTPMethod(method, url));
+        EXPECT_EQ(http.Sock()->LastError(), net::kErrRefused);
+        EXPECT_NE(http.Sock()->LastErrorDesc().find("CR, LF or NUL"), std::string::npos);
+        EXPECT_EQ(http.ResultCode, 500);
+    }
+    rtl::TStringStream data("x");
+    rtl::TStringList result;
+    EXPECT_FALSE(codelib::HttpPostFile(server.url(), "field\r\nX: 1", "a.jpg", &data, &result));
+    EXPECT_EQ(server.connections(), 0); // the server saw no connection at all
+}
+
+TEST(HttpSend, PostedFileNamesAreTheRealOnesWithTheirTypes) {
+    struct Case {
+        const char* name;
+        std::string fileName; // cp1251
+        std::string sent;     // as it goes out
+        std::string type;
+    } cases[] = {
+        {"path", "/home/me/photo.JPG", "photo.JPG", "image/jpeg"},
+        {"windows path", "C:\\clips\\movie.mkv", "movie.mkv", "video/x-matroska"},
+        {"quotes and breaks", "a\"b\r\nc.txt", "a%22b%0D%0Ac.txt", "text/plain"},
+        {"cyrillic", "\xF4\xE0\xE9\xEB.png", "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.png", "image/png"},
+        {"unknown", "data.zz-unknown", "data.zz-unknown", "application/octet-stream"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CannedServer server({ok("done")});
+        rtl::TStringStream data("DATA");
+        rtl::TStringList result;
+        ASSERT_TRUE(codelib::HttpPostFile(server.url(), "file", c.fileName, &data, &result));
+        const std::string post = server.request();
+        EXPECT_NE(post.find("filename=\"" + c.sent + "\"\r\nContent-Type: " + c.type + "\r\n"),
+                  std::string::npos)
+            << post;
+    }
+}
+
+// Forwards a TLS server's bytes to the client a few at a time.
+class TrickleRelay {
+public:
+    TrickleRelay(int targetPort, size_t bytes, int everyMs)
+        : server_([=](Connection& c) { relay(c, targetPort, bytes, everyMs); }) {}
+    std::string portText() const { return server_.portText(); }
+
+private:
+    static void relay(Connection& c, int targetPort, size_t bytes, int everyMs) {
+        const int up = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(uint16_t(targetPort));
+        if (::connect(up, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(up);
+            return;
+        }
+        std::string toClient;
+        for (int rounds = 0; rounds < 2000; ++rounds) {
+            pollfd p[2] = {{c.fd(), POLLIN, 0}, {up, POLLIN, 0}};
+            ::poll(p, 2, everyMs);
+            char buf[4096];
+            if (p[0].revents) {
+                const ssize_t n = ::recv(c.fd(), buf, sizeof buf, 0);
+                if (n <= 0) break;
+                ::send(up, buf, size_t(n), MSG_NOSIGNAL);
+            }
+            if (p[1].revents) {
+                const ssize_t n = ::recv(up, buf, sizeof buf, 0);
+                if (n > 0) toClient.append(buf, size_t(n));
+            }
+            if (!toClient.empty()) {
+                const size_t n = std::min(bytes, toClient.size());
+                if (::send(c.fd(), toClient.data(), n, MSG_NOSIGNAL) <= 0) break;
+                toClient.erase(0, n);
+            }
+        }
+        ::close(up);
+    }
+    TestServer server_;
+};
+
+TEST(HttpSend, HostileServersAreCutOffWithinTheirBounds) {
+    using namespace std::chrono;
+    constexpr int kTimeout = 500;
+    // Sends one of its bytes every 50 ms after the request.
+    auto trickle = [](std::string bytes) {
+        return [bytes](Connection& c) {
+            c.readRequest();
+            for (const char ch : bytes) {
+                if (::send(c.fd(), &ch, 1, MSG_NOSIGNAL) <= 0) return;
+                std::this_thread::sleep_for(milliseconds(50));
+            }
+        };
+    };
+    // Sends the pattern again and again, as fast as it is read.
+    auto endless = [](std::string head, std::string pattern) {
+        return [head, pattern](Connection& c) {
+            c.readRequest();
+            c.send(head);
+            std::string many;
+            while (many.size() < 65536)
+                many += pattern;
+            for (int i = 0; i < 2000; ++i)
+                if (::send(c.fd(), many.data(), many.size(), MSG_NOSIGNAL) <= 0) return;
+        };
+    };
+    struct Case {
+        const char* name;
+        TestServer::Handler serve;
+        int code;
+        int boundMs;
+    } cases[] = {
+        {"header a byte at a time", trickle("HTTP/1.1 200 OK\r\nX-Slow: " + std::string(200, 'x')),
+         net::kErrTooSlow, 2 * kTimeout},
+        {"body a byte at a time",
+         trickle("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(100, 'b')),
+         net::kErrTooSlow, kTimeout + 200},
+        {"empty lines before the status", endless("", "\r\n"), net::kErrBadReply, 2 * kTimeout},
+        {"endless interim answers", endless("", "HTTP/1.1 100 Continue\r\n\r\n"), net::kErrBadReply,
+         2 * kTimeout},
+        {"empty lines in a chunked body",
+         endless("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "\r\n"),
+         net::kErrBadReply, 2 * kTimeout},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestServer server(std::move(c.serve));
+        THTTPSend http;
+        http.Timeout = kTimeout;
+        const auto start = steady_clock::now();
+        EXPECT_FALSE(http.HTTPMethod("GET", server.url()));
+        const auto took = duration_cast<milliseconds>(steady_clock::now() - start).count();
+        EXPECT_EQ(http.Sock()->LastError(), c.code) << http.Sock()->LastErrorDesc();
+        EXPECT_FALSE(http.Sock()->LastErrorDesc().empty());
+        EXPECT_LT(took, 2 * c.boundMs);
+    }
+
+    // A TLS handshake relayed at 20 bytes every 50 ms.
+    net::testing::TlsTestCert cert;
+    TestServer tls([&cert](Connection& c) {
+        if (SSL* ssl = cert.accept(c.fd())) SSL_free(ssl);
+    });
+    TrickleRelay relay(tls.port(), 20, 50);
+    QTemporaryDir dir;
+    const std::string ca = dir.filePath("ca.pem").toStdString();
+    ASSERT_TRUE(cert.writePem(ca));
+    THTTPSend http;
+    http.Timeout = kTimeout;
+    http.Sock()->SSLCAFile = ca;
+    const auto start = steady_clock::now();
+    EXPECT_FALSE(http.HTTPMethod("GET", "https://127.0.0.1:" + relay.portText() + "/"));
+    const auto took = duration_cast<milliseconds>(steady_clock::now() - start).count();
+    EXPECT_EQ(http.Sock()->LastError(), net::kErrTooSlow) << http.Sock()->LastErrorDesc();
+    EXPECT_NE(http.Sock()->LastErrorDesc().find("TLS handshake"), std::string::npos);
+    EXPECT_LT(took, 2 * 2 * kTimeout);
 }
 
 } // namespace

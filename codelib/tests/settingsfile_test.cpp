@@ -3,8 +3,18 @@
 
 #include "platform/rtl/lifecycle.h"
 
+#include "platform/rtl/textfile.h"
+
 #include <QDirIterator>
 #include <QRegularExpression>
+
+#include <chrono>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace codelib;
 using codelib::testing::SettingsTest;
@@ -17,8 +27,8 @@ protected:
     QStringList filesStartingWith(const QString& prefix) const {
         QStringList out;
         const QDir dir(dataFolder());
-        for (const QString& name :
-             dir.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
+                                                 QDir::System | QDir::NoDotAndDotDot))
             if (name.startsWith(prefix)) out << dir.filePath(name);
         return out;
     }
@@ -114,6 +124,84 @@ TEST_F(SettingsFile, ADamagedFileIsKeptAsideAndTheProgramStartsFresh) {
         EXPECT_EQ(responder->requests().size(), shown + 1);
         EXPECT_TRUE(read(settingsFile()).contains("<K>new</K>"));
     }
+}
+
+// Things in the file's place that cannot be read as a settings file: each is
+// damaged, moved aside as it is (a FIFO stays a FIFO, a link a link, never
+// read or copied), and the program starts fresh at once instead of hanging
+// or reading until memory runs out.
+TEST_F(SettingsFile, AFifoALinkToADeviceAndTextAfterTheRootAreDamaged) {
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> make;
+        mode_t kind; // of the kept copy, by lstat
+    } cases[] = {
+        {"a FIFO",
+         [](const QString& f) {
+             QDir().mkpath(QFileInfo(f).absolutePath());
+             ASSERT_EQ(::mkfifo(QFile::encodeName(f).constData(), 0600), 0);
+         },
+         S_IFIFO},
+        {"a link to /dev/zero",
+         [](const QString& f) {
+             QDir().mkpath(QFileInfo(f).absolutePath());
+             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), f));
+         },
+         S_IFLNK},
+        {"text after the root",
+         [](const QString& f) {
+             write(f, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Settings><Application><K>1</K>"
+                      "</Application></Settings>\nleft over");
+         },
+         S_IFREG},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& f : filesStartingWith("Settings.xml"))
+            QFile::remove(f);
+        store().discard();
+        responder->queueAnswer(win::IDOK);
+        const size_t shown = responder->requests().size();
+        c.make(settingsFile());
+
+        auto first = std::async(std::launch::async, [] { return XMLReadStr("", "K", "def"); });
+        if (first.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "the first settings access blocked";
+            const int w =
+                ::open(QFile::encodeName(settingsFile()).constData(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0) ::close(w);
+        }
+        EXPECT_EQ(first.get(), QStringLiteral("def"));
+
+        const QStringList kept = filesStartingWith("Settings.xml.damaged-");
+        ASSERT_EQ(kept.size(), 1);
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(kept[0]).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.kind);
+        EXPECT_EQ(read(settingsFile()), kFreshFile);
+        ASSERT_EQ(responder->requests().size(), shown + 1);
+        EXPECT_TRUE(responder->requests().back().text.contains(kept[0]));
+    }
+}
+
+// Temporaries that saves killed before their rename left beside the file go
+// with the first write of the run; a young one (a writer may be at work) stays.
+TEST_F(SettingsFile, TemporariesOfKilledSavesAreRemoved) {
+    write(settingsFile(), kFreshFile);
+    const QString dir = dataFolder();
+    const QString stale = dir + ".Settings.xml.k1ll3d", young = dir + ".Settings.xml.y0ung1";
+    write(stale, "<Settings><Half");
+    write(young, "<Settings><Busy");
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - rtl::kStaleTemporarySeconds - 10;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(stale).constData(), times, 0), 0);
+
+    XMLWriteStr("", "K", "v");
+    XMLSaveSettings();
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(young));
+    EXPECT_TRUE(read(settingsFile()).contains("<K>v</K>"));
 }
 
 TEST_F(SettingsFile, ADamagedCopyNeverReplacesAnEarlierOne) {

@@ -1,7 +1,16 @@
 #include "codelib/xmldocument.h"
 #include "codelib/xmlerror.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using codelib::EXMLDocError;
 using codelib::XmlDocument;
@@ -138,6 +147,9 @@ TEST(XmlDocument, DamagedInputFailsWithAMessageAndLeavesNoDocument) {
         {"binary", QByteArray("\x00\x01\xff\xfe\x7f<\x00", 7)},
         {"two roots", "<A/><B/>"},
         {"unclosed attribute", "<A b=\"1></A>"},
+        {"text after the root", "<?xml version=\"1.0\"?>\n<Settings><A>1</A></Settings>\ntrailer"},
+        {"text before the root", "junk<A/>"},
+        {"CDATA after the root", "<A/><![CDATA[x]]>"},
     };
     for (const auto& c : cases) {
         XmlDocument doc;
@@ -146,6 +158,62 @@ TEST(XmlDocument, DamagedInputFailsWithAMessageAndLeavesNoDocument) {
         EXPECT_FALSE(r.error.isEmpty()) << c.what;
         EXPECT_FALSE(doc.isActive()) << c.what;
         EXPECT_TRUE(doc.documentElement().isNull()) << c.what;
+    }
+}
+
+// Blanks, comments and processing instructions beside the root are fine.
+TEST(XmlDocument, BlanksAndCommentsBesideTheRootLoad) {
+    const QByteArray file = "<?xml version=\"1.0\"?>\n<!-- a -->\n<A/>\n<!-- b -->\n<?pi x?>\n\n";
+    XmlDocument doc;
+    ASSERT_TRUE(doc.load(file));
+    EXPECT_EQ(doc.documentElement().name(), QStringLiteral("A"));
+}
+
+// Only a regular file of bounded size is read; anything else fails at once
+// (a FIFO must not block, a link to /dev/zero must not be read to the end).
+TEST(XmlDocument, LoadFileReadsOnlyBoundedRegularFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath("fifo.xml"), zero = dir.filePath("zero.xml"),
+                  folder = dir.filePath("folder.xml"), big = dir.filePath("big.xml"),
+                  good = dir.filePath("good.xml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    {
+        QFile f(big); // sparse: its size alone is over the bound
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<A>");
+        ASSERT_TRUE(f.resize(XmlDocument::kMaxFileSize + 1));
+        QFile g(good);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write("<A/>");
+    }
+    const struct {
+        QString path;
+        const char* error; // nullptr: loads
+    } cases[] = {
+        {fifo, "Not a regular file"},
+        {zero, "Not a regular file"},
+        {folder, "Not a regular file"},
+        {big, "Larger than 67108864 bytes"},
+        {dir.filePath("missing.xml"), "No such file or directory"},
+        {good, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        XmlDocument doc;
+        auto loading = std::async(std::launch::async, [&] { return doc.loadFile(c.path); });
+        if (loading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "loadFile blocked";
+            // Give the blocked open a writer so the test can end.
+            const int w = ::open(QFile::encodeName(c.path).constData(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0) ::close(w);
+        }
+        const XmlDocument::LoadResult r = loading.get();
+        EXPECT_EQ(r.ok, c.error == nullptr);
+        if (c.error) EXPECT_EQ(r.error.toStdString(), c.error);
+        EXPECT_EQ(doc.isActive(), c.error == nullptr);
     }
 }
 

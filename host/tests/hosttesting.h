@@ -43,9 +43,12 @@ public:
     void SetButtonsState(bool a, bool b, bool c, bool d) override;
     vcl::TCustomAction* GetWizardAction(int index) override;
     bool IsOpen() const override { return open; }
+    vcl::TCustomForm* PageHost() override { return pageHost; }
+    void RelayoutPages() override { calls << QStringLiteral("RelayoutPages"); }
 
     bool open = true;
     QStringList calls;
+    vcl::TCustomForm* pageHost = nullptr;
     vcl::TAction* actions[4];
 };
 

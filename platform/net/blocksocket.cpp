@@ -371,9 +371,10 @@ void TBlockSocket::AbortSocket() {
         return;
     }
     // Another thread is (or may be) inside a call: wake it; it closes the
-    // descriptor itself, so the number is never reused under its feet.
+    // descriptor itself, so the number is never reused under its feet
+    // (every call waits in poll with the wake-up descriptor beside it).
+    (void)fd;
     abortPending_.store(true);
-    if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
     SetStopFlag(true);
 }
 
@@ -407,11 +408,18 @@ void TBlockSocket::applyOption(const TSynaOption& o) {
         break;
     }
     case TSynaOptionType::SOT_RecvBuff:
-        rc = ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &value, sizeof value);
+    case TSynaOptionType::SOT_SendBuff: {
+        // A size is a floor: setting one at all stops the system from
+        // growing the buffer with the connection's needs (which a 64 KiB
+        // buffer would cost a tenth of the throughput), so only a size above
+        // the system's own is asked for.
+        const int opt = o.Option == TSynaOptionType::SOT_RecvBuff ? SO_RCVBUF : SO_SNDBUF;
+        int current = 0;
+        socklen_t len = sizeof current;
+        if (::getsockopt(fd, SOL_SOCKET, opt, &current, &len) == 0 && value <= current) break;
+        rc = ::setsockopt(fd, SOL_SOCKET, opt, &value, sizeof value);
         break;
-    case TSynaOptionType::SOT_SendBuff:
-        rc = ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &value, sizeof value);
-        break;
+    }
     case TSynaOptionType::SOT_Reuse:
         rc = ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &flag, sizeof flag);
         break;

@@ -206,6 +206,9 @@ public:
     void RecvStreamIndy(rtl::TStream* stream, int timeout);
     // A datagram, recording where it came from as the remote address.
     virtual int RecvBufferFrom(void* buffer, int length);
+    // What is buffered, else one read straight into buffer: at most
+    // length bytes, 0 with LastError set on error or the peer's close.
+    int RecvSome(void* buffer, int length, int timeout);
     // The next byte without taking it.
     uint8_t PeekByte(int timeout);
     // Appends until the peer closes (true) or an error (false); the bytes
@@ -352,6 +355,8 @@ protected:
     virtual bool ensureSocketForSend();
     // Reads once more into LineBuffer (filter, counters, hooks, caps).
     bool fillBuffer(int timeout);
+    // Counters, hooks and the receive cap for n bytes just read at data.
+    bool accountRead(const char* data, int64_t n);
     bool sendAll(const char* data, int64_t size);
     std::string recvLine(int timeout, const std::string& terminator, bool convert);
     void throttle(int bandwidth, int64_t bytes, std::chrono::steady_clock::time_point& next);

@@ -383,8 +383,11 @@ std::string TBlockSocket::ResolveIPToName(const std::string& ip) {
 uint16_t TBlockSocket::ResolvePort(const std::string& port) {
     std::vector<sockaddr_storage> addrs;
     if (!numericResolve(cAnyHost, port, AF_INET, SOCK_STREAM, true, addrs) || addrs.empty()) {
-        if (const servent* s = ::getservbyname(port.c_str(), "tcp"))
-            return ntohs(static_cast<uint16_t>(s->s_port));
+        servent entry{};
+        servent* found = nullptr;
+        char buf[1024];
+        if (::getservbyname_r(port.c_str(), "tcp", &entry, buf, sizeof buf, &found) == 0 && found)
+            return ntohs(static_cast<uint16_t>(found->s_port));
         return 0;
     }
     return static_cast<uint16_t>(addressPort(addrs.front()));

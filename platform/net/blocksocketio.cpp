@@ -124,11 +124,34 @@ bool TBlockSocket::fillBuffer(int timeout) {
         OnReadFilter(this, part);
         buffer_.replace(old, std::string::npos, part);
     }
+    return accountRead(buffer_.data() + old, n);
+}
+
+bool TBlockSocket::accountRead(const char* data, int64_t n) {
     recvCounter_ += n;
-    if (OnMonitor) OnMonitor(this, false, buffer_.data() + old, static_cast<int32_t>(n));
+    if (OnMonitor) OnMonitor(this, false, data, static_cast<int32_t>(n));
     if (OnStatus) status(THookSocketReason::HR_ReadCount, std::to_string(n));
     throttle(MaxRecvBandwidth, n, nextRecv_);
     return lastError_ != kErrStopped;
+}
+
+int TBlockSocket::RecvSome(void* buffer, int length, int timeout) {
+    if (length <= 0) return 0;
+    if (buffer_.empty() && OnReadFilter && !fillBuffer(timeout)) return 0;
+    if (!buffer_.empty()) {
+        const size_t n = std::min(buffer_.size(), static_cast<size_t>(length));
+        std::memcpy(buffer, buffer_.data(), n);
+        buffer_.erase(0, n);
+        ResetLastError();
+        return static_cast<int>(n);
+    }
+    int64_t want = length;
+    if (MaxRecvBandwidth > 0) want = std::min<int64_t>(want, std::max(1, MaxRecvBandwidth / 8));
+    const int64_t n = readRaw(static_cast<char*>(buffer), want, timeout);
+    if (n == 0) SetError(kErrClosed, "Connection closed by the peer");
+    if (n <= 0 || !accountRead(static_cast<const char*>(buffer), n)) return n > 0 ? int(n) : 0;
+    ResetLastError();
+    return static_cast<int>(n);
 }
 
 // --- sends
@@ -283,26 +306,29 @@ std::string TBlockSocket::recvLine(int timeout, const std::string& terminator, b
                            ? "Line not complete within " + std::to_string(bound) + " ms"
                            : "Connection timed out");
     size_t searched = 0;
+    // A whole line that arrived at once still has to keep to the limit.
+    auto take = [this](size_t length, size_t skip) {
+        std::string line = buffer_.substr(0, length);
+        buffer_.erase(0, length + skip);
+        if (MaxLineLength > 0 && static_cast<int64_t>(line.size()) > MaxLineLength) {
+            SetError(kErrLineTooLong,
+                     "Line longer than " + std::to_string(MaxLineLength) + " bytes");
+            return std::string();
+        }
+        ResetLastError();
+        return line;
+    };
     for (;;) {
         if (convert) {
             const size_t lf = buffer_.find('\n', searched);
             if (lf != std::string::npos) {
-                size_t end = lf;
-                if (end > 0 && buffer_[end - 1] == '\r') --end;
-                std::string line = buffer_.substr(0, end);
-                buffer_.erase(0, lf + 1);
-                ResetLastError();
-                return line;
+                const size_t end = lf > 0 && buffer_[lf - 1] == '\r' ? lf - 1 : lf;
+                return take(end, lf + 1 - end);
             }
             searched = buffer_.size();
         } else {
             const size_t at = buffer_.find(terminator, searched);
-            if (at != std::string::npos) {
-                std::string line = buffer_.substr(0, at);
-                buffer_.erase(0, at + terminator.size());
-                ResetLastError();
-                return line;
-            }
+            if (at != std::string::npos) return take(at, terminator.size());
             searched =
                 buffer_.size() >= terminator.size() ? buffer_.size() - terminator.size() + 1 : 0;
         }

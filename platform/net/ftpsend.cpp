@@ -468,6 +468,7 @@ bool TFTPSend::DataWrite(rtl::TStream* source) {
         }
     }
     const bool stopped = dsock_->LastError() == kErrStopped;
+    if (ok && dsock_->SSL()) closeUpload();
     closeData();
     const int saved = sock_->LastError();
     const std::string savedDesc = sock_->LastErrorDesc();
@@ -475,6 +476,20 @@ bool TFTPSend::DataWrite(rtl::TStream* source) {
     if (stopped && r == 426) ReadResult();
     if (!ok && saved != 0) sock_->SetError(saved, savedDesc);
     return ok && r / 100 == 2;
+}
+
+void TFTPSend::closeUpload() {
+    // Closing a socket with unread bytes waiting (TLS 1.3 session tickets
+    // the server sent and an upload never reads) makes the system reset the
+    // connection, and the server may lose the end of the file it had not
+    // read yet. So: close_notify, our half of the connection closed, and
+    // whatever the server still sends read until it closes.
+    dsock_->ConnectionTimeout = 1; // send close_notify, do not wait here
+    dsock_->SSLDoShutdown();
+    if (dsock_->Socket() < 0) return;
+    ::shutdown(dsock_->Socket(), SHUT_WR);
+    std::string rest;
+    dsock_->RecvToClose(rest, Timeout > 0 && Timeout < 10000 ? Timeout : 10000, 1 << 20);
 }
 
 bool TFTPSend::transfer(const std::string& command, rtl::TStream* stream, bool download,

@@ -140,6 +140,8 @@ private:
     bool transfer(const std::string& command, rtl::TStream* stream, bool download,
                   int64_t limit = 0);
     void closeData();
+    // Ends a TLS upload so that no byte of it can be lost to a reset.
+    void closeUpload();
     std::string controlHost() const;
 
     std::unique_ptr<TTCPBlockSocket> sock_, dsock_, listener_;

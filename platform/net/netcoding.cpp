@@ -1,5 +1,6 @@
 #include "platform/net/netcoding.h"
 
+#include <algorithm>
 #include <zlib.h>
 
 namespace net {
@@ -98,6 +99,77 @@ bool GunzipLimited(std::string_view data, int64_t limit, std::string& out) {
         return false;
     }
     return true;
+}
+
+TInflateResult InflateLimited(std::string_view data, TInflateFormat format, int64_t limit,
+                              std::string& out, std::string* why) {
+    out.clear();
+    auto fail = [&](TInflateResult r, const std::string& text) {
+        out.clear();
+        out.shrink_to_fit();
+        if (why) *why = text;
+        return r;
+    };
+    if (format == TInflateFormat::DeflateAny) {
+        // A zlib stream starts with a header whose check bits make the
+        // first two bytes a multiple of 31, with method 8.
+        const bool zlib = data.size() >= 2 && (uint8_t(data[0]) & 0x0F) == 8 &&
+                          ((uint8_t(data[0]) << 8) | uint8_t(data[1])) % 31 == 0;
+        format = zlib ? TInflateFormat::Zlib : TInflateFormat::Raw;
+    }
+    const int bits = format == TInflateFormat::Gzip   ? 16 + MAX_WBITS
+                     : format == TInflateFormat::Zlib ? MAX_WBITS
+                                                      : -MAX_WBITS;
+    z_stream z{};
+    if (inflateInit2(&z, bits) != Z_OK)
+        return fail(TInflateResult::Corrupt, "zlib failed to start");
+    // A gzip member ends with its size (modulo 4 GiB): room for that much at
+    // once, when it is within the limit, spares the copies of growing.
+    int64_t expect = int64_t(data.size()) * 4 + 65536;
+    if (format == TInflateFormat::Gzip && data.size() >= 18) {
+        const auto* t = reinterpret_cast<const unsigned char*>(data.data() + data.size() - 4);
+        const int64_t isize =
+            int64_t(t[0]) | int64_t(t[1]) << 8 | int64_t(t[2]) << 16 | int64_t(t[3]) << 24;
+        if (isize >= int64_t(data.size()) / 2) expect = isize + 1;
+    }
+    out.reserve(static_cast<size_t>(std::min<int64_t>(limit + 1, expect)));
+    size_t fed = 0;
+    constexpr size_t kStep = 256 * 1024;
+    int rc = Z_OK;
+    for (;;) {
+        if (z.avail_in == 0 && fed < data.size()) {
+            const size_t n = std::min<size_t>(data.size() - fed, 1u << 30);
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + fed));
+            z.avail_in = static_cast<uInt>(n);
+            fed += n;
+        }
+        const size_t old = out.size();
+        // Within the room reserved while there is some, so the output is
+        // never moved for a last few bytes.
+        const size_t room = out.capacity() - old;
+        const size_t step = room > 0 ? std::min(kStep, room) : kStep;
+        out.resize(old + step);
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + old);
+        z.avail_out = static_cast<uInt>(step);
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.resize(old + (step - z.avail_out));
+        if (static_cast<int64_t>(out.size()) > limit) {
+            inflateEnd(&z);
+            return fail(TInflateResult::TooLarge,
+                        "decodes to more than " + std::to_string(limit) + " bytes");
+        }
+        if (rc == Z_STREAM_END) break;
+        if (rc == Z_OK) continue;
+        if (rc == Z_BUF_ERROR && z.avail_in == 0 && fed == data.size()) {
+            inflateEnd(&z);
+            return fail(TInflateResult::Corrupt, "cut short");
+        }
+        const std::string text = z.msg ? z.msg : "damaged data";
+        inflateEnd(&z);
+        return fail(TInflateResult::Corrupt, text);
+    }
+    inflateEnd(&z);
+    return TInflateResult::Ok;
 }
 
 } // namespace net

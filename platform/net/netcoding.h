@@ -21,4 +21,16 @@ std::optional<std::string> DecodeBase64(std::string_view text);
 // the decoder allocate more.
 bool GunzipLimited(std::string_view data, int64_t limit, std::string& out);
 
+// The zlib formats an HTTP body may come in: gzip, zlib ("deflate" as the
+// standard means it) and raw deflate (what some servers send as
+// "deflate"); DeflateAny tells the two deflate forms apart by the zlib
+// header.
+enum class TInflateFormat { Gzip, Zlib, Raw, DeflateAny };
+enum class TInflateResult { Ok, Corrupt, TooLarge };
+
+// Decodes data whole, in steps, stopping as soon as the output would pass
+// limit. On failure out is emptied and why (when given) says what broke.
+TInflateResult InflateLimited(std::string_view data, TInflateFormat format, int64_t limit,
+                              std::string& out, std::string* why = nullptr);
+
 } // namespace net

@@ -17,67 +17,87 @@ struct Type;
 struct Symbol;
 struct Routine;
 
+// Node kinds. Beside each: its children (kids[]) and what `flag`, `extra` and
+// `op` mean for it, as the parser builds it and, after "=>", as the checker
+// leaves it. The typed views below (namespace ast) name these positions;
+// checker and code generator use the views, not raw indexes.
 enum class NK : uint8_t {
     // expressions
-    IntLit,
-    FloatLit,
-    StrLit,
-    NilLit,
-    Name,
-    Field,
-    Index,
-    Call,
-    Deref,
-    AddrOf,
-    Unary,
-    Binary,
-    SetCons,
-    Range,
-    Convert,
-    ConstVal,
-    Is,
-    As,
-    Inherited,
+    IntLit,    // ival
+    FloatLit,  // fval; srcBegin/srcEnd: the spelling (exact Currency)
+    StrLit,    // text; flag: wide (a character above 255), spelling in srcBegin/srcEnd
+    NilLit,    //
+    Name,      // name/key; => sym, type (a with temporary: sym only)
+    Field,     // {base}; name/key the member => extra: a record field's offset
+    Index,     // {base, index...} (an index may be a Range: a slice) => {base, index}, one
+               // Index node per index
+    Call,      // {callee, args...} => see CK: {callee, [self], args...}; extra by callKind
+    Deref,     // {pointer}
+    AddrOf,    // {operand} => routine set: @Routine; extra 1: a typed pointer to the
+               // operand; else the procedural value the operand holds
+    Unary,     // {operand}; op: not - +
+    Binary,    // {lhs, rhs}; op => extra: OPC, both operands coerced to it
+    SetCons,   // {element or Range...}; flag: a typed-constant list, extra 2: a record
+               // constant (elements are field Names, each with {value})
+               // => extra 1: an array constructor for an open array
+    Range,     // {lo, hi} in set constructors, case labels and slices
+    Convert,   // (checker) {operand}; conv: CV (ArrayAsOpen: see there)
+    ConstVal,  // (checker) sym->value holds the constant; type
+    Is,        // {object, class name} => {object}; extra: class index
+    As,        // {object, type name} => {object}; extra: class index, or for interfaces
+               // -1 (an ancestor: no asking) / -2 (ask the object)
+    Inherited, // (not made by the parser)
     // statements
-    Compound,
-    Assign,
-    CallStmt,
-    If,
-    While,
-    Repeat,
-    For,
-    Case,
-    CaseArm,
-    Try,
-    OnHandler,
-    Raise,
-    With,
-    Break,
-    Continue,
-    Exit,
-    Empty,
+    Compound,  // {statements...}; flag: the else part of an except block
+    Assign,    // {target, value} => a property write becomes CallStmt {CkPropSet call}
+    CallStmt,  // {call} => {checked call}
+    If,        // {condition, then, else or nullptr}
+    While,     // {condition, body}
+    Repeat,    // {body (Compound), condition}
+    For,       // {variable (Name), from, to, body}; flag: downto
+    Case,      // {selector, arm (CaseArm)..., [else (Compound)]}; extra: 1 with an else part
+               // => op: KwString for a case over strings
+    CaseArm,   // {label or Range..., statement}; extra: the number of labels
+    Try,       // flag: finally: {body, finally part}; else {body, handler...} where a
+               // handler is OnHandler, or one Compound (flag: the else part; without "on"
+               // handlers, the whole except part)
+    OnHandler, // {type name (TName), statement}; name/key: the variable or empty
+               // => extra: class index; type; sym: the variable
+    Raise,     // {} to re-raise, or {exception object}
+    With,      // {subject..., body}; extra: the number of subjects
+               // => {temporary Name, subject, ..., body}: a pair per subject
+    Break,     // (not made by the parser: Break, Continue, Exit are intrinsics)
+    Continue,  //
+    Exit,      //
+    Empty,     //
     // declarations and types
-    Block,
-    DeclConst,
-    DeclType,
-    DeclVar,
-    DeclRoutine,
-    Heading,
-    ParamGroup,
-    TName,
-    TSubrange,
-    TEnum,
-    TSet,
-    TArray,
-    TRecord,
-    TProc,
-    TString,
-    TFieldGroup,
-    TInterface,
-    TClassOf,
-    Uses,
-    UnitName,
-    TPointer, // ^Type
+    Block,       // {declaration..., body (Compound)}; a unit: flag, name/key, {declaration...,
+                 // initialization (Compound), [finalization (Compound)]}, extra 1 with one
+    DeclConst,   // {value, type or nullptr}; name/key
+    DeclType,    // {type}; name/key
+    DeclVar,     // {name (Name)..., type, initial value or nullptr}; extra: number of names
+    DeclRoutine, // {heading, body (Block)} or {heading} with flag (forward) or
+                 // {heading, nullptr, import text} with extra 2 (external)
+    Heading,     // {ParamGroup..., [result type]}; op: the routine keyword; flag: a function
+                 // (the last child is its result type)
+    ParamGroup,  // {name (Name)..., type or nullptr (untyped), default or nullptr}; extra:
+                 // number of names; op: KwConst, KwVar, KwOut or Eof (value)
+    TName,       // name/key
+    TSubrange,   // {lo, hi}
+    TEnum,       // {name (Name)...}
+    TSet,        // {element type}
+    TArray,      // {index type (TSubrange or TName)..., element type}; extra: number of
+                 // index types (0: dynamic); flag: open (parameters) with {element type}, or
+                 // with op KwConst "array of const" and no children
+    TRecord,     // {TFieldGroup...}
+    TProc,       // {heading}; flag: of object
+    TString,     //
+    TFieldGroup, // {name (Name)..., type}; extra: number of names
+    TInterface,  // (declared through the API, not parsed)
+    TClassOf,    // name/key: the class
+    Uses,        // {UnitName...}
+    UnitName,    // name/key
+    TPointer,    // {pointee (TName or TString)}: ^Type
 };
 
 // Conversion kinds of NK::Convert nodes, chosen by the checker.
@@ -114,9 +134,18 @@ enum class CV : uint8_t {
 };
 enum : int { ArrayAsOpenWriteBack = 1, ArrayAsOpenRange = 2 };
 
-// Call kinds of checked NK::Call nodes. kids[0] is the callee, kids[1..] the
-// arguments; methods, constructors and property helpers take their object
-// (or class reference) as the first argument.
+// Call kinds of checked NK::Call nodes, with their children. `extra` is the
+// import index unless said otherwise.
+//   CkScript     {callee, args...}; routine
+//   CkNative     {callee, args...}; routine
+//   CkIntrinsic  {callee, args...}; extra: the intrinsic's id
+//   CkMethod     {callee, object, args...}
+//   CkCtor       {callee, class reference, args...}
+//   CkPropGet    {callee, object, indexes...}
+//   CkPropSet    {callee, object, value, indexes...}
+//   CkProcVar    {procedural value, args...}
+//   CkCast       {type name, object}; extra: the class index (checked at run time)
+//   CkIntf       {callee, interface, args...}
 enum CK : uint8_t {
     CkNone,
     CkScript,
@@ -167,6 +196,211 @@ struct Node {
     uint8_t callKind = 0; // CK of a checked NK::Call
     Node* a(size_t i) const { return i < kids.size() ? kids[i] : nullptr; }
 };
+
+// Typed views of nodes: each names the children, `flag` and `extra` of one
+// kind (documented at NK) and costs nothing (it holds the node pointer and
+// its accessors are inline). Accessors that return references may be
+// assigned, as the checker replaces children with their checked forms.
+namespace ast {
+
+struct View {
+    Node* n;
+    Node* operator->() const { return n; }
+    Node*& kid(size_t i) const { return n->kids[i]; }
+};
+
+// expressions
+struct Field : View {
+    Node*& base() const { return kid(0); }
+    int offset() const { return n->extra; } // a record field's, once checked
+};
+struct Index : View {
+    Node*& base() const { return kid(0); }
+    Node*& index() const { return kid(1); } // checked: one index per node
+};
+struct Call : View {
+    Node*& callee() const { return kid(0); }
+    CK kind() const { return CK(n->callKind); }
+    // The object (methods, properties, interfaces) or class reference (constructors).
+    Node*& self() const { return kid(1); }
+    Node*& propValue() const { return kid(2); } // CkPropSet
+    // Index of the first argument: after the callee, object and value.
+    size_t firstArg() const {
+        switch (kind()) {
+        case CkMethod:
+        case CkCtor:
+        case CkPropGet:
+        case CkIntf:
+            return 2;
+        case CkPropSet:
+            return 3;
+        default:
+            return 1;
+        }
+    }
+    size_t argCount() const { return n->kids.size() - firstArg(); }
+    Node*& arg(size_t i) const { return kid(firstArg() + i); }
+    int import() const { return n->extra; }
+    int intrinsic() const { return n->extra; }
+    int classIndex() const { return n->extra; } // CkCast
+};
+struct Deref : View {
+    Node*& pointer() const { return kid(0); }
+};
+struct AddrOf : View {
+    Node*& operand() const { return kid(0); }
+    bool isPointer() const { return n->extra == 1; } // else a routine's or a procedural value
+};
+struct Unary : View {
+    Node*& operand() const { return kid(0); }
+};
+struct Binary : View {
+    Node*& lhs() const { return kid(0); }
+    Node*& rhs() const { return kid(1); }
+    int opc() const { return n->extra; } // OPC, once checked
+};
+struct Range : View {
+    Node*& lo() const { return kid(0); }
+    Node*& hi() const { return kid(1); }
+};
+struct Convert : View {
+    Node*& operand() const { return kid(0); }
+};
+struct TypeTest : View { // Is, As
+    Node*& object() const { return kid(0); }
+    Node*& typeName() const { return kid(1); } // before checking
+    int classIndex() const { return n->extra; }
+};
+
+// statements
+struct Assign : View {
+    Node*& target() const { return kid(0); }
+    Node*& value() const { return kid(1); }
+};
+struct If : View {
+    Node*& condition() const { return kid(0); }
+    Node*& then() const { return kid(1); }
+    Node*& otherwise() const { return kid(2); } // nullptr without else
+};
+struct While : View {
+    Node*& condition() const { return kid(0); }
+    Node*& body() const { return kid(1); }
+};
+struct Repeat : View {
+    Node*& body() const { return kid(0); }
+    Node*& condition() const { return kid(1); }
+};
+struct For : View {
+    Node*& variable() const { return kid(0); }
+    Node*& from() const { return kid(1); }
+    Node*& to() const { return kid(2); }
+    Node*& body() const { return kid(3); }
+    bool downto() const { return n->flag; }
+};
+struct Case : View {
+    Node*& selector() const { return kid(0); }
+    size_t armCount() const { return n->kids.size() - 1 - size_t(n->extra); }
+    Node* arm(size_t i) const { return kid(1 + i); }
+    Node* elsePart() const { return n->extra ? n->kids.back() : nullptr; }
+    bool overStrings() const { return n->op == Tok::KwString; } // once checked
+};
+struct CaseArm : View {
+    size_t labelCount() const { return size_t(n->extra); }
+    Node*& label(size_t i) const { return kid(i); } // an expression or a Range
+    Node*& statement() const { return kid(size_t(n->extra)); }
+};
+struct Try : View {
+    Node*& body() const { return kid(0); }
+    bool isFinally() const { return n->flag; }
+    Node*& finallyPart() const { return kid(1); }
+    size_t handlerCount() const { return n->kids.size() - 1; }
+    Node* handler(size_t i) const { return kid(1 + i); } // OnHandler or Compound
+};
+struct OnHandler : View {
+    Node*& typeName() const { return kid(0); }
+    Node*& statement() const { return kid(1); }
+    int classIndex() const { return n->extra; } // once checked
+};
+struct With : View {
+    size_t subjectCount() const { return size_t(n->extra); }
+    Node*& subject(size_t i) const { return kid(i); }       // before checking
+    Node*& temporary(size_t i) const { return kid(2 * i); } // checked: its Name
+    Node*& checkedSubject(size_t i) const { return kid(2 * i + 1); }
+    Node*& body() const { return n->kids.back(); }
+};
+struct Raise : View {
+    Node* exception() const { return n->kids.empty() ? nullptr : kid(0); } // nullptr: re-raise
+};
+
+// declarations and types
+struct Block : View {
+    bool isUnit() const { return n->flag; }
+    bool hasFinalization() const { return n->flag && n->extra == 1; }
+    size_t declarationCount() const { return n->kids.size() - 1 - (hasFinalization() ? 1 : 0); }
+    Node* declaration(size_t i) const { return kid(i); }
+    Node* body() const { return kid(declarationCount()); } // a unit's initialization
+    Node* finalization() const { return hasFinalization() ? n->kids.back() : nullptr; }
+};
+struct DeclType : View {
+    Node*& type() const { return kid(0); }
+};
+struct DeclVar : View {
+    size_t nameCount() const { return size_t(n->extra); }
+    Node* name(size_t i) const { return kid(i); }
+    Node*& type() const { return kid(size_t(n->extra)); }
+    Node*& init() const { return kid(size_t(n->extra) + 1); }
+};
+struct DeclConst : View {
+    Node*& value() const { return kid(0); }
+    Node*& type() const { return kid(1); }
+};
+struct DeclRoutine : View {
+    Node*& heading() const { return kid(0); }
+    bool isForward() const { return n->flag; }
+    bool isExternal() const { return n->extra == 2; }
+    Node* body() const { return n->kids.size() > 1 ? kid(1) : nullptr; } // a Block
+    Node* importText() const { return kid(2); }                          // external
+};
+struct Heading : View {
+    bool isFunction() const { return n->flag; }
+    size_t groupCount() const { return n->kids.size() - (n->flag ? 1 : 0); }
+    Node* group(size_t i) const { return kid(i); }
+    Node* resultType() const { return n->flag ? n->kids.back() : nullptr; }
+};
+struct ParamGroup : View {
+    size_t nameCount() const { return size_t(n->extra); }
+    Node* name(size_t i) const { return kid(i); }
+    Node*& type() const { return kid(size_t(n->extra)); } // nullptr: untyped
+    Node*& defaultValue() const { return kid(size_t(n->extra) + 1); }
+};
+struct TSubrange : View {
+    Node*& lo() const { return kid(0); }
+    Node*& hi() const { return kid(1); }
+};
+struct TSet : View {
+    Node* elementType() const { return kid(0); }
+};
+struct TPointer : View {
+    Node* pointee() const { return kid(0); }
+};
+struct TArray : View {
+    bool isOpen() const { return n->flag; }
+    bool isArrayOfConst() const { return n->flag && n->op == Tok::KwConst; }
+    size_t indexCount() const { return size_t(n->extra); } // 0: dynamic
+    Node* indexType(size_t i) const { return kid(i); }
+    Node* elementType() const { return n->kids.back(); }
+};
+struct TFieldGroup : View {
+    size_t nameCount() const { return size_t(n->extra); }
+    Node* name(size_t i) const { return kid(i); }
+    Node* type() const { return n->kids.back(); }
+};
+struct TProc : View {
+    Node* heading() const { return kid(0); }
+    bool ofObject() const { return n->flag; }
+};
+
+} // namespace ast
 
 class NodeArena {
 public:

@@ -44,13 +44,12 @@ void Checker::checkModule() {
     mainIndex_ = main->funcIndex;
     ctx_.scriptRoutines.push_back(main);
     routine_ = main;
-    size_t n = block->kids.size();
-    bool hasFin = mod_->isUnit && block->extra == 1;
-    size_t declEnd = n - 1 - (hasFin ? 1 : 0);
-    declarations(block, scope_, nullptr, declEnd);
+    ast::Block b{block};
+    bool hasFin = mod_->isUnit && b.hasFinalization();
+    declarations(block, scope_, nullptr, b.declarationCount());
     routine_ = main;
     scope_ = mod_->scope;
-    Node* body = block->kids[declEnd];
+    Node* body = b.body();
     stmt(body);
     main->decl = body;
     main->defined = true;
@@ -62,8 +61,8 @@ void Checker::checkModule() {
         fin->funcIndex = int(ctx_.scriptRoutines.size());
         ctx_.scriptRoutines.push_back(fin);
         routine_ = fin;
-        stmt(block->kids[declEnd + 1]);
-        fin->decl = block->kids[declEnd + 1];
+        stmt(b.finalization());
+        fin->decl = b.finalization();
         fin->defined = true;
         ctx_.program->finalFuncs.insert(ctx_.program->finalFuncs.begin(), fin->funcIndex);
     }
@@ -95,7 +94,7 @@ void Checker::uses(Node* u, Scope* scope) {
 
 void Checker::declarations(Node* block, Scope* scope, Routine* owner, size_t end) {
     for (size_t i = 0; i < end; ++i) {
-        Node* d = block->kids[i];
+        Node* d = ast::Block{block}.declaration(i);
         scope_ = scope;
         switch (d->kind) {
         case NK::Uses:
@@ -122,19 +121,21 @@ void Checker::declarations(Node* block, Scope* scope, Routine* owner, size_t end
             error(p.name, "Unknown identifier '" + p.name->name + "'");
     // Forward declarations must be satisfied within the same block.
     for (size_t i = 0; i < end; ++i) {
-        Node* d = block->kids[i];
+        Node* d = ast::Block{block}.declaration(i);
         if (d->kind != NK::DeclRoutine) continue;
         Symbol* s = scope->findLocal(d->key);
         if (s && s->kind == SK::Routine && !s->routine->defined)
-            error(d->kids[0], "Unsatisfied forward or external declaration: '" + d->name + "'");
+            error(ast::DeclRoutine{d}.heading(),
+                  "Unsatisfied forward or external declaration: '" + d->name + "'");
     }
 }
 
 void Checker::declConst(Node* d, Scope* scope) {
     if (scope->findLocal(d->key) && scope != ctx_.system)
         error(d, "Duplicate identifier '" + d->name + "'");
-    Type* ty = d->kids[1] ? typeOf(d->kids[1], scope) : nullptr;
-    Node* v = d->kids[0];
+    ast::DeclConst dc{d};
+    Type* ty = dc.type() ? typeOf(dc.type(), scope) : nullptr;
+    Node* v = dc.value();
     if (v->kind == NK::SetCons && v->flag) {
         if (!ty || (ty->kind != TK::Array && ty->kind != TK::Record))
             error(v, "Array or record type required for this constant");
@@ -230,14 +231,14 @@ void Checker::arrayConst(Node* d, Type* ty, Scope* scope) {
     root->key = d->key;
     // Designator nodes are shared between the assignments of one constant:
     // re-checking an already checked node leaves it as it is.
-    fill(d->kids[0], ty, root);
+    fill(ast::DeclConst{d}.value(), ty, root);
     s->readOnly = true;
 }
 
 void Checker::declType(Node* d, Scope* scope) {
     if (scope->findLocal(d->key) && scope != ctx_.system)
         error(d, "Duplicate identifier '" + d->name + "'");
-    Node* tn = d->kids[0];
+    Node* tn = ast::DeclType{d}.type();
     Type* t = typeOf(tn, scope);
     // A type declared from a name is a new name for the same type; a type
     // constructor gets its declared name.
@@ -252,11 +253,12 @@ void Checker::declType(Node* d, Scope* scope) {
 }
 
 void Checker::declVar(Node* d, Scope* scope, Routine* owner) {
-    size_t nNames = size_t(d->extra);
-    Type* ty = typeOf(d->kids[nNames], scope);
-    Node* init = d->kids[nNames + 1];
+    ast::DeclVar dv{d};
+    size_t nNames = dv.nameCount();
+    Type* ty = typeOf(dv.type(), scope);
+    Node* init = dv.init();
     for (size_t i = 0; i < nNames; ++i) {
-        Node* n = d->kids[i];
+        Node* n = dv.name(i);
         if (scope->findLocal(n->key)) error(n, "Duplicate identifier '" + n->name + "'");
         Symbol* s = ctx_.newSymbol(SK::Var, n->name);
         s->type = ty;
@@ -298,14 +300,15 @@ void Checker::declVar(Node* d, Scope* scope, Routine* owner) {
 }
 
 void Checker::declRoutine(Node* d, Scope* scope, Routine* owner) {
-    Node* h = d->kids[0];
+    ast::DeclRoutine dr{d};
+    Node* h = dr.heading();
     Signature* sig = signatureOf(h, scope, false);
     Symbol* prev = scope->findLocal(h->key);
     Routine* r = nullptr;
     if (prev && prev->kind == SK::Routine && !prev->routine->defined && prev->routine->forward &&
         prev->routine->parent == owner && prev->routine->kind == Routine::Script) {
         r = prev->routine;
-        if (h->kids.empty() && d->kids.size() > 1) {
+        if (h->kids.empty() && dr.body()) {
             // "procedure X;" after "procedure X(a: T); forward;" keeps the first heading.
         } else if (sig->params.size() != r->sig->params.size() ||
                    (sig->result == nullptr) != (r->sig->result == nullptr)) {
@@ -327,25 +330,26 @@ void Checker::declRoutine(Node* d, Scope* scope, Routine* owner) {
         s->type = sig->result;
         s->module = mod_->index;
         scope->add(s);
-        if (d->extra != 2) {
+        if (!dr.isExternal()) {
             r->funcIndex = int(ctx_.scriptRoutines.size());
             ctx_.scriptRoutines.push_back(r);
         }
     }
-    if (d->flag) { // forward
+    if (dr.isForward()) {
         r->forward = true;
         return;
     }
-    if (d->extra == 2) { // external
-        Node* textNode = expr(d->kids[2]);
+    if (dr.isExternal()) {
+        Node* textNode = expr(dr.importText());
         ConstValue cv;
         if (!constValue(textNode, cv) || !cv.type ||
             (cv.type->kind != TK::AStr && cv.type->kind != TK::Char))
-            error(d->kids[2], "String constant expected");
+            error(dr.importText(), "String constant expected");
         std::string text = cv.type->kind == TK::Char ? std::string(1, char(cv.i)) : cv.s;
         if (!ctx_.externalHandler) error(h, "External declarations are not supported");
         std::string importText, err;
-        if (!ctx_.externalHandler(h->name, *sig, text, importText, err)) error(d->kids[2], err);
+        if (!ctx_.externalHandler(h->name, *sig, text, importText, err))
+            error(dr.importText(), err);
         r->kind = Routine::External;
         r->defined = true;
         Import imp;
@@ -385,7 +389,8 @@ void Checker::routineBody(Routine* r, Scope* outer) {
         ps->byRef = p.byRef() || !p.type || (p.type && p.type->regKind() == RegKind::Agg);
         ps->isConstParam = p.mode == ParamMode::Const;
         ps->readOnly = p.mode == ParamMode::Const;
-        if (s->findLocal(ps->key)) error(r->decl->kids[0], "Duplicate identifier '" + p.name + "'");
+        if (s->findLocal(ps->key))
+            error(ast::DeclRoutine{r->decl}.heading(), "Duplicate identifier '" + p.name + "'");
         s->add(ps);
         r->params.push_back(ps);
     }
@@ -398,11 +403,11 @@ void Checker::routineBody(Routine* r, Scope* outer) {
         s->add(rs);
         r->result = rs;
     }
-    Node* block = r->decl->kids[1];
-    declarations(block, s, r, block->kids.size() - 1);
+    ast::Block block{ast::DeclRoutine{r->decl}.body()};
+    declarations(block.n, s, r, block.declarationCount());
     routine_ = r;
     scope_ = s;
-    stmt(block->kids.back());
+    stmt(block.body());
     unusedHints(r->locals);
     if (r->result && !used_.count(r->result))
         message(CompilerMessage::Warning, r->row, r->col,
@@ -452,8 +457,8 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
         break;
     }
     case NK::TSubrange: {
-        Node* lo = expr(t->kids[0]);
-        Node* hi = expr(t->kids[1]);
+        Node* lo = expr(ast::TSubrange{t}.lo());
+        Node* hi = expr(ast::TSubrange{t}.hi());
         ConstValue a, b;
         if (!constValue(lo, a) || !constValue(hi, b)) error(t, "Constant expression expected");
         if (!a.type->isOrdinal()) error(lo, "Ordinal type required");
@@ -489,7 +494,7 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
         break;
     }
     case NK::TSet: {
-        Type* el = typeOf(t->kids[0], scope);
+        Type* el = typeOf(ast::TSet{t}.elementType(), scope);
         if (!el->isOrdinal()) error(t, "Ordinal type required");
         if (el->lo < 0 || el->hi > 255) {
             if (el->kind == TK::Integer && el == T.tByte) {
@@ -503,23 +508,24 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
         break;
     }
     case NK::TArray: {
-        if (t->flag && t->op == Tok::KwConst) {
+        ast::TArray ta{t};
+        if (ta.isArrayOfConst()) {
             result = T.tArrayOfConst;
             break;
         }
-        if (t->flag) { // open array (parameters)
-            result = T.openArrayOf(typeOf(t->kids[0], scope));
+        if (ta.isOpen()) { // open array (parameters)
+            result = T.openArrayOf(typeOf(ta.elementType(), scope));
             break;
         }
-        size_t nIdx = size_t(t->extra);
-        Type* el = typeOf(t->kids.back(), scope);
+        size_t nIdx = ta.indexCount();
+        Type* el = typeOf(ta.elementType(), scope);
         if (nIdx == 0) {
             result = T.dynArrayOf(el);
             break;
         }
         for (size_t i = nIdx; i-- > 0;) {
-            Type* ix = typeOf(t->kids[i], scope);
-            if (!ix->isOrdinal()) error(t->kids[i], "Ordinal type required");
+            Type* ix = typeOf(ta.indexType(i), scope);
+            if (!ix->isOrdinal()) error(ta.indexType(i), "Ordinal type required");
             Type* a = T.make(TK::Array);
             a->base = el;
             a->index = ix;
@@ -539,16 +545,17 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
     }
     case NK::TRecord: {
         Type* r = T.make(TK::Record);
-        for (Node* g : t->kids) {
-            size_t n = size_t(g->extra);
-            Type* ft = typeOf(g->kids[n], scope);
-            for (size_t i = 0; i < n; ++i) {
+        for (Node* gn : t->kids) {
+            ast::TFieldGroup g{gn};
+            Type* ft = typeOf(g.type(), scope);
+            for (size_t i = 0; i < g.nameCount(); ++i) {
+                Node* name = g.name(i);
                 for (const Field& f : r->fields)
-                    if (f.key == g->kids[i]->key)
-                        error(g->kids[i], "Duplicate identifier '" + g->kids[i]->name + "'");
+                    if (f.key == name->key)
+                        error(name, "Duplicate identifier '" + name->name + "'");
                 Field f;
-                f.name = g->kids[i]->name;
-                f.key = g->kids[i]->key;
+                f.name = name->name;
+                f.key = name->key;
                 f.type = ft;
                 r->fields.push_back(f);
             }
@@ -561,9 +568,10 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
         break;
     }
     case NK::TProc: {
-        Type* p = T.make(t->flag ? TK::Method : TK::Proc);
-        p->sig = signatureOf(t->kids[0], scope, t->flag);
-        if (t->flag) {
+        ast::TProc tp{t};
+        Type* p = T.make(tp.ofObject() ? TK::Method : TK::Proc);
+        p->sig = signatureOf(tp.heading(), scope, tp.ofObject());
+        if (tp.ofObject()) {
             p->size = 16;
             p->align = 8;
         } else {
@@ -580,7 +588,7 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
         break;
     }
     case NK::TPointer: {
-        Node* tn = t->kids[0];
+        Node* tn = ast::TPointer{t}.pointee();
         if (tn->kind == NK::TName && !scope->find(tn->key)) {
             // ^TNode before TNode: resolved when the block declares it.
             result = T.pointerTo(nullptr);
@@ -600,17 +608,15 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
 Signature* Checker::signatureOf(Node* h, Scope* scope, bool isMethod) {
     Signature* sig = T.makeSig();
     sig->isMethod = isMethod;
-    size_t n = h->kids.size();
-    if (h->flag) --n; // last kid is the result type
-    for (size_t i = 0; i < n; ++i) {
-        Node* g = h->kids[i];
-        size_t nn = size_t(g->extra);
-        Node* tn = g->kids[nn];
+    ast::Heading hd{h};
+    for (size_t i = 0; i < hd.groupCount(); ++i) {
+        ast::ParamGroup g{hd.group(i)};
+        Node* tn = g.type();
         Type* pt = tn ? typeOf(tn, scope) : nullptr;
-        Node* def = g->kids[nn + 1];
-        for (size_t k = 0; k < nn; ++k) {
+        Node* def = g.defaultValue();
+        for (size_t k = 0; k < g.nameCount(); ++k) {
             Param p;
-            p.name = g->kids[k]->name;
+            p.name = g.name(k)->name;
             p.type = pt;
             p.mode = g->op == Tok::KwConst ? ParamMode::Const
                      : g->op == Tok::KwVar ? ParamMode::Var
@@ -626,7 +632,7 @@ Signature* Checker::signatureOf(Node* h, Scope* scope, bool isMethod) {
             sig->params.push_back(p);
         }
     }
-    if (h->flag) sig->result = typeOf(h->kids.back(), scope);
+    if (hd.isFunction()) sig->result = typeOf(hd.resultType(), scope);
     return sig;
 }
 
@@ -651,23 +657,29 @@ void Checker::stmt(Node* s) {
     case NK::CallStmt:
         stmtCall(s);
         break;
-    case NK::If:
-        condition(s->kids[0]);
-        stmt(s->kids[1]);
-        stmt(s->kids[2]);
+    case NK::If: {
+        ast::If n{s};
+        condition(n.condition());
+        stmt(n.then());
+        stmt(n.otherwise());
         break;
-    case NK::While:
-        condition(s->kids[0]);
+    }
+    case NK::While: {
+        ast::While n{s};
+        condition(n.condition());
         ++loopDepth_;
-        stmt(s->kids[1]);
+        stmt(n.body());
         --loopDepth_;
         break;
-    case NK::Repeat:
+    }
+    case NK::Repeat: {
+        ast::Repeat n{s};
         ++loopDepth_;
-        stmt(s->kids[0]);
+        stmt(n.body());
         --loopDepth_;
-        condition(s->kids[1]);
+        condition(n.condition());
         break;
+    }
     case NK::For:
         stmtFor(s);
         break;
@@ -681,9 +693,9 @@ void Checker::stmt(Node* s) {
         stmtWith(s);
         break;
     case NK::Raise:
-        if (!s->kids.empty()) {
-            s->kids[0] = expr(s->kids[0]);
-            if (s->kids[0]->type->kind != TK::Class) error(s->kids[0], "Exception object expected");
+        if (Node* x = ast::Raise{s}.exception()) {
+            x = s->kids[0] = expr(x);
+            if (x->type->kind != TK::Class) error(x, "Exception object expected");
         } else if (exceptDepth_ == 0) {
             error(s, "Re-raising an exception only allowed in exception handler");
         }
@@ -696,7 +708,8 @@ void Checker::stmt(Node* s) {
 }
 
 void Checker::stmtAssign(Node* s) {
-    Node* lhs = s->kids[0];
+    ast::Assign as{s};
+    Node* lhs = as.target();
     // Assigning to the function's own name inside its body sets Result.
     if (lhs->kind == NK::Name && withs_.empty()) {
         Symbol* sym = scope_->find(lhs->key);
@@ -707,7 +720,7 @@ void Checker::stmtAssign(Node* s) {
                     lhs->sym = r->result;
                     lhs->type = r->result->type;
                     if (r != routine_) markAddress(lhs);
-                    s->kids[1] = coerce(expr(s->kids[1], lhs->type), lhs->type);
+                    as.value() = coerce(expr(as.value(), lhs->type), lhs->type);
                     return;
                 }
         }
@@ -722,18 +735,16 @@ void Checker::stmtAssign(Node* s) {
         lhs = expr(lhs);
     }
     if (lhs->kind == NK::Call && lhs->callKind == CkPropSet) {
-        // kids: callee, self, [slot for the value], indexes...
         Type* pt = lhs->type;
-        Node* v = coerce(expr(s->kids[1], pt), pt);
-        lhs->kids[2] = v;
+        ast::Call{lhs}.propValue() = coerce(expr(as.value(), pt), pt);
         s->kind = NK::CallStmt;
         s->kids = {lhs};
         lhs->type = T.tVoid;
         return;
     }
     requireLValue(lhs, false);
-    s->kids[0] = lhs;
-    s->kids[1] = coerce(expr(s->kids[1], lhs->type), lhs->type);
+    as.target() = lhs;
+    as.value() = coerce(expr(as.value(), lhs->type), lhs->type);
 }
 
 void Checker::stmtCall(Node* s) {
@@ -756,39 +767,39 @@ void Checker::stmtCall(Node* s) {
 }
 
 void Checker::stmtFor(Node* s) {
-    Node* v = expr(s->kids[0]);
+    ast::For f{s};
+    Node* v = expr(f.variable());
     if (v->kind != NK::Name || !v->sym || v->sym->kind != SK::Var)
-        error(s->kids[0], "Variable required");
+        error(f.variable(), "Variable required");
     if (!v->type->isOrdinal()) error(v, "Ordinal type required");
     if (v->sym->byRef || v->sym->isParam) {
         if (v->sym->byRef) error(v, "For loop control variable must be simple local variable");
     }
-    s->kids[0] = v;
-    s->kids[1] = coerce(expr(s->kids[1], v->type), v->type);
-    s->kids[2] = coerce(expr(s->kids[2], v->type), v->type);
+    f.variable() = v;
+    f.from() = coerce(expr(f.from(), v->type), v->type);
+    f.to() = coerce(expr(f.to(), v->type), v->type);
     ++loopDepth_;
     bool ro = v->sym->readOnly;
     v->sym->readOnly = true;
-    stmt(s->kids[3]);
+    stmt(f.body());
     v->sym->readOnly = ro;
     --loopDepth_;
 }
 
 void Checker::stmtCase(Node* s) {
-    Node* sel = expr(s->kids[0]);
+    ast::Case c{s};
+    Node* sel = expr(c.selector());
     if (sel->type->kind == TK::Variant) sel = convert(sel, T.tInteger, CV::FromVariant);
     bool isStr =
         sel->type->isString() || sel->type->kind == TK::Char || sel->type->kind == TK::WChar;
     bool strCase = sel->type->isString();
     if (!sel->type->isOrdinal() && !strCase) error(sel, "Ordinal type required");
-    s->kids[0] = sel;
+    c.selector() = sel;
     (void)isStr;
-    size_t nArms = s->kids.size() - size_t(s->extra);
-    for (size_t i = 1; i < nArms; ++i) {
-        Node* arm = s->kids[i];
-        size_t nl = size_t(arm->extra);
-        for (size_t k = 0; k < nl; ++k) {
-            Node* l = arm->kids[k];
+    for (size_t i = 0; i < c.armCount(); ++i) {
+        ast::CaseArm arm{c.arm(i)};
+        for (size_t k = 0; k < arm.labelCount(); ++k) {
+            Node* l = arm.label(k);
             auto one = [&](Node* x) {
                 x = coerce(expr(x, sel->type), sel->type);
                 ConstValue cv;
@@ -797,32 +808,34 @@ void Checker::stmtCase(Node* s) {
             };
             if (l->kind == NK::Range) {
                 if (strCase) error(l, "Ordinal type required");
-                l->kids[0] = one(l->kids[0]);
-                l->kids[1] = one(l->kids[1]);
+                ast::Range r{l};
+                r.lo() = one(r.lo());
+                r.hi() = one(r.hi());
             } else {
-                arm->kids[k] = one(l);
+                arm.label(k) = one(l);
             }
         }
-        stmt(arm->kids[nl]);
+        stmt(arm.statement());
     }
-    if (s->extra) stmt(s->kids.back());
+    stmt(c.elsePart());
     s->op = strCase ? Tok::KwString : Tok::Eof;
 }
 
 void Checker::stmtTry(Node* s) {
-    if (s->flag) { // finally
+    ast::Try t{s};
+    if (t.isFinally()) {
         ++tryFinallyDepth_;
-        stmt(s->kids[0]);
+        stmt(t.body());
         --tryFinallyDepth_;
-        stmt(s->kids[1]);
+        stmt(t.finallyPart());
         return;
     }
-    stmt(s->kids[0]);
+    stmt(t.body());
     ++exceptDepth_;
-    for (size_t i = 1; i < s->kids.size(); ++i) {
-        Node* h = s->kids[i];
+    for (size_t i = 0; i < t.handlerCount(); ++i) {
+        Node* h = t.handler(i);
         if (h->kind == NK::OnHandler) {
-            Node* tn = h->kids[0];
+            Node* tn = ast::OnHandler{h}.typeName();
             Symbol* ts = scope_->find(tn->key);
             if (!ts) error(tn, "Unknown identifier '" + tn->name + "'");
             if (ts->kind != SK::TypeName || ts->type->kind != TK::Class)
@@ -849,7 +862,7 @@ void Checker::stmtTry(Node* s) {
                 scope_->add(ev);
                 h->sym = ev;
             }
-            stmt(h->kids[1]);
+            stmt(ast::OnHandler{h}.statement());
             scope_ = save;
         } else {
             stmt(h);
@@ -859,11 +872,12 @@ void Checker::stmtTry(Node* s) {
 }
 
 void Checker::stmtWith(Node* s) {
-    size_t n = size_t(s->extra);
+    ast::With w{s};
+    size_t n = w.subjectCount();
     std::vector<Node*> kids;
     size_t saveWith = withs_.size();
     for (size_t i = 0; i < n; ++i) {
-        Node* e = expr(s->kids[i]);
+        Node* e = expr(w.subject(i));
         if (e->type->kind != TK::Record && e->type->kind != TK::Class)
             error(e, "Record or object type required");
         Symbol* tmp = ctx_.newSymbol(SK::Var, "with");
@@ -885,10 +899,10 @@ void Checker::stmtWith(Node* s) {
         kids.push_back(e);
         withs_.push_back({tn, e->type, tmp});
     }
-    stmt(s->kids[n]);
+    stmt(w.body());
     withs_.resize(saveWith);
-    kids.push_back(s->kids[n]);
-    s->kids = kids;
+    kids.push_back(w.body());
+    s->kids = kids; // a pair (temporary, subject) per subject, then the body
 }
 
 } // namespace pascal

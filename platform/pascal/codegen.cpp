@@ -255,6 +255,7 @@ void CodeGen::genRoutine(Routine* r) {
     resultMemReg_ = -1;
     region_.reset();
     stmtCalls_ = false;
+    resumePoints_.clear();
     if (sig->result) {
         f_->resultKind = sig->result->regKind();
         f_->resultType = sig->result;
@@ -328,11 +329,11 @@ void CodeGen::genRoutine(Routine* r) {
     f_->numVarRegs = f_->numRegs;
     constRegs_.clear();
     globalRegs_.clear();
-    int entryJump = emitJump(Op::JMP);
-    int bodyStart = here();
+    const int entryJump = emitJump(Op::JMP); // replaced by the constants block
     for (Node* a : r->inits)
         stmt(a);
-    if (r->decl) stmt(r->level == 0 ? r->decl : r->decl->kids[1]->kids.back());
+    // The main body is a Compound; a routine's body is the last child of its Block.
+    if (r->decl) stmt(r->level == 0 ? r->decl : ast::DeclRoutine{r->decl}.body()->kids.back());
     for (int j : exitJumps_)
         patchHere(j);
     if (resultMemReg_ >= 0) {
@@ -340,21 +341,36 @@ void CodeGen::genRoutine(Routine* r) {
         emit(makeABC(loadOp(t), 0, unsigned(resultMemReg_), 0));
     }
     emit(makeABC(Op::RET, 0, 0, 0));
-    if (constRegs_.empty() && globalRegs_.empty()) {
-        // No constants to load: the entry jump just falls through.
-        f_->code[size_t(entryJump)] = makeABC(Op::NOP, 0, 0, 0);
-    } else {
-        patchHere(entryJump);
+    // The routine's constants and global addresses are loaded by a block
+    // that takes the place of the entry jump: the body moves by the block's
+    // size less one, so relative jumps stay as they are and the absolute
+    // places (handler ranges, finally resume points) move with it.
+    {
+        std::vector<Instr> block;
         for (const auto& kv : constRegs_) {
             int64_t v = int64_t(kv.first.first);
             if (!kv.first.second && v >= INT32_MIN && v <= INT32_MAX)
-                emit(makeABx(Op::LOADI, unsigned(kv.second), int32_t(v)));
+                block.push_back(makeABx(Op::LOADI, unsigned(kv.second), int32_t(v)));
             else
-                emit(makeABx(Op::LOADK, unsigned(kv.second), constBits(kv.first.first)));
+                block.push_back(makeABx(Op::LOADK, unsigned(kv.second), constBits(kv.first.first)));
         }
         for (const auto& kv : globalRegs_)
-            emit(makeABx(Op::ADDR_G, unsigned(kv.second), kv.first));
-        patchTo(emitJump(Op::JMP), bodyStart);
+            block.push_back(makeABx(Op::ADDR_G, unsigned(kv.second), kv.first));
+        const int shift = int(block.size()) - 1;
+        f_->code.erase(f_->code.begin() + entryJump);
+        f_->pos.erase(f_->pos.begin() + entryJump);
+        f_->code.insert(f_->code.begin() + entryJump, block.begin(), block.end());
+        f_->pos.insert(f_->pos.begin() + entryJump, block.size(), pos_);
+        for (Handler& h : f_->handlers) {
+            h.start += shift;
+            h.end += shift;
+            h.target += shift;
+            h.bodyEnd += shift;
+        }
+        for (int at : resumePoints_) {
+            Instr& in = f_->code[size_t(at + shift)];
+            in = makeABx(Op::LOADI, in.a, in.bx() + shift);
+        }
     }
     // A jump to a RET returns at once.
     // (Instructions are walked with their extension words skipped.)
@@ -404,17 +420,18 @@ void CodeGen::stmt(Node* s) {
         stmtAssign(s);
         break;
     case NK::CallStmt:
-        gen(s->kids[0], -1);
+        gen(s->kids[0], -1); // {call}
         break;
     case NK::If: {
+        ast::If n{s};
         std::vector<int> elseJ;
-        genCond(s->kids[0], false, elseJ);
-        stmt(s->kids[1]);
-        if (s->kids[2]) {
+        genCond(n.condition(), false, elseJ);
+        stmt(n.then());
+        if (n.otherwise()) {
             int endJ = emitJump(Op::JMP);
             for (int j : elseJ)
                 patchHere(j);
-            stmt(s->kids[2]);
+            stmt(n.otherwise());
             patchHere(endJ);
         } else {
             for (int j : elseJ)
@@ -423,18 +440,19 @@ void CodeGen::stmt(Node* s) {
         break;
     }
     case NK::While: {
+        ast::While n{s};
         int toCond = emitJump(Op::JMP);
         int top = here();
         loops_.push_back({{}, {}, int(fins_.size())});
-        stmt(s->kids[1]);
+        stmt(n.body());
         Loop lp = std::move(loops_.back());
         loops_.pop_back();
         patchHere(toCond);
         for (int j : lp.continues)
             patchHere(j);
-        setPos(s->kids[0]);
+        setPos(n.condition());
         std::vector<int> back;
-        genCond(s->kids[0], true, back);
+        genCond(n.condition(), true, back);
         for (int j : back)
             patchTo(j, top);
         for (int j : lp.breaks)
@@ -442,15 +460,16 @@ void CodeGen::stmt(Node* s) {
         break;
     }
     case NK::Repeat: {
+        ast::Repeat n{s};
         int top = here();
         loops_.push_back({{}, {}, int(fins_.size())});
-        stmt(s->kids[0]);
+        stmt(n.body());
         Loop lp = std::move(loops_.back());
         loops_.pop_back();
         for (int j : lp.continues)
             patchHere(j);
         std::vector<int> back;
-        genCond(s->kids[1], false, back);
+        genCond(n.condition(), false, back);
         for (int j : back)
             patchTo(j, top);
         for (int j : lp.breaks)
@@ -470,10 +489,10 @@ void CodeGen::stmt(Node* s) {
         stmtWith(s);
         break;
     case NK::Raise:
-        if (s->kids.empty()) {
+        if (!ast::Raise{s}.exception()) {
             emit(makeABC(Op::RERAISE, 0, 0, 0));
         } else {
-            int v = gen(s->kids[0]);
+            int v = gen(ast::Raise{s}.exception());
             setPos(s);
             emit(makeABC(Op::RAISE, unsigned(v), 0, 0));
         }
@@ -508,9 +527,9 @@ bool CodeGen::appendInPlace(Node* lhs, Node* rhs) {
     std::vector<Node*> parts;
     Node* n = rhs;
     int opc = lhs->type->kind == TK::AStr ? OpcAStr : OpcWStr;
-    while (n->kind == NK::Binary && n->op == Tok::Plus && n->extra == opc) {
-        parts.push_back(n->kids[1]);
-        n = n->kids[0];
+    while (n->kind == NK::Binary && n->op == Tok::Plus && ast::Binary{n}.opc() == opc) {
+        parts.push_back(ast::Binary{n}.rhs());
+        n = ast::Binary{n}.lhs();
     }
     if (parts.empty() || n->kind != NK::Name || n->sym != lhs->sym) return false;
     for (Node* p : parts)
@@ -536,8 +555,8 @@ bool CodeGen::appendInPlace(Node* lhs, Node* rhs) {
 }
 
 void CodeGen::stmtAssign(Node* s) {
-    Node* lhs = s->kids[0];
-    Node* rhs = s->kids[1];
+    Node* lhs = ast::Assign{s}.target();
+    Node* rhs = ast::Assign{s}.value();
     if (appendInPlace(lhs, rhs)) return;
     if (lhs->kind == NK::Name && lhs->sym && region_) {
         int h = heldReg(lhs->sym);
@@ -549,15 +568,16 @@ void CodeGen::stmtAssign(Node* s) {
             return;
         }
     }
+    ast::Index ix{lhs}; // when lhs is an element
     // A string element: s[i] := c
-    if (lhs->kind == NK::Index && lhs->kids[0]->type->isString()) {
+    if (lhs->kind == NK::Index && ix.base()->type->isString()) {
         int v = gen(rhs);
-        int ix = gen(lhs->kids[1]);
-        LVal sl = lval(lhs->kids[0]);
+        int at = gen(ix.index());
+        LVal sl = lval(ix.base());
         int addr = addrOf(sl);
         setPos(lhs);
-        emit(makeABC(lhs->kids[0]->type->kind == TK::WStr ? Op::WSETCH : Op::SSETCH, unsigned(addr),
-                     unsigned(ix), unsigned(v)));
+        emit(makeABC(ix.base()->type->kind == TK::WStr ? Op::WSETCH : Op::SSETCH, unsigned(addr),
+                     unsigned(at), unsigned(v)));
         return;
     }
     if (lhs->kind == NK::Name && lhs->sym && !lhs->sym->global && !lhs->sym->byRef &&
@@ -574,21 +594,21 @@ void CodeGen::stmtAssign(Node* s) {
         (void)addr;
     }
     int v = gen(rhs);
-    if (lhs->kind == NK::Index && lhs->kids[0]->type->kind == TK::DynArray) {
+    if (lhs->kind == NK::Index && ix.base()->type->kind == TK::DynArray) {
         const Type* et = lhs->type;
         bool i32 = et->kind == TK::Integer && et->ord == Ord::S32;
         bool f64 = et->kind == TK::Float && (et->fk == FK::Double || et->fk == FK::Extended);
         if (i32 || f64) {
-            int ix = gen(lhs->kids[1]);
-            int va = i32 ? arrayAddress(lhs->kids[0]) : -1;
+            int at = gen(ix.index());
+            int va = i32 ? arrayAddress(ix.base()) : -1;
             if (va >= 0) {
                 setPos(lhs);
-                emit(makeABC(Op::DYNSTV_I32, unsigned(va), unsigned(ix), unsigned(v)));
+                emit(makeABC(Op::DYNSTV_I32, unsigned(va), unsigned(at), unsigned(v)));
                 return;
             }
-            int arr = genBorrowed(lhs->kids[0]);
+            int arr = genBorrowed(ix.base());
             setPos(lhs);
-            emit(makeABC(i32 ? Op::DYNST_I32 : Op::DYNST_F64, unsigned(arr), unsigned(ix),
+            emit(makeABC(i32 ? Op::DYNST_I32 : Op::DYNST_F64, unsigned(arr), unsigned(at),
                          unsigned(v)));
             return;
         }
@@ -599,29 +619,30 @@ void CodeGen::stmtAssign(Node* s) {
 }
 
 void CodeGen::stmtFor(Node* s) {
-    Node* var = s->kids[0];
+    ast::For f{s};
+    Node* var = f.variable();
     Symbol* sym = var->sym;
     LVal vl = varLoc(sym);
     bool direct = vl.kind == LVal::Reg;
     // A global held in a register counts in it unless the body calls out:
     // code called from the body may assign the global, which must not
     // change how often the loop runs.
-    if (direct && region_ && isHeldReg(vl.reg) && anythingCalls(s->kids[3])) direct = false;
+    if (direct && region_ && isHeldReg(vl.reg) && anythingCalls(f.body())) direct = false;
     int ctr = direct ? vl.reg : scalarTemp();
-    int from = gen(s->kids[1], ctr);
+    int from = gen(f.from(), ctr);
     if (from != ctr) emit(makeABC(Op::MOV, unsigned(ctr), unsigned(from), 0));
     int lim;
-    Node* to = s->kids[2];
+    Node* to = f.to();
     lim = scalarTemp();
     int lv = gen(to, lim);
     if (lv != lim) emit(makeABC(Op::MOV, unsigned(lim), unsigned(lv), 0));
-    bool down = s->flag;
+    bool down = f.downto();
     // Skip the loop when empty.
     int skip = emitCmpJump(Op::JLT_I, down ? ctr : lim, down ? lim : ctr);
     int top = here();
     if (!direct) store(vl, ctr);
     loops_.push_back({{}, {}, int(fins_.size())});
-    stmt(s->kids[3]);
+    stmt(f.body());
     Loop lp = std::move(loops_.back());
     loops_.pop_back();
     for (int j : lp.continues)
@@ -635,10 +656,11 @@ void CodeGen::stmtFor(Node* s) {
 }
 
 void CodeGen::stmtCase(Node* s) {
-    bool strCase = s->op == Tok::KwString;
-    int sel = gen(s->kids[0]);
-    const Type* st = s->kids[0]->type;
-    size_t nArms = s->kids.size() - size_t(s->extra);
+    ast::Case c{s};
+    bool strCase = c.overStrings();
+    int sel = gen(c.selector());
+    const Type* st = c.selector()->type;
+    size_t nArms = c.armCount();
     std::vector<int> endJumps;
     struct Lab {
         int64_t lo, hi;
@@ -646,12 +668,13 @@ void CodeGen::stmtCase(Node* s) {
     };
     std::vector<Lab> labs;
     if (!strCase) {
-        for (size_t i = 1; i < nArms; ++i) {
-            Node* arm = s->kids[i];
-            for (int k = 0; k < arm->extra; ++k) {
-                Node* l = arm->kids[size_t(k)];
+        for (size_t i = 0; i < nArms; ++i) {
+            ast::CaseArm arm{c.arm(i)};
+            for (size_t k = 0; k < arm.labelCount(); ++k) {
+                Node* l = arm.label(k);
                 if (l->kind == NK::Range)
-                    labs.push_back({l->kids[0]->sym->value.i, l->kids[1]->sym->value.i, i});
+                    labs.push_back(
+                        {ast::Range{l}.lo()->sym->value.i, ast::Range{l}.hi()->sym->value.i, i});
                 else
                     labs.push_back({l->sym->value.i, l->sym->value.i, i});
             }
@@ -677,14 +700,13 @@ void CodeGen::stmtCase(Node* s) {
         for (auto it = labs.rbegin(); it != labs.rend(); ++it)
             for (int64_t v = it->lo; v <= it->hi; ++v)
                 target[size_t(v - mn)] = int(it->arm);
-        for (size_t i = 1; i < nArms; ++i) {
+        for (size_t i = 0; i < nArms; ++i) {
             armStart[i] = here();
-            Node* arm = s->kids[i];
-            stmt(arm->kids[size_t(arm->extra)]);
+            stmt(ast::CaseArm{c.arm(i)}.statement());
             endJumps.push_back(emitJump(Op::JMP));
         }
         int elseStart = here();
-        if (s->extra) stmt(s->kids.back());
+        stmt(c.elsePart());
         for (int64_t i = 0; i < span; ++i) {
             int t = target[size_t(i)] < 0 ? elseStart : armStart[size_t(target[size_t(i)])];
             f_->code[size_t(tab + i)] = makeExt(t - jt);
@@ -696,10 +718,10 @@ void CodeGen::stmtCase(Node* s) {
     }
     // Compare chain.
     std::vector<std::vector<int>> toArm(nArms);
-    for (size_t i = 1; i < nArms; ++i) {
-        Node* arm = s->kids[i];
-        for (int k = 0; k < arm->extra; ++k) {
-            Node* l = arm->kids[size_t(k)];
+    for (size_t i = 0; i < nArms; ++i) {
+        ast::CaseArm arm{c.arm(i)};
+        for (size_t k = 0; k < arm.labelCount(); ++k) {
+            Node* l = arm.label(k);
             size_t mark = temps_.size();
             if (strCase) {
                 int c = gen(l);
@@ -708,8 +730,8 @@ void CodeGen::stmtCase(Node* s) {
                              unsigned(c)));
                 toArm[i].push_back(emitJump(Op::JT, t));
             } else if (l->kind == NK::Range) {
-                int lo = gen(l->kids[0]);
-                int hi = gen(l->kids[1]);
+                int lo = gen(ast::Range{l}.lo());
+                int hi = gen(ast::Range{l}.hi());
                 int skip = emitCmpJump(Op::JLT_I, sel, lo);
                 toArm[i].push_back(emitCmpJump(Op::JLE_I, sel, hi));
                 patchHere(skip);
@@ -721,25 +743,25 @@ void CodeGen::stmtCase(Node* s) {
         }
     }
     int toElse = emitJump(Op::JMP);
-    for (size_t i = 1; i < nArms; ++i) {
+    for (size_t i = 0; i < nArms; ++i) {
         for (int j : toArm[i])
             patchHere(j);
-        Node* arm = s->kids[i];
-        stmt(arm->kids[size_t(arm->extra)]);
+        stmt(ast::CaseArm{c.arm(i)}.statement());
         endJumps.push_back(emitJump(Op::JMP));
     }
     patchHere(toElse);
-    if (s->extra) stmt(s->kids.back());
+    stmt(c.elsePart());
     for (int j : endJumps)
         patchHere(j);
 }
 
 void CodeGen::stmtTry(Node* s) {
-    if (s->flag) {
+    ast::Try t{s};
+    if (t.isFinally()) {
         int finReg = newReg(RegKind::Scalar); // not a temp: it must survive the body
         fins_.push_back({finReg, {}});
         int start = here();
-        stmt(s->kids[0]);
+        stmt(t.body());
         int end = here();
         emit(makeABx(Op::LOADI, unsigned(finReg), 0));
         int finStart = here();
@@ -747,24 +769,24 @@ void CodeGen::stmtTry(Node* s) {
         fins_.pop_back();
         for (int j : fin.entries)
             patchTo(j, finStart);
-        stmt(s->kids[1]);
+        stmt(t.finallyPart());
         setPos(s);
         emit(makeABC(Op::ENDFIN, unsigned(finReg), 0, 0));
         if (end > start) f_->handlers.push_back({start, end, finStart, here(), true, finReg});
         return;
     }
     int start = here();
-    stmt(s->kids[0]);
+    stmt(t.body());
     int end = here();
     int over = emitJump(Op::JMP);
     int hstart = here();
     fins_.push_back({-1, {}}); // inside a handler: leaving it ends the exception
     std::vector<int> done;
-    bool hasOn = s->kids.size() > 1 && s->kids[1]->kind == NK::OnHandler;
+    bool hasOn = t.handlerCount() > 0 && t.handler(0)->kind == NK::OnHandler;
     if (hasOn) {
         bool hasElse = false;
-        for (size_t i = 1; i < s->kids.size(); ++i) {
-            Node* h = s->kids[i];
+        for (size_t i = 0; i < t.handlerCount(); ++i) {
+            Node* h = t.handler(i);
             if (h->kind != NK::OnHandler) {
                 stmt(h);
                 emit(makeABC(Op::ENDEXC, 0, 0, 0));
@@ -774,23 +796,23 @@ void CodeGen::stmtTry(Node* s) {
             }
             setPos(h);
             size_t mark = temps_.size();
-            int t = scalarTemp();
-            emit(makeABx(Op::EXCMATCH, unsigned(t), h->extra));
-            int next = emitJump(Op::JF, t);
+            int m = scalarTemp();
+            emit(makeABx(Op::EXCMATCH, unsigned(m), ast::OnHandler{h}.classIndex()));
+            int next = emitJump(Op::JF, m);
             if (h->sym) {
-                emit(makeABC(Op::EXCOBJ, unsigned(t), 0, 0));
-                store(varLoc(h->sym), t);
+                emit(makeABC(Op::EXCOBJ, unsigned(m), 0, 0));
+                store(varLoc(h->sym), m);
             }
             releaseTemps(mark);
-            stmt(h->kids[1]);
+            stmt(ast::OnHandler{h}.statement());
             emit(makeABC(Op::ENDEXC, 0, 0, 0));
             done.push_back(emitJump(Op::JMP));
             patchHere(next);
         }
         if (!hasElse) emit(makeABC(Op::RERAISE, 0, 0, 0));
     } else {
-        for (size_t i = 1; i < s->kids.size(); ++i)
-            stmt(s->kids[i]);
+        for (size_t i = 0; i < t.handlerCount(); ++i)
+            stmt(t.handler(i));
         emit(makeABC(Op::ENDEXC, 0, 0, 0));
     }
     fins_.pop_back();
@@ -802,12 +824,13 @@ void CodeGen::stmtTry(Node* s) {
 }
 
 void CodeGen::stmtWith(Node* s) {
-    size_t n = (s->kids.size() - 1) / 2;
+    ast::With w{s};
+    size_t n = w.subjectCount();
     // Arrays held for the records' addresses stay held through the body.
     size_t held = temps_.size();
     for (size_t i = 0; i < n; ++i) {
-        Node* tmpName = s->kids[2 * i];
-        Node* e = s->kids[2 * i + 1];
+        Node* tmpName = w.temporary(i);
+        Node* e = w.checkedSubject(i);
         Symbol* tmp = tmpName->sym;
         size_t mark = temps_.size();
         if (e->type->kind == TK::Record) {
@@ -834,7 +857,7 @@ void CodeGen::stmtWith(Node* s) {
         }
         releaseTemps(mark);
     }
-    stmt(s->kids.back());
+    stmt(w.body());
     releaseTemps(held);
 }
 
@@ -846,6 +869,7 @@ void CodeGen::jumpOut(std::vector<int>& patches, int targetFinDepth) {
             emit(makeABC(Op::ENDEXC, 0, 0, 0));
             continue;
         }
+        resumePoints_.push_back(here()); // an absolute place: moved with the body
         emit(makeABx(Op::LOADI, unsigned(f.reg), here() + 2));
         f.entries.push_back(emitJump(Op::JMP));
     }
@@ -915,7 +939,7 @@ CodeGen::LVal CodeGen::lval(Node* e) {
     case NK::Name:
         return varLoc(e->sym);
     case NK::Deref: {
-        int p = gen(e->kids[0]);
+        int p = gen(ast::Deref{e}.pointer());
         setPos(e);
         int d = scalarTemp();
         emit(makeABC(Op::PTR_DEREF, unsigned(d), unsigned(p), 0));
@@ -928,7 +952,7 @@ CodeGen::LVal CodeGen::lval(Node* e) {
     }
     case NK::Field: {
         LVal b;
-        Node* base = e->kids[0];
+        Node* base = ast::Field{e}.base();
         if (base->type->kind == TK::Record && (base->kind == NK::Name || base->kind == NK::Field ||
                                                base->kind == NK::Index || base->kind == NK::Deref))
             b = lval(base);
@@ -944,7 +968,7 @@ CodeGen::LVal CodeGen::lval(Node* e) {
             b.base = a;
             b.off = 0;
         }
-        b.off += e->extra;
+        b.off += ast::Field{e}.offset();
         b.type = e->type;
         if (b.off > 32000) {
             int a = addrOf(b);
@@ -954,10 +978,11 @@ CodeGen::LVal CodeGen::lval(Node* e) {
         return b;
     }
     case NK::Index: {
-        Node* base = e->kids[0];
+        ast::Index x{e};
+        Node* base = x.base();
         const Type* bt = base->type;
         if (bt->kind == TK::Array) {
-            int ix = gen(e->kids[1]);
+            int ix = gen(x.index());
             int addr = addrOf(lval(base));
             setPos(e);
             int64_t lo = bt->lo;
@@ -980,7 +1005,7 @@ CodeGen::LVal CodeGen::lval(Node* e) {
         }
         if (bt->kind == TK::Variant) {
             // The element's address, taken right before it is written.
-            int ix = gen(e->kids[1]);
+            int ix = gen(x.index());
             int addr = addrOf(lval(base));
             setPos(e);
             int d = scalarTemp();
@@ -994,7 +1019,7 @@ CodeGen::LVal CodeGen::lval(Node* e) {
         // dynamic and open arrays: the index first, then the array pointer
         // (borrowed when nothing runs between the load and the access; held
         // by a counted reference when the address outlives the expression)
-        int ix = gen(e->kids[1]);
+        int ix = gen(x.index());
         int arr = genBorrowed(base);
         if (holdArrays_ > 0 && bt->kind == TK::DynArray) {
             int held = tempFor(bt);

@@ -148,6 +148,7 @@ private:
     std::vector<Loop> loops_;
     std::vector<Fin> fins_;
     std::vector<int> exitJumps_;
+    std::vector<int> resumePoints_; // LOADIs of finally resume places (absolute)
     std::vector<int> regKinds_;
     int resultMemReg_ = -1; // register holding the address of an address-taken result
     // Above 0 while an element address is taken that outlives its expression

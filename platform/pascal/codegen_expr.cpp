@@ -120,18 +120,19 @@ int CodeGen::gen(Node* e, int want) {
     case NK::Deref:
         return load(lval(e), want);
     case NK::Index: {
-        const Type* bt = e->kids[0]->type;
+        ast::Index x{e};
+        const Type* bt = x.base()->type;
         if (bt->kind == TK::Variant) { // a copy of the element
-            int ix = gen(e->kids[1]);
-            int src = gen(e->kids[0]);
+            int ix = gen(x.index());
+            int src = gen(x.base());
             setPos(e);
             int d = tempFor(e->type);
             rt(RtVarArrGet, d, {d, src, ix});
             return want >= 0 ? moveTo(d, want, e->type) : d;
         }
         if (bt->isString()) {
-            int s = gen(e->kids[0]);
-            int ix = gen(e->kids[1]);
+            int s = gen(x.base());
+            int ix = gen(x.index());
             setPos(e);
             int d = want >= 0 ? want : scalarTemp();
             emit(makeABC(bt->kind == TK::WStr ? Op::WCHAR : Op::SCHAR, unsigned(d), unsigned(s),
@@ -140,15 +141,15 @@ int CodeGen::gen(Node* e, int want) {
         }
         if (bt->kind == TK::DynArray &&
             (e->type->kind == TK::Integer && e->type->ord == Ord::S32)) {
-            int ix = gen(e->kids[1]);
-            int va = arrayAddress(e->kids[0]);
+            int ix = gen(x.index());
+            int va = arrayAddress(x.base());
             if (va >= 0) {
                 setPos(e);
                 int d = want >= 0 ? want : scalarTemp();
                 emit(makeABC(Op::DYNLDV_I32, unsigned(d), unsigned(va), unsigned(ix)));
                 return d;
             }
-            int arr = genBorrowed(e->kids[0]);
+            int arr = genBorrowed(x.base());
             setPos(e);
             int d = want >= 0 ? want : scalarTemp();
             emit(makeABC(Op::DYNLD_I32, unsigned(d), unsigned(arr), unsigned(ix)));
@@ -156,8 +157,8 @@ int CodeGen::gen(Node* e, int want) {
         }
         if (bt->kind == TK::DynArray && e->type->kind == TK::Float && e->type->fk != FK::Single &&
             e->type->fk != FK::Currency) {
-            int ix = gen(e->kids[1]);
-            int arr = genBorrowed(e->kids[0]);
+            int ix = gen(x.index());
+            int arr = genBorrowed(x.base());
             setPos(e);
             int d = want >= 0 ? want : scalarTemp();
             emit(makeABC(Op::DYNLD_F64, unsigned(d), unsigned(arr), unsigned(ix)));
@@ -176,16 +177,16 @@ int CodeGen::gen(Node* e, int want) {
     case NK::SetCons:
         return e->extra == 1 ? genArrayCons(e, want) : genSet(e, want);
     case NK::Is: {
-        int o = gen(e->kids[0]);
-        int c = loadInt(e->extra);
+        int o = gen(ast::TypeTest{e}.object());
+        int c = loadInt(ast::TypeTest{e}.classIndex());
         int d = want >= 0 ? want : scalarTemp();
         setPos(e);
         return rt(RtIsClass, d, {o, c});
     }
     case NK::As: {
         if (e->type->kind == TK::Interface) {
-            if (e->extra == -1) return gen(e->kids[0], want); // to an ancestor
-            int o = gen(e->kids[0]);
+            if (e->extra == -1) return gen(ast::TypeTest{e}.object(), want); // to an ancestor
+            int o = gen(ast::TypeTest{e}.object());
             int g = tempFor(ctx_.types->tAStr);
             emit(makeABx(Op::LOADSTR, unsigned(g), addString(e->type->cls->guid)));
             int z = loadInt(0);
@@ -194,15 +195,15 @@ int CodeGen::gen(Node* e, int want) {
             setPos(e);
             return rt(RtIntfCast, d, {o, g, z});
         }
-        int o = gen(e->kids[0]);
-        int c = loadInt(e->extra);
+        int o = gen(ast::TypeTest{e}.object());
+        int c = loadInt(ast::TypeTest{e}.classIndex());
         int d = want >= 0 ? want : scalarTemp();
         setPos(e);
         return rt(RtCheckCast, d, {o, c});
     }
     case NK::AddrOf: {
-        if (e->extra == 1) { // a data pointer
-            int a = addrOf(lval(e->kids[0]));
+        if (ast::AddrOf{e}.isPointer()) {
+            int a = addrOf(lval(ast::AddrOf{e}.operand()));
             setPos(e);
             int d = want >= 0 ? want : scalarTemp();
             emit(makeABC(Op::PTR_MAKE, unsigned(d), unsigned(a), 0));
@@ -264,7 +265,7 @@ int CodeGen::genBorrowed(Node* e) {
 }
 
 int CodeGen::genConvert(Node* e, int want) {
-    Node* x = e->kids[0];
+    Node* x = ast::Convert{e}.operand();
     const Type* to = e->type;
     const TypeTable& T = *ctx_.types;
     auto dst = [&]() { return want >= 0 ? want : tempFor(to); };
@@ -388,7 +389,7 @@ int CodeGen::genConvert(Node* e, int want) {
 }
 
 int CodeGen::genUnary(Node* e, int want) {
-    Node* x = e->kids[0];
+    Node* x = ast::Unary{e}.operand();
     const Type* t = e->type;
     int v = gen(x);
     int d = want >= 0 ? want : tempFor(t);
@@ -422,9 +423,9 @@ int CodeGen::genUnary(Node* e, int want) {
 
 int CodeGen::genBinary(Node* e, int want) {
     Tok op = e->op;
-    int opc = e->extra;
-    Node* l = e->kids[0];
-    Node* r = e->kids[1];
+    int opc = ast::Binary{e}.opc();
+    Node* l = ast::Binary{e}.lhs();
+    Node* r = ast::Binary{e}.rhs();
     bool isCmp = op == Tok::Eq || op == Tok::Ne || op == Tok::Lt || op == Tok::Le ||
                  op == Tok::Gt || op == Tok::Ge;
     if (op == Tok::KwIn) {
@@ -706,19 +707,20 @@ void CodeGen::genCond(Node* e, bool jumpIf, std::vector<int>& jumps) {
         return;
     }
     if (e->kind == NK::Unary && e->op == Tok::KwNot && e->type->kind == TK::Boolean) {
-        genCond(e->kids[0], !jumpIf, jumps);
+        genCond(ast::Unary{e}.operand(), !jumpIf, jumps);
         return;
     }
-    if (e->kind == NK::Binary && e->extra == OpcBool && ctx_.options.booleanShortCircuit &&
+    ast::Binary b{e};
+    if (e->kind == NK::Binary && b.opc() == OpcBool && ctx_.options.booleanShortCircuit &&
         (e->op == Tok::KwAnd || e->op == Tok::KwOr)) {
         bool isAnd = e->op == Tok::KwAnd;
         if (isAnd != jumpIf) { // and/false, or/true: both jump to the target
-            genCond(e->kids[0], jumpIf, jumps);
-            genCond(e->kids[1], jumpIf, jumps);
+            genCond(b.lhs(), jumpIf, jumps);
+            genCond(b.rhs(), jumpIf, jumps);
         } else {
             std::vector<int> skip;
-            genCond(e->kids[0], !jumpIf, skip);
-            genCond(e->kids[1], jumpIf, jumps);
+            genCond(b.lhs(), !jumpIf, skip);
+            genCond(b.rhs(), jumpIf, jumps);
             for (int j : skip)
                 patchHere(j);
         }
@@ -726,19 +728,18 @@ void CodeGen::genCond(Node* e, bool jumpIf, std::vector<int>& jumps) {
     }
     if (e->kind == NK::Binary) {
         Tok op = e->op;
-        int opc = e->extra;
+        int opc = b.opc();
         bool isCmp = op == Tok::Eq || op == Tok::Ne || op == Tok::Lt || op == Tok::Le ||
                      op == Tok::Gt || op == Tok::Ge;
-        bool method = e->kids[0]->type->kind == TK::Method ||
-                      e->kids[1]->type->kind == TK::Method ||
-                      e->kids[0]->type->kind == TK::Pointer ||
-                      e->kids[1]->type->kind == TK::Pointer; // (compared in genBinary)
+        bool method = b.lhs()->type->kind == TK::Method || b.rhs()->type->kind == TK::Method ||
+                      b.lhs()->type->kind == TK::Pointer ||
+                      b.rhs()->type->kind == TK::Pointer; // (compared in genBinary)
         if (isCmp && !method &&
             (opc == OpcInt || opc == OpcInt64 || opc == OpcOrd || opc == OpcBool || opc == OpcRef ||
              opc == OpcCurr || (opc == OpcFloat && jumpIf && op != Tok::Eq && op != Tok::Ne))) {
             size_t mark = temps_.size();
-            int a = gen(e->kids[0]);
-            int b = gen(e->kids[1]);
+            int ra = gen(b.lhs());
+            int rb = gen(b.rhs());
             setPos(e);
             if (!jumpIf) {
                 switch (op) {
@@ -768,22 +769,22 @@ void CodeGen::genCond(Node* e, bool jumpIf, std::vector<int>& jumps) {
             int j;
             switch (op) {
             case Tok::Eq:
-                j = emitCmpJump(Op::JEQ_I, a, b);
+                j = emitCmpJump(Op::JEQ_I, ra, rb);
                 break;
             case Tok::Ne:
-                j = emitCmpJump(Op::JNE_I, a, b);
+                j = emitCmpJump(Op::JNE_I, ra, rb);
                 break;
             case Tok::Lt:
-                j = emitCmpJump(f ? Op::JLT_F : Op::JLT_I, a, b);
+                j = emitCmpJump(f ? Op::JLT_F : Op::JLT_I, ra, rb);
                 break;
             case Tok::Le:
-                j = emitCmpJump(f ? Op::JLE_F : Op::JLE_I, a, b);
+                j = emitCmpJump(f ? Op::JLE_F : Op::JLE_I, ra, rb);
                 break;
             case Tok::Gt:
-                j = emitCmpJump(f ? Op::JLT_F : Op::JLT_I, b, a);
+                j = emitCmpJump(f ? Op::JLT_F : Op::JLT_I, rb, ra);
                 break;
             default:
-                j = emitCmpJump(f ? Op::JLE_F : Op::JLE_I, b, a);
+                j = emitCmpJump(f ? Op::JLE_F : Op::JLE_I, rb, ra);
                 break;
             }
             jumps.push_back(j);
@@ -803,8 +804,8 @@ int CodeGen::genSet(Node* e, int want) {
     emit(makeABC(Op::CLEAR, unsigned(d), unsigned(t->id), 0));
     for (Node* k : e->kids) {
         if (k->kind == NK::Range) {
-            int lo = gen(k->kids[0]);
-            int hi = gen(k->kids[1]);
+            int lo = gen(ast::Range{k}.lo());
+            int hi = gen(ast::Range{k}.hi());
             emit(makeABC(Op::SET_RANGE, unsigned(d), unsigned(lo), unsigned(hi)));
         } else {
             int v = gen(k);
@@ -841,7 +842,7 @@ int CodeGen::genArrayCons(Node* e, int want) {
 }
 
 int CodeGen::arrayAsOpen(Node* e, int& addr, int& first) {
-    Node* arr = e->kids[0];
+    Node* arr = ast::Convert{e}.operand();
     const Type* at = arr->type;
     // The array stays where it is until the write-back: an element of a
     // dynamic array is held meanwhile.
@@ -856,7 +857,7 @@ int CodeGen::arrayAsOpen(Node* e, int& addr, int& first) {
     }
     int count;
     if (e->extra & ArrayAsOpenRange) { // A[L..H]: from L - Low(A), H - L + 1 elements
-        int lo = gen(e->kids[1]);
+        int lo = gen(e->kids[1]);      // {array, L, H}
         int hi = gen(e->kids[2]);
         first = scalarTemp();
         count = scalarTemp();
@@ -864,8 +865,8 @@ int CodeGen::arrayAsOpen(Node* e, int& addr, int& first) {
         emit(makeABC(Op::SUB_L, unsigned(first), unsigned(lo), unsigned(loadInt(at->lo))));
         emit(makeABC(Op::SUB_L, unsigned(count), unsigned(hi), unsigned(lo)));
         emit(makeABC(Op::ADD_L, unsigned(count), unsigned(count), unsigned(loadInt(1))));
-    } else { // Slice(A, N): the first N elements
-        count = gen(e->kids[1]);
+    } else {                     // Slice(A, N): the first N elements
+        count = gen(e->kids[1]); // {array, N}
         first = loadInt(0);
     }
     setPos(e);
@@ -873,10 +874,11 @@ int CodeGen::arrayAsOpen(Node* e, int& addr, int& first) {
 }
 
 int CodeGen::genCall(Node* e, int want) {
+    ast::Call call{e};
     if (e->callKind == CkIntrinsic) return genIntrinsic(e, want);
     if (e->callKind == CkCast) {
-        int o = gen(e->kids[1]);
-        int c = loadInt(e->extra);
+        int o = gen(call.self());
+        int c = loadInt(call.classIndex());
         int d = want >= 0 ? want : scalarTemp();
         setPos(e);
         return rt(RtCheckCast, d, {o, c});
@@ -885,24 +887,21 @@ int CodeGen::genCall(Node* e, int want) {
     if (e->callKind == CkScript || e->callKind == CkNative)
         sig = e->routine->sig;
     else if (e->callKind == CkMethod || e->callKind == CkCtor || e->callKind == CkIntf)
-        sig = prog_.imports[size_t(e->extra)].sig;
+        sig = prog_.imports[size_t(call.import())].sig;
     else if (e->callKind == CkProcVar)
-        sig = e->kids[0]->type->sig;
-    std::vector<int> args;
-    size_t first = 1;
-    if (e->callKind == CkMethod || e->callKind == CkCtor || e->callKind == CkPropGet ||
-        e->callKind == CkPropSet || e->callKind == CkIntf) {
-        args.push_back(gen(e->kids[1]));
-        first = 2;
-        if (e->callKind == CkPropSet) {
-            args.push_back(gen(e->kids[2]));
-            first = 3;
-        }
-    }
+        sig = call.callee()->type->sig;
+    std::vector<int> args; // the object and the property value first, then the arguments
+    if (call.firstArg() > 1) args.push_back(gen(call.self()));
+    if (e->callKind == CkPropSet) args.push_back(gen(call.propValue()));
+    const size_t before = args.size();
+    const size_t nargs = call.argCount();
+    auto param = [&](size_t k) {
+        return sig && k < sig->params.size() ? &sig->params[k] : nullptr;
+    };
     int pv = -1;
     if (e->callKind == CkProcVar) {
-        pv = gen(e->kids[0]);
-        if (e->kids[0]->type->kind == TK::Method) { // the code half of the method pointer
+        pv = gen(call.callee());
+        if (call.callee()->type->kind == TK::Method) { // the code half of the method pointer
             int c = scalarTemp();
             emit(makeABC(Op::LD_64, unsigned(c), unsigned(pv), 0));
             pv = c;
@@ -916,13 +915,13 @@ int CodeGen::genCall(Node* e, int want) {
         const Type* copy; // the dynamic array's
     };
     std::vector<WriteBack> writeBacks;
-    for (size_t i = first; i < e->kids.size(); ++i) {
-        Node* a = e->kids[i];
-        const Param* p =
-            sig && (i - first) < sig->params.size() ? &sig->params[i - first] : nullptr;
+    for (size_t k = 0; k < nargs; ++k) {
+        Node* a = call.arg(k);
+        const Param* p = param(k);
         if (a->kind == NK::Convert && a->conv == CV::ArrayAsOpen &&
             (a->extra & ArrayAsOpenWriteBack)) {
-            WriteBack wb{-1, -1, newReg(RegKind::Agg, a->type), a->kids[0]->type, a->type};
+            WriteBack wb{-1, -1, newReg(RegKind::Agg, a->type), ast::Convert{a}.operand()->type,
+                         a->type};
             int v = arrayAsOpen(a, wb.addr, wb.first);
             emit(makeABC(Op::PUT_R, unsigned(wb.slot), unsigned(v), 0));
             args.push_back(wb.slot);
@@ -945,21 +944,20 @@ int CodeGen::genCall(Node* e, int want) {
     // An out argument of a managed type is finalized before the call (the
     // callee sees '', nil, Unassigned), once every argument is evaluated;
     // an open array keeps its elements (its length is the caller's).
-    for (size_t i = first; i < e->kids.size(); ++i) {
-        const Param* p =
-            sig && (i - first) < sig->params.size() ? &sig->params[i - first] : nullptr;
+    for (size_t k = 0; k < nargs; ++k) {
+        const Param* p = param(k);
         if (p && p->mode == ParamMode::Out && p->type && p->type->managed &&
             p->type->kind != TK::OpenArray && p->type->kind != TK::ArrayOfConst) {
-            setPos(e->kids[i]);
-            emit(makeABC(Op::CLEAR, unsigned(args[i - 1]), unsigned(p->type->id), 0));
+            setPos(call.arg(k));
+            emit(makeABC(Op::CLEAR, unsigned(args[before + k]), unsigned(p->type->id), 0));
         }
     }
     // A native sees an untyped var argument's address only: its type follows
     // the arguments, one slot per such parameter (raw calls read it).
     if (sig && (e->callKind == CkNative || e->callKind == CkMethod || e->callKind == CkCtor))
-        for (size_t i = first; i < e->kids.size() && i - first < sig->params.size(); ++i)
-            if (!sig->params[i - first].type)
-                args.push_back(loadInt(e->kids[i]->type ? e->kids[i]->type->id : -1));
+        for (size_t k = 0; k < nargs && k < sig->params.size(); ++k)
+            if (!sig->params[k].type)
+                args.push_back(loadInt(call.arg(k)->type ? call.arg(k)->type->id : -1));
     const Type* rtT = e->type && e->type->kind != TK::Void ? e->type : nullptr;
     int d = 0;
     if (rtT) {
@@ -977,12 +975,12 @@ int CodeGen::genCall(Node* e, int want) {
                                        : Op::CALLN;
     int target = e->callKind == CkScript    ? e->routine->funcIndex
                  : e->callKind == CkProcVar ? pv
-                                            : e->extra;
+                                            : call.import();
     if (args.size() > 255) throw CompileError{"Too many arguments", e->row, e->col};
     emit(makeABC(op, unsigned(d), unsigned(target), unsigned(args.size())));
     // A call through a procedural value names its type: the value is
     // checked against it before the call.
-    if (op == Op::CALLP) emit(makeExt(e->kids[0]->type->id));
+    if (op == Op::CALLP) emit(makeExt(call.callee()->type->id));
     for (size_t i = 0; i < args.size(); i += 4) {
         Instr w{};
         uint16_t v[4] = {0, 0, 0, 0};
@@ -1006,7 +1004,7 @@ int CodeGen::genCall(Node* e, int want) {
 
 int CodeGen::genIntrinsic(Node* e, int want) {
     const TypeTable& T = *ctx_.types;
-    auto arg = [&](size_t i) { return e->kids[i + 1]; };
+    auto arg = [&](size_t i) { return ast::Call{e}.arg(i); };
     auto dst = [&](const Type* t) { return want >= 0 ? want : tempFor(t); };
     switch (e->extra) {
     case InLength: {

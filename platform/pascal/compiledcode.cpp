@@ -537,228 +537,9 @@ void verifyClasses(const std::vector<ClassInfo*>& classes) {
     }
 }
 
-// What the fields of an instruction word mean, as the verifier checks them.
-enum class Fld : uint8_t {
-    None,   // unused or an immediate value
-    Reg,    // a register of the frame
-    Func,   // a routine of the program
-    Import, // an entry of the import table
-    Helper, // a runtime helper
-    TypeId, // a type of the type table
-    OrdKind,
-    Count, // JTAB: number of case entries
-};
-enum class BxFld : uint8_t { None, Imm, Jump, Const, Str, WStr, Global, FrameData, ClassName };
-
-struct Operands {
-    bool known = true;
-    Fld a = Fld::None, b = Fld::None, c = Fld::None;
-    BxFld bx = BxFld::None;
-};
-
-constexpr Operands regs(int n) {
-    Operands o;
-    o.a = n >= 1 ? Fld::Reg : Fld::None;
-    o.b = n >= 2 ? Fld::Reg : Fld::None;
-    o.c = n >= 3 ? Fld::Reg : Fld::None;
-    return o;
-}
-constexpr Operands withBx(Fld a, BxFld bx) {
-    Operands o;
-    o.a = a;
-    o.bx = bx;
-    return o;
-}
-constexpr Operands abc(Fld a, Fld b, Fld c) {
-    Operands o;
-    o.a = a;
-    o.b = b;
-    o.c = c;
-    return o;
-}
-
-// The operand meaning of every opcode. An opcode missing here is refused
-// with its name, so a new instruction cannot slip through unchecked.
-Operands operandsOf(Op op) {
-    switch (op) {
-    case Op::NOP:
-    case Op::RET:
-    case Op::RERAISE:
-    case Op::ENDEXC:
-        return regs(0);
-    case Op::CLEARR:
-    case Op::UNIQUE:
-    case Op::NILCHK:
-    case Op::RAISE:
-    case Op::EXCOBJ:
-    case Op::ENDFIN:
-        return regs(1);
-    case Op::MOV:
-    case Op::MOVR:
-    case Op::NEG_I:
-    case Op::NOT_I:
-    case Op::NEG_L:
-    case Op::NOT_L:
-    case Op::NOT_B:
-    case Op::NEG_F:
-    case Op::I2F:
-    case Op::TOSINGLE:
-    case Op::TRUNC_F:
-    case Op::ROUND_F:
-    case Op::ADDR_R:
-    case Op::LEN_R:
-    case Op::CH2S:
-    case Op::WCH2W:
-    case Op::S2W:
-    case Op::W2S:
-    case Op::CH2WCH:
-    case Op::WCH2CH:
-    case Op::SET_INCL:
-    case Op::SET_EXCL:
-    case Op::JEQ_I:
-    case Op::JNE_I:
-    case Op::JLT_I:
-    case Op::JLE_I:
-    case Op::JLT_F:
-    case Op::JLE_F:
-    case Op::FORUP:
-    case Op::FORDOWN:
-    case Op::I2C:
-    case Op::F2C:
-    case Op::C2F:
-    case Op::PTR_MAKE: // ext: the pointee's type
-    case Op::PTR_DEREF:
-        return regs(2);
-    case Op::ADD_I:
-    case Op::SUB_I:
-    case Op::MUL_I:
-    case Op::DIV_I:
-    case Op::MOD_I:
-    case Op::AND_I:
-    case Op::OR_I:
-    case Op::XOR_I:
-    case Op::SHL_I:
-    case Op::SHR_I:
-    case Op::ADD_L:
-    case Op::SUB_L:
-    case Op::MUL_L:
-    case Op::DIV_L:
-    case Op::MOD_L:
-    case Op::SHL_L:
-    case Op::SHR_L:
-    case Op::ADD_F:
-    case Op::SUB_F:
-    case Op::MUL_F:
-    case Op::DIV_F:
-    case Op::EQ_I:
-    case Op::NE_I:
-    case Op::LT_I:
-    case Op::LE_I:
-    case Op::LT_U:
-    case Op::LE_U:
-    case Op::EQ_F:
-    case Op::NE_F:
-    case Op::LT_F:
-    case Op::LE_F:
-    case Op::CMP_S:
-    case Op::CMP_W:
-    case Op::EQ_S:
-    case Op::EQ_W:
-    case Op::IDX:
-    case Op::DYNIDX:
-    case Op::DYNLD_I32:
-    case Op::DYNST_I32:
-    case Op::DYNLDV_I32:
-    case Op::DYNSTV_I32:
-    case Op::DYNLD_F64:
-    case Op::DYNST_F64:
-    case Op::CAT_S:
-    case Op::CAT_W:
-    case Op::SCHAR:
-    case Op::WCHAR:
-    case Op::SSETCH:
-    case Op::WSETCH:
-    case Op::SET_RANGE:
-    case Op::SET_IN:
-    case Op::SET_OP:
-    case Op::SET_CMP:
-    case Op::ADD_C:
-    case Op::SUB_C:
-    case Op::MUL_C:
-    case Op::DIV_C:
-        return regs(3);
-    case Op::ADDK_I:
-    case Op::LD_I8:
-    case Op::LD_U8:
-    case Op::LD_I16:
-    case Op::LD_U16:
-    case Op::LD_I32:
-    case Op::LD_U32:
-    case Op::LD_64:
-    case Op::LD_F32:
-    case Op::LD_CUR:
-    case Op::LD_R:
-    case Op::ST_8:
-    case Op::ST_16:
-    case Op::ST_32:
-    case Op::ST_64:
-    case Op::ST_F32:
-    case Op::ST_CUR:
-    case Op::ST_R:
-    case Op::TAKE_R:
-    case Op::PUT_R:
-        return regs(2); // C is a byte offset
-    case Op::NARROW:
-        return abc(Fld::Reg, Fld::Reg, Fld::OrdKind);
-    case Op::COPY:
-        return abc(Fld::Reg, Fld::Reg, Fld::TypeId);
-    case Op::CLEAR:
-        return abc(Fld::Reg, Fld::TypeId, Fld::None);
-    case Op::LD_UP:
-        return abc(Fld::Reg, Fld::None,
-                   Fld::None); // B: links up, C: the enclosing routine's register
-    case Op::LOADI:
-    case Op::ADDK_P:
-        return withBx(Fld::Reg, BxFld::Imm);
-    case Op::LOADK:
-    case Op::ADDR_K:
-        return withBx(Fld::Reg, BxFld::Const);
-    case Op::LOADSTR:
-        return withBx(Fld::Reg, BxFld::Str);
-    case Op::LOADWSTR:
-        return withBx(Fld::Reg, BxFld::WStr);
-    case Op::ADDR_G:
-        return withBx(Fld::Reg, BxFld::Global);
-    case Op::ADDR_FR:
-        return withBx(Fld::Reg, BxFld::FrameData);
-    case Op::JMP:
-        return withBx(Fld::None, BxFld::Jump);
-    case Op::JT:
-    case Op::JF:
-        return withBx(Fld::Reg, BxFld::Jump);
-    case Op::JTAB:
-        return abc(Fld::Reg, Fld::Count, Fld::None);
-    case Op::RTCALL:
-        return abc(Fld::Reg, Fld::Helper, Fld::None);
-    case Op::CALL:
-        return abc(Fld::Reg, Fld::Func, Fld::None);
-    case Op::CALLN:
-    case Op::CALLI:
-        return abc(Fld::Reg, Fld::Import, Fld::None);
-    case Op::CALLP:
-        return abc(Fld::Reg, Fld::Reg, Fld::None);
-    case Op::RAISEK:
-        return withBx(Fld::None, BxFld::Str);
-    case Op::EXCMATCH:
-        return withBx(Fld::Reg, BxFld::ClassName);
-    default:
-        break;
-    }
-    Operands o;
-    o.known = false;
-    return o;
-}
-
+// The structure of a routine's code, checked from the opcode table: every
+// operand field and extension word by what it holds (opcodes.h), then the
+// rules of the few instructions whose operands depend on each other.
 struct CodeCheck {
     const Program& p;
     const Function& f;
@@ -788,29 +569,165 @@ struct CodeCheck {
         if (target < 0 || uint64_t(target) >= f.code.size() || !starts[size_t(target)])
             fail(pc, "jump target " + std::to_string(target) + " is not an instruction");
     }
-    void field(size_t pc, Fld k, unsigned v) const {
+    void type(size_t pc, uint32_t t) const { index(pc, t, p.types->all().size(), "type"); }
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch" // every kind of operand has its check
+    // One operand field holding v (Bx for the formats that have it).
+    void field(size_t pc, Opd k, int64_t v) const {
+        const uint32_t u = uint32_t(v);
         switch (k) {
-        case Fld::None:
-        case Fld::Count:
+        case Opd::_:
+        case Opd::Imm:
+        case Opd::Count: // what it counts is checked with the words it counts
+        case Opd::UpReg: // checked with Up
+        case Opd::Count_:
             break;
-        case Fld::Reg:
-            reg(pc, v, f.numRegs);
+        case Opd::Reg:
+        case Opd::Out:
+        case Opd::InOut:
+            reg(pc, u, f.numRegs);
             break;
-        case Fld::Func:
-            index(pc, v, p.funcs.size(), "routine");
+        case Opd::Jump:
+            jump(pc, int64_t(pc) + v);
             break;
-        case Fld::Import:
-            index(pc, v, p.imports.size(), "import");
+        case Opd::Const:
+            index(pc, u, p.consts.size(), "constant");
             break;
-        case Fld::Helper:
-            index(pc, v, size_t(RtCount_), "runtime helper");
+        case Opd::Str:
+            index(pc, u, p.strings.size(), "string");
             break;
-        case Fld::TypeId:
-            index(pc, v, p.types->all().size(), "type");
+        case Opd::WStr:
+            index(pc, u, p.wstrings.size(), "UTF-16 string");
             break;
-        case Fld::OrdKind:
-            index(pc, v, size_t(Ord::S64) + 1, "ordinal kind");
+        case Opd::Global:
+            if (u > uint32_t(p.globalsSize)) fail(pc, "global offset out of range");
             break;
+        case Opd::FrameData:
+            if (u > uint32_t(f.frameSize)) fail(pc, "frame offset out of range");
+            break;
+        case Opd::ClassName:
+            index(pc, u, p.classNames.size(), "class name");
+            break;
+        case Opd::Func:
+            index(pc, u, p.funcs.size(), "routine");
+            break;
+        case Opd::Import:
+            index(pc, u, p.imports.size(), "import");
+            break;
+        case Opd::Helper:
+            index(pc, u, size_t(RtCount_), "runtime helper");
+            break;
+        case Opd::Type:
+            type(pc, u);
+            break;
+        case Opd::OrdKind:
+            index(pc, u, size_t(Ord::S64) + 1, "ordinal kind");
+            break;
+        case Opd::ErrKind:
+            index(pc, u, size_t(erCustomError) + 1, "error kind");
+            break;
+        case Opd::Up: {
+            // B links up from here is a routine this one is nested in; C is
+            // one of its registers.
+            const Instr& in = f.code[pc];
+            int up = fi;
+            for (unsigned k = 0; k < in.b && up >= 0; ++k)
+                up = p.funcs[size_t(up)].parent;
+            if (in.b == 0 || up < 0) fail(pc, "reaches no enclosing routine");
+            reg(pc, in.c, p.funcs[size_t(up)].numRegs);
+            break;
+        }
+        }
+    }
+
+    // The extension words of the instruction at pc (known to be in the code).
+    void extension(size_t pc) const {
+        const Instr& in = f.code[pc];
+        const Instr* ext = &in + 1;
+        switch (opInfo(in.op).ext) {
+        case Ext::None:
+        case Ext::Size:
+        case Ext::Bounds: // the kind verifier checks where the elements lie
+        case Ext::Count_:
+            break;
+        case Ext::Jump:
+            jump(pc, int64_t(pc) + ext[0].bx());
+            break;
+        case Ext::Type:
+            if (uint32_t(ext[0].bx()) >= p.types->all().size())
+                fail(pc, "pointee type out of range");
+            break;
+        case Ext::SetOp:
+            index(pc, ext[0].bx(), 3, "set operation");
+            break;
+        case Ext::SetRel:
+            index(pc, ext[0].bx(), 4, "set relation");
+            break;
+        case Ext::Cases:
+            for (unsigned k = 0; k <= in.b; ++k)
+                jump(pc, int64_t(pc) + ext[1 + k].bx());
+            break;
+        case Ext::TypeArgs:
+            type(pc, uint32_t(ext[0].bx()));
+            [[fallthrough]];
+        case Ext::Args: {
+            if (in.c > 256) fail(pc, "too many arguments"); // the VM's argument buffer
+            const Instr* words = argWords(&in);
+            for (int k = 0; k < in.c; ++k)
+                reg(pc, argReg(words, k), f.numRegs);
+            break;
+        }
+        }
+    }
+#pragma GCC diagnostic pop
+
+    // What a call passes against what it calls.
+    void call(size_t pc) const {
+        const Instr& in = f.code[pc];
+        const int argc = in.c;
+        switch (in.op) {
+        case Op::RTCALL:
+            if (argc != kRtHelpers[in.b].args)
+                fail(pc, "argument count does not match the runtime helper");
+            break;
+        case Op::CALL: {
+            const Function& callee = p.funcs[in.b];
+            if (callee.code.empty()) fail(pc, "calls a routine without code");
+            if (argc != callee.numArgs) fail(pc, "argument count does not match the routine");
+            break;
+        }
+        case Op::CALLP: {
+            const Type* pt = p.types->all()[uint32_t(f.code[pc + 1].bx())].get();
+            if ((pt->kind != TK::Proc && pt->kind != TK::Method) || !pt->sig)
+                fail(pc, "calls through a type that is no procedural type");
+            if (size_t(argc) != pt->sig->params.size())
+                fail(pc, "argument count does not match the procedural type");
+            break;
+        }
+        case Op::CALLN:
+        case Op::CALLI: {
+            if (in.op == Op::CALLI && argc < 1) fail(pc, "interface call without its object");
+            // Natives read their arguments by their declaration.
+            const Import& imp = p.imports[in.b];
+            if ((in.op == Op::CALLI) != (imp.kind == ImportKind::InterfaceSlot))
+                fail(pc, "calls import " + imp.name + " as what it is not");
+            bool self = in.op == Op::CALLI || imp.kind == ImportKind::Method ||
+                        imp.kind == ImportKind::Constructor;
+            bool plain =
+                imp.kind == ImportKind::Routine || imp.kind == ImportKind::External || self;
+            // An untyped var parameter adds the slot of its variable's type.
+            size_t untyped = 0;
+            if (imp.sig)
+                for (const Param& q : imp.sig->params)
+                    untyped += q.type ? 0 : 1;
+            if (plain && imp.sig &&
+                size_t(argc) != imp.sig->params.size() + untyped + (self ? 1 : 0))
+                fail(pc, "argument count does not match import " + imp.name);
+            break;
+        }
+        default:
+            fail(pc, "calls without a calling rule"); // a new calling opcode needs its rule here
         }
     }
 
@@ -822,7 +739,6 @@ struct CodeCheck {
             const Instr& in = f.code[pc];
             if (size_t(in.op) >= size_t(Op::Count_))
                 fail(pc, "unknown opcode " + std::to_string(unsigned(in.op)));
-            if (!operandsOf(in.op).known) fail(pc, "opcode without operand rules");
             starts[pc] = true;
             if (in.op == Op::ENDFIN && in.a < f.numRegs) {
                 if (finRegs.empty()) finRegs.assign(size_t(f.numRegs), false);
@@ -836,125 +752,46 @@ struct CodeCheck {
         size_t last = 0;
         for (size_t pc = 0; pc < n; ++pc)
             if (starts[pc]) last = pc;
-        if (n) {
-            Op op = f.code[last].op;
-            if (op != Op::RET && op != Op::JMP && op != Op::JTAB && op != Op::RAISEK)
-                fail(last, "the code runs past its end");
-        }
+        if (n && !(opInfo(f.code[last].op).props & OpEnds))
+            fail(last, "the code runs past its end");
         // Pass 2: operands.
         for (size_t pc = 0; pc < n;) {
             const Instr& in = f.code[pc];
             const OpInfo& info = opInfo(in.op);
-            Operands o = operandsOf(in.op);
-            field(pc, o.a, in.a);
-            bool hasBx = info.format == OpFormat::ABx || info.format == OpFormat::AsBx ||
-                         info.format == OpFormat::sBx;
-            if (!hasBx) {
-                field(pc, o.b, in.b);
-                if (!(info.props & OpExtArgs)) field(pc, o.c, in.c);
-            }
-            int64_t bx = in.bx();
-            switch (o.bx) {
-            case BxFld::None:
-            case BxFld::Imm:
-                break;
-            case BxFld::Jump:
-                jump(pc, int64_t(pc) + bx);
-                break;
-            case BxFld::Const:
-                index(pc, uint32_t(bx), p.consts.size(), "constant");
-                break;
-            case BxFld::Str:
-                index(pc, uint32_t(bx), p.strings.size(), "string");
-                break;
-            case BxFld::WStr:
-                index(pc, uint32_t(bx), p.wstrings.size(), "UTF-16 string");
-                break;
-            case BxFld::Global:
-                if (uint32_t(bx) > uint32_t(p.globalsSize)) fail(pc, "global offset out of range");
-                break;
-            case BxFld::FrameData:
-                if (uint32_t(bx) > uint32_t(f.frameSize)) fail(pc, "frame offset out of range");
-                break;
-            case BxFld::ClassName:
-                index(pc, uint32_t(bx), p.classNames.size(), "class name");
-                break;
-            }
-            if (in.op == Op::LD_UP) {
-                // B links up from here is a routine this one is nested in.
-                int up = fi;
-                for (unsigned k = 0; k < in.b && up >= 0; ++k)
-                    up = p.funcs[size_t(up)].parent;
-                if (in.b == 0 || up < 0) fail(pc, "reaches no enclosing routine");
-                reg(pc, in.c, p.funcs[size_t(up)].numRegs);
-            }
-            if (in.op == Op::CALLP) {
-                uint32_t t = uint32_t(f.code[pc + 1].bx());
-                index(pc, t, p.types->all().size(), "type");
-                const Type* pt = p.types->all()[t].get();
-                if ((pt->kind != TK::Proc && pt->kind != TK::Method) || !pt->sig)
-                    fail(pc, "calls through a type that is no procedural type");
-                if (in.c != pt->sig->params.size())
-                    fail(pc, "argument count does not match the procedural type");
-            }
+            const bool hasBx = info.format == OpFormat::ABx || info.format == OpFormat::AsBx ||
+                               info.format == OpFormat::sBx;
+            field(pc, info.a, in.a);
+            field(pc, info.b, hasBx ? int64_t(in.bx()) : int64_t(in.b));
+            if (!hasBx) field(pc, info.c, in.c);
+            extension(pc);
+            if (info.props & OpCalls) call(pc);
             // A finally block resumes at the target its register holds: only
             // constant loads of instruction positions may set it.
-            if (!finRegs.empty() && (info.props & OpWritesA) && in.a < finRegs.size() &&
-                finRegs[in.a]) {
-                if (in.op != Op::LOADI) fail(pc, "writes the pending target of a finally block");
-                if (bx != 0 && bx != -1) jump(pc, bx);
-            }
-            if (!finRegs.empty() && in.op == Op::ADDR_R && in.b < finRegs.size() && finRegs[in.b])
-                fail(pc, "takes the address of the pending target of a finally block");
-            if ((in.op == Op::PTR_MAKE || in.op == Op::PTR_DEREF) &&
-                uint32_t(f.code[pc + 1].bx()) >= p.types->all().size())
-                fail(pc, "pointee type out of range");
-            if ((info.props & OpJumps) && (info.props & OpExt1))
-                jump(pc, int64_t(pc) + f.code[pc + 1].bx());
-            if (in.op == Op::JTAB)
-                for (unsigned k = 0; k <= in.b; ++k)
-                    jump(pc, int64_t(pc) + f.code[pc + 2 + k].bx());
-            if (info.props & OpExtArgs) {
-                int argc = in.c;
-                if (argc > 256) fail(pc, "too many arguments"); // the VM's argument buffer
-                if (in.op == Op::RTCALL && argc != kRtHelpers[in.b].args)
-                    fail(pc, "argument count does not match the runtime helper");
-                if (in.op == Op::CALL) {
-                    const Function& callee = p.funcs[in.b];
-                    if (callee.code.empty()) fail(pc, "calls a routine without code");
-                    if (argc != callee.numArgs)
-                        fail(pc, "argument count does not match the routine");
+            if (!finRegs.empty()) {
+                auto pending = [&](Opd k, unsigned r) {
+                    return isRegister(k) && r < finRegs.size() && finRegs[r];
+                };
+                if (pending(info.a, in.a) && isWritten(info.a)) {
+                    if (in.op != Op::LOADI)
+                        fail(pc, "writes the pending target of a finally block");
+                    if (in.bx() != 0 && in.bx() != -1) jump(pc, in.bx());
                 }
-                if (in.op == Op::CALLI && argc < 1) fail(pc, "interface call without its object");
-                if (in.op == Op::CALLN || in.op == Op::CALLI) {
-                    // Natives read their arguments by their declaration.
-                    const Import& imp = p.imports[in.b];
-                    if ((in.op == Op::CALLI) != (imp.kind == ImportKind::InterfaceSlot))
-                        fail(pc, "calls import " + imp.name + " as what it is not");
-                    bool self = in.op == Op::CALLI || imp.kind == ImportKind::Method ||
-                                imp.kind == ImportKind::Constructor;
-                    bool plain =
-                        imp.kind == ImportKind::Routine || imp.kind == ImportKind::External || self;
-                    // An untyped var parameter adds the slot of its variable's type.
-                    size_t untyped = 0;
-                    if (imp.sig)
-                        for (const Param& q : imp.sig->params)
-                            untyped += q.type ? 0 : 1;
-                    if (plain && imp.sig &&
-                        size_t(argc) != imp.sig->params.size() + untyped + (self ? 1 : 0))
-                        fail(pc, "argument count does not match import " + imp.name);
-                }
-                const Instr* words = argWords(&in);
-                for (int k = 0; k < argc; ++k) {
-                    const Instr& w = words[k / 4];
-                    unsigned r = k % 4 == 0   ? unsigned(uint16_t(w.op))
-                                 : k % 4 == 1 ? w.a
-                                 : k % 4 == 2 ? w.b
-                                              : w.c;
-                    reg(pc, r, f.numRegs);
-                }
+                if (!hasBx && pending(info.b, in.b) && isWritten(info.b))
+                    fail(pc, "writes the pending target of a finally block");
+                if (in.op == Op::ADDR_R && pending(info.b, in.b))
+                    fail(pc, "takes the address of the pending target of a finally block");
             }
             pc += 1 + size_t(extWords(in));
+        }
+        // A routine whose first instruction jumps ahead keeps its entry block
+        // (the loads of its constants and global addresses, ending in a jump
+        // back to the body) after the body: the body must not run on into it.
+        if (n > 1 && f.code[0].op == Op::JMP && f.code[0].bx() > 1) {
+            size_t block = size_t(f.code[0].bx()), prev = 1;
+            for (size_t pc = 1; pc < block; pc += 1 + size_t(extWords(f.code[pc])))
+                prev = pc;
+            if (!(opInfo(f.code[prev].op).props & OpEnds))
+                fail(prev, "runs on into the routine's entry block");
         }
         for (const Handler& h : f.handlers) {
             if (h.start < 0 || h.start > h.end || size_t(h.end) > n)

@@ -72,55 +72,53 @@ const std::string& moduleName(const Program& p, size_t m) {
     return m < p.modules.size() ? p.modules[m] : none;
 }
 
-// What an operand names, for the comment after an instruction.
+// What an operand of kind k holding v names ("" for kinds that name
+// nothing worth a comment).
+std::string named(const Program& p, Opd k, uint32_t v) {
+    switch (k) {
+    case Opd::Const:
+        return v < p.consts.size() ? "K" + std::to_string(v) + " = " + constText(p.consts[v]) : "";
+    case Opd::Str:
+        return v < p.strings.size() ? quoted(p.strings[v]) : "";
+    case Opd::WStr:
+        return v < p.wstrings.size() ? quoted(rtl::wideToAnsi(p.wstrings[v])) : "";
+    case Opd::Helper:
+        return v < RtCount_ ? kRtHelpers[v].name : "";
+    case Opd::Func:
+        return v < p.funcs.size() ? p.funcs[v].name : "";
+    case Opd::Import:
+        return v < p.imports.size() ? p.imports[v].name : "";
+    case Opd::ClassName:
+        return v < p.classNames.size() ? p.classNames[v] : "";
+    case Opd::Type:
+        return v < p.types->all().size() ? typeName(p.types->all()[v].get()) : "";
+    case Opd::Global:
+        for (const auto& hv : p.hostVars)
+            if (uint32_t(hv.second) == v) return hv.first;
+        return "";
+    default:
+        return "";
+    }
+}
+
+// What the operands name, for the comment after an instruction: the names
+// behind its fields, the procedural type of a call through a value, the
+// target of a jump held in an extension word.
 std::string annotation(const Program& p, const Function& f, size_t pc) {
     const Instr& in = f.code[pc];
     const OpInfo& info = opInfo(in.op);
-    auto bx = uint32_t(in.bx());
+    const bool hasBx = info.format == OpFormat::ABx || info.format == OpFormat::AsBx ||
+                       info.format == OpFormat::sBx;
     std::string out;
-    switch (in.op) {
-    case Op::LOADK:
-    case Op::ADDR_K:
-        if (bx < p.consts.size()) out = "K" + std::to_string(bx) + " = " + constText(p.consts[bx]);
-        break;
-    case Op::LOADSTR:
-    case Op::RAISEK:
-        if (bx < p.strings.size()) out = quoted(p.strings[bx]);
-        break;
-    case Op::LOADWSTR:
-        if (bx < p.wstrings.size()) out = quoted(rtl::wideToAnsi(p.wstrings[bx]));
-        break;
-    case Op::RTCALL:
-        if (in.b < RtCount_) out = kRtHelpers[in.b].name;
-        break;
-    case Op::CALL:
-        if (in.b < p.funcs.size()) out = p.funcs[in.b].name;
-        break;
-    case Op::CALLP:
-        if (pc + 1 < f.code.size() && uint32_t(f.code[pc + 1].bx()) < p.types->all().size())
-            out = typeName(p.types->all()[uint32_t(f.code[pc + 1].bx())].get());
-        break;
-    case Op::CALLN:
-    case Op::CALLI:
-        if (in.b < p.imports.size()) out = p.imports[in.b].name;
-        break;
-    case Op::EXCMATCH:
-        if (bx < p.classNames.size()) out = p.classNames[bx];
-        break;
-    case Op::COPY:
-        if (in.c < p.types->all().size()) out = typeName(p.types->all()[in.c].get());
-        break;
-    case Op::CLEAR:
-        if (in.b < p.types->all().size()) out = typeName(p.types->all()[in.b].get());
-        break;
-    case Op::ADDR_G:
-        for (const auto& hv : p.hostVars)
-            if (uint32_t(hv.second) == bx) out = hv.first;
-        break;
-    default:
-        break;
-    }
-    if ((info.props & OpJumps) && (info.props & OpExt1) && pc + 1 < f.code.size())
+    auto add = [&](const std::string& s) {
+        if (!s.empty()) out += (out.empty() ? "" : ", ") + s;
+    };
+    add(named(p, info.a, in.a));
+    add(named(p, info.b, hasBx ? uint32_t(in.bx()) : in.b));
+    if (!hasBx) add(named(p, info.c, in.c));
+    const bool room = pc + 1 < f.code.size();
+    if (info.ext == Ext::TypeArgs && room) add(named(p, Opd::Type, uint32_t(f.code[pc + 1].bx())));
+    if (info.ext == Ext::Jump && room)
         out += (out.empty() ? "-> " : " -> ") + std::to_string(int(pc) + f.code[pc + 1].bx());
     return out;
 }
@@ -196,24 +194,19 @@ std::string listFunction(const Program& p, int index) {
         if (pc + ext >= f.code.size()) ext = f.code.size() - pc - 1;
         std::string note = annotation(p, f, pc);
         if (!note.empty()) out += "  ; " + note;
-        if (!(info.props & (OpExtArgs | OpJumps)) && in.op != Op::JTAB && ext) {
+        const bool args = info.ext == Ext::Args || info.ext == Ext::TypeArgs;
+        if (!args && info.ext != Ext::Jump && info.ext != Ext::Cases && ext) {
             // Operands in extension words (element counts and sizes, types,
             // set operations).
             out += "  ext";
             for (size_t k = 1; k <= ext; ++k)
                 out += " " + std::to_string(f.code[pc + k].bx());
         }
-        if (info.props & OpExtArgs) {
+        if (args) {
             out += "  args";
             const size_t first = size_t(argWords(&in) - &in);
-            for (int k = 0; k < in.c && pc + first + size_t(k / 4) < f.code.size(); ++k) {
-                const Instr& w = f.code[pc + first + size_t(k / 4)];
-                unsigned r = k % 4 == 0   ? unsigned(uint16_t(w.op))
-                             : k % 4 == 1 ? w.a
-                             : k % 4 == 2 ? w.b
-                                          : w.c;
-                out += " " + std::to_string(r);
-            }
+            for (int k = 0; k < in.c && pc + first + size_t(k / 4) < f.code.size(); ++k)
+                out += " " + std::to_string(argReg(&f.code[pc + first], k));
         }
         if (pc < f.pos.size()) {
             const DebugPos& dp = f.pos[pc];

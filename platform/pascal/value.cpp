@@ -1,8 +1,10 @@
 #include "platform/pascal/value.h"
 
 #include "platform/pascal/native.h"
+#include "platform/rtl/codepage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace pascal {
@@ -16,15 +18,34 @@ void* allocBlock(size_t payload, int32_t len, int32_t cap, const Type* elem) {
     h->rc = 1;
     h->len = len;
     h->cap = cap;
-    h->pad = 0;
+    h->flags = 0;
     h->elem = elem;
     return h + 1;
 }
 
 } // namespace
 
+namespace {
+
+// An 8-bit block about to change (or go) lets its UTF-16 form go.
+inline void dropTwin(RcHeader* h) {
+    if (h->flags & kRcTwin) {
+        h->flags &= ~kRcTwin;
+        void* w = h->twin;
+        h->twin = nullptr;
+        rcRelease(w);
+    }
+}
+
+} // namespace
+
 void rcFree(void* p) {
     RcHeader* h = hdr(p);
+    if (h->flags & kRcTwin) {
+        dropTwin(h);
+        std::free(h);
+        return;
+    }
     if (h->elem && h->elem->kind == TK::Interface) { // a native interface object
         auto* ni = static_cast<NativeInterface*>(p);
         if (ni->destroy) ni->destroy(ni->self);
@@ -70,6 +91,7 @@ void* astrConcat(void* a, void* b, bool inPlace, bool* moved) {
     if (inPlace && hdr(a)->rc == 1) {
         const bool self = a == b;
         RcHeader* h = hdr(a);
+        dropTwin(h);
         if (size_t(h->cap) < n) {
             size_t cap = std::max(n, size_t(h->cap) * 2);
             if (cap >= kMaxBlock) cap = n;
@@ -111,6 +133,89 @@ void* astrImmortal(std::string_view s) {
 
 void astrFreeImmortal(void* p) {
     if (p) std::free(hdr(p));
+}
+
+namespace {
+
+// The UTF-16 unit of every cp1251 byte.
+const char16_t* ansiUnits() {
+    static const auto table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = rtl::ansiToWideChar(static_cast<unsigned char>(b));
+        return t;
+    }();
+    return table.data();
+}
+
+} // namespace
+
+void* astrToWide(void* s) {
+    const size_t n = size_t(rcLength(s));
+    if (n == 0) return nullptr;
+    RcHeader* h = hdr(s);
+    if (h->flags & kRcTwin) {
+        rcAddRef(h->twin);
+        return h->twin;
+    }
+    void* w = wstrNew(nullptr, n);
+    if (w == kOutOfMemory) return w;
+    const auto* src = static_cast<const unsigned char*>(s);
+    auto* d = static_cast<char16_t*>(w);
+    const char16_t* units = ansiUnits();
+    for (size_t i = 0; i < n; ++i)
+        d[i] = units[src[i]];
+    // Constants (count < 0) may be seen by more than one thread: they keep nothing.
+    if (h->rc > 0) {
+        h->twin = w;
+        h->flags |= kRcTwin;
+        rcAddRef(w);
+    }
+    return w;
+}
+
+namespace {
+
+// The cp1251 bytes of the Cyrillic block U+0400..U+045F (0: none), so the
+// letters of Russian text convert without a search.
+const uint8_t* cyrillicBytes() {
+    static const auto table = [] {
+        std::array<uint8_t, 0x60> t{};
+        for (int b = 0x80; b < 0x100; ++b) {
+            const char16_t u = rtl::ansiToWideChar(static_cast<unsigned char>(b));
+            if (u >= 0x400 && u < 0x460) t[size_t(u - 0x400)] = uint8_t(b);
+        }
+        return t;
+    }();
+    return table.data();
+}
+
+} // namespace
+
+void* wstrToAstr(const void* w) {
+    const size_t n = size_t(rcLength(w));
+    if (n == 0) return nullptr;
+    void* a = astrNewUninit(n);
+    if (a == kOutOfMemory) return a;
+    const auto* src = static_cast<const char16_t*>(w);
+    auto* d = static_cast<char*>(a);
+    const uint8_t* cyrillic = cyrillicBytes();
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t c = src[i];
+        if (c < 0x80) {
+            d[i] = char(c);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            // A surrogate pair becomes one '?': the general conversion.
+            std::free(hdr(a));
+            const std::string s = rtl::wideToAnsi(wstrView(w));
+            return astrNew(s.data(), s.size());
+        } else if (c >= 0x400 && c < 0x460 && cyrillic[c - 0x400]) {
+            d[i] = char(cyrillic[c - 0x400]);
+        } else {
+            d[i] = rtl::wideToAnsiChar(c);
+        }
+    }
+    return a;
 }
 
 void* wstrNew(const char16_t* s, size_t n) {
@@ -178,7 +283,11 @@ void* wstrImmortal(std::u16string_view s) {
 
 bool astrUnique(void** slot) {
     void* p = *slot;
-    if (!p || hdr(p)->rc == 1) return true;
+    if (!p) return true;
+    if (hdr(p)->rc == 1) { // the caller changes it now
+        dropTwin(hdr(p));
+        return true;
+    }
     void* c = astrNew(static_cast<char*>(p), size_t(hdr(p)->len));
     if (c == kOutOfMemory) return false;
     rcRelease(p);

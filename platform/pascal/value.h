@@ -29,9 +29,14 @@ struct RcHeader {
     int32_t rc;
     int32_t len;
     int32_t cap;
-    int32_t pad;
-    const Type* elem; // dynamic arrays: element type (finalizes elements); strings: nullptr
+    int32_t flags; // kRcTwin
+    union {
+        const Type* elem; // dynamic arrays: element type (finalizes elements); strings: nullptr
+        void* twin;       // 8-bit strings with kRcTwin: their UTF-16 form (a counted reference)
+    };
 };
+// An 8-bit string block that holds its UTF-16 form (see astrToWide).
+inline constexpr int32_t kRcTwin = 1;
 static_assert(sizeof(RcHeader) == 24);
 
 // Largest string or array payload in bytes; a larger request is an out-of-memory error.
@@ -79,6 +84,15 @@ inline std::string_view astrView(const void* p) {
 void* astrConcat(void* a, void* b, bool inPlace, bool* moved);
 int astrCompare(const void* a, const void* b);
 void* astrImmortal(std::string_view s); // constants; freed with astrFreeImmortal
+// The UTF-16 form of an 8-bit string (cp1251 maps each byte to one unit), as
+// a new reference. A counted block keeps the form it was converted to until
+// it changes or goes, so routines taking a WideString do not convert an
+// unchanged string again (a block changes only with one owner: astrUnique
+// and in-place appends drop the form). kOutOfMemory when memory runs out.
+void* astrToWide(void* s);
+// The 8-bit form of a UTF-16 string ('?' for what cp1251 lacks, one for a
+// surrogate pair), as a new reference; kOutOfMemory when memory runs out.
+void* wstrToAstr(const void* w);
 void astrFreeImmortal(void* p);
 
 // UTF-16 strings.

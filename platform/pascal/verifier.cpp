@@ -325,17 +325,9 @@ public:
         for (size_t r = 0; r < nregs_; ++r)
             if (pinned_[r]) entry[r] = pinnedVal(unsigned(r));
         leader_.assign(n, false);
-        for (size_t pc = 0; pc < n; pc += 1 + size_t(extWords(f_.code[pc]))) {
-            const Instr& in = f_.code[pc];
-            const OpInfo& info = opInfo(in.op);
-            if (in.op == Op::JMP || in.op == Op::JT || in.op == Op::JF)
-                leader_[size_t(int64_t(pc) + in.bx())] = true;
-            else if (in.op == Op::JTAB)
-                for (unsigned k = 0; k <= in.b; ++k)
-                    leader_[size_t(int64_t(pc) + f_.code[pc + 2 + k].bx())] = true;
-            else if ((info.props & OpJumps) && (info.props & OpExt1))
-                leader_[size_t(int64_t(pc) + f_.code[pc + 1].bx())] = true;
-        }
+        for (size_t pc = 0; pc < n; pc += 1 + size_t(extWords(f_.code[pc])))
+            forEachJump(&f_.code[pc],
+                        [&](int32_t off) { leader_[size_t(int64_t(pc) + off)] = true; });
         for (const Handler& h : f_.handlers)
             leader_[size_t(h.target)] = true;
         for (const auto& ft : finTargets_)
@@ -977,23 +969,8 @@ private:
                 if (*k && k[std::strlen(k) - 1] == 'v') s[in.a] = res;
             }
             return true;
-        case Op::JMP:
-            flow(size_t(int64_t(pc_) + in.bx()), s);
-            return false;
-        case Op::JT:
-        case Op::JF:
-            flow(size_t(int64_t(pc_) + in.bx()), s);
-            return true;
-        case Op::JTAB:
-            for (unsigned k = 0; k <= in.b; ++k)
-                flow(size_t(int64_t(pc_) + ext[1 + k].bx()), s);
-            return false;
         case Op::RET:
             if (f_.retMode == 2) releasesOld(s, 0); // the result is moved out
-            return false;
-        case Op::RAISE:
-        case Op::RAISEK:
-        case Op::RERAISE:
             return false;
         case Op::ENDFIN:
             for (size_t t : finTargets_[pc_])
@@ -1002,15 +979,10 @@ private:
         default:
             break;
         }
-        const OpInfo& info = opInfo(in.op);
-        if ((info.props & OpJumps) && (info.props & OpExt1)) {
-            if (info.props & OpWritesA || in.op == Op::FORUP || in.op == Op::FORDOWN)
-                set(s, in.a, {K::Scalar, 0});
-            flow(size_t(int64_t(pc_) + ext[0].bx()), s);
-            return true;
-        }
-        if (info.props & OpWritesA) set(s, in.a, {K::Scalar, 0});
-        return true;
+        // The rest read and write plain bits only; a jump goes on both ways.
+        if (writesA(in.op)) set(s, in.a, {K::Scalar, 0});
+        forEachJump(&in, [&](int32_t off) { flow(size_t(int64_t(pc_) + off), s); });
+        return !(opInfo(in.op).props & OpEnds);
     }
 
     // Arrays (by their element type ids) whose elements are laid out alike.
@@ -1018,10 +990,7 @@ private:
         return sameLayoutAt(p_.types->all()[size_t(a)].get(), p_.types->all()[size_t(b)].get(), 0);
     }
 
-    unsigned argReg(const Instr& in, int k) const {
-        const Instr& w = argWords(&in)[k / 4];
-        return k % 4 == 0 ? unsigned(uint16_t(w.op)) : k % 4 == 1 ? w.a : k % 4 == 2 ? w.b : w.c;
-    }
+    static unsigned argReg(const Instr& in, int k) { return pascal::argReg(argWords(&in), k); }
 
     void calls(const Instr& in, std::vector<Val>& s) {
         if (in.op == Op::CALL) {

@@ -74,20 +74,6 @@ template <typename T> void wr(void* p, T v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-inline int argReg(const Instr* words, int k) {
-    const Instr& w = words[k / 4];
-    switch (k % 4) {
-    case 0:
-        return int(uint16_t(w.op));
-    case 1:
-        return w.a;
-    case 2:
-        return w.b;
-    default:
-        return w.c;
-    }
-}
-
 } // namespace
 
 std::string RuntimeError::format() const {
@@ -607,13 +593,11 @@ bool Executor::callNative(const Bound& b, Slot* args, int argc, Slot* dst) {
 // Helpers of the dispatch loop that need objects with destructors: kept out
 // of the loop, whose computed gotos must not leave such scopes.
 void* Executor::s2w(void* s) {
-    std::u16string w = rtl::ansiToWide(astrView(s));
-    return wstrNew(w.data(), w.size());
+    return astrToWide(s); // an unchanged string keeps its UTF-16 form
 }
 
 void* Executor::w2s(void* w) {
-    std::string a = rtl::wideToAnsi(wstrView(w));
-    return astrNew(a.data(), a.size());
+    return wstrToAstr(w);
 }
 
 bool Executor::raiseObject(uint32_t h) {
@@ -687,7 +671,7 @@ int Executor::raisePending() {
 
 bool Executor::execute(size_t entry) {
     static void* const labels[] = {
-#define KS_OP_LABEL(name, fmt, props, doc) &&L_##name,
+#define KS_OP_LABEL(name, fmt, a, b, c, ext, props, doc) &&L_##name,
         KS_OPCODES(KS_OP_LABEL)
 #undef KS_OP_LABEL
     };
@@ -1580,7 +1564,7 @@ L_RET : {
         R = C.regs;
         ip = code + C.pc;
     }
-    ip += 1 + (ip->c + 3) / 4 + (ip->op == Op::CALLP ? 1 : 0);
+    ip += 1 + extWords(*ip); // past the call
     KS_NEXT();
 }
 L_RAISE : {

@@ -1,5 +1,6 @@
 #include "platform/rtl/filehandle.h"
 
+#include "platform/rtl/oserror.h"
 #include "platform/rtl/textfile.h"
 
 #include <QFile>
@@ -67,8 +68,11 @@ QString FileHandle::systemErrorText(int err) {
 }
 
 Handle FileHandle::open(const QString& path, std::uint16_t mode, QString* error) {
-    auto fail = [&](const QString& why) {
-        if (error) *error = why;
+    const QString native = toNativeSeparators(path);
+    // Every failure is also the thread's last OS error, for RaiseLastOSError.
+    auto fail = [&](int err) {
+        setLastOSErrorFromErrno(err, native);
+        if (error) *error = systemErrorText(err);
         return kNoHandle;
     };
     unsigned access = 0, share = 0;
@@ -92,20 +96,19 @@ Handle FileHandle::open(const QString& path, std::uint16_t mode, QString* error)
             flags |= O_RDWR;
             break;
         default:
-            return fail(systemErrorText(EINVAL));
+            return fail(EINVAL);
         }
-        if (!shareOf(mode, &share)) return fail(systemErrorText(EINVAL));
+        if (!shareOf(mode, &share)) return fail(EINVAL);
     }
-    if (path.isEmpty()) return fail(systemErrorText(ENOENT));
-    const QString native = toNativeSeparators(path);
+    if (path.isEmpty()) return fail(ENOENT);
     const QByteArray name = QFile::encodeName(native);
     const int fd = ::open(name.constData(), flags, 0666);
-    if (fd < 0) return fail(systemErrorText(errno));
+    if (fd < 0) return fail(errno);
     struct stat st {};
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
-        return fail(systemErrorText(err));
+        return fail(err);
     }
     std::unique_ptr<FileHandle> f(new FileHandle);
     f->fd_ = fd;
@@ -118,13 +121,17 @@ Handle FileHandle::open(const QString& path, std::uint16_t mode, QString* error)
         std::lock_guard<std::mutex> lock(openFilesMutex());
         for (const FileHandle* other : openFiles())
             if (other->device_ == f->device_ && other->inode_ == f->inode_ &&
-                !compatible(access, share, other->access_, other->share_))
-                return fail(QStringLiteral("The process cannot access the file because it is "
-                                           "being used by another process"));
+                !compatible(access, share, other->access_, other->share_)) {
+                setLastOSError(kErrorSharingViolation);
+                if (error)
+                    *error = QStringLiteral("The process cannot access the file because it is "
+                                            "being used by another process");
+                return kNoHandle;
+            }
         // f closes the descriptor if anything below fails.
-        if (create && ftruncate(fd, 0) != 0) return fail(systemErrorText(errno));
+        if (create && ftruncate(fd, 0) != 0) return fail(errno);
         f->handle_ = HandleTable::global().add(HandleKind::File, f.get());
-        if (f->handle_ == kNoHandle) return fail(systemErrorText(EMFILE));
+        if (f->handle_ == kNoHandle) return fail(EMFILE);
         openFiles().push_back(f.get());
     }
     return f.release()->handle_;
@@ -155,6 +162,7 @@ std::int64_t FileHandle::read(void* buffer, std::int64_t count) {
         const ssize_t n = ::read(fd_, p + done, static_cast<std::size_t>(count - done));
         if (n < 0) {
             if (errno == EINTR) continue;
+            setLastOSErrorFromErrno(errno, path_);
             return done > 0 ? done : -1;
         }
         if (n == 0) break;
@@ -171,6 +179,7 @@ std::int64_t FileHandle::write(const void* buffer, std::int64_t count) {
         const ssize_t n = ::write(fd_, p + done, static_cast<std::size_t>(count - done));
         if (n < 0) {
             if (errno == EINTR) continue;
+            setLastOSErrorFromErrno(errno, path_);
             return done > 0 ? done : -1;
         }
         done += n;

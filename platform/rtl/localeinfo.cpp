@@ -74,8 +74,6 @@ const CharSetEntry kCharSets[] = {
     {186, 1257}, {204, 1251}, {222, 874},  {238, 1250},
 };
 
-constexpr std::uint32_t kErrorInvalidParameter = 87;
-
 } // namespace
 
 QLocale localeOfLcid(std::uint32_t lcid) {

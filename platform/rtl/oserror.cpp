@@ -13,7 +13,8 @@ public:
     std::uint32_t lastError() override { return 0; }
     QString message(std::uint32_t code) override {
         // The codes this library raises itself.
-        if (code == 87) return QStringLiteral("The parameter is incorrect.\r\n");
+        if (code == kErrorInvalidParameter)
+            return QStringLiteral("The parameter is incorrect.\r\n");
         return {};
     }
 };
@@ -38,6 +39,17 @@ void setOSErrorSource(IOSErrorSource* s) {
 
 std::uint32_t GetLastOSError() {
     return source().lastError();
+}
+
+void setLastOSError(std::uint32_t code) {
+    source().setLastError(code);
+}
+
+std::uint32_t setLastOSErrorFromErrno(int err, const QString& path) {
+    IOSErrorSource& s = source();
+    const std::uint32_t code = s.codeOfErrno(err, path);
+    s.setLastError(code);
+    return code;
 }
 
 QString SysErrorMessage(std::uint32_t code) {

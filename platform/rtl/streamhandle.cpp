@@ -2,6 +2,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/filehandle.h"
+#include "platform/rtl/oserror.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -45,6 +46,10 @@ void THandleStream::SetSize(std::int64_t size) {
         err = f->truncate(size);
         if (err == 0) return;
     }
+    // The system layer's code and text when it is installed; the bare errno
+    // value and its text without it.
+    if (const std::uint32_t code = setLastOSErrorFromErrno(err, f ? f->path() : QString()))
+        raiseLastOSError(code);
     throw EOSError(QStringLiteral("System Error.  Code: %1.\r\n%2")
                        .arg(err)
                        .arg(FileHandle::systemErrorText(err)));

@@ -1,16 +1,24 @@
 #include "platform/rtl/textfile.h"
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/oserror.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace rtl {
 
@@ -67,6 +75,61 @@ mode_t currentUmask() {
         }
     }
     return 022;
+}
+
+// A temporary of the durable writer for name: "." + name + "." and the six
+// letters or digits mkstemp puts in place of "XXXXXX".
+bool isTemporaryOf(std::string_view entry, std::string_view name) {
+    const size_t prefix = name.size() + 2;
+    if (entry.size() != prefix + 6 || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+        entry[prefix - 1] != '.')
+        return false;
+    for (const char c : entry.substr(prefix))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// Temporaries of name in dir that a writer left behind when it was killed
+// before its rename. Only regular files of this user are taken, whose
+// writer's lock is free (every live writer holds one on its temporary until
+// the rename) and that nobody has touched for kStaleTemporarySeconds, so a
+// temporary another process has only just created is never taken. Done once
+// per target and process, so saving in a loop does not scan the folder each
+// time; what is left behind later waits for the next run.
+void removeStaleTemporaries(const std::string& dir, const std::string& name) {
+    {
+        static std::mutex mutex;
+        static std::unordered_set<std::string> done;
+        const std::lock_guard lock(mutex);
+        if (!done.insert(dir + '/' + name).second) return;
+    }
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return;
+    DIR* d = ::fdopendir(dfd);
+    if (!d) {
+        ::close(dfd);
+        return;
+    }
+    const time_t now = ::time(nullptr);
+    while (const dirent* e = ::readdir(d)) {
+        if (!isTemporaryOf(e->d_name, name)) continue;
+        const int fd =
+            ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat st {};
+        const bool candidate = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                               st.st_uid == ::geteuid() && st.st_nlink == 1 &&
+                               now - st.st_mtime >= kStaleTemporarySeconds;
+        if (candidate && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // Still the same file under that name (not replaced meanwhile)?
+            struct stat again {};
+            if (::fstatat(dfd, e->d_name, &again, AT_SYMLINK_NOFOLLOW) == 0 &&
+                again.st_dev == st.st_dev && again.st_ino == st.st_ino)
+                ::unlinkat(dfd, e->d_name, 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(d); // closes dfd too
 }
 
 } // namespace
@@ -172,14 +235,19 @@ FileResult writeFileDurably(const QString& path, QByteArrayView bytes) {
     if (local.isEmpty()) return failure(what, local, QStringLiteral("no file name"));
     const std::string target = resolveTarget(local.toStdString());
     const QString shown = QString::fromStdString(target);
+    // A failed system call is also the thread's last OS error.
+    auto failErrno = [&](int code, const QString& cause) {
+        setLastOSErrorFromErrno(code, shown);
+        return failure(what, shown, cause);
+    };
 
     mode_t mode = 0;
     bool exists = false;
     struct stat st;
     if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return failure(what, shown, QStringLiteral("it is a folder"));
+        if (S_ISDIR(st.st_mode)) return failErrno(EISDIR, QStringLiteral("it is a folder"));
         if (!(st.st_mode & S_IWUSR))
-            return failure(what, shown, QStringLiteral("the file is read-only"));
+            return failErrno(EACCES, QStringLiteral("the file is read-only"));
         exists = true;
         mode = st.st_mode & 07777;
     } else {
@@ -193,13 +261,20 @@ FileResult writeFileDurably(const QString& path, QByteArrayView bytes) {
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
                        "." + name + ".XXXXXX";
+    removeStaleTemporaries(dir, name);
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) return failure(what, shown, systemError(errno));
+    if (fd < 0) {
+        const int code = errno;
+        return failErrno(code, systemError(code));
+    }
 
+    // Held until the rename, so that no other writer takes this temporary for
+    // one left behind.
+    ::flock(fd, LOCK_EX);
     auto abandon = [&](int code) {
         ::close(fd);
         ::unlink(temp.c_str());
-        return failure(what, shown, systemError(code));
+        return failErrno(code, systemError(code));
     };
     if (!writeAll(fd, bytes.data(), static_cast<size_t>(bytes.size()))) return abandon(errno);
     if (::fchmod(fd, mode) != 0) return abandon(errno);
@@ -209,16 +284,10 @@ FileResult writeFileDurably(const QString& path, QByteArrayView bytes) {
         [[maybe_unused]] int ignored = ::fchown(fd, st.st_uid, st.st_gid);
     }
     if (::fsync(fd) != 0) return abandon(errno);
-    if (::close(fd) != 0) {
-        int code = errno;
-        ::unlink(temp.c_str());
-        return failure(what, shown, systemError(code));
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        int code = errno;
-        ::unlink(temp.c_str());
-        return failure(what, shown, systemError(code));
-    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) return abandon(errno);
+    // The data reached the disk with the fsync above; closing only ends the
+    // lock now that the temporary is gone.
+    ::close(fd);
     // The rename itself reaches the disk when the folder is flushed.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {

@@ -67,8 +67,12 @@ FileResult writeTextLines(const QString& path, const QStringList& lines,
 // folder, flushed, renamed over the old one). A symbolic link is followed and
 // its target replaced; the old file's permissions are kept. A file without
 // its owner's write permission is read-only and is not replaced (as the
-// platform refuses to overwrite a read-only file).
+// platform refuses to overwrite a read-only file). The temporary is
+// ".<name>.XXXXXX"; the first write of a target in a process removes such
+// temporaries that a killed writer left beside it (regular files of this
+// user, not locked by a live writer, untouched for kStaleTemporarySeconds).
 FileResult writeFileDurably(const QString& path, QByteArrayView bytes);
+inline constexpr int kStaleTemporarySeconds = 60;
 
 // Splits text into lines at CR LF, LF or CR. A line break at the very end
 // does not start another line, so "a\r\nb\r\n" and "a\nb" both give a, b;

@@ -10,6 +10,7 @@
 #include "platform/vcl/screen.h"
 #include "platform/win/gui.h"
 #include "platform/win/messagebox.h"
+#include "platform/win/messages.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -104,6 +105,9 @@ void TApplication::ProcessMessages() {
 
 void TApplication::HandleMessage() {
     NestedLoop loop;
+    // One posted window message per call, in the order they were posted.
+    if (win::deliverPostedMessage()) return;
+    win::PostedMessagesHeld held;
     if (handleOneBatch(false)) return;
     if (Idle() && !terminated_) handleOneBatch(true);
 }

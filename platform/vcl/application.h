@@ -133,6 +133,10 @@ public:
     bool UseRightToLeftAlignment() const { return biDiMode_ == TBiDiMode::bdRightToLeft; }
     bool UseRightToLeftReading() const { return IsRightToLeft(); }
     bool UseRightToLeftScrollBar() const { return IsRightToLeft(); }
+    // The pop-up mode of modal forms whose own mode is pmNone: pmAuto and
+    // pmExplicit keep them above the active form, as ShowModal does anyway.
+    TPopupMode ModalPopupMode() const noexcept { return modalPopupMode_; }
+    void SetModalPopupMode(TPopupMode m) { modalPopupMode_ = m; }
     TBiDiMode BiDiMode() const noexcept { return biDiMode_; }
     void SetBiDiMode(TBiDiMode m) { biDiMode_ = m; }
 
@@ -221,6 +225,7 @@ private:
     std::vector<TCustomForm*> normalizedTopMosts_;
     int topMostLevel_ = 0;
     TBiDiMode biDiMode_ = TBiDiMode::bdLeftToRight;
+    TPopupMode modalPopupMode_ = TPopupMode::pmNone;
     QString helpFile_;
     int actionUpdateDelay_ = 0;
     bool allowTesting_ = true;

@@ -1,5 +1,8 @@
 #include "platform/vcl/control.h"
 
+#include "platform/vcl/dragmanager.h"
+#include "platform/win/messages.h"
+
 #include "platform/rtl/basicaction.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/customaction.h"
@@ -490,6 +493,60 @@ void TControl::Notification(rtl::TComponent* component, rtl::TOperation operatio
 
 // --- z-order, painting ---------------------------------------------------------
 
+std::int32_t TControl::DrawTextBiDiModeFlags(std::int32_t flags) const {
+    constexpr std::int32_t kRight = 0x0002, kCenter = 0x0001;
+    if (UseRightToLeftAlignment() && !(flags & kCenter)) flags ^= kRight; // DT_LEFT is 0
+    return flags | DrawTextBiDiModeFlagsReadingOnly();
+}
+
+std::int32_t TControl::DrawTextBiDiModeFlagsReadingOnly() const {
+    return UseRightToLeftReading() ? 0x00020000 : 0;
+}
+
+// --- dragging ------------------------------------------------------------------
+
+void TControl::BeginDrag(bool immediate, int threshold) {
+    DragManager::beginDrag(this, immediate, threshold);
+}
+
+bool TControl::Dragging() const {
+    return DragManager::dragging() && DragManager::source() == this;
+}
+
+void TControl::EndDrag(bool drop) {
+    if (DragManager::source() == this) DragManager::endDrag(drop);
+}
+
+void TControl::DragDrop(rtl::TObject* source, int x, int y) {
+    if (onDragDrop_) onDragDrop_(this, source, x, y);
+}
+
+void TControl::DragOver(rtl::TObject* source, int x, int y, TDragState state, bool& accept) {
+    accept = false;
+    if (!onDragOver_) return;
+    accept = true;
+    onDragOver_(this, source, x, y, state, accept);
+}
+
+void TControl::DoStartDrag(TDragObject*& dragObject) {
+    if (onStartDrag_) onStartDrag_(this, dragObject);
+}
+
+void TControl::DoEndDrag(rtl::TObject* target, int x, int y) {
+    if (onEndDrag_) onEndDrag_(this, target, x, y);
+}
+
+std::int32_t TControl::Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t) {
+    if (msg == win::WM_SETREDRAW) {
+        // Drawing off while a batch of changes is made; on repaints.
+        if (QWidget* w = widget_.data()) {
+            w->setUpdatesEnabled(wParam != 0);
+            if (wParam) w->update();
+        }
+    }
+    return 0;
+}
+
 void TControl::BringToFront() {
     if (parent_) parent_->placeChild(this, true);
     pushAspect(kAspectZOrder);
@@ -546,6 +603,18 @@ void TControl::Resize() {
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (onMouseDown_) onMouseDown_(this, button, shift, x, y);
+}
+
+TMouseActivate TControl::MouseActivate(TMouseButton button, TShiftState shift, int x, int y,
+                                       int hitTest) {
+    TMouseActivate result = TMouseActivate::maDefault;
+    if (onMouseActivate_) onMouseActivate_(this, button, shift, x, y, hitTest, result);
+    // Undecided: the parent decides, as the platform passes the message up.
+    if (result == TMouseActivate::maDefault && Parent()) {
+        const TPoint p = ClientToParent(TPoint{x, y}, Parent());
+        result = Parent()->MouseActivate(button, shift, p.X, p.Y, hitTest);
+    }
+    return result;
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {

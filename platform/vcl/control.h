@@ -33,6 +33,7 @@ class TFont;
 class TSizeConstraints;
 class TMargins;
 class TPopupMenu;
+class TDragObject;
 class WidgetBackend;
 class EventBridge;
 struct ControlLink;
@@ -164,16 +165,50 @@ public:
     void SetBiDiMode(TBiDiMode m) { biDiMode_ = m; }
     bool ParentBiDiMode() const noexcept { return parentBiDiMode_; }
     void SetParentBiDiMode(bool v) { parentBiDiMode_ = v; }
+    // Right-to-left as the platform answers it: reading order for any
+    // right-to-left mode, alignment only for bdRightToLeft, the scroll bar on
+    // the left for both right-to-left modes that move it.
+    bool IsRightToLeft() const { return biDiMode_ != TBiDiMode::bdLeftToRight; }
+    bool UseRightToLeftAlignment() const { return biDiMode_ == TBiDiMode::bdRightToLeft; }
+    bool UseRightToLeftReading() const { return IsRightToLeft(); }
+    bool UseRightToLeftScrollBar() const {
+        return biDiMode_ == TBiDiMode::bdRightToLeft ||
+               biDiMode_ == TBiDiMode::bdRightToLeftNoAlign;
+    }
+    // DrawText flags for this control's mode: DT_LEFT and DT_RIGHT swap when
+    // the alignment is right-to-left, DT_RTLREADING is added for reading.
+    std::int32_t DrawTextBiDiModeFlags(std::int32_t flags) const;
+    std::int32_t DrawTextBiDiModeFlagsReadingOnly() const;
+    // The alignment a control without its own uses: left justified.
+    virtual TAlignment GetControlsAlignment() const { return TAlignment::taLeftJustify; }
+    // Hides the control in a designer; at run time it changes nothing.
+    void SetDesignVisible(bool) {}
     TPopupMenu* PopupMenu() const;
     void SetPopupMenu(TPopupMenu* menu);
 
-    // Stored as given; they change nothing on this system.
+    // --- dragging (dragmanager.h) ---
+    // dmAutomatic: a left press starts a drag once the pointer moves past
+    // Mouse.DragThreshold. There is no docking: dkDock drags as dkDrag.
     TDragMode DragMode() const noexcept { return dragMode_; }
     void SetDragMode(TDragMode m) { dragMode_ = m; }
     TDragKind DragKind() const noexcept { return dragKind_; }
     void SetDragKind(TDragKind k) { dragKind_ = k; }
+    // The cursor over a target that accepts (crNoDrop elsewhere).
     TCursor DragCursor() const noexcept { return dragCursor_; }
     void SetDragCursor(TCursor c) { dragCursor_ = c; }
+    // threshold < 0: Mouse.DragThreshold.
+    void BeginDrag(bool immediate, int threshold = -1);
+    bool Dragging() const;
+    // Drops (when the target accepts) or cancels this control's drag.
+    void EndDrag(bool drop);
+    bool Floating() const noexcept { return false; }
+    bool ManualFloat(const TRect&) { return false; }
+    // OnDragDrop; OnDragOver (Accept starts True when a handler is assigned).
+    virtual void DragDrop(rtl::TObject* source, int x, int y);
+    virtual void DragOver(rtl::TObject* source, int x, int y, TDragState state, bool& accept);
+    // OnStartDrag, which may supply the drag object; OnEndDrag.
+    virtual void DoStartDrag(TDragObject*& dragObject);
+    virtual void DoEndDrag(rtl::TObject* target, int x, int y);
     int HelpContext() const noexcept { return helpContext_; }
     void SetHelpContext(int v) { helpContext_ = v; }
     const QString& HelpKeyword() const noexcept { return helpKeyword_; }
@@ -192,6 +227,10 @@ public:
     virtual void ActionChange(rtl::TBasicAction* action);
 
     // --- z-order, painting ---
+    // A window message handled at once. Only the listed messages with
+    // integer parameters are taken (WM_CLOSE, WM_SETREDRAW, WM_VSCROLL and
+    // WM_HSCROLL with the SB_ codes); any other message answers 0.
+    virtual std::int32_t Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam);
     void BringToFront();
     void SendToBack();
     void Invalidate();
@@ -206,6 +245,12 @@ public:
     void SetOnDblClick(TNotifyEvent e) { onDblClick_ = std::move(e); }
     const TMouseEvent& OnMouseDown() const noexcept { return onMouseDown_; }
     void SetOnMouseDown(TMouseEvent e) { onMouseDown_ = std::move(e); }
+    // A press on a control of a window that is not active: the handler may
+    // keep the window inactive (maNoActivate*) and swallow the press (*AndEat).
+    const TMouseActivateEvent& OnMouseActivate() const noexcept { return onMouseActivate_; }
+    void SetOnMouseActivate(TMouseActivateEvent e) { onMouseActivate_ = std::move(e); }
+    virtual TMouseActivate MouseActivate(TMouseButton button, TShiftState shift, int x, int y,
+                                         int hitTest);
     const TMouseMoveEvent& OnMouseMove() const noexcept { return onMouseMove_; }
     void SetOnMouseMove(TMouseMoveEvent e) { onMouseMove_ = std::move(e); }
     const TMouseEvent& OnMouseUp() const noexcept { return onMouseUp_; }
@@ -396,6 +441,7 @@ private:
     TContextPopupEvent onContextPopup_;
     TDragOverEvent onDragOver_;
     TDragDropEvent onDragDrop_;
+    TMouseActivateEvent onMouseActivate_;
     TStartDragEvent onStartDrag_;
     TEndDragEvent onEndDrag_;
 

@@ -1,5 +1,7 @@
 #include "platform/vcl/controlscrollbar.h"
 
+#include "platform/win/messages.h"
+
 #include "platform/vcl/scrollingwincontrol.h"
 
 #include <algorithm>
@@ -58,6 +60,35 @@ void TControlScrollBar::Assign(rtl::TPersistent* source) {
         return;
     }
     rtl::TPersistent::Assign(source);
+}
+
+void TControlScrollBar::ScrollMessage(int code, int thumbPosition) {
+    switch (code) {
+    case win::SB_LINEUP:
+        SetPosition(position_ - increment_);
+        break;
+    case win::SB_LINEDOWN:
+        SetPosition(position_ + increment_);
+        break;
+    case win::SB_PAGEUP:
+        SetPosition(position_ - clientExtent());
+        break;
+    case win::SB_PAGEDOWN:
+        SetPosition(position_ + clientExtent());
+        break;
+    case win::SB_THUMBPOSITION:
+    case win::SB_THUMBTRACK:
+        SetPosition(thumbPosition);
+        break;
+    case win::SB_TOP:
+        SetPosition(0);
+        break;
+    case win::SB_BOTTOM:
+        SetPosition(range_);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace vcl

@@ -55,6 +55,9 @@ public:
     void SetTracking(bool v) { tracking_ = v; }
 
     void Assign(rtl::TPersistent* source) override;
+    // The platform's scroll codes: lines move by Increment, pages by the
+    // client extent, the thumb to its position, top and bottom to the ends.
+    void ScrollMessage(int code, int thumbPosition);
 
 private:
     friend class TScrollingWinControl;

@@ -6,6 +6,7 @@
 #include "platform/vcl/controlcanvas.h"
 #include "platform/vcl/controlwidget.h"
 #include "platform/vcl/customactionlist.h"
+#include "platform/vcl/dragmanager.h"
 #include "platform/vcl/eventguard.h"
 #include "platform/vcl/formbackend.h"
 #include "platform/vcl/formwidget.h"
@@ -14,9 +15,12 @@
 #include "platform/vcl/mainmenu.h"
 #include "platform/vcl/menuitem.h"
 #include "platform/vcl/monitor.h"
+#include "platform/vcl/mouse.h"
 #include "platform/vcl/nestedloop.h"
+#include "platform/vcl/printers.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/shortcuts.h"
+#include "platform/win/messages.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -689,6 +693,35 @@ TBitmap* TCustomForm::GetFormImage() {
     return bitmap;
 }
 
+void TCustomForm::Print() {
+    printFormImage(*this);
+}
+
+void TCustomForm::RecreateAsPopup(rtl::Handle windowHandle) {
+    TCustomForm* parent = nullptr;
+    if (windowHandle != rtl::kNoHandle) {
+        parent = dynamic_cast<TCustomForm*>(TWinControl::FindControl(windowHandle));
+        if (!parent || parent == this)
+            throw rtl::EInvalidOperation(QStringLiteral("Invalid window handle %1")
+                                             .arg(static_cast<std::int32_t>(windowHandle)));
+    }
+    SetPopupParent(parent);
+    if (widgetExists()) RecreateWidget();
+}
+
+void TCustomForm::SendCancelMode(TControl*) {
+    CancelDrag();
+    if (Mouse) Mouse->SetCapture(rtl::kNoHandle);
+}
+
+TWinControl* TCustomForm::ActiveOleControl() const {
+    return static_cast<TWinControl*>(activeOleControl_.get());
+}
+
+void TCustomForm::SetActiveOleControl(TWinControl* control) {
+    activeOleControl_ = rtl::TWeak<rtl::TObject>(control);
+}
+
 // --- geometry ------------------------------------------------------------------------------
 
 TRect TCustomForm::ClientRect() const {
@@ -760,6 +793,14 @@ void TCustomForm::setActiveFlag(bool active) {
     } else {
         Deactivate();
     }
+}
+
+std::int32_t TCustomForm::Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) {
+    if (msg == win::WM_CLOSE) {
+        Close();
+        return 0;
+    }
+    return TScrollingWinControl::Perform(msg, wParam, lParam);
 }
 
 } // namespace vcl

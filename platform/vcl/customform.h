@@ -40,7 +40,6 @@ enum class TDefaultMonitor : std::uint8_t { dmDesktop, dmPrimary, dmMainForm, dm
 enum class TPrintScale : std::uint8_t { poNone, poProportional, poPrintToFit };
 enum class TTileMode : std::uint8_t { tbHorizontal, tbVertical };
 enum class TCloseAction : std::uint8_t { caNone, caHide, caFree, caMinimize };
-enum class TPopupMode : std::uint8_t { pmNone, pmAuto, pmExplicit };
 enum class TFormStateE : std::uint8_t {
     fsCreating,
     fsVisible,
@@ -87,6 +86,8 @@ public:
     // hide, minimise, free or nothing; the main form ends the application.
     void Close();
     virtual bool CloseQuery();
+    // WM_CLOSE closes the form as its close box does.
+    std::int32_t Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) override;
     // Frees the form once control is back in the message loop.
     void Release();
     TFormState FormState() const noexcept { return formState_; }
@@ -165,6 +166,19 @@ public:
     TCanvas* Canvas();
     // A new bitmap (the caller's) with the client area's picture.
     TBitmap* GetFormImage();
+    // Prints the form's image on the default printer, scaled by PrintScale;
+    // without one raises EPrinter "There is no default printer currently
+    // selected".
+    void Print();
+    // Makes the window again as a pop-up of the form whose window handle
+    // is given (0: none); a handle that is not a form's window raises
+    // EInvalidOperation "Invalid window handle %d".
+    void RecreateAsPopup(rtl::Handle windowHandle);
+    // Ends what holds the pointer: a running drag and the mouse capture.
+    void SendCancelMode(TControl* sender);
+    // The control of an embedded object that is active (none here: kept).
+    TWinControl* ActiveOleControl() const;
+    void SetActiveOleControl(TWinControl* control);
 
     // --- geometry ---
     TRect ClientRect() const override;
@@ -264,6 +278,7 @@ private:
     bool transparentColor_ = false;
     TColor transparentColorValue_ = clBlack;
     TPopupMode popupMode_ = TPopupMode::pmNone;
+    rtl::TWeak<rtl::TObject> activeOleControl_;
     rtl::TComponent* popupParent_ = nullptr;
     rtl::TComponent* menu_ = nullptr;
     TWinControl* activeControl_ = nullptr;

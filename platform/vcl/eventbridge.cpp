@@ -1,5 +1,8 @@
 #include "platform/vcl/eventbridge.h"
 
+#include "platform/vcl/controlroutines.h"
+#include "platform/vcl/customform.h"
+#include "platform/vcl/dragmanager.h"
 #include "platform/vcl/eventguard.h"
 #include "platform/vcl/keymap.h"
 #include "platform/vcl/widgetbackend.h"
@@ -170,10 +173,28 @@ bool EventBridge::mouse(QWidget* source, QEvent* event) {
     const TMouseButton button = buttonOf(e->button());
     rtl::TWeak<rtl::TObject> alive(c);
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
+        // A press in a window that is not active asks OnMouseActivate first.
+        TCustomForm* form = GetParentForm(c, true);
+        if (form && !form->Active()) {
+            constexpr int kHtClient = 1;
+            TMouseActivate how = TMouseActivate::maDefault;
+            guarded(c, [&] { how = c->MouseActivate(button, shift, p.x(), p.y(), kHtClient); });
+            if (!alive.get()) return true;
+            if (how == TMouseActivate::maActivateAndEat ||
+                how == TMouseActivate::maNoActivateAndEat)
+                return true; // swallowed: neither the control nor its widget sees it
+        }
         if (e->button() == Qt::LeftButton) pressed_ = true;
-        guarded(c, [&] { c->MouseDown(button, shift, p.x(), p.y()); });
+        guarded(c, [&] {
+            // An automatic drag is prepared before the press is handled, as
+            // the platform does; it starts once the pointer moves far enough.
+            if (e->button() == Qt::LeftButton && c->DragMode() == TDragMode::dmAutomatic)
+                DragManager::beginDragAt(c, false, -1, TPoint{g.x(), g.y()});
+            if (alive.get()) c->MouseDown(button, shift, p.x(), p.y());
+        });
         break;
+    }
     case QEvent::MouseButtonDblClick:
         shift.include(TShiftStateE::ssDouble);
         guarded(c, [&] {

@@ -20,6 +20,16 @@ class TDragObject;
 using rtl::TNotifyEvent;
 using TMouseEvent =
     rtl::TEvent<void(rtl::TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+enum class TMouseActivate : std::uint8_t {
+    maDefault,
+    maActivate,
+    maActivateAndEat,
+    maNoActivate,
+    maNoActivateAndEat
+};
+using TMouseActivateEvent =
+    rtl::TEvent<void(rtl::TObject* sender, TMouseButton button, TShiftState shift, int x, int y,
+                     int hitTest, TMouseActivate& mouseActivate)>;
 using TMouseMoveEvent = rtl::TEvent<void(rtl::TObject* sender, TShiftState shift, int x, int y)>;
 using TKeyEvent = rtl::TEvent<void(rtl::TObject* sender, std::uint16_t& key, TShiftState shift)>;
 // The character is UTF-16 here; a binding that gives scripts an 8-bit Char

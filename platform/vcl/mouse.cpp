@@ -1,5 +1,7 @@
 #include "platform/vcl/mouse.h"
 
+#include "platform/vcl/dragmanager.h"
+
 #include "platform/vcl/controlroutines.h"
 #include "platform/vcl/eventbridge.h"
 #include "platform/vcl/wincontrol.h"
@@ -10,6 +12,12 @@
 #include <QStyleHints>
 
 namespace vcl {
+
+TMouse* Mouse = nullptr;
+
+bool TMouse::IsDragging() const {
+    return DragManager::dragging();
+}
 
 TPoint TMouse::CursorPos() const {
     return TPoint::from(QCursor::pos());

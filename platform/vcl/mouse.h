@@ -26,7 +26,7 @@ public:
     void SetDragThreshold(int v) { dragThreshold_ = v; }
     bool MousePresent() const { return true; }
     bool WheelPresent() const { return true; }
-    bool IsDragging() const { return false; }
+    bool IsDragging() const;
     bool IsPanning() const { return false; }
     int WheelScrollLines() const;
     // Reads the system's mouse settings again (the drag threshold).
@@ -36,5 +36,8 @@ private:
     bool dragImmediate_ = true;
     int dragThreshold_ = 5;
 };
+
+// The program's mouse object (made by vcl::initialize, program-owned).
+extern TMouse* Mouse;
 
 } // namespace vcl

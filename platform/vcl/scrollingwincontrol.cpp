@@ -1,6 +1,7 @@
 #include "platform/vcl/scrollingwincontrol.h"
 
 #include "platform/win/gui.h"
+#include "platform/win/messages.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -95,6 +96,16 @@ void TScrollingWinControl::scrolledBy(TScrollBarKind kind, int delta) {
 
 void TScrollingWinControl::scrollBarsChanged() {
     pushAspect(kAspectFamily);
+}
+
+std::int32_t TScrollingWinControl::Perform(std::uint32_t msg, std::int32_t wParam,
+                                           std::int32_t lParam) {
+    if (msg == win::WM_VSCROLL || msg == win::WM_HSCROLL) {
+        TControlScrollBar* bar = msg == win::WM_VSCROLL ? vert_.get() : horz_.get();
+        bar->ScrollMessage(wParam & 0xFFFF, static_cast<std::int16_t>((wParam >> 16) & 0xFFFF));
+        return 0;
+    }
+    return TWinControl::Perform(msg, wParam, lParam);
 }
 
 } // namespace vcl

@@ -41,6 +41,12 @@ protected:
     void CalcAutoRange();
     // The bars changed (range, position, visibility): the widget follows.
     virtual void scrollBarsChanged();
+
+public:
+    // WM_VSCROLL and WM_HSCROLL move the bars (wParam: the SB_ code in the
+    // low word, the thumb position for SB_THUMBPOSITION/SB_THUMBTRACK in the
+    // high word).
+    std::int32_t Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) override;
     // Moves the children for a new position of a bar.
     void scrolledBy(TScrollBarKind kind, int delta);
 

@@ -145,6 +145,10 @@ enum class TControlStyleE : std::uint8_t {
 using TControlStyle = rtl::TSet<TControlStyleE>;
 
 enum class TBevelCut : std::uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
+enum class TPopupMode : std::uint8_t { pmNone, pmAuto, pmExplicit };
+enum class TBevelEdge : std::uint8_t { beLeft, beTop, beRight, beBottom };
+using TBevelEdges = rtl::TSet<TBevelEdge>;
+enum class TBevelKind : std::uint8_t { bkNone, bkTile, bkSoft, bkFlat };
 enum class TBorderStyle : std::uint8_t {
     bsNone,
     bsSingle,

@@ -1,5 +1,8 @@
 #include "platform/vcl/vclsetup.h"
 
+#include "platform/vcl/dragmanager.h"
+#include "platform/vcl/mouse.h"
+
 #include "platform/vcl/application.h"
 #include "platform/vcl/customform.h"
 #include "platform/vcl/eventguard.h"
@@ -58,6 +61,8 @@ void initialize() {
     Application->setProgramOwned(true);
     Screen = new TScreen(nullptr);
     Screen->setProgramOwned(true);
+    Mouse = new TMouse;
+    Mouse->setProgramOwned(true);
     g_setup->previousSink = setExceptionSink([](rtl::TObject* sender, std::exception_ptr e) {
         if (Application) Application->HandleException(sender, e);
     });
@@ -84,6 +89,11 @@ void finalize() {
     g_setup->tracker.reset();
     rtl::setActiveWindowProvider(g_setup->previousProvider);
     setExceptionSink(std::move(g_setup->previousSink));
+    DragManager::cancel();
+    TMouse* m = Mouse;
+    Mouse = nullptr;
+    m->setProgramOwned(false);
+    m->Free();
     TScreen* s = Screen;
     Screen = nullptr;
     s->setProgramOwned(false);

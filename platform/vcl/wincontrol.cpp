@@ -1,5 +1,8 @@
 #include "platform/vcl/wincontrol.h"
 
+#include "platform/vcl/eventguard.h"
+#include "platform/win/messages.h"
+
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/textcase.h"
 #include "platform/vcl/aligner.h"
@@ -17,6 +20,7 @@
 #include "platform/vcl/widgetbackend.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -351,8 +355,9 @@ rtl::Handle TWinControl::Handle() {
 void TWinControl::CreateWindowHandle() {}
 
 TWinControl* TWinControl::FindControl(rtl::Handle handle) {
-    return static_cast<TWinControl*>(
-        rtl::HandleTable::global().lookup(handle, rtl::HandleKind::Window));
+    // Window entries point at objects: other layers' windows are not controls.
+    void* target = rtl::HandleTable::global().lookup(handle, rtl::HandleKind::Window);
+    return target ? dynamic_cast<TWinControl*>(static_cast<rtl::TObject*>(target)) : nullptr;
 }
 
 void TWinControl::SetParentWindow(rtl::Handle window) {
@@ -382,7 +387,16 @@ void TWinControl::updateWidgetPresence() {
 void TWinControl::CreateWidget(QWidget* parentWidget) {
     if (widgetExists()) return;
     TControl::CreateWidget(parentWidget);
-    handle_ = rtl::HandleTable::global().add(rtl::HandleKind::Window, this);
+    handle_ =
+        rtl::HandleTable::global().add(rtl::HandleKind::Window, static_cast<rtl::TObject*>(this));
+    // Sent and posted messages reach Perform through the exception boundary.
+    win::setMessageHandler(handle_, [this](std::uint32_t msg, std::intptr_t wp, std::intptr_t lp) {
+        std::intptr_t result = 0;
+        guarded(this, [&] {
+            result = Perform(msg, static_cast<std::int32_t>(wp), static_cast<std::int32_t>(lp));
+        });
+        return result;
+    });
     for (TControl* c : std::vector<TControl*>(controls_))
         c->updateWidgetPresence();
     tabOrderChanged();
@@ -392,6 +406,7 @@ void TWinControl::DestroyWidget() {
     for (TControl* c : controls_)
         c->DestroyWidget();
     if (handle_) {
+        win::setMessageHandler(handle_, {});
         rtl::HandleTable::global().remove(handle_, rtl::HandleKind::Window);
         handle_ = rtl::kNoHandle;
     }
@@ -629,6 +644,29 @@ TBrush* TWinControl::Brush() {
         brush_->SetColor(Color());
     }
     return brush_.get();
+}
+
+void TWinControl::PaintToLow(rtl::Handle dc, int x, int y) {
+    auto* canvas = static_cast<TCanvas*>(
+        rtl::HandleTable::global().lookup(dc, rtl::HandleKind::DeviceContext));
+    if (!canvas)
+        throw rtl::EInvalidOperation(
+            QStringLiteral("Invalid device context handle %1").arg(static_cast<std::int32_t>(dc)));
+    PaintTo(canvas, x, y);
+}
+
+void TWinControl::CreateParented(rtl::Handle parentWindow) {
+    if (parentWindow != rtl::kNoHandle && !FindControl(parentWindow))
+        throw rtl::EInvalidOperation(QStringLiteral("Invalid window handle %1")
+                                         .arg(static_cast<std::int32_t>(parentWindow)));
+    SetParentWindow(parentWindow);
+}
+
+bool TWinControl::MouseInClient() const {
+    QWidget* w = widget();
+    if (!w || !w->isVisible()) return false;
+    const QPoint p = w->mapFromGlobal(QCursor::pos());
+    return w->rect().contains(p);
 }
 
 void TWinControl::PaintTo(TCanvas* canvas, int x, int y) {

@@ -122,6 +122,26 @@ public:
     TBrush* Brush();
     // Paints the control and its children into canvas at (x, y).
     void PaintTo(TCanvas* canvas, int x, int y);
+    // The same into a device context handle (a canvas's Handle); any other
+    // handle raises EInvalidOperation "Invalid device context handle %d".
+    void PaintToLow(rtl::Handle dc, int x, int y);
+    // Makes the control a child of a foreign window: a live window handle
+    // of the table (0: none); any other raises EInvalidOperation
+    // "Invalid window handle %d". The binding of CreateParented calls it.
+    void CreateParented(rtl::Handle parentWindow);
+    // Whether the pointer is over the client area now.
+    bool MouseInClient() const;
+    // Bevels: kept for the families that draw them (panels draw their own).
+    TBevelEdges BevelEdges() const noexcept { return bevelEdges_; }
+    void SetBevelEdges(TBevelEdges e) { bevelEdges_ = e; }
+    TBevelCut BevelInner() const noexcept { return bevelInner_; }
+    void SetBevelInner(TBevelCut c) { bevelInner_ = c; }
+    TBevelCut BevelOuter() const noexcept { return bevelOuter_; }
+    void SetBevelOuter(TBevelCut c) { bevelOuter_ = c; }
+    TBevelKind BevelKind() const noexcept { return bevelKind_; }
+    void SetBevelKind(TBevelKind k) { bevelKind_ = k; }
+    int BevelWidth() const noexcept { return bevelWidth_; }
+    void SetBevelWidth(int w) { bevelWidth_ = w > 0 ? w : 1; }
     // Kept for scripts; the widgets follow the state on their own.
     void UpdateControlState() {}
 
@@ -188,6 +208,12 @@ private:
     // graphic controls first, windowed ones after them.
     void placeChild(TControl* control, bool front);
     std::vector<TControl*> controls_;
+    TBevelEdges bevelEdges_{TBevelEdge::beLeft, TBevelEdge::beTop, TBevelEdge::beRight,
+                            TBevelEdge::beBottom};
+    TBevelCut bevelInner_ = TBevelCut::bvRaised;
+    TBevelCut bevelOuter_ = TBevelCut::bvLowered;
+    TBevelKind bevelKind_ = TBevelKind::bkNone;
+    int bevelWidth_ = 1;
     std::vector<TWinControl*> tabList_;
     std::unique_ptr<TPadding> padding_;
     std::unique_ptr<TBrush> brush_;

@@ -1,6 +1,8 @@
 #include "platform/win/lasterror.h"
 
+#include <QFile>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace win {
 
@@ -152,6 +154,21 @@ uint32_t errnoToWin32(int err) {
     default:
         return ERROR_GEN_FAILURE;
     }
+}
+
+uint32_t errnoToWin32(int err, const QString& path) {
+    if (err == ENOENT) {
+        QString local = path;
+        local.replace(u'\\', u'/');
+        const qsizetype slash = local.lastIndexOf(u'/');
+        if (slash > 0) {
+            struct stat st {};
+            const QByteArray folder = QFile::encodeName(local.left(slash));
+            if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+                return ERROR_PATH_NOT_FOUND;
+        }
+    }
+    return errnoToWin32(err);
 }
 
 bool failWithErrno(int err) {

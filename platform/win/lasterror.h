@@ -74,6 +74,9 @@ uint32_t lastError();
 void setLastError(uint32_t code);
 // The Win32 code that stands for an errno value.
 uint32_t errnoToWin32(int err);
+// The same for a call about the file path: a missing file whose folder is
+// missing too is ERROR_PATH_NOT_FOUND, as Windows reports it.
+uint32_t errnoToWin32(int err, const QString& path);
 // Sets the last error from errno (or the given value) and returns false, so
 // that a failing routine can end with `return failWithErrno();`.
 bool failWithErrno(int err);

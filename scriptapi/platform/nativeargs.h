@@ -12,6 +12,7 @@
 #include "platform/rtl/object.h"
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -23,6 +24,13 @@ namespace scriptapi {
 // --- strings -------------------------------------------------------------------
 
 QString wideArg(const pascal::NativeCall& c, int k);
+// A WideString argument in place, without a copy: valid during the call only
+// (never store it). An 8-bit argument arrives as its kept UTF-16 form, so
+// reading it costs no conversion of the whole string.
+inline QStringView wideView(const pascal::NativeCall& c, int k) {
+    const std::u16string_view s = c.wstrArg(k);
+    return QStringView(s.data(), static_cast<qsizetype>(s.size()));
+}
 std::string ansiArg(const pascal::NativeCall& c, int k);
 // An 8-bit argument converted to UTF-16.
 QString ansiArgWide(const pascal::NativeCall& c, int k);

@@ -10,8 +10,10 @@
 #include "platform/rtl/localeinfo.h"
 #include "platform/rtl/unicodeconv.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace scriptapi {
 
@@ -80,35 +82,63 @@ void Randomize(NativeCall& c) {
     c.exec->randomState() = static_cast<std::uint32_t>(t ^ (t >> 32)) | 1u;
 }
 
-// 1-based UTF-16 positions, clipped as the platform's Copy, Insert and Delete clip them.
+// 1-based UTF-16 positions, clipped as the platform's Copy, Insert and Delete
+// clip them. They work on the blocks themselves: an 8-bit argument arrives as
+// its kept UTF-16 form (pascal::astrToWide), so a call costs what it reads
+// and writes, not the length of the string.
 void Copy(NativeCall& c) {
-    const QString s = wideArg(c, 0);
-    qsizetype index = c.intArg(1), count = c.intArg(2);
+    const std::u16string_view s = c.wstrArg(0);
+    std::int64_t index = c.intArg(1);
+    const std::int64_t count = c.intArg(2);
     if (index < 1) index = 1;
-    if (index > s.size() || count < 1) return returnWide(c, QString());
-    returnWide(c, s.mid(index - 1, count));
+    if (index > static_cast<std::int64_t>(s.size()) || count < 1) return c.returnWStr({});
+    c.returnWStr(s.substr(static_cast<size_t>(index - 1), static_cast<size_t>(count)));
+}
+
+[[noreturn]] void outOfMemory() {
+    throw rtl::EOutOfMemory(QStringLiteral("Out of memory"));
 }
 
 void Insert(NativeCall& c) {
-    const QString sub = wideArg(c, 0);
-    void* dest = c.varArg(1);
-    QString d = QString::fromUtf16(pascal::wstrView(*static_cast<void**>(dest)).data(),
-                                   pascal::rcLength(*static_cast<void**>(dest)));
-    qsizetype index = c.intArg(2);
+    const std::u16string_view sub = c.wstrArg(0);
+    void** slot = static_cast<void**>(c.varArg(1));
+    const std::u16string_view d = pascal::wstrView(*slot);
+    if (sub.empty()) return;
+    std::int64_t index = c.intArg(2);
     if (index < 1) index = 1;
-    if (index > d.size() + 1) index = d.size() + 1;
-    d.insert(index - 1, sub);
-    storeWide(dest, d);
+    if (index > static_cast<std::int64_t>(d.size()) + 1)
+        index = static_cast<std::int64_t>(d.size()) + 1;
+    const size_t at = static_cast<size_t>(index - 1);
+    void* p = pascal::wstrNew(nullptr, d.size() + sub.size());
+    if (p == pascal::kOutOfMemory) outOfMemory();
+    auto* out = static_cast<char16_t*>(p);
+    std::memcpy(out, d.data(), at * 2);
+    std::memcpy(out + at, sub.data(),
+                sub.size() * 2); // sub may be Dest itself: read before release
+    std::memcpy(out + at + sub.size(), d.data() + at, (d.size() - at) * 2);
+    void* old = *slot;
+    *slot = p;
+    pascal::rcRelease(old);
 }
 
 void Delete(NativeCall& c) {
-    void* var = c.varArg(0);
-    QString s = QString::fromUtf16(pascal::wstrView(*static_cast<void**>(var)).data(),
-                                   pascal::rcLength(*static_cast<void**>(var)));
-    const qsizetype index = c.intArg(1), count = c.intArg(2);
-    if (index < 1 || index > s.size() || count < 1) return;
-    s.remove(index - 1, count);
-    storeWide(var, s);
+    void** slot = static_cast<void**>(c.varArg(0));
+    const std::int64_t len = pascal::rcLength(*slot), index = c.intArg(1);
+    std::int64_t count = c.intArg(2);
+    if (index < 1 || index > len || count < 1) return;
+    if (count > len - index + 1) count = len - index + 1;
+    if (count == len) {
+        void* old = *slot;
+        *slot = nullptr;
+        pascal::rcRelease(old);
+        return;
+    }
+    if (!pascal::wstrUnique(slot)) outOfMemory();
+    auto* d = static_cast<char16_t*>(*slot);
+    const size_t from = static_cast<size_t>(index - 1), n = static_cast<size_t>(count);
+    std::memmove(d + from, d + from + n,
+                 (static_cast<size_t>(len) - from - n + 1) * 2); // with the NUL
+    pascal::hdr(*slot)->len = static_cast<std::int32_t>(len - count);
 }
 
 void Random(NativeCall& c) {
@@ -183,8 +213,13 @@ void Sqrt(NativeCall& c) {
 
 void StringOfChar(NativeCall& c) {
     const std::int64_t n = c.intArg(1);
-    if (n > 0x3FFFFFF0) throw rtl::EOutOfMemory(QStringLiteral("Out of memory"));
-    returnWide(c, n > 0 ? QString(static_cast<qsizetype>(n), QChar(wideCharArg(c, 0))) : QString());
+    if (n > 0x3FFFFFF0) outOfMemory();
+    if (n <= 0) return c.returnWStr({});
+    void* p = pascal::wstrNew(nullptr, static_cast<size_t>(n));
+    if (p == pascal::kOutOfMemory) outOfMemory();
+    std::fill_n(static_cast<char16_t*>(p), n, wideCharArg(c, 0));
+    pascal::rcRelease(c.result->p);
+    c.result->p = p;
 }
 
 void WideStringToUTF8(NativeCall& c) {

@@ -14,6 +14,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace scriptapi {
 
@@ -469,29 +473,55 @@ void FmtStr(NativeCall& c) {
 void FmtStrEx(NativeCall& c) {
     storeWide(c.varArg(0), rtl::Format(wideArg(c, 1), formatArgs(c, 2), settings(c, 3)));
 }
+// The first place of sub in s (sub not empty), or npos: candidates for its
+// first unit are found eight units at a time (scripts search long replies).
+size_t findUnits(std::u16string_view s, std::u16string_view sub) {
+    if (sub.size() > s.size()) return std::u16string_view::npos;
+    const size_t last = s.size() - sub.size(), tail = (sub.size() - 1) * 2;
+    const char16_t first = sub[0];
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i f = _mm_set1_epi16(static_cast<short>(first));
+    for (; i + 8 <= s.size(); i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, f)));
+        while (mask) {
+            const size_t at = i + static_cast<size_t>(__builtin_ctz(mask)) / 2;
+            if (at > last) return std::u16string_view::npos;
+            if (std::memcmp(s.data() + at + 1, sub.data() + 1, tail) == 0) return at;
+            mask &= mask - 1; // the two bits of one unit
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i <= last; ++i)
+        if (s[i] == first && std::memcmp(s.data() + i + 1, sub.data() + 1, tail) == 0) return i;
+    return std::u16string_view::npos;
+}
+
 void Pos(NativeCall& c) {
     const std::u16string_view sub = c.wstrArg(0), s = c.wstrArg(1);
     if (sub.empty()) return c.returnInt(0);
-    const size_t at = s.find(sub);
+    const size_t at = findUnits(s, sub);
     c.returnInt(at == std::u16string_view::npos ? 0 : static_cast<std::int64_t>(at) + 1);
 }
 void UpperCase(NativeCall& c) {
-    returnWide(c, rtl::upperCase(wideArg(c, 0)));
+    returnWide(c, rtl::upperCase(wideView(c, 0)));
 }
 void LowerCase(NativeCall& c) {
-    returnWide(c, rtl::lowerCase(wideArg(c, 0)));
+    returnWide(c, rtl::lowerCase(wideView(c, 0)));
 }
 void CompareStr(NativeCall& c) {
-    c.returnInt(rtl::compareStr(wideArg(c, 0), wideArg(c, 1)));
+    c.returnInt(rtl::compareStr(wideView(c, 0), wideView(c, 1)));
 }
 void CompareText(NativeCall& c) {
-    c.returnInt(rtl::compareText(wideArg(c, 0), wideArg(c, 1)));
+    c.returnInt(rtl::compareText(wideView(c, 0), wideView(c, 1)));
 }
 void SameStr(NativeCall& c) {
-    c.returnBool(rtl::compareStr(wideArg(c, 0), wideArg(c, 1)) == 0);
+    c.returnBool(rtl::compareStr(wideView(c, 0), wideView(c, 1)) == 0);
 }
 void SameText(NativeCall& c) {
-    c.returnBool(rtl::sameText(wideArg(c, 0), wideArg(c, 1)));
+    c.returnBool(rtl::sameText(wideView(c, 0), wideView(c, 1)));
 }
 // Trimming removes the characters up to and including the blank.
 void trim(NativeCall& c, bool left, bool right) {

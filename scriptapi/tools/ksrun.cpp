@@ -8,6 +8,7 @@
 #include "platform/pascal/executor.h"
 #include "platform/pascal/importset.h"
 #include "platform/pascal/runner.h"
+#include "platform/win/oserrorsource.h"
 #include "scriptapi/platform/platformplugins.h"
 #include "scriptapi/platform/scriptobjects.h"
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    win::installOSErrorSource(); // scripts see the system's error codes and texts
     std::vector<char*> args(argv, argv + argc);
     bool bare = args.size() > 1 && std::strcmp(args[1], "--bare") == 0;
     if (bare) args.erase(args.begin() + 1);

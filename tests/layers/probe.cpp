@@ -104,6 +104,8 @@ constexpr Rule rule{Media | Rtl, Gui | ScriptApi | Host | App};
 constexpr Rule rule{ScriptApi | Pascal | Rtl, Gui | Codelib | Media | Host | App};
 #elif defined(KS_PROBE_SCRIPTAPI_VISUAL)
 constexpr Rule rule{ScriptApi | Pascal | Vcl | Win | Rtl, Codelib | Media | Host | App};
+#elif defined(KS_PROBE_HOST_CORE)
+constexpr Rule rule{Host | Rtl, Gui | Pascal | Codelib | Media | ScriptApi | App};
 #elif defined(KS_PROBE_HOST)
 constexpr Rule rule{Host | Codelib | Vcl | ScriptApi | Pascal | Rtl, App};
 #else

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -178,6 +180,61 @@ TEST(FtpFake, EndlessAndTricklingRepliesEndWithinTheirBounds) {
         done = true;
         ftp.Sock()->CloseSocket();
         server.join();
+    }
+}
+
+TEST(FtpFake, FirewallModesLogOnInTheirOrder) {
+    const struct {
+        int mode;
+        std::vector<std::string> commands;
+    } cases[] = {
+        {0, {"USER me@far:2121", "PASS pw"}},
+        {1, {"USER fw", "PASS fwpw", "SITE far:2121", "USER me", "PASS pw"}},
+        {2, {"USER fw", "PASS fwpw", "USER me@far:2121", "PASS pw"}},
+        {3, {"USER fw", "PASS fwpw", "OPEN far:2121", "USER me", "PASS pw"}},
+        {4, {"USER me@fw@far:2121", "PASS pw@fwpw"}},
+        {5, {"USER me@far:2121 fw", "PASS pw", "ACCT fwpw"}},
+        {6, {"USER fw@far:2121", "PASS fwpw", "USER me", "PASS pw"}},
+        {7, {"USER fw", "PASS fwpw", "USER me", "PASS pw"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::vector<std::string> seen;
+        std::mutex lock;
+        FakeFtp firewall([&](net::TTCPBlockSocket& s, const std::string& line) {
+            {
+                std::lock_guard<std::mutex> g(lock);
+                seen.push_back(line);
+            }
+            if (line.rfind("USER", 0) == 0)
+                s.SendString("331 pass\r\n");
+            else if (line.rfind("PASS", 0) == 0)
+                s.SendString(c.mode == 5 ? "332 account\r\n" : "230 in\r\n");
+            else if (line.rfind("ACCT", 0) == 0)
+                s.SendString("230 in\r\n");
+            else
+                s.SendString(line.rfind("SITE", 0) == 0 || line.rfind("OPEN", 0) == 0 ||
+                                     line.rfind("TYPE", 0) == 0 || line.rfind("QUIT", 0) == 0
+                                 ? "200 ok\r\n"
+                                 : "502 no\r\n");
+        });
+        TFTPSend ftp;
+        ftp.TargetHost = "far";
+        ftp.TargetPort = "2121";
+        ftp.UserName = "me";
+        ftp.Password = "pw";
+        ftp.FWHost = "127.0.0.1";
+        ftp.FWPort = firewall.port();
+        ftp.FWUsername = "fw";
+        ftp.FWPassword = "fwpw";
+        ftp.FWMode = c.mode;
+        ftp.Timeout = 5000;
+        ASSERT_TRUE(ftp.Login()) << ftp.ResultString();
+        ftp.Logout();
+        std::lock_guard<std::mutex> g(lock);
+        ASSERT_GE(seen.size(), c.commands.size());
+        EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + long(c.commands.size())),
+                  c.commands);
     }
 }
 

@@ -281,6 +281,11 @@ TEST_F(FtpTest, AuthTlsProtectsControlAndData) {
     EXPECT_EQ(ftp.DataStream()->readRemaining().toStdString(), data);
     ASSERT_TRUE(ftp.List("", false));
     EXPECT_EQ(ftp.FtpList()->Count(), 1);
+    // Active data gets TLS as well; the client is the TLS client there too.
+    ftp.PassiveMode = false;
+    ftp.DataStream()->Clear();
+    ASSERT_TRUE(ftp.RetrieveFile("secure.bin", false)) << ftp.Sock()->LastErrorDesc();
+    EXPECT_EQ(ftp.DataStream()->readRemaining().toStdString(), data);
     ftp.Logout();
 
     // The certificate must check out: without the test CA the login fails.

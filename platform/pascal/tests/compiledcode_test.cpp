@@ -147,8 +147,8 @@ TEST(CompiledCode, VerifierNamesWhatIsWrong) {
         {"register", [](Program& p) { first(p, Op::CALL).a = 60000; },
          "register 60000 out of range"},
         {"opcode", [](Program& p) { mainOf(p).code[1].op = Op(999); }, "unknown opcode 999"},
-        {"jump", [](Program& p) { first(p, Op::JMP) = pascal::makeABx(Op::JMP, 0, 100000); },
-         "jump target 100000 is not an instruction"},
+        {"jump", [](Program& p) { first(p, Op::JF) = pascal::makeABx(Op::JMP, 0, 100000); },
+         "(JMP): jump target"},
         {"string",
          [](Program& p) {
              auto& in = first(p, Op::LOADSTR);
@@ -169,6 +169,17 @@ TEST(CompiledCode, VerifierNamesWhatIsWrong) {
              f.code.back() = pascal::makeABC(Op::NOP, 0, 0, 0);
          },
          "the code runs past its end"},
+        {"end of the body",
+         [](Program& p) {
+             // The RET before the entry block (constants, global addresses)
+             // became another opcode: the body would run on into the block.
+             auto& f = mainOf(p);
+             ASSERT_EQ(f.code[0].op, Op::JMP);
+             auto& ret = f.code[size_t(f.code[0].bx()) - 1];
+             ASSERT_EQ(ret.op, Op::RET);
+             ret = pascal::makeABC(Op::NOP, 0, 0, 0);
+         },
+         "runs on into the routine's entry block"},
         {"finally target",
          [](Program& p) {
              auto& f = mainOf(p);
@@ -178,6 +189,17 @@ TEST(CompiledCode, VerifierNamesWhatIsWrong) {
                      in = pascal::makeABx(Op::LOADI, in.a, 99999);
          },
          "jump target 99999 is not an instruction"},
+        {"for counter over a finally target",
+         [](Program& p) {
+             // FORUP steps its counter R[A]: over the register a finally
+             // block resumes from, it would send ENDFIN anywhere.
+             auto& f = mainOf(p);
+             auto& call = first(p, Op::CALL);
+             ASSERT_EQ(call.c, 1);
+             (&call)[1] = pascal::makeExt(0);
+             call = pascal::makeABC(Op::FORUP, unsigned(f.handlers.at(0).reg), call.a, 0);
+         },
+         "writes the pending target of a finally block"},
         {"field",
          [](Program& p) {
              for (auto& t : p.types->all())

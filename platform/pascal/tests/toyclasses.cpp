@@ -175,6 +175,8 @@ void declare(pascal::Compiler& c) {
         c.declareClass(c.findClass(e.parent), e.name);
     // A native routine with out parameters: answers what it found in them.
     c.declareRoutine("function ToyOut(out S: string; out V: Variant): string");
+    // A native routine writing through a var open array: negates each element.
+    c.declareRoutine("procedure ToyNegate(var A: array of Integer)");
     // One native object behind two interfaces (a third one it does not support).
     c.declareInterface("IUNKNOWN", kToyAGuid, "IToyA").declareMethod("function Name: string");
     c.declareInterface("IUNKNOWN", kToyBGuid, "IToyB")
@@ -193,6 +195,12 @@ void bind(pascal::Executor& e, Objects& objects) {
                            "' V=" + std::to_string(v->vt);
         pascal::NativeCall::storeStr(c.varArg(0), "native");
         c.returnStr(seen);
+    });
+    e.registerRoutine("ToyNegate", [](pascal::NativeCall& c) {
+        void* block = *static_cast<void**>(c.varArg(0));
+        auto* el = static_cast<int32_t*>(block);
+        for (int32_t i = 0; block && i < pascal::rcLength(block); ++i)
+            el[i] = -el[i];
     });
     void* d = &objects;
     e.bindClass(&kTObject)

@@ -8,7 +8,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -172,6 +179,93 @@ TEST_F(TextFileTest, SymbolicLinkStaysALinkAndBackslashesAreSeparators) {
     ASSERT_TRUE(rtl::writeTextFile(windowsStyle, u"ok"));
     EXPECT_EQ(rtl::readTextFile(windowsStyle).text, QStringLiteral("ok"));
     EXPECT_EQ(rtl::readTextFile(target).text, QStringLiteral("ok"));
+}
+
+} // namespace
+
+namespace {
+
+// Sets the file's modification time back by seconds (without following a link).
+void age(const QString& path, int seconds) {
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - seconds;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0)
+        << path.toStdString();
+}
+
+// A save killed before its rename: a child process whose file-size limit
+// stops the write with SIGXFSZ, which ends it as a kill would.
+TEST_F(TextFileTest, ASaveKilledBeforeItsRenameLeavesATemporaryTheNextSaveRemoves) {
+    const QString file = path(QStringLiteral("Settings.xml"));
+    const QByteArray big(64 * 1024, 'x');
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit none = {0, 0}, small = {4096, 4096};
+        ::setrlimit(RLIMIT_CORE, &none);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        ::signal(SIGXFSZ, SIG_DFL);
+        rtl::writeFileDurably(file, big);
+        ::_exit(0); // not reached when the limit ends it
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    const QStringList left = entries();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left[0].startsWith(QStringLiteral(".Settings.xml."))) << left[0].toStdString();
+
+    age(path(left[0]), rtl::kStaleTemporarySeconds + 10);
+    ASSERT_TRUE(rtl::writeFileDurably(file, "new"));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("Settings.xml")});
+    EXPECT_EQ(readBytes(file), QByteArray("new"));
+}
+
+// Only the writer's own stale temporaries go: not a young one (a writer may
+// just have made it), not one a live writer holds, nothing of another name
+// or pattern, no link, folder or other user's file.
+TEST_F(TextFileTest, OnlyStaleUnheldTemporariesOfTheTargetAreRemoved) {
+    const int old = rtl::kStaleTemporarySeconds + 10;
+    struct Entry {
+        const char* name;
+        bool removed;
+    } files[] = {
+        {".t.txt.aB3dE9", true},  {".t.txt.young1", false},  {".t.txt.held01", false},
+        {".t.txt.abc12", false},  {".t.txt.abc1234", false}, {".t.txt.ab-123", false},
+        {".u.txt.abcdef", false}, {"t.txt.abcdef", false},   {".t.txt.abcdef.bak", false},
+    };
+    for (const Entry& e : files) {
+        writeBytes(path(QString::fromLatin1(e.name)), "left");
+        if (std::string_view(e.name) != ".t.txt.young1")
+            age(path(QString::fromLatin1(e.name)), old);
+    }
+    const int held = ::open(QFile::encodeName(path(".t.txt.held01")).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ASSERT_TRUE(QFile::link(path(".t.txt.aB3dE9"), path(".t.txt.link01")));
+    age(path(".t.txt.link01"), old);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".t.txt.folder")));
+    age(path(".t.txt.folder"), old);
+    // Another user's file (only the superuser can make one here).
+    const bool other = ::geteuid() == 0;
+    if (other) {
+        writeBytes(path(".t.txt.other1"), "theirs");
+        ASSERT_EQ(::chown(QFile::encodeName(path(".t.txt.other1")).constData(), 65534, 65534), 0);
+        age(path(".t.txt.other1"), old);
+    }
+
+    ASSERT_TRUE(rtl::writeFileDurably(path(QStringLiteral("t.txt")), "new"));
+    ::close(held);
+    const QStringList after = entries();
+    for (const Entry& e : files)
+        EXPECT_EQ(!after.contains(QString::fromLatin1(e.name)), e.removed) << e.name;
+    struct stat link {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path(".t.txt.link01")).constData(), &link), 0);
+    EXPECT_TRUE(after.contains(QStringLiteral(".t.txt.folder")));
+    if (other) EXPECT_TRUE(after.contains(QStringLiteral(".t.txt.other1")));
+    EXPECT_TRUE(after.contains(QStringLiteral("t.txt")));
 }
 
 } // namespace

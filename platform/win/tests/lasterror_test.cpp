@@ -1,5 +1,10 @@
 #include "platform/win/lasterror.h"
 
+#include "platform/rtl/oserror.h"
+#include "platform/win/oserrorsource.h"
+
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -45,4 +50,31 @@ TEST(LastError, EachThreadKeepsItsOwnValue) {
     t.join();
     EXPECT_EQ(seen, ERROR_SUCCESS);
     EXPECT_EQ(lastError(), ERROR_ACCESS_DENIED);
+}
+
+TEST(LastError, AMissingFolderIsAMissingPath) {
+    const QString here = QDir::tempPath();
+    EXPECT_EQ(errnoToWin32(ENOENT, here + QStringLiteral("/no-such-file")), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(errnoToWin32(ENOENT, here + QStringLiteral("/no-such-folder/x")),
+              ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(errnoToWin32(ENOENT, here + QStringLiteral("\\no-such-folder\\x")),
+              ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(errnoToWin32(ENOENT, QStringLiteral("plain-name")), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(errnoToWin32(EACCES, here + QStringLiteral("/no-such-folder/x")),
+              ERROR_ACCESS_DENIED);
+}
+
+// Installed, the system layer is what the runtime library reports: the
+// thread's last error both ways and the system's texts.
+TEST(LastError, InstalledAsTheRuntimeLibrarysSource) {
+    installOSErrorSource();
+    setLastError(ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(rtl::GetLastOSError(), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(rtl::setLastOSErrorFromErrno(ENOENT, QStringLiteral("/no-such-folder/x")),
+              ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(lastError(), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(rtl::SysErrorMessage(ERROR_ACCESS_DENIED), QStringLiteral("Access is denied"));
+    std::thread t([] { rtl::setLastOSError(ERROR_ACCESS_DENIED); });
+    t.join();
+    EXPECT_EQ(rtl::GetLastOSError(), ERROR_PATH_NOT_FOUND);
 }

@@ -471,6 +471,42 @@ TEST(Exceptions, RuntimeLibraryErrorsReachScriptsWithClassAndMessage) {
     run(cases, std::size(cases), prelude);
 }
 
+// The test program installs the system layer's OS errors, as every program
+// does: scripts see the system's texts, and RaiseLastOSError after a failed
+// call of the runtime library reports that failure.
+TEST(Exceptions, OSErrorsOfTheSystemReachScripts) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile(dir.filePath("held.txt")).open(QIODevice::WriteOnly));
+    const std::string prelude =
+        "var F, G: TFileStream; L: TStringList;\n"
+        "procedure ShowLast; begin try RaiseLastOSError; except Writeln(ExceptionMessage); end; "
+        "end;\n";
+    const Case cases[] = {
+        {"Writeln(SysErrorMessage(2)); Writeln(SysErrorMessage(5)); "
+         "Writeln(SysErrorMessage(32));",
+         "The system cannot find the file specified|Access is denied|The process cannot access "
+         "the file because it is being used by another process"},
+        {"try F := TFileStream.Create(TestDir + '/missing.txt', fmOpenRead); except ShowLast; "
+         "end;",
+         "System Error.  Code: 2.\r\nThe system cannot find the file specified"},
+        {"try F := TFileStream.Create(TestDir + '\\missing\\x.txt', fmOpenRead); except "
+         "ShowLast; end;",
+         "System Error.  Code: 3.\r\nThe system cannot find the path specified"},
+        {"try F := TFileStream.Create(TestDir, fmOpenRead); except ShowLast; end;",
+         "System Error.  Code: 5.\r\nAccess is denied"},
+        {"F := TFileStream.Create(TestDir + '/held.txt', fmOpenRead or fmShareExclusive); "
+         "try G := TFileStream.Create(TestDir + '/held.txt', fmOpenRead); except ShowLast; end; "
+         "F.Free;",
+         "System Error.  Code: 32.\r\nThe process cannot access the file because it is being "
+         "used by another process"},
+        {"L := TStringList.Create; try L.SaveToFile(TestDir + '/missing/l.txt'); except "
+         "ShowLast; end; L.Free;",
+         "System Error.  Code: 3.\r\nThe system cannot find the path specified"},
+    };
+    run(cases, std::size(cases), prelude, dir.path());
+}
+
 TEST(Parser, ErrorHandlerCanHandleErrors) {
     const std::string prelude =
         "var M: TMemoryStream; L: TStringList; P: TParser; Count: Integer;\n"

@@ -1,0 +1,196 @@
+// SOCKS 4, 4a and 5 against a small fake proxy; UDP, broadcast.
+#include "platform/net/tcpblocksocket.h"
+#include "platform/net/tests/testserver.h"
+#include "platform/net/udpblocksocket.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+using net::TTCPBlockSocket;
+using net::TUDPBlockSocket;
+using net::testing::Connection;
+using net::testing::TestServer;
+
+std::string hex(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+// A SOCKS proxy that grants what it is asked (unless the login is wrong or
+// the target port is 9), records the request bytes and then itself
+// plays the target: it answers one line with "via socks".
+class FakeSocks {
+public:
+    FakeSocks() : server_([this](Connection& c) { serve(c); }) {}
+    std::string port() const { return server_.portText(); }
+    std::string request() const {
+        std::lock_guard lock(m_);
+        return request_;
+    }
+
+private:
+    void serve(Connection& c) {
+        std::string seen;
+        auto take = [&](size_t n) {
+            const std::string b = c.readBytes(n, 2000);
+            seen += b;
+            return b;
+        };
+        auto done = [&] {
+            std::lock_guard lock(m_);
+            request_ = hex(seen);
+        };
+        const std::string first = take(1);
+        if (first == "\x04") {
+            const std::string head = take(7); // cmd, port, ip
+            std::string user;
+            for (std::string b; (b = take(1)) != std::string(1, '\0') && !b.empty();)
+                user += b;
+            if (head.substr(3, 3) == std::string(3, '\0'))
+                for (std::string b; (b = take(1)) != std::string(1, '\0') && !b.empty();) {
+                }
+            done();
+            const bool refuse = head[2] == 9;
+            c.send(std::string("\x00", 1) + char(refuse ? 91 : 90) + std::string(6, '\0'));
+            if (refuse) return;
+        } else if (first == "\x05") {
+            const std::string methods = take(uint8_t(take(1)[0]));
+            if (methods.find('\x02') != std::string::npos) {
+                c.send("\x05\x02");
+                take(1);
+                const std::string user = take(uint8_t(take(1)[0]));
+                const std::string pass = take(uint8_t(take(1)[0]));
+                const bool good = user == "user" && pass == "secret";
+                if (!good) done(); // recorded before the client can look
+                c.send(std::string("\x01", 1) + (good ? '\0' : '\x01'));
+                if (!good) return;
+            } else {
+                c.send(std::string("\x05\x00", 2));
+            }
+            const std::string head = take(4);
+            if (head[3] == 1) take(4);
+            if (head[3] == 4) take(16);
+            if (head[3] == 3) take(uint8_t(take(1)[0]));
+            const std::string port = take(2);
+            done();
+            const bool refuse = port[1] == 9;
+            c.send(std::string("\x05", 1) + (refuse ? '\x05' : '\0') +
+                   std::string("\x00\x01\x7f\x00\x00\x01\x10\x00", 8));
+            if (refuse) return;
+        } else {
+            return;
+        }
+        c.readBytes(4, 2000);
+        c.send("via socks\r\n");
+    }
+    mutable std::mutex m_;
+    std::string request_;
+    TestServer server_;
+};
+
+TEST(Socks, EachVersionAsksTheProxyAsItShould) {
+    struct Case {
+        const char* name;
+        net::TSocksType type;
+        const char *user, *pass, *host, *port;
+        bool resolver;
+        const char* request; // hex of what the proxy got
+        bool ok;
+    } cases[] = {
+        {"5, address", net::TSocksType::ST_Socks5, "", "", "10.1.2.3", "80", true,
+         "050100050100010a0102030050", true},
+        {"5, login, name", net::TSocksType::ST_Socks5, "user", "secret", "host.test", "443", true,
+         "0502000201047573657206736563726574050100030968"
+         "6f73742e7465737401bb",
+         true},
+        {"5, wrong login", net::TSocksType::ST_Socks5, "user", "bad", "10.1.2.3", "80", true,
+         "050200020104757365720362616", false},
+        {"5, refused", net::TSocksType::ST_Socks5, "", "", "10.1.2.3", "9", true,
+         "050100050100010a0102030009", false},
+        {"4, address", net::TSocksType::ST_Socks4, "me", "", "10.1.2.3", "80", true,
+         "040100500a0102036d6500", true},
+        {"4a, name", net::TSocksType::ST_Socks4, "", "", "host.test", "80", true,
+         "04010050000000010068"
+         "6f73742e7465737400",
+         true},
+        {"4, refused", net::TSocksType::ST_Socks4, "", "", "10.1.2.3", "9", true,
+         "040100090a01020300", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSocks proxy;
+        TTCPBlockSocket s;
+        s.SocksIP = "127.0.0.1";
+        s.SocksPort = proxy.port();
+        s.SocksType = c.type;
+        s.SocksUsername = c.user;
+        s.SocksPassword = c.pass;
+        s.SocksResolver = c.resolver;
+        s.SocksTimeout = 3000;
+        s.Connect(c.host, c.port);
+        if (!c.ok) {
+            EXPECT_EQ(s.LastError(), net::kErrSocks) << s.LastErrorDesc();
+            EXPECT_FALSE(s.Connected());
+            EXPECT_NE(s.SocksLastError(), 0);
+            EXPECT_EQ(proxy.request().rfind(std::string(c.request).substr(0, 20), 0), 0u)
+                << proxy.request();
+            continue;
+        }
+        ASSERT_EQ(s.LastError(), 0) << s.LastErrorDesc();
+        EXPECT_TRUE(s.UsingSocks());
+        EXPECT_EQ(proxy.request(), c.request);
+        s.SendString("ping");
+        EXPECT_EQ(s.RecvString(2000), "via socks");
+    }
+}
+
+TEST(Udp, DatagramsGoBothWaysAndRecordTheirSender) {
+    for (const char* host : {"127.0.0.1", "::1"}) {
+        SCOPED_TRACE(host);
+        TUDPBlockSocket server;
+        server.Bind(host, "0");
+        ASSERT_EQ(server.LastError(), 0) << server.LastErrorDesc();
+        TUDPBlockSocket client;
+        client.Connect(host, std::to_string(server.GetLocalSinPort()));
+        client.SendString("first");
+        client.SendString("second");
+        ASSERT_EQ(client.LastError(), 0) << client.LastErrorDesc();
+        EXPECT_EQ(server.RecvPacket(2000), "first"); // one datagram a packet
+        EXPECT_EQ(server.RecvPacket(2000), "second");
+        client.GetSinLocal();
+        EXPECT_EQ(server.GetRemoteSinPort(), client.GetLocalSinPort());
+        server.SendString("answer"); // to the last sender
+        char buf[64];
+        const int n = client.RecvBufferFrom(buf, sizeof buf);
+        EXPECT_EQ(std::string(buf, size_t(n)), "answer");
+        EXPECT_EQ(server.GetSocketProtocol(), IPPROTO_UDP);
+    }
+}
+
+TEST(Udp, BroadcastNeedsToBeEnabled) {
+    // The loopback network's broadcast address reaches a socket bound to it
+    // without leaving the machine.
+    TUDPBlockSocket receiver;
+    receiver.EnableReuse(true);
+    receiver.Bind("127.255.255.255", "0");
+    ASSERT_EQ(receiver.LastError(), 0) << receiver.LastErrorDesc();
+    const std::string port = std::to_string(receiver.GetLocalSinPort());
+    TUDPBlockSocket sender;
+    sender.Connect("127.255.255.255", port);
+    sender.SendString("nobody asked");
+    EXPECT_EQ(sender.LastError(), EACCES) << sender.LastErrorDesc();
+    sender.EnableBroadcast(true);
+    sender.SendString("to all");
+    ASSERT_EQ(sender.LastError(), 0) << sender.LastErrorDesc();
+    EXPECT_EQ(receiver.RecvPacket(2000), "to all");
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// Smaller members of controls and forms: right-to-left answers, handles of
+// the table for CreateParented and PaintToLow, the wheel of TScrollBoxEx,
+// printing without a printer, pop-up recreation, OnMouseActivate.
+
+#include "vcltesting.h"
+
+#include "platform/vcl/application.h"
+#include "platform/vcl/bitmap.h"
+#include "platform/vcl/canvas.h"
+#include "platform/vcl/controlroutines.h"
+#include "platform/vcl/controlscrollbar.h"
+#include "platform/vcl/customtransparentcontrol.h"
+#include "platform/vcl/form.h"
+#include "platform/vcl/memo.h"
+#include "platform/vcl/printers.h"
+#include "platform/vcl/scrollboxex.h"
+#include "platform/win/fakekeyboardstate.h"
+
+#include <QTest>
+
+using namespace vcl;
+
+namespace {
+
+class MembersTest : public vcltest::VclTest {
+protected:
+    void SetUp() override {
+        VclTest::SetUp();
+        form = new TForm(nullptr);
+        form->SetBounds(0, 0, 300, 300);
+    }
+    void TearDown() override {
+        delete form;
+        VclTest::TearDown();
+    }
+    TForm* form = nullptr;
+};
+
+TEST_F(MembersTest, RightToLeftAnswers) {
+    constexpr std::int32_t DT_RIGHT = 2, DT_CENTER = 1, DT_RTLREADING = 0x20000;
+    struct {
+        TBiDiMode mode;
+        bool rtl, alignment, reading, scrollBar;
+        std::int32_t leftFlags;
+    } const cases[] = {
+        {TBiDiMode::bdLeftToRight, false, false, false, false, 0},
+        {TBiDiMode::bdRightToLeft, true, true, true, true, DT_RIGHT | DT_RTLREADING},
+        {TBiDiMode::bdRightToLeftNoAlign, true, false, true, true, DT_RTLREADING},
+        {TBiDiMode::bdRightToLeftReadingOnly, true, false, true, false, DT_RTLREADING},
+    };
+    for (const auto& c : cases) {
+        form->SetBiDiMode(c.mode);
+        const int m = static_cast<int>(c.mode);
+        EXPECT_EQ(form->IsRightToLeft(), c.rtl) << m;
+        EXPECT_EQ(form->UseRightToLeftAlignment(), c.alignment) << m;
+        EXPECT_EQ(form->UseRightToLeftReading(), c.reading) << m;
+        EXPECT_EQ(form->UseRightToLeftScrollBar(), c.scrollBar) << m;
+        EXPECT_EQ(form->DrawTextBiDiModeFlags(0), c.leftFlags) << m;
+        EXPECT_EQ(form->DrawTextBiDiModeFlagsReadingOnly(), c.reading ? DT_RTLREADING : 0) << m;
+        // Centred text stays centred.
+        EXPECT_EQ(form->DrawTextBiDiModeFlags(DT_CENTER) & (DT_RIGHT | DT_CENTER), DT_CENTER);
+    }
+    EXPECT_EQ(form->GetControlsAlignment(), TAlignment::taLeftJustify);
+    form->SetDesignVisible(false); // nothing at run time
+    EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(MembersTest, CreateParentedAndPaintToLowTakeOnlyTableHandles) {
+    form->Show();
+    vcltest::pump();
+    auto* child = new TWinControl(form);
+    child->SetBounds(0, 0, 20, 20);
+    child->CreateParented(form->Handle());
+    EXPECT_EQ(child->ParentWindow(), form->Handle());
+    TBitmap b;
+    b.SetSize(4, 4);
+    struct {
+        const char* what;
+        std::function<void()> call;
+        const char* message;
+    } const refused[] = {
+        {"forged window", [&] { child->CreateParented(0x5A5A5A); },
+         "Invalid window handle 5921370"},
+        {"a bitmap as a window", [&] { child->CreateParented(b.Handle()); },
+         "Invalid window handle %1"},
+        {"forged DC", [&] { form->PaintToLow(0x5A5A5A, 0, 0); },
+         "Invalid device context handle 5921370"},
+        {"a window as a DC", [&] { form->PaintToLow(form->Handle(), 0, 0); },
+         "Invalid device context handle %1"},
+    };
+    for (const auto& r : refused) {
+        try {
+            r.call();
+            ADD_FAILURE() << r.what;
+        } catch (const rtl::EInvalidOperation& e) {
+            const QString expected = QString::fromLatin1(r.message);
+            if (!expected.contains(QLatin1String("%1"))) EXPECT_EQ(e.message(), expected) << r.what;
+        }
+    }
+    form->SetColor(clRed);
+    vcltest::pump();
+    form->PaintToLow(b.Canvas()->Handle(), 0, 0);
+    EXPECT_EQ(b.Canvas()->Pixel(1, 1), clRed);
+    EXPECT_EQ(FindControl(0x5A5A5A), nullptr); // finders answer nil
+    EXPECT_FALSE(IsVCLControl(b.Handle()));
+    EXPECT_FALSE(form->MouseInClient() && !form->Showing());
+}
+
+TEST_F(MembersTest, TheWheelOfTScrollBoxEx) {
+    auto* box = new TScrollBoxEx(form);
+    box->SetParent(form);
+    box->SetBounds(0, 0, 200, 200);
+    auto* tall = new TWinControl(form);
+    tall->SetParent(box);
+    tall->SetBounds(0, 0, 100, 2000);
+    auto* memo = new TMemo(form);
+    memo->SetParent(box);
+    memo->SetBounds(100, 0, 80, 80);
+    form->Show();
+    vcltest::pump();
+    auto keys = std::make_unique<win::FakeKeyboardState>();
+    win::FakeKeyboardState* held = keys.get();
+    auto previous = win::setKeyboardState(std::move(keys));
+    TControlScrollBar* bar = box->VertScrollBar();
+    struct {
+        const char* what;
+        Qt::KeyboardModifiers mods;
+        int delta;
+        TPoint at;
+        int moved;
+    } const cases[] = {
+        {"a notch down", Qt::NoModifier, -120, {10, 150}, 12},
+        {"a notch up", Qt::NoModifier, 120, {10, 150}, -12},
+        {"with Ctrl", Qt::ControlModifier, -120, {10, 150}, 40},
+        {"a small turn truncates", Qt::NoModifier, -15, {10, 150}, 1},
+        {"over the memo", Qt::NoModifier, -120, {120, 20}, 0},
+    };
+    for (const auto& c : cases) {
+        bar->SetPosition(100);
+        held->setModifiers(c.mods);
+        // The memo has moved up with the scrolled children.
+        const TPoint at = c.moved == 0 ? TPoint{memo->Left() + 5, memo->Top() + 5} : c.at;
+        box->DoMouseWheel({}, c.delta, at);
+        EXPECT_EQ(bar->Position() - 100, c.moved) << c.what;
+    }
+    win::setKeyboardState(std::move(previous));
+}
+
+TEST_F(MembersTest, PrintingWithoutAPrinterAndPopupRecreation) {
+    try {
+        form->Print();
+        SUCCEED() << "a printer is set up here";
+    } catch (const EPrinter& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("There is no default printer currently selected"));
+    }
+    auto* owner = new TForm(nullptr);
+    owner->Show();
+    form->Show();
+    vcltest::pump();
+    form->RecreateAsPopup(owner->Handle());
+    EXPECT_EQ(form->PopupParent(), owner);
+    EXPECT_THROW(form->RecreateAsPopup(0x5A5A5A), rtl::EInvalidOperation);
+    form->RecreateAsPopup(0);
+    EXPECT_EQ(form->PopupParent(), nullptr);
+    form->SetActiveOleControl(owner);
+    EXPECT_EQ(form->ActiveOleControl(), owner);
+    delete owner;
+    EXPECT_EQ(form->ActiveOleControl(), nullptr);
+    form->SendCancelMode(nullptr);
+    Application->SetModalPopupMode(TPopupMode::pmAuto);
+    EXPECT_EQ(Application->ModalPopupMode(), TPopupMode::pmAuto);
+    Application->SetModalPopupMode(TPopupMode::pmNone);
+}
+
+TEST_F(MembersTest, MouseActivateAndTransparentControls) {
+    auto* c = new TCustomControl(form);
+    c->SetParent(form);
+    c->SetBounds(0, 0, 50, 50);
+    int downs = 0;
+    TMouseActivate answer = TMouseActivate::maActivateAndEat;
+    c->SetOnMouseDown(
+        TMouseEvent([&](rtl::TObject*, TMouseButton, TShiftState, int, int) { ++downs; }));
+    int asked = 0;
+    form->SetOnMouseActivate(TMouseActivateEvent(
+        [&](rtl::TObject*, TMouseButton, TShiftState, int x, int y, int, TMouseActivate& how) {
+            ++asked;
+            EXPECT_EQ(x, 15); // the press in the form's client coordinates
+            EXPECT_EQ(y, 25);
+            how = answer;
+        }));
+    EXPECT_EQ(c->MouseActivate(TMouseButton::mbLeft, {}, 15, 25, 1),
+              TMouseActivate::maActivateAndEat);
+    EXPECT_EQ(asked, 1);
+    form->Show();
+    vcltest::pump();
+    if (!form->Active()) {
+        QTest::mouseClick(c->widget(), Qt::LeftButton, {}, QPoint(15, 25));
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(downs, 0); // eaten
+        answer = TMouseActivate::maNoActivate;
+        QTest::mouseClick(c->widget(), Qt::LeftButton, {}, QPoint(15, 25));
+        EXPECT_EQ(downs, 1);
+    }
+    auto* glass = new TCustomTransparentControl(form);
+    glass->SetParent(form);
+    glass->SetBounds(0, 0, 50, 50);
+    vcltest::pump();
+    EXPECT_TRUE(glass->widget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    glass->SetInterceptMouse(true);
+    EXPECT_FALSE(glass->widget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+} // namespace
