@@ -1,12 +1,14 @@
 #include "codelib/desktop.h"
 
+#include "platform/win/gui.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 
 namespace codelib {
 
 void InitDefaultFont() {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    if (!win::haveGui()) return;
     QGuiApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 

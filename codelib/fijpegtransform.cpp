@@ -2,9 +2,9 @@
 
 #include "codelib/figuard_p.h"
 #include "codelib/fimessages.h"
+#include "platform/rtl/textfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -51,16 +51,13 @@ bool readSource(const QString& name, QByteArray& bytes) {
     return true;
 }
 
+// The result replaces Dest durably (temporary file beside it, renamed over
+// it), so a failed write leaves Dest as it was.
 bool writeDest(const QString& name, const TjBuffer& out) {
-    QSaveFile file(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(out.data), static_cast<qint64>(out.size)) !=
-            static_cast<qint64>(out.size) ||
-        !file.commit()) {
-        report(QStringLiteral("Cannot write file \"%1\": %2").arg(name, file.errorString()));
-        return false;
-    }
-    return true;
+    const rtl::FileResult r =
+        rtl::writeFileDurably(name, QByteArrayView(out.data, static_cast<qsizetype>(out.size)));
+    if (!r) report(r.error);
+    return r.ok;
 }
 
 struct JpegHeader {

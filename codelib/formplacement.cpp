@@ -1,6 +1,7 @@
 #include "codelib/formplacement.h"
 
 #include "codelib/settings.h"
+#include "platform/win/gui.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -27,7 +28,7 @@ int keepOnScreen(int stored, int extent, int screen) {
 class QtPrimaryScreen : public ScreenGeometry {
 public:
     QSize primaryScreenSize() const override {
-        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return QSize();
+        if (!win::haveGui()) return QSize();
         const QScreen* s = QGuiApplication::primaryScreen();
         return s ? s->geometry().size() : QSize();
     }

@@ -2,6 +2,7 @@
 
 #include "platform/net/netcoding.h"
 #include "platform/net/urlparts.h"
+#include "platform/rtl/textcase.h"
 
 #include "platform/rtl/codepage.h"
 
@@ -15,12 +16,6 @@ namespace codelib {
 
 namespace {
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string trim(const std::string& s) {
     size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
@@ -30,9 +25,9 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-bool startsWithNoCase(const std::string& s, const char* prefix) {
-    const size_t n = std::char_traits<char>::length(prefix);
-    return s.size() >= n && upper(s.substr(0, n)) == prefix;
+// Header names and the status line's protocol compare by ASCII letters only.
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && rtl::sameName(s.substr(0, prefix.size()), prefix);
 }
 
 // A decimal integer of the whole text (blanks around allowed), or nullopt.
@@ -247,7 +242,7 @@ bool THTTPSend::readHeaders(int64_t& length, bool& closeAfter) {
                                                std::to_string(MaxHeaderSize) + " bytes");
         headers_->Add(line);
         if (line.empty()) return true;
-        const std::string u = upper(line);
+        const std::string u = rtl::asciiUpperCase(line);
         if (u.rfind("CONTENT-LENGTH:", 0) == 0) {
             if (const auto n = toInt(line.substr(15))) {
                 length = *n;
@@ -511,7 +506,7 @@ bool THTTPSend::HTTPMethod(const std::string& methodIn, const std::string& url) 
     const bool viaProxy = !ProxyHost.empty() && !tunnel;
     const int64_t bodySize = document_->Size();
     const bool expect = Status100 && bodySize > 0 && Protocol == "1.1";
-    const std::string method = upper(methodIn);
+    const std::string method = rtl::asciiUpperCase(methodIn);
     const std::string host = u.Host.find(':') != std::string::npos ? "[" + u.Host + "]" : u.Host;
 
     // Each line goes in at the top, so the request reads in reverse order.

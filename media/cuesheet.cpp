@@ -3,6 +3,7 @@
 #include "media/mediatext_p.h"
 #include "media/readaudiotags.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/textcase.h"
 #include "platform/rtl/textfile.h"
 #include "platform/rtl/widestringlist.h"
 
@@ -36,14 +37,9 @@ constexpr QStringView kKeywords[] = {
     u"GENRE", u"DATE", u"COMMENT",   u"PREGAP", u"POSTGAP",
 };
 
+// Keywords match by ASCII letter case.
 bool startsWithAscii(QStringView line, QStringView keyword) {
-    if (line.size() < keyword.size()) return false;
-    for (qsizetype i = 0; i < keyword.size(); ++i) {
-        char16_t c = line[i].unicode();
-        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-        if (c != keyword[i].unicode()) return false;
-    }
-    return true;
+    return line.size() >= keyword.size() && rtl::sameName(line.first(keyword.size()), keyword);
 }
 
 // Trims the line and tells its kind. Unless the header pass meets a FILE
@@ -318,7 +314,7 @@ void TCueSheet::parseLines(const QStringList& input, const QString& folder) {
     // case, as the sheet's own comparisons do.
     QHash<QString, std::shared_ptr<TAudioTrack>> cache;
     auto cached = [&](const QString& name) -> TAudioTrack* {
-        const QString key = name.toCaseFolded();
+        const QString key = rtl::upperCase(name);
         auto it = cache.find(key);
         if (it == cache.end()) {
             auto info = std::make_shared<TAudioTrack>();
@@ -332,7 +328,7 @@ void TCueSheet::parseLines(const QStringList& input, const QString& folder) {
         TAudioTrack* track = tracks_[i];
         TAudioTrack* file = cached(track->FileName);
         const TAudioTrack* next = i + 1 < tracks_.size() ? tracks_[i + 1] : nullptr;
-        if (next && next->FileName.compare(track->FileName, Qt::CaseInsensitive) == 0)
+        if (next && rtl::upperCase(next->FileName) == rtl::upperCase(track->FileName))
             track->Length =
                 wrap(int64_t(next->StartPos) - next->Pregap - track->StartPos - track->Postgap);
         else

@@ -243,6 +243,16 @@ TEST(JPEGTransform, BadInputFailsCleanly) {
     EXPECT_TRUE(FILastMessage().contains(QLatin1String("Cannot open")));
     EXPECT_FALSE(JPEGTransform(good, dir.file(QStringLiteral("нет/итог.jpg")), 5, false));
     EXPECT_TRUE(FILastMessage().contains(QLatin1String("Cannot write")));
+    // A read-only Dest is refused and left as it was, as every durable
+    // replacement of the program does.
+    const QString locked = dir.file(QStringLiteral("заперт.jpg"));
+    fitest::writeFile(locked, "old");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner));
+    EXPECT_FALSE(JPEGTransform(good, locked, 5, false));
+    EXPECT_TRUE(FILastMessage().contains(QLatin1String("read-only")));
+    QFile lockedFile(locked);
+    ASSERT_TRUE(lockedFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lockedFile.readAll(), QByteArray("old"));
     EXPECT_FALSE(JPEGTransform(dir.file(QStringLiteral("огромный.jpg")), dest, 5, false));
     EXPECT_TRUE(FILastMessage().contains(QLatin1String("too large")));
     codelib::FIClearLastMessage();

@@ -1,16 +1,10 @@
 #include "platform/net/urlparts.h"
 
-#include <cctype>
+#include "platform/rtl/textcase.h"
 
 namespace net {
 
 namespace {
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -43,7 +37,7 @@ TURLParts ParseURL(std::string_view url) {
         url.remove_suffix(1);
     const size_t scheme = url.find("://");
     if (scheme != std::string_view::npos && url.find_first_of("/?") > scheme) {
-        r.Prot = lower(std::string(url.substr(0, scheme)));
+        r.Prot = rtl::asciiLowerCase(url.substr(0, scheme));
         url.remove_prefix(scheme + 3);
     }
     const size_t pathAt = url.find_first_of("/?");

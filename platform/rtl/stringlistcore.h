@@ -252,6 +252,121 @@ template <class L> int indexOfName(const L& list, const typename L::String& name
     return -1;
 }
 
+// --- What TStrings and TWideStrings do over their storage members ---------------
+// Each works through the list's (virtual) Get, Put, Insert, Delete, GetObject
+// and PutObject, so a concrete list's overrides take part.
+
+// Replaces the text, keeping the item's object.
+template <class L> void put(L& list, int index, const typename L::String& s) {
+    TObject* object = list.GetObject(index);
+    list.Delete(index);
+    list.InsertObject(index, s, object);
+}
+template <class L>
+void insertObject(L& list, int index, const typename L::String& s, TObject* object) {
+    list.Insert(index, s);
+    list.PutObject(index, object);
+}
+template <class L> int add(L& list, const typename L::String& s) {
+    const int index = list.GetCount();
+    list.Insert(index, s);
+    return index;
+}
+template <class L> int addObject(L& list, const typename L::String& s, TObject* object) {
+    const int index = list.Add(s);
+    list.PutObject(index, object);
+    return index;
+}
+// Adds from's items with their objects, each text passed through convert.
+// Counted once: adding a list to itself doubles it instead of looping.
+template <class L, class From, class Convert>
+void addStrings(L& list, const From& from, Convert convert) {
+    list.BeginUpdate();
+    const auto endUpdate = onScopeExit([&] { list.EndUpdate(); });
+    const int count = from.GetCount();
+    for (int i = 0; i < count; ++i)
+        list.AddObject(convert(from.Get(i)), from.GetObject(i));
+}
+// Same items in the same order, compared exactly.
+template <class L> bool equals(const L& list, const L* other) {
+    if (!other) return false;
+    const int count = list.GetCount();
+    if (count != other->GetCount()) return false;
+    for (int i = 0; i < count; ++i)
+        if (list.Get(i) != other->Get(i)) return false;
+    return true;
+}
+template <class L> void exchange(L& list, int a, int b) {
+    list.BeginUpdate();
+    const auto endUpdate = onScopeExit([&] { list.EndUpdate(); });
+    TObject* objectA = list.GetObject(a);
+    const typename L::String textA = list.Get(a);
+    list.Put(a, list.Get(b));
+    list.PutObject(a, list.GetObject(b));
+    list.Put(b, textA);
+    list.PutObject(b, objectA);
+}
+// Both positions are checked before the item is taken out, so a bad target
+// cannot lose it.
+template <class L> void move(L& list, int from, int to) {
+    if (from == to) return;
+    const int count = list.GetCount();
+    if (from < 0 || from >= count) indexError(from);
+    if (to < 0 || to >= count) indexError(to);
+    list.BeginUpdate();
+    const auto endUpdate = onScopeExit([&] { list.EndUpdate(); });
+    const typename L::String s = list.Get(from);
+    TObject* object = list.GetObject(from);
+    list.Delete(from);
+    list.InsertObject(to, s, object);
+}
+template <class L> int indexOf(const L& list, const typename L::String& s) {
+    const int count = list.GetCount();
+    for (int i = 0; i < count; ++i)
+        if (list.CompareStrings(list.Get(i), s) == 0) return i;
+    return -1;
+}
+template <class L> int indexOfObject(const L& list, const TObject* object) {
+    const int count = list.GetCount();
+    for (int i = 0; i < count; ++i)
+        if (list.GetObject(i) == object) return i;
+    return -1;
+}
+template <class L>
+typename L::String values(const L& list, const typename L::String& name, unsigned sep) {
+    const int i = indexOfName(list, name, sep);
+    return i < 0 ? typename L::String() : extractValue(list.Get(i), sep);
+}
+// An empty value deletes the item; a new name is added at the end.
+template <class L>
+void setValues(L& list, const typename L::String& name, const typename L::String& value,
+               unsigned sep) {
+    int i = list.IndexOfName(name);
+    if (len(value) != 0) {
+        if (i < 0) i = list.Add(typename L::String());
+        typename L::String line = name;
+        push(line, sep);
+        list.Put(i, line + value);
+    } else if (i >= 0) {
+        list.Delete(i);
+    }
+}
+template <class L> typename L::String valueFromIndex(const L& list, int index, unsigned sep) {
+    if (index < 0) return typename L::String();
+    return extractValue(list.Get(index), sep);
+}
+template <class L>
+void setValueFromIndex(L& list, int index, const typename L::String& value, unsigned sep) {
+    if (len(value) != 0) {
+        if (index < 0) index = list.Add(typename L::String());
+        typename L::String line = extractName(list.Get(index), sep);
+        push(line, sep);
+        list.Put(index, line + value);
+    } else if (index >= 0) {
+        list.Delete(index);
+    }
+}
+
 // The storage of a concrete string list over Base (TStrings or TWideStrings).
 template <class Base> class StringListImpl : public Base {
 public:

@@ -36,36 +36,23 @@ void TStrings::Clear() {
 }
 
 void TStrings::Put(int index, const String& s) {
-    TObject* object = GetObject(index);
-    Delete(index);
-    InsertObject(index, s, object);
+    strcore::put(*this, index, s);
 }
 
 void TStrings::InsertObject(int index, const String& s, TObject* object) {
-    Insert(index, s);
-    PutObject(index, object);
+    strcore::insertObject(*this, index, s, object);
 }
 
 int TStrings::Add(const String& s) {
-    const int index = GetCount();
-    Insert(index, s);
-    return index;
+    return strcore::add(*this, s);
 }
 
 int TStrings::AddObject(const String& s, TObject* object) {
-    const int index = Add(s);
-    PutObject(index, object);
-    return index;
+    return strcore::addObject(*this, s, object);
 }
 
 void TStrings::AddStrings(const TStrings* strings) {
-    if (!strings) return;
-    BeginUpdate();
-    const auto endUpdate = onScopeExit([&] { EndUpdate(); });
-    // Counted once: adding a list to itself doubles it instead of looping.
-    const int count = strings->GetCount();
-    for (int i = 0; i < count; ++i)
-        AddObject(strings->Get(i), strings->GetObject(i));
+    if (strings) strcore::addStrings(*this, *strings, [](const String& s) { return s; });
 }
 
 void TStrings::BeginUpdate() {
@@ -80,45 +67,19 @@ void TStrings::EndUpdate() {
 }
 
 bool TStrings::Equals(const TStrings* strings) const {
-    if (!strings) return false;
-    const int count = GetCount();
-    if (count != strings->GetCount()) return false;
-    for (int i = 0; i < count; ++i)
-        if (Get(i) != strings->Get(i)) return false;
-    return true;
+    return strcore::equals(*this, strings);
 }
 
 void TStrings::Exchange(int a, int b) {
-    BeginUpdate();
-    const auto endUpdate = onScopeExit([&] { EndUpdate(); });
-    TObject* objectA = GetObject(a);
-    const String textA = Get(a);
-    Put(a, Get(b));
-    PutObject(a, GetObject(b));
-    Put(b, textA);
-    PutObject(b, objectA);
+    strcore::exchange(*this, a, b);
 }
 
 void TStrings::Move(int from, int to) {
-    if (from == to) return;
-    // Both positions are checked before the item is taken out, so a bad
-    // target cannot lose it.
-    const int count = GetCount();
-    if (from < 0 || from >= count) strcore::indexError(from);
-    if (to < 0 || to >= count) strcore::indexError(to);
-    BeginUpdate();
-    const auto endUpdate = onScopeExit([&] { EndUpdate(); });
-    const String s = Get(from);
-    TObject* object = GetObject(from);
-    Delete(from);
-    InsertObject(to, s, object);
+    strcore::move(*this, from, to);
 }
 
 int TStrings::IndexOf(const String& s) const {
-    const int count = GetCount();
-    for (int i = 0; i < count; ++i)
-        if (CompareStrings(Get(i), s) == 0) return i;
-    return -1;
+    return strcore::indexOf(*this, s);
 }
 
 int TStrings::IndexOfName(const String& name) const {
@@ -126,10 +87,7 @@ int TStrings::IndexOfName(const String& name) const {
 }
 
 int TStrings::IndexOfObject(const TObject* object) const {
-    const int count = GetCount();
-    for (int i = 0; i < count; ++i)
-        if (GetObject(i) == object) return i;
-    return -1;
+    return strcore::indexOfObject(*this, object);
 }
 
 TStrings::String TStrings::Names(int index) const {
@@ -137,33 +95,20 @@ TStrings::String TStrings::Names(int index) const {
 }
 
 TStrings::String TStrings::Values(const String& name) const {
-    const int i = IndexOfName(name);
-    return i < 0 ? String()
-                 : strcore::extractValue(Get(i), static_cast<unsigned char>(nameValueSeparator_));
+    return strcore::values(*this, name, static_cast<unsigned char>(nameValueSeparator_));
 }
 
 void TStrings::SetValues(const String& name, const String& value) {
-    int i = IndexOfName(name);
-    if (!value.empty()) {
-        if (i < 0) i = Add(String());
-        Put(i, name + nameValueSeparator_ + value);
-    } else if (i >= 0) {
-        Delete(i);
-    }
+    strcore::setValues(*this, name, value, static_cast<unsigned char>(nameValueSeparator_));
 }
 
 TStrings::String TStrings::ValueFromIndex(int index) const {
-    if (index < 0) return String();
-    return strcore::extractValue(Get(index), static_cast<unsigned char>(nameValueSeparator_));
+    return strcore::valueFromIndex(*this, index, static_cast<unsigned char>(nameValueSeparator_));
 }
 
 void TStrings::SetValueFromIndex(int index, const String& value) {
-    if (!value.empty()) {
-        if (index < 0) index = Add(String());
-        Put(index, Names(index) + nameValueSeparator_ + value);
-    } else if (index >= 0) {
-        Delete(index);
-    }
+    strcore::setValueFromIndex(*this, index, value,
+                               static_cast<unsigned char>(nameValueSeparator_));
 }
 
 TStrings::String TStrings::Text() const {

@@ -68,44 +68,28 @@ void TWideStrings::Clear() {
 }
 
 void TWideStrings::Put(int index, const String& s) {
-    TObject* object = GetObject(index);
-    Delete(index);
-    InsertObject(index, s, object);
+    strcore::put(*this, index, s);
 }
 
 void TWideStrings::InsertObject(int index, const String& s, TObject* object) {
-    Insert(index, s);
-    PutObject(index, object);
+    strcore::insertObject(*this, index, s, object);
 }
 
 int TWideStrings::Add(const String& s) {
-    const int index = GetCount();
-    Insert(index, s);
-    return index;
+    return strcore::add(*this, s);
 }
 
 int TWideStrings::AddObject(const String& s, TObject* object) {
-    const int index = Add(s);
-    PutObject(index, object);
-    return index;
+    return strcore::addObject(*this, s, object);
 }
 
 void TWideStrings::AddStrings(const TWideStrings* strings) {
-    if (!strings) return;
-    BeginUpdate();
-    const auto endUpdate = onScopeExit([&] { EndUpdate(); });
-    const int count = strings->GetCount();
-    for (int i = 0; i < count; ++i)
-        AddObject(strings->Get(i), strings->GetObject(i));
+    if (strings) strcore::addStrings(*this, *strings, [](const String& s) { return s; });
 }
 
 void TWideStrings::AddAnsiStrings(const TStrings* strings) {
-    if (!strings) return;
-    BeginUpdate();
-    const auto endUpdate = onScopeExit([&] { EndUpdate(); });
-    const int count = strings->GetCount();
-    for (int i = 0; i < count; ++i)
-        AddObject(fromAnsi(strings->Get(i)), strings->GetObject(i));
+    if (strings)
+        strcore::addStrings(*this, *strings, [](const std::string& s) { return fromAnsi(s); });
 }
 
 void TWideStrings::BeginUpdate() {
@@ -120,43 +104,19 @@ void TWideStrings::EndUpdate() {
 }
 
 bool TWideStrings::Equals(const TWideStrings* strings) const {
-    if (!strings) return false;
-    const int count = GetCount();
-    if (count != strings->GetCount()) return false;
-    for (int i = 0; i < count; ++i)
-        if (Get(i) != strings->Get(i)) return false;
-    return true;
+    return strcore::equals(*this, strings);
 }
 
 void TWideStrings::Exchange(int a, int b) {
-    BeginUpdate();
-    const auto endUpdate = onScopeExit([&] { EndUpdate(); });
-    TObject* objectA = GetObject(a);
-    const String textA = Get(a);
-    Put(a, Get(b));
-    PutObject(a, GetObject(b));
-    Put(b, textA);
-    PutObject(b, objectA);
+    strcore::exchange(*this, a, b);
 }
 
 void TWideStrings::Move(int from, int to) {
-    if (from == to) return;
-    const int count = GetCount();
-    if (from < 0 || from >= count) strcore::indexError(from);
-    if (to < 0 || to >= count) strcore::indexError(to);
-    BeginUpdate();
-    const auto endUpdate = onScopeExit([&] { EndUpdate(); });
-    const String s = Get(from);
-    TObject* object = GetObject(from);
-    Delete(from);
-    InsertObject(to, s, object);
+    strcore::move(*this, from, to);
 }
 
 int TWideStrings::IndexOf(const String& s) const {
-    const int count = GetCount();
-    for (int i = 0; i < count; ++i)
-        if (CompareStrings(Get(i), s) == 0) return i;
-    return -1;
+    return strcore::indexOf(*this, s);
 }
 
 int TWideStrings::IndexOfName(const String& name) const {
@@ -164,10 +124,7 @@ int TWideStrings::IndexOfName(const String& name) const {
 }
 
 int TWideStrings::IndexOfObject(const TObject* object) const {
-    const int count = GetCount();
-    for (int i = 0; i < count; ++i)
-        if (GetObject(i) == object) return i;
-    return -1;
+    return strcore::indexOfObject(*this, object);
 }
 
 QStringList TWideStrings::toStringList() const {
@@ -192,32 +149,19 @@ TWideStrings::String TWideStrings::Names(int index) const {
 }
 
 TWideStrings::String TWideStrings::Values(const String& name) const {
-    const int i = IndexOfName(name);
-    return i < 0 ? String() : strcore::extractValue(Get(i), nameValueSeparator_);
+    return strcore::values(*this, name, nameValueSeparator_);
 }
 
 void TWideStrings::SetValues(const String& name, const String& value) {
-    int i = IndexOfName(name);
-    if (!value.isEmpty()) {
-        if (i < 0) i = Add(String());
-        Put(i, name + QChar(nameValueSeparator_) + value);
-    } else if (i >= 0) {
-        Delete(i);
-    }
+    strcore::setValues(*this, name, value, nameValueSeparator_);
 }
 
 TWideStrings::String TWideStrings::ValueFromIndex(int index) const {
-    if (index < 0) return String();
-    return strcore::extractValue(Get(index), nameValueSeparator_);
+    return strcore::valueFromIndex(*this, index, nameValueSeparator_);
 }
 
 void TWideStrings::SetValueFromIndex(int index, const String& value) {
-    if (!value.isEmpty()) {
-        if (index < 0) index = Add(String());
-        Put(index, Names(index) + QChar(nameValueSeparator_) + value);
-    } else if (index >= 0) {
-        Delete(index);
-    }
+    strcore::setValueFromIndex(*this, index, value, nameValueSeparator_);
 }
 
 TWideStrings::String TWideStrings::Text() const {

@@ -8,6 +8,7 @@
 #include "platform/vcl/icon.h"
 #include "platform/vcl/nestedloop.h"
 #include "platform/vcl/screen.h"
+#include "platform/win/gui.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/messages.h"
 
@@ -194,8 +195,7 @@ void TApplication::ShowException(const rtl::Exception& e) {
 
 void TApplication::SetTitle(const QString& s) {
     title_ = s;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QGuiApplication::setApplicationDisplayName(s);
+    if (win::haveGui()) QGuiApplication::setApplicationDisplayName(s);
 }
 
 void TApplication::SetHint(const QString& s) {
@@ -209,7 +209,7 @@ void TApplication::hintMouseMessage(TControl* control) {
 }
 
 void TApplication::ActivateHint(const TPoint& cursorPos) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (!win::haveWidgets()) return;
     QWidget* w = QApplication::widgetAt(QPoint(cursorPos.X, cursorPos.Y));
     if (!w || w->toolTip().isEmpty()) return;
     QToolTip::showText(QPoint(cursorPos.X, cursorPos.Y), w->toolTip(), w);
@@ -220,7 +220,7 @@ void TApplication::CancelHint() {
 }
 
 void TApplication::HideHint() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QToolTip::hideText();
+    if (win::haveWidgets()) QToolTip::hideText();
 }
 
 QString TApplication::ExeName() const {
@@ -231,7 +231,7 @@ TIcon* TApplication::Icon() {
     if (!icon_) {
         icon_ = std::make_unique<TIcon>();
         icon_->setOwnerNotify([this] {
-            if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            if (win::haveWidgets())
                 QApplication::setWindowIcon(
                     icon_->Empty() ? QIcon() : QIcon(QPixmap::fromImage(icon_->toImage())));
         });

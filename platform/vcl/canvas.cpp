@@ -1,9 +1,9 @@
 #include "platform/vcl/canvas.h"
 
 #include "platform/vcl/graphic.h"
+#include "platform/win/gui.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QTextOption>
@@ -396,7 +396,7 @@ int TCanvas::TextHeight(const QString& text) const {
 }
 
 TSize TCanvas::TextExtent(const QString& text) const {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return TSize{};
+    if (!win::haveGui()) return TSize{};
     const QFontMetrics fm(font_->toQFont());
     return TSize{fm.horizontalAdvance(text), fm.height()};
 }
@@ -452,7 +452,7 @@ void TCanvas::TextRect(TRect& r, QString& text, TTextFormat format) {
     if (!format.has(F::tfNoPrefix)) flags |= Qt::TextShowMnemonic;
     if (format.has(F::tfNoClip)) flags |= Qt::TextDontClip;
 
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    if (!win::haveGui()) return;
     const QFontMetrics fm(font_->toQFont());
     QString shown = text;
     if (format.has(F::tfEndEllipsis) || format.has(F::tfPathEllipsis)) {

@@ -3,6 +3,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/textcase.h"
+#include "platform/win/gui.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -214,8 +215,7 @@ std::int32_t ColorToRGB(TColor color) {
     const int index = color & 0xFF;
     QPalette::ColorGroup group;
     QPalette::ColorRole role;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
-        paletteRole(index, group, role)) {
+    if (win::haveGui() && paletteRole(index, group, role)) {
         const QColor c = QGuiApplication::palette().color(group, role);
         return RGB(c.red(), c.green(), c.blue());
     }

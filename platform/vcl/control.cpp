@@ -5,6 +5,7 @@
 
 #include "platform/rtl/basicaction.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/vcl/customaction.h"
 #include "platform/vcl/customform.h"
 #include "platform/vcl/eventbridge.h"
@@ -123,13 +124,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 void TControl::setBoundsByAlign(const TRect& r) {
     const bool was = aligningSelf_;
     aligningSelf_ = true;
-    try {
-        SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    } catch (...) {
-        aligningSelf_ = was;
-        throw;
-    }
-    aligningSelf_ = was;
+    const auto restore = rtl::onScopeExit([&] { aligningSelf_ = was; });
+    SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }
 
 void TControl::setBoundsFromWidget(const TRect& r) {
@@ -426,13 +422,8 @@ void TControl::SetParentFont(bool v) {
 void TControl::copyParentFont() {
     if (!parentFont_ || !parent_ || font_->sameAs(*parent_->Font())) return;
     copyingParentFont_ = true;
-    try {
-        font_->Assign(parent_->Font());
-    } catch (...) {
-        copyingParentFont_ = false;
-        throw;
-    }
-    copyingParentFont_ = false;
+    const auto restore = rtl::onScopeExit([&] { copyingParentFont_ = false; });
+    font_->Assign(parent_->Font());
 }
 
 void TControl::ParentFontChanged() {
@@ -581,13 +572,10 @@ void TControl::Click() {
         // references are touched afterwards.
         rtl::TWeak<rtl::TBasicAction> action(action_);
         action_->SetActionComponent(this);
-        try {
-            action_->Execute();
-        } catch (...) {
+        const auto restore = rtl::onScopeExit([&] {
             if (auto* a = action.get()) a->SetActionComponent(nullptr);
-            throw;
-        }
-        if (auto* a = action.get()) a->SetActionComponent(nullptr);
+        });
+        action_->Execute();
         return;
     }
     if (onClick_) onClick_(this);

@@ -5,17 +5,12 @@
 #include "platform/vcl/eventbridge.h"
 #include "platform/vcl/shortcuts.h"
 #include "platform/vcl/wincontrol.h"
+#include "platform/win/gui.h"
 
 #include <QApplication>
 #include <QWidget>
 
 namespace vcl {
-
-namespace {
-bool haveWidgets() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-} // namespace
 
 bool IsVCLControl(rtl::Handle handle) {
     return TWinControl::FindControl(handle) != nullptr;
@@ -26,7 +21,7 @@ TWinControl* FindControl(rtl::Handle handle) {
 }
 
 TControl* FindDragTarget(const TPoint& pos, bool allowDisabled) {
-    if (!haveWidgets()) return nullptr;
+    if (!win::haveWidgets()) return nullptr;
     QWidget* w = QApplication::widgetAt(QPoint(pos.X, pos.Y));
     TControl* c = EventBridge::controlOf(w);
     if (!c) return nullptr;
@@ -45,12 +40,12 @@ TWinControl* FindVCLWindow(const TPoint& pos) {
 }
 
 TControl* GetCaptureControl() {
-    if (!haveWidgets()) return nullptr;
+    if (!win::haveWidgets()) return nullptr;
     return EventBridge::controlOf(QWidget::mouseGrabber());
 }
 
 void SetCaptureControl(TControl* control) {
-    if (!haveWidgets()) return;
+    if (!win::haveWidgets()) return;
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     if (control && control->widget()) control->widget()->grabMouse();
 }
@@ -76,8 +71,7 @@ bool IsWideCharAccel(std::uint16_t charCode, const QString& caption) {
 }
 
 bool ForegroundTask() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
-           QGuiApplication::applicationState() == Qt::ApplicationActive;
+    return win::haveGui() && QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
 } // namespace vcl

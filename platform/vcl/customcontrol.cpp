@@ -1,5 +1,6 @@
 #include "platform/vcl/customcontrol.h"
 
+#include "platform/rtl/scopeguard.h"
 #include "platform/vcl/controlcanvas.h"
 
 namespace vcl {
@@ -17,13 +18,8 @@ void TCustomControl::PaintWidget(QPainter& painter, const QRect& dirty) {
     c->SetFont(Font());
     c->Brush()->SetColor(Color());
     c->beginPaint(&painter, dirty);
-    try {
-        Paint();
-    } catch (...) {
-        c->endPaint();
-        throw;
-    }
-    c->endPaint();
+    const auto endPaint = rtl::onScopeExit([&] { c->endPaint(); });
+    Paint();
 }
 
 } // namespace vcl

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/editbackend.h"
 #include "platform/vcl/font.h"
+#include "platform/win/gui.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -156,7 +157,7 @@ void TCustomEdit::SelectAll() {
 }
 
 void TCustomEdit::CopyToClipboard() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || selLength_ == 0) return;
+    if (!win::haveWidgets() || selLength_ == 0) return;
     // A password is never copied out.
     if (!passwordChar_.isNull()) return;
     QApplication::clipboard()->setText(SelText());
@@ -169,7 +170,7 @@ void TCustomEdit::CutToClipboard() {
 }
 
 void TCustomEdit::PasteFromClipboard() {
-    if (readOnly_ || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (readOnly_ || !win::haveWidgets()) return;
     QString text = QApplication::clipboard()->text();
     if (maxLength_ > 0) {
         const int room = maxLength_ - static_cast<int>(Text().size()) + selLength_;
@@ -208,7 +209,7 @@ void TCustomEdit::DoEnter() {
 }
 
 bool TCustomEdit::CanAutoSize(int& width, int& height) {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    if (!win::haveGui()) return false;
     // The font's height and the frame, as the platform sizes single-line edits.
     const QFontMetrics fm(Font()->toQFont());
     height = fm.height() + (borderStyle_ == TBorderStyle::bsSingle ? 8 : 2);

@@ -1,6 +1,7 @@
 #include "platform/vcl/customform.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/controlcanvas.h"
@@ -667,13 +668,8 @@ void TCustomForm::PaintWidget(QPainter& painter, const QRect& dirty) {
     c->SetFont(Font());
     c->Brush()->SetColor(Color());
     c->beginPaint(&painter, dirty);
-    try {
-        Paint();
-    } catch (...) {
-        c->endPaint();
-        throw;
-    }
-    c->endPaint();
+    const auto endPaint = rtl::onScopeExit([&] { c->endPaint(); });
+    Paint();
 }
 
 TBitmap* TCustomForm::GetFormImage() {

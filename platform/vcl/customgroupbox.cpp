@@ -1,9 +1,9 @@
 #include "platform/vcl/customgroupbox.h"
 
 #include "platform/vcl/font.h"
+#include "platform/win/gui.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 
 namespace vcl {
 
@@ -16,8 +16,7 @@ TRect TCustomGroupBox::AdjustClientRect(TRect r) const {
     r = TCustomControl::AdjustClientRect(r);
     // Below the caption and inside the frame, as the platform's group box.
     int text = 13;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        text = QFontMetrics(Font()->toQFont()).height();
+    if (win::haveGui()) text = QFontMetrics(Font()->toQFont()).height();
     r.Top += text;
     r.Left += 2;
     r.Top += 2;

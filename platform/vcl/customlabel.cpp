@@ -4,9 +4,9 @@
 #include "platform/vcl/font.h"
 #include "platform/vcl/shortcuts.h"
 #include "platform/vcl/wincontrol.h"
+#include "platform/win/gui.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
 
 namespace vcl {
@@ -113,7 +113,7 @@ QString shown(const QString& caption, bool accel) {
 } // namespace
 
 bool TCustomLabel::CanAutoSize(int& width, int& height) {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    if (!win::haveGui()) return false;
     const QFontMetrics fm(Font()->toQFont());
     const QString text =
         shown(Caption().isEmpty() ? QStringLiteral(" ") : Caption(), showAccelChar_);

@@ -1,6 +1,7 @@
 #include "platform/vcl/customlistbox.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/vcl/controlcanvas.h"
 #include "platform/vcl/font.h"
 #include "platform/vcl/listbackend.h"
@@ -302,19 +303,14 @@ void TCustomListBox::drawItem(QPainter& painter, int index, const QRect& rect,
     c->Font()->SetColor(state.has(TOwnerDrawStateE::odSelected) ? clHighlightText
                                                                 : Font()->Color());
     c->beginPaint(&painter, rect);
-    try {
-        if (onDrawItem_) {
-            onDrawItem_(this, index, TRect::from(rect), state);
-        } else {
-            // Without a handler the item is painted as a plain one.
-            c->FillRect(TRect::from(rect));
-            c->TextOut(rect.x() + 2, rect.y(), itemText(index));
-        }
-    } catch (...) {
-        c->endPaint();
-        throw;
+    const auto endPaint = rtl::onScopeExit([&] { c->endPaint(); });
+    if (onDrawItem_) {
+        onDrawItem_(this, index, TRect::from(rect), state);
+    } else {
+        // Without a handler the item is painted as a plain one.
+        c->FillRect(TRect::from(rect));
+        c->TextOut(rect.x() + 2, rect.y(), itemText(index));
     }
-    c->endPaint();
 }
 
 int TCustomListBox::measureItem(int index) {

@@ -1,5 +1,6 @@
 #include "platform/vcl/custommemo.h"
 
+#include "platform/rtl/scopeguard.h"
 #include "platform/vcl/editbackend.h"
 
 #include <QRegularExpression>
@@ -49,13 +50,8 @@ void TCustomMemo::widgetTextEdited(const QString& text) {
 
 void TCustomMemo::replaceText(const QString& text) {
     silent_ = true;
-    try {
-        lines_->setAll(text.isEmpty() ? QStringList() : splitLines(text));
-    } catch (...) {
-        silent_ = false;
-        throw;
-    }
-    silent_ = false;
+    const auto restore = rtl::onScopeExit([&] { silent_ = false; });
+    lines_->setAll(text.isEmpty() ? QStringList() : splitLines(text));
 }
 
 void TCustomMemo::linesChanged() {

@@ -2,9 +2,9 @@
 
 #include "platform/vcl/font.h"
 #include "platform/vcl/shortcuts.h"
+#include "platform/win/gui.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
 
 namespace vcl {
@@ -59,7 +59,7 @@ void TCustomStaticText::Notification(rtl::TComponent* component, rtl::TOperation
 }
 
 bool TCustomStaticText::CanAutoSize(int& width, int& height) {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    if (!win::haveGui()) return false;
     const QFontMetrics fm(Font()->toQFont());
     const QString text =
         showAccelChar_ ? Caption() : QString(Caption()).replace(u'&', QStringLiteral("&&"));

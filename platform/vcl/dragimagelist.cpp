@@ -1,8 +1,8 @@
 #include "platform/vcl/dragimagelist.h"
 
 #include "platform/vcl/wincontrol.h"
+#include "platform/win/gui.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 
@@ -29,7 +29,7 @@ bool TDragImageList::BeginDrag(rtl::Handle window, int x, int y) {
     if (dragIndex_ < 0 || dragIndex_ >= Count()) return false;
     dragging_ = true;
     lockWindow_ = window;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && !view_) {
+    if (win::haveWidgets() && !view_) {
         view_ = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
         view_->setAttribute(Qt::WA_TransparentForMouseEvents);
         view_->setAttribute(Qt::WA_TranslucentBackground);

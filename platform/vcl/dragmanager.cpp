@@ -6,6 +6,7 @@
 #include "platform/vcl/dragobject.h"
 #include "platform/vcl/eventguard.h"
 #include "platform/vcl/mouse.h"
+#include "platform/win/gui.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -65,7 +66,7 @@ rtl::TObject* sourceArgument() {
 void setCursor(TCursor c) {
     DragState& s = state();
     s.cursor = c;
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (!win::haveWidgets()) return;
     Qt::CursorShape shape = Qt::ArrowCursor;
     toQtCursorShape(c, shape);
     if (s.cursorPushed) {

@@ -1,6 +1,7 @@
 #include "platform/vcl/font.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/win/gui.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -19,7 +20,7 @@ DefaultFont& defaults() {
     static DefaultFont d;
     if (d.name.isEmpty()) {
         // The desktop's interface font when there is a GUI, else a generic face.
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (win::haveGui()) {
             const QFont f = QGuiApplication::font();
             d.name = f.family();
             d.size = f.pointSize() > 0 ? f.pointSize() : 9;

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/font.h"
+#include "platform/win/gui.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -27,7 +28,7 @@ void THintWindow::CreateWindowHandle() {
 }
 
 TRect THintWindow::CalcHintRect(int maxWidth, const QString& hint) {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return TRect{};
+    if (!win::haveGui()) return TRect{};
     const QFontMetrics fm(Font()->toQFont());
     const QRect r = fm.boundingRect(QRect(0, 0, std::max(1, maxWidth), 100000),
                                     Qt::TextWordWrap | Qt::AlignLeft, hint);

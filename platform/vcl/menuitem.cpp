@@ -1,5 +1,6 @@
 #include "platform/vcl/menuitem.h"
 
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/textcase.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/customaction.h"
@@ -391,13 +392,10 @@ void TMenuItem::Click() {
     if (action_) {
         rtl::TWeak<rtl::TBasicAction> action(action_);
         action_->SetActionComponent(this);
-        try {
-            action_->Execute();
-        } catch (...) {
+        const auto restore = rtl::onScopeExit([&] {
             if (auto* a = action.get()) a->SetActionComponent(nullptr);
-            throw;
-        }
-        if (auto* a = action.get()) a->SetActionComponent(nullptr);
+        });
+        action_->Execute();
         return;
     }
     if (onClick_) onClick_(this);

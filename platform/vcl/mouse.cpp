@@ -5,6 +5,7 @@
 #include "platform/vcl/controlroutines.h"
 #include "platform/vcl/eventbridge.h"
 #include "platform/vcl/wincontrol.h"
+#include "platform/win/gui.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -39,13 +40,12 @@ void TMouse::SetCapture(rtl::Handle window) {
 }
 
 int TMouse::WheelScrollLines() const {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 3;
+    if (!win::haveWidgets()) return 3;
     return QApplication::wheelScrollLines();
 }
 
 void TMouse::SettingChanged(int) {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        dragThreshold_ = QGuiApplication::styleHints()->startDragDistance();
+    if (win::haveGui()) dragThreshold_ = QGuiApplication::styleHints()->startDragDistance();
 }
 
 } // namespace vcl

@@ -1,8 +1,8 @@
 #include "platform/vcl/popupmenu.h"
 
 #include "platform/vcl/menubuilder.h"
+#include "platform/win/gui.h"
 
-#include <QApplication>
 #include <QMenu>
 
 namespace vcl {
@@ -29,7 +29,7 @@ void TPopupMenu::Popup(int x, int y) {
     if (!self.get()) return;
     for (int i = 0; i < Items()->Count(); ++i)
         Items()->Items(i)->InitiateAction();
-    if (!self.get() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (!self.get() || !win::haveWidgets()) return;
     if (shown_) shown_->deleteLater();
     QMenu* menu = MenuBuilder::buildMenu(Items(), nullptr);
     menu->setAttribute(Qt::WA_DeleteOnClose);

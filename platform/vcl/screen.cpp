@@ -7,6 +7,7 @@
 #include "platform/vcl/customform.h"
 #include "platform/vcl/font.h"
 #include "platform/vcl/form.h"
+#include "platform/win/gui.h"
 
 #include <QCursor>
 #include <QFontDatabase>
@@ -20,11 +21,8 @@ namespace vcl {
 TScreen* Screen = nullptr;
 
 namespace {
-bool haveGui() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
 QScreen* primary() {
-    return haveGui() ? QGuiApplication::primaryScreen() : nullptr;
+    return win::haveGui() ? QGuiApplication::primaryScreen() : nullptr;
 }
 } // namespace
 
@@ -33,7 +31,7 @@ TScreen::TScreen(rtl::TComponent* owner)
       iconFont_(std::make_unique<TFont>()), menuFont_(std::make_unique<TFont>()) {}
 
 TScreen::~TScreen() {
-    if (cursorOverridden_ && haveGui()) QGuiApplication::restoreOverrideCursor();
+    if (cursorOverridden_ && win::haveGui()) QGuiApplication::restoreOverrideCursor();
 }
 
 // --- forms ----------------------------------------------------------------------
@@ -154,7 +152,7 @@ int TScreen::PixelsPerInch() const {
 }
 
 void TScreen::rebuildMonitors() const {
-    if (!haveGui()) {
+    if (!win::haveGui()) {
         monitors_.clear();
         return;
     }
@@ -264,7 +262,7 @@ void TScreen::Realign() {
 void TScreen::SetCursor(TCursor cursor) {
     if (cursor == cursor_) return;
     cursor_ = cursor;
-    if (!haveGui()) return;
+    if (!win::haveGui()) return;
     Qt::CursorShape shape;
     if (!toQtCursorShape(cursor, shape)) {
         if (cursorOverridden_) QGuiApplication::restoreOverrideCursor();
@@ -302,7 +300,7 @@ void TScreen::ResetFonts() {
     if (fonts_) {
         fonts_->BeginUpdate();
         fonts_->Clear();
-        if (haveGui())
+        if (win::haveGui())
             for (const QString& family : QFontDatabase::families())
                 fonts_->Add(rtl::toAnsi(family));
         fonts_->Sort();

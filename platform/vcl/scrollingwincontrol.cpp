@@ -1,5 +1,6 @@
 #include "platform/vcl/scrollingwincontrol.h"
 
+#include "platform/win/gui.h"
 #include "platform/win/messages.h"
 
 #include <QApplication>
@@ -16,8 +17,7 @@ TScrollingWinControl::TScrollingWinControl(rtl::TComponent* owner)
 TScrollingWinControl::~TScrollingWinControl() = default;
 
 int TScrollingWinControl::scrollBarExtent() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (win::haveWidgets()) return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     return 16;
 }
 

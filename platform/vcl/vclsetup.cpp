@@ -11,6 +11,7 @@
 #include "platform/vcl/screen.h"
 #include "platform/win/filedialog.h"
 #include "platform/win/filedialogqt.h"
+#include "platform/win/gui.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/qtmessagebox.h"
 
@@ -68,7 +69,7 @@ void initialize() {
         if (Application) Application->HandleException(sender, e);
     });
     g_setup->previousProvider = rtl::setActiveWindowProvider(&g_setup->provider);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (win::haveWidgets()) {
         g_setup->tracker = std::make_unique<FocusTracker>();
         // The Qt implementations learn to turn owner ids into windows;
         // another service (a test's) stays.

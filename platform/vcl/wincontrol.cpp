@@ -4,6 +4,7 @@
 #include "platform/win/messages.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/textcase.h"
 #include "platform/vcl/aligner.h"
 #include "platform/vcl/brush.h"
@@ -159,14 +160,9 @@ void TWinControl::GetChildren(const std::function<void(rtl::TComponent*)>& proc,
 
 void TWinControl::ScrollBy(int dx, int dy) {
     DisableAlign();
-    try {
-        for (TControl* c : std::vector<TControl*>(controls_))
-            c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
-    } catch (...) {
-        EnableAlign();
-        throw;
-    }
-    EnableAlign();
+    const auto enableAlign = rtl::onScopeExit([&] { EnableAlign(); });
+    for (TControl* c : std::vector<TControl*>(controls_))
+        c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
 }
 
 void TWinControl::ScaleBy(int m, int d) {
@@ -175,39 +171,29 @@ void TWinControl::ScaleBy(int m, int d) {
         return static_cast<int>(std::lround(static_cast<double>(v) * m / d));
     };
     DisableAlign();
-    try {
-        for (TControl* c : std::vector<TControl*>(controls_)) {
-            c->SetBounds(scale(c->Left()), scale(c->Top()), scale(c->Width()), scale(c->Height()));
-            if (!c->ParentFont()) c->Font()->SetSize(scale(c->Font()->Size()));
-            if (auto* w = dynamic_cast<TWinControl*>(c)) w->ScaleBy(m, d);
-        }
-        if (!ParentFont() || !Parent()) Font()->SetSize(scale(Font()->Size()));
-    } catch (...) {
-        EnableAlign();
-        throw;
+    const auto enableAlign = rtl::onScopeExit([&] { EnableAlign(); });
+    for (TControl* c : std::vector<TControl*>(controls_)) {
+        c->SetBounds(scale(c->Left()), scale(c->Top()), scale(c->Width()), scale(c->Height()));
+        if (!c->ParentFont()) c->Font()->SetSize(scale(c->Font()->Size()));
+        if (auto* w = dynamic_cast<TWinControl*>(c)) w->ScaleBy(m, d);
     }
-    EnableAlign();
+    if (!ParentFont() || !Parent()) Font()->SetSize(scale(Font()->Size()));
 }
 
 void TWinControl::FlipChildren(bool allLevels) {
     const int w = ClientWidth();
     DisableAlign();
-    try {
-        for (TControl* c : std::vector<TControl*>(controls_)) {
-            if (c->Align() == TAlign::alLeft)
-                c->SetAlign(TAlign::alRight);
-            else if (c->Align() == TAlign::alRight)
-                c->SetAlign(TAlign::alLeft);
-            else if (c->Align() == TAlign::alNone)
-                c->SetBounds(w - c->Left() - c->Width(), c->Top(), c->Width(), c->Height());
-            if (allLevels)
-                if (auto* inner = dynamic_cast<TWinControl*>(c)) inner->FlipChildren(true);
-        }
-    } catch (...) {
-        EnableAlign();
-        throw;
+    const auto enableAlign = rtl::onScopeExit([&] { EnableAlign(); });
+    for (TControl* c : std::vector<TControl*>(controls_)) {
+        if (c->Align() == TAlign::alLeft)
+            c->SetAlign(TAlign::alRight);
+        else if (c->Align() == TAlign::alRight)
+            c->SetAlign(TAlign::alLeft);
+        else if (c->Align() == TAlign::alNone)
+            c->SetBounds(w - c->Left() - c->Width(), c->Top(), c->Width(), c->Height());
+        if (allLevels)
+            if (auto* inner = dynamic_cast<TWinControl*>(c)) inner->FlipChildren(true);
     }
-    EnableAlign();
 }
 
 // --- alignment -------------------------------------------------------------------

@@ -1,11 +1,13 @@
 #include "platform/win/qtkeyboardstate.h"
 
+#include "platform/win/gui.h"
+
 #include <QGuiApplication>
 
 namespace win {
 
 Qt::KeyboardModifiers QtKeyboardState::modifiers() const {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return Qt::NoModifier;
+    if (!haveGui()) return Qt::NoModifier;
     return QGuiApplication::queryKeyboardModifiers();
 }
 

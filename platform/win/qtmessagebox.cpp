@@ -1,5 +1,7 @@
 #include "platform/win/qtmessagebox.h"
 
+#include "platform/win/gui.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -8,7 +10,7 @@
 namespace win {
 
 int QtMessageBox::show(const MessageBoxRequest& request) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
+    if (!haveWidgets()) return 0;
     QWidget* owner = request.owner && resolver_ ? resolver_(request.owner) : nullptr;
     QMessageBox box(owner);
     box.setWindowTitle(request.caption);

@@ -1,5 +1,7 @@
 #include "platform/win/screencursor.h"
 
+#include "platform/win/gui.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 
@@ -10,7 +12,7 @@ bool g_busy = false;
 }
 
 void setBusyCursor(bool busy) {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    if (!haveGui()) return;
     if (busy == g_busy) return;
     g_busy = busy;
     if (busy)

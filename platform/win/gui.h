@@ -1,0 +1,16 @@
+#pragma once
+// Whether the process runs a GUI: the program and the GUI tests create a
+// QApplication, the command-line tools and the core tests only a
+// QCoreApplication (or none). Code that reaches screens, fonts, cursors or
+// widgets asks first and falls back to what a process without a display
+// answers.
+
+namespace win {
+
+// A QGuiApplication (or QApplication) exists: screens, fonts, cursors,
+// clipboard and windows may be used.
+bool haveGui();
+// A QApplication exists: widgets may be created and looked up.
+bool haveWidgets();
+
+} // namespace win
