@@ -252,7 +252,8 @@ std::string listProgram(const Program& p) {
     for (size_t i = 0; i < p.strings.size(); ++i)
         out += "  S" + std::to_string(i) + " = " + quotedText(p.strings[i]) + "\n";
     for (size_t i = 0; i < p.wstrings.size(); ++i)
-        out += "  W" + std::to_string(i) + " = " + quotedText(rtl::wideToAnsi(p.wstrings[i])) + "\n";
+        out +=
+            "  W" + std::to_string(i) + " = " + quotedText(rtl::wideToAnsi(p.wstrings[i])) + "\n";
     if (!p.classNames.empty()) out += "classes\n";
     for (size_t i = 0; i < p.classNames.size(); ++i)
         out += "  " + std::to_string(i) + " " + p.classNames[i] + "\n";
