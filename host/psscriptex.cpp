@@ -5,6 +5,7 @@
 #include "codelib/product.h"
 #include "codelib/systemroutines.h"
 #include "host/data.h"
+#include "host/pluginplaces.h"
 #include "host/pressedbutton.h"
 #include "host/scripteditortabs.h"
 #include "host/scriptlog.h"
@@ -117,9 +118,13 @@ void TPSScriptEx::SetScriptFileName(const QString& name) {
 }
 
 void TPSScriptEx::RegisterPlugins() {
-    // The platform's plug-ins that exist, already in their place order
-    // (the visual ones included: the program runs with its visual layer).
-    for (auto& plugin : scriptapi::platformPluginsWithVisual())
+    // Each group in its own order, merged into the host's places. The
+    // program's group (places 19 to 53, scriptapi/program) joins this list
+    // once it is built.
+    std::vector<PluginList> groups;
+    groups.push_back(scriptapi::platformPlugins());
+    groups.push_back(scriptapi::visualPlugins());
+    for (auto& plugin : MergePluginGroups(std::move(groups)))
         plugins().add(std::move(plugin));
 }
 
