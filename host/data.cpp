@@ -9,8 +9,9 @@
 #include "codelib/settings.h"
 #include "codelib/wstrings.h"
 #include "host/actioninfo.h"
+#include "host/appexception.h"
 #include "host/psscriptex.h"
-#include "host/scripteditortabs.h"
+#include "host/resourcelibrary.h"
 #include "host/scriptinfo.h"
 #include "host/scriptlog.h"
 #include "host/scripttext.h"
@@ -19,6 +20,8 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/textfile.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/customimagelist.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -72,10 +75,16 @@ private:
 
 TData::TData(const QStringList& tokens, const QString& appPath)
     : appPath_(appPath.isEmpty() ? codelib::AppPath() : withSlash(appPath)) {
+    images_ = LoadResourceImageList(QStringLiteral("MAIN"), 16,
+                                    appPath_ + QStringLiteral("Resources.dll"));
     cmd_ = ReadCommandLine(tokens, CatalogPath());
+    if (vcl::Application)
+        vcl::Application->SetOnException(vcl::TExceptionEvent(&HandleAppException));
 }
 
-TData::~TData() = default;
+TData::~TData() {
+    if (vcl::Application) vcl::Application->SetOnException({});
+}
 
 QString TData::ScriptsPath() const {
     return appPath_ + codelib::ModulesFolder + codelib::ScriptsFolder;
@@ -132,6 +141,27 @@ bool TData::FindUnitFile(const QString& folder, const QString& scriptFile, const
     if (hit.isEmpty()) return false;
     found = codelib::GetExactFileName(hit);
     return true;
+}
+
+void TData::OpenInEditor(const QString& fileName, const QString& ownerScript, int row, int column) {
+    if (!Editor && EditorFactory) {
+        ownEditor_ = EditorFactory();
+        Editor = ownEditor_.get();
+    }
+    if (!Editor) return;
+    Editor->ShowEditor();
+    if (fileName.isEmpty()) return;
+    int tab = -1;
+    for (int i = 0; i < Editor->TabCount() && tab < 0; ++i)
+        if (rtl::sameName(Editor->TabFileName(i), fileName)) tab = i;
+    if (tab >= 0) {
+        Editor->ActivateTab(tab);
+    } else {
+        if (!Editor->OpenFile(fileName)) return;
+        Editor->SetOwnerScript(ownerScript);
+    }
+    if (row != 0 && column != 0 && Editor->HasEditControl())
+        Editor->PlaceCaret(row, column, Main && Main->IsOpen());
 }
 
 void TData::AskSaveChangedFile(const QString& fileName) {
