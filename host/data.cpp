@@ -2,7 +2,6 @@
 
 #include "codelib/apphelpers.h"
 #include "codelib/fileroutines.h"
-#include "codelib/filesearch.h"
 #include "codelib/msgbox.h"
 #include "codelib/pathnames.h"
 #include "codelib/product.h"
@@ -15,6 +14,7 @@
 #include "host/scriptinfo.h"
 #include "host/scriptlog.h"
 #include "host/scripttext.h"
+#include "host/unittree.h"
 #include "host/wizardwindow.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
@@ -116,28 +116,23 @@ bool TData::FindUnitFile(const QString& folder, const QString& scriptFile, const
         CommonPath(),  CatalogPath(),
         ScriptsPath(), appPath_,
     };
-    // Everything below the first folder, listed once and only when the
-    // folders themselves do not hold the unit; regular files only (a pipe or
-    // a device of the unit's name is no unit).
+    // Then everything below the first folder, walked once for both names and
+    // only when the folders do not hold the unit; regular files only (a pipe
+    // or a device of the unit's name is no unit).
+    const QStringList names =
+        noExtension ? QStringList{name, codelib::ChangeFileExt(name, QStringLiteral(".ksf"))}
+                    : QStringList{name};
     std::optional<QStringList> below;
-    auto search = [&](const QString& unit) {
+    auto search = [&](int k) {
         for (const QString& f : folders) {
-            QString hit = fileInFolder(withSlash(f), unit);
+            QString hit = fileInFolder(withSlash(f), names[k]);
             if (!hit.isEmpty()) return hit;
         }
-        if (!below) {
-            below.emplace();
-            codelib::GetFileList(first, QStringLiteral("*"), true, true, *below);
-        }
-        // In the order of the listing; the names compared without regard to
-        // case, as in each folder above.
-        for (const QString& f : *below)
-            if (rtl::sameName(codelib::ExtractFileName(f), unit) && QFileInfo(f).isFile()) return f;
-        return QString();
+        if (!below) below = FirstFilesBelow(first, names);
+        return (*below)[k];
     };
-    QString hit = search(name);
-    if (hit.isEmpty() && noExtension)
-        hit = search(codelib::ChangeFileExt(name, QStringLiteral(".ksf")));
+    QString hit = search(0);
+    if (hit.isEmpty() && noExtension) hit = search(1);
     if (hit.isEmpty()) return false;
     found = codelib::GetExactFileName(hit);
     return true;
