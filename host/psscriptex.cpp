@@ -86,6 +86,10 @@ const HostRoutine kRoutines[] = {
     {"HaltScript", "procedure HaltScript", [](pascal::NativeCall&) {}},
 };
 
+// The host's variables in their order. Application and Screen (the visual
+// layer's objects, declared with the Forms plug-in's TApplication and
+// TScreen) and MainForm (with the main window's binding) stand before these
+// two; they join when those types are declared.
 const char* const kVariables[][2] = {
     {"CmdFiles", "TWideStringList"},
     {"CmdExtra", "TWideStringList"},
