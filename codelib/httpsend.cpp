@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 
 namespace codelib {
 
@@ -416,7 +417,11 @@ bool THTTPSend::decompress() {
         at = comma + 1;
     }
     if (codings.empty()) return true;
-    std::string body; // the last decoded stage (the first one reads Document)
+    // Each stage decodes the one before; the last goes into a memory
+    // stream that then changes places with Document, so a large body is
+    // not copied once more.
+    std::string body; // an inner stage's output, when there are several
+    rtl::TMemoryStream decoded;
     bool fromDocument = true;
     for (auto it = codings.rbegin(); it != codings.rend(); ++it) {
         net::TInflateFormat format;
@@ -428,12 +433,14 @@ bool THTTPSend::decompress() {
             document_->Clear();
             return fail(net::kErrEncoding, "Content coding not supported: " + *it);
         }
-        std::string decoded, why;
         const std::string_view in =
             fromDocument ? std::string_view(document_->Memory(), size_t(document_->Size()))
                          : std::string_view(body);
+        const bool last = std::next(it) == codings.rend();
+        std::string stage, why;
         const net::TInflateResult r =
-            net::InflateLimited(in, format, MaxDocumentSize, decoded, &why);
+            last ? net::InflateLimited(in, format, MaxDocumentSize, decoded, &why)
+                 : net::InflateLimited(in, format, MaxDocumentSize, stage, &why);
         fromDocument = false;
         if (r != net::TInflateResult::Ok) {
             // The coded bytes are no content: nothing of them is handed out.
@@ -442,11 +449,9 @@ bool THTTPSend::decompress() {
                         "Body in " + *it + " coding " +
                             (r == net::TInflateResult::TooLarge ? why : "is corrupt: " + why));
         }
-        body = std::move(decoded);
+        if (!last) body = std::move(stage);
     }
-    if (fromDocument) return true;
-    document_->Clear();
-    document_->WriteBuffer(body.data(), static_cast<int64_t>(body.size()));
+    document_->Swap(decoded);
     document_->SetPosition(0);
     return true;
 }

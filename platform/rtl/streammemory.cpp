@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -122,6 +123,13 @@ void TMemoryStream::Clear() {
     SetCapacity(0);
     size_ = 0;
     position_ = 0;
+}
+
+void TMemoryStream::Swap(TMemoryStream& other) noexcept {
+    std::swap(memory_, other.memory_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(size_, other.size_);
+    std::swap(position_, other.position_);
 }
 
 void TMemoryStream::LoadFromStream(TStream* stream) {

@@ -27,6 +27,8 @@ public:
     void SetCapacity(std::int64_t capacity);
 
     void Clear();
+    // Exchanges blocks, sizes and positions with other.
+    void Swap(TMemoryStream& other) noexcept;
     // Replaces the content with all of stream (read from its start).
     void LoadFromStream(TStream* stream);
     void LoadFromFile(const QString& fileName);
