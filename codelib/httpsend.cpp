@@ -5,6 +5,7 @@
 #include "platform/rtl/textcase.h"
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
 
 #include <QMimeDatabase>
 #include <QRandomGenerator>
@@ -48,10 +49,6 @@ std::optional<int64_t> toInt(const std::string& text) {
 constexpr int64_t kSlice = 65536;
 // A body is read in pieces of this size straight into Document.
 constexpr int64_t kBodyRead = 256 * 1024;
-// Document is given at most this much room before that much of a body has
-// arrived, so a large Content-Length that the body does not keep costs
-// little memory.
-constexpr int64_t kBodyAhead = 64 << 20;
 
 // CR, LF or NUL would end a header line early and let the text write
 // lines of its own.
@@ -304,15 +301,19 @@ bool THTTPSend::readBodyBytes(int64_t want, BodyRate& rate) {
             n = MaxDocumentSize - pos + 1; // one byte past the limit tells
         }
         if (pos + n > document_->Capacity()) {
-            // Room for the first 64 MiB of a stated length at once, and for
-            // all the rest once that much has really come: a length the
-            // server does not keep costs little, a true one is placed with
-            // a single move.
-            const int64_t ahead = want < 0           ? kBodyRead
-                                  : got < kBodyAhead ? std::min(want - got, kBodyAhead)
-                                                     : want - got;
-            document_->SetCapacity(
-                std::min<int64_t>(pos + std::max(n, ahead), MaxDocumentSize + 1));
+            // Room for the whole stated length at once, so a true one is
+            // placed without a move. A length the server does not keep
+            // costs address space only: the memory stream touches no room
+            // beyond what has arrived.
+            // Where the system refuses that much address space, the body
+            // grows as it comes.
+            const int64_t ahead = want < 0 ? kBodyRead : want - got;
+            try {
+                document_->SetCapacity(
+                    std::min<int64_t>(pos + std::max(n, ahead), MaxDocumentSize + 1));
+            } catch (const rtl::EStreamError&) {
+                document_->SetCapacity(pos + n);
+            }
         }
         document_->SetSize(pos + n);
         const int r = sock_->RecvSome(document_->Memory() + pos, static_cast<int>(n), Timeout);
