@@ -79,7 +79,7 @@ void TBaseVirtualTree::DeleteNode(PVirtualNode node) {
     const bool wasSelected = SelectedCount() > 0;
     nodes_.remove(node);
     rowsChanged();
-    if (wasSelected && SelectedCount() == 0 && OnChange) OnChange(this, {});
+    if (wasSelected && SelectedCount() == 0) changed({});
 }
 
 void TBaseVirtualTree::DeleteChildren(PVirtualNode node) {
@@ -100,7 +100,7 @@ void TBaseVirtualTree::Clear() {
     hotLink_ = 0;
     scrollY_ = 0;
     rowsChanged();
-    if (hadSelection && OnChange) OnChange(this, {});
+    if (hadSelection) changed({});
 }
 
 void TBaseVirtualTree::SetRootNodeCount(std::uint32_t count) {
@@ -241,6 +241,10 @@ bool TBaseVirtualTree::selectable(PVirtualNode node) const {
 }
 
 void TBaseVirtualTree::changed(PVirtualNode node) {
+    DoChange(node);
+}
+
+void TBaseVirtualTree::DoChange(PVirtualNode node) {
     if (OnChange) OnChange(this, node);
 }
 

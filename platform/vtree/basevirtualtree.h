@@ -439,6 +439,9 @@ protected:
     // A left press on a node's label or row (after selection handling).
     virtual void HandleNodeClick(const THitInfo& hit);
     virtual void HandleNodeDblClick(const THitInfo& hit);
+    // The selection changed (node: the one concerned, or null for many);
+    // raises OnChange.
+    virtual void DoChange(PVirtualNode node);
     void Notification(rtl::TComponent* component, rtl::TOperation operation) override;
 
     NodeStore& nodes() { return nodes_; }

@@ -115,7 +115,7 @@ constexpr Rule rule{ScriptApi | Pascal | Vcl | Win | Rtl, Codelib | Media | Host
 #elif defined(KS_PROBE_HOST_CORE)
 constexpr Rule rule{Host | Rtl, Gui | Pascal | Codelib | Media | ScriptApi | App};
 #elif defined(KS_PROBE_HOST)
-constexpr Rule rule{Host | Codelib | Vcl | ScriptApi | Pascal | Rtl, App};
+constexpr Rule rule{Host | Codelib | Vcl | VTree | ScriptApi | Pascal | Rtl, App};
 #else
 #error "a layer probe without a rule"
 #endif
