@@ -166,8 +166,11 @@ bool TFIBitmap::SetSize(int Width, int Height, int Bpp, unsigned RedMask, unsign
     if (Bpp == 1 || Bpp == 4 || Bpp == 8) {
         RGBQUAD* palette = FreeImage_GetPalette(dib);
         const unsigned colors = FreeImage_GetColorsUsed(dib);
-        for (unsigned i = 0; palette && i < colors; ++i)
-            palette[i].rgbBlue = palette[i].rgbGreen = palette[i].rgbRed = static_cast<BYTE>(i);
+        // Spread over 0..255: a ramp of the indexes themselves made a new
+        // 1-bit image black on black.
+        for (unsigned i = 0; palette && colors > 1 && i < colors; ++i)
+            palette[i].rgbBlue = palette[i].rgbGreen = palette[i].rgbRed =
+                static_cast<BYTE>(i * 255 / (colors - 1));
     }
     Change();
     return true;
@@ -191,7 +194,9 @@ bool TFIBitmap::IsEmpty() const {
 }
 
 bool TFIBitmap::IsGrayScale() const {
-    return dib_ && FreeImage_GetBPP(dib_) == 8 && FreeImage_GetColorType(dib_) == FIC_PALETTE;
+    if (!dib_ || FreeImage_GetBPP(dib_) != 8) return false;
+    const FREE_IMAGE_COLOR_TYPE type = FreeImage_GetColorType(dib_);
+    return type == FIC_MINISBLACK || type == FIC_MINISWHITE;
 }
 
 bool TFIBitmap::HasBackgroundColor() const {
