@@ -848,7 +848,11 @@ bool TFIBitmap::FromPackedDIB(const void* Data, std::size_t Size) {
     } else if (type == FIT_BITMAP && bpp == 16) {
         masks[0] = FI16_555_RED_MASK, masks[1] = FI16_555_GREEN_MASK, masks[2] = FI16_555_BLUE_MASK;
     }
-    if (offset > Size || !fi::fits(width, height, fi::typeBpp(type, bpp))) return false;
+    // The rows must be in the block before anything is allocated: a block of
+    // a hundred bytes claiming a gigabyte picture costs nothing.
+    if (offset > Size || offset + fi::pixelBytes(width, height, fi::typeBpp(type, bpp)) > Size ||
+        !fi::fits(width, height, fi::typeBpp(type, bpp)))
+        return false;
     FIBITMAP* dib = type == FIT_BITMAP
                         ? FreeImage_Allocate(width, height, bpp, masks[0], masks[1], masks[2])
                         : FreeImage_AllocateT(static_cast<FREE_IMAGE_TYPE>(type), width, height,
