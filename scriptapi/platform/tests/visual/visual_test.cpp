@@ -31,6 +31,7 @@ TEST(VisualPlugins, SitInTheirPlacesAndIssueTheirDeclarations) {
         {"TPSImport_ActnList", {4, 2, 29, 0, 3, 0}},
         {"TPSImport_Menus", {4, 32, 60, 11, 11, 3}},
         {"TPSImport_Clipbrd", {1, 9, 3, 1, 0, 0}},
+        {"TPSImport_Controls", {17, 82, 130, 20, 46, 34}},
     };
     pascal::ImportSet plugins(scripttest::testPlugins());
     pascal::Compiler compiler;
@@ -159,6 +160,7 @@ TEST(VisualPlugins, KsapiListsThemInTheirPlaces) {
                        "TPSImport_ActnList           4 / 2 / 29 / 0 / 3 / 0  kept 29\n"
                        "TPSImport_Menus              4 / 32 / 60 / 11 / 11 / 3  kept 86\n"
                        "TPSImport_Clipbrd            1 / 9 / 3 / 1 / 0 / 0  kept 12\n"
+                       "TPSImport_Controls           17 / 82 / 130 / 20 / 46 / 34  kept 206\n"
                        "TPSImport_IniFiles"),
               std::string::npos)
         << out;
