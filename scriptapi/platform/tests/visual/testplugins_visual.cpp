@@ -32,8 +32,8 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins() {
 }
 
 std::vector<const char*> testPluginNames() {
-    return {"TPSImport_Graphics", "TPSImport_ImgList", "TPSImport_ActnList",
-            "TPSImport_Menus",    "TPSImport_Clipbrd", "TPSImport_Controls"};
+    return {"TPSImport_Graphics", "TPSImport_ImgList",  "TPSImport_ActnList", "TPSImport_Menus",
+            "TPSImport_Clipbrd",  "TPSImport_Controls", "TPSImport_Forms"};
 }
 
 } // namespace scripttest
