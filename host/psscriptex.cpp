@@ -13,6 +13,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/textfile.h"
+#include "scriptapi/platform/hostobjects.h"
 #include "scriptapi/platform/platformplugins.h"
 #include "scriptapi/platform/scriptobjects.h"
 #include "scriptapi/platform/visualplugins.h"
@@ -86,10 +87,9 @@ const HostRoutine kRoutines[] = {
     {"HaltScript", "procedure HaltScript", [](pascal::NativeCall&) {}},
 };
 
-// The host's variables in their order. Application and Screen (the visual
-// layer's objects, declared with the Forms plug-in's TApplication and
-// TScreen) and MainForm (with the main window's binding) stand before these
-// two; they join when those types are declared.
+// The host's variables after Application and Screen (the visual layer's
+// objects, scriptapi::applicationAndScreen) and MainForm, which joins them
+// with the main window's binding.
 const char* const kVariables[][2] = {
     {"CmdFiles", "TWideStringList"},
     {"CmdExtra", "TWideStringList"},
@@ -169,6 +169,7 @@ void TPSScriptEx::CompileImport(pascal::Compiler& compiler) {
 }
 
 void TPSScriptEx::CompileVariables(pascal::Compiler& compiler) {
+    scriptapi::applicationAndScreen(compiler);
     for (const auto& v : kVariables)
         compiler.declareVariable(v[0], v[1]);
 }
@@ -179,6 +180,7 @@ void TPSScriptEx::ExecImport(pascal::Executor& exec) {
 }
 
 void TPSScriptEx::ExecVariables(pascal::Executor& exec) {
+    scriptapi::applicationAndScreen(exec);
     rtl::TWideStringList* lists[] = {data_.Cmd().CmdFiles.get(), data_.Cmd().CmdExtra.get()};
     for (size_t i = 0; i < std::size(kVariables); ++i) {
         auto* slot = static_cast<std::uint32_t*>(exec.hostVariable(kVariables[i][0]));
