@@ -179,7 +179,7 @@ void TBaseVirtualTree::SetExpanded(PVirtualNode node, bool value) {
     if (!allowed || !IsValidNode(node)) return;
     nodes_.setExpanded(node, value);
     // A collapse that hides the focused node moves the focus to the node.
-    if (!value && focused_ && !nodes_.isRow(focused_) && nodes_.isRow(node)) {
+    if (!value && focused_) {
         for (PVirtualNode p = nodes_.parent(focused_); p; p = nodes_.parent(p))
             if (p == node) {
                 SetFocusedNode(node);
@@ -189,8 +189,10 @@ void TBaseVirtualTree::SetExpanded(PVirtualNode node, bool value) {
     rowsChanged();
     if (value && OnExpanded) OnExpanded(this, node);
     if (!value && OnCollapsed) OnCollapsed(this, node);
-    if (value && autoOptions_.has(TVTAutoOption::toAutoScrollOnExpand) && IsValidNode(node) &&
-        nodes_.isRow(node)) {
+    // Inside an update (a full expand) nothing scrolls: each question about
+    // rows would walk them again.
+    if (value && updateCount_ == 0 && autoOptions_.has(TVTAutoOption::toAutoScrollOnExpand) &&
+        IsValidNode(node) && nodes_.isRow(node)) {
         // Show as many of the new children as fit, keeping the node in view.
         if (PVirtualNode last = nodes_.lastChild(node); last && nodes_.isRow(last))
             ScrollIntoView(last, false);
