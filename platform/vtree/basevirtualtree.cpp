@@ -18,7 +18,8 @@ using vcl::TCanvas;
 using vcl::TRect;
 using vcl::TShiftStateE;
 
-TBaseVirtualTree::TBaseVirtualTree(rtl::TComponent* owner) : vcl::TCustomControl(owner) {
+TBaseVirtualTree::TBaseVirtualTree(rtl::TComponent* owner)
+    : vcl::TCustomControl(owner), header_(std::make_unique<TVTHeader>(this)) {
     registerTreeBackend();
     SetTabStop(true);
     SetWidth(200);
@@ -438,10 +439,30 @@ void TBaseVirtualTree::SetSelectionOptions(TVTSelectionOptions o) {
     Invalidate();
 }
 
+int TBaseVirtualTree::headerHeight() const {
+    return header_->Shown() ? header_->Height() : 0;
+}
+
+void TBaseVirtualTree::neededBars(bool& horizontal, bool& vertical) const {
+    const TRect full = vcl::TCustomControl::ClientRect();
+    const int bar = vcl::TScrollingWinControl::scrollBarExtent();
+    const std::int64_t content = static_cast<std::int64_t>(nodes_.rowCount()) * nodeHeight_;
+    const int columns = header_->ColumnCount() > 0 ? header_->TotalWidth() : 0;
+    horizontal = vertical = false;
+    // Each bar takes room from the other's direction: two rounds settle it.
+    for (int round = 0; round < 2; ++round) {
+        vertical = content > full.Height() - headerHeight() - (horizontal ? bar : 0);
+        horizontal = columns > full.Width() - (vertical ? bar : 0);
+    }
+}
+
 TRect TBaseVirtualTree::ClientRect() const {
     TRect r = vcl::TCustomControl::ClientRect();
-    if (scrollBarShown())
-        r.Right = std::max(r.Left, r.Right - vcl::TScrollingWinControl::scrollBarExtent());
+    bool h = false, v = false;
+    neededBars(h, v);
+    const int bar = vcl::TScrollingWinControl::scrollBarExtent();
+    if (v) r.Right = std::max(r.Left, r.Right - bar);
+    if (h) r.Bottom = std::max(r.Top, r.Bottom - bar);
     return r;
 }
 
@@ -450,14 +471,49 @@ int TBaseVirtualTree::RowAreaTop() const {
 }
 
 bool TBaseVirtualTree::scrollBarShown() const {
-    const int view = vcl::TCustomControl::ClientRect().Height() - headerHeight();
-    return static_cast<std::int64_t>(nodes_.rowCount()) * nodeHeight_ > view;
+    bool h = false, v = false;
+    neededBars(h, v);
+    return v;
+}
+
+bool TBaseVirtualTree::hScrollBarShown() const {
+    bool h = false, v = false;
+    neededBars(h, v);
+    return h;
 }
 
 int TBaseVirtualTree::scrollRange() const {
     const std::int64_t content = static_cast<std::int64_t>(nodes_.rowCount()) * nodeHeight_;
     const int view = std::max(0, ClientHeight() - headerHeight());
     return static_cast<int>(std::clamp<std::int64_t>(content - view, 0, INT32_MAX));
+}
+
+int TBaseVirtualTree::hScrollRange() const {
+    if (header_->ColumnCount() == 0) return 0;
+    return std::max(0, header_->TotalWidth() - ClientWidth());
+}
+
+void TBaseVirtualTree::setScrollX(int x) {
+    x = std::clamp(x, 0, hScrollRange());
+    if (x == scrollX_) return;
+    scrollX_ = x;
+    HideNodeHint();
+    pushAspect(kAspectTreeScroll);
+    Invalidate();
+    if (OnScroll) OnScroll(this);
+}
+
+void TBaseVirtualTree::SetOffsetX(int v) {
+    setScrollX(-v);
+}
+
+void TBaseVirtualTree::hScrollBarMoved(int value) {
+    setScrollX(value);
+}
+
+void TBaseVirtualTree::headerChanged() {
+    scrollX_ = std::clamp(scrollX_, 0, hScrollRange());
+    rowsChanged();
 }
 
 int TBaseVirtualTree::rowsPerPage() const {
@@ -542,12 +598,19 @@ bool TBaseVirtualTree::ScrollIntoView(PVirtualNode node, bool center, bool horiz
 
 std::vector<TBaseVirtualTree::Cell> TBaseVirtualTree::rowCells() const {
     const TRect client = ClientRect();
-    return {Cell{NoColumn, client.Left, client.Right}};
+    if (header_->ColumnCount() == 0) return {Cell{NoColumn, client.Left, client.Right}};
+    std::vector<Cell> cells;
+    int left = client.Left - scrollX_;
+    for (TColumnIndex i : header_->VisibleColumns()) {
+        const int right = left + header_->Column(i)->Width();
+        cells.push_back(Cell{i, left, right});
+        left = right;
+    }
+    return cells;
 }
 
 TColumnIndex TBaseVirtualTree::mainColumn() const {
-    const std::vector<Cell> cells = rowCells();
-    return cells.empty() ? NoColumn : cells.front().column;
+    return header_->ColumnCount() == 0 ? NoColumn : header_->MainColumn();
 }
 
 bool TBaseVirtualTree::showsButtonsFor(int level) const {
@@ -623,6 +686,7 @@ void TBaseVirtualTree::GetHitTestInfoAt(int x, int y, bool relative, THitInfo& h
     if (x >= client.Right) hit.HitPositions.include(THitPosition::hiToRight);
     if (y < RowAreaTop()) hit.HitPositions.include(THitPosition::hiAbove);
     if (y >= client.Bottom) hit.HitPositions.include(THitPosition::hiBelow);
+    if (y < RowAreaTop() && y >= 0) hit.HitColumn = header_->ColumnAt(x - client.Left + scrollX_);
     if (!hit.HitPositions.empty()) return;
     const PVirtualNode node = GetNodeAt(x, y);
     if (!node) {
@@ -736,6 +800,7 @@ void TBaseVirtualTree::SetStateImages(vcl::TCustomImageList* images) {
 void TBaseVirtualTree::Notification(rtl::TComponent* component, rtl::TOperation operation) {
     vcl::TCustomControl::Notification(component, operation);
     if (operation != rtl::TOperation::opRemove) return;
+    if (component == headerMenu_) headerMenu_ = nullptr;
     if (component == images_) images_ = nullptr;
     if (component == stateImages_) stateImages_ = nullptr;
 }

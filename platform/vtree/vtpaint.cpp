@@ -27,7 +27,6 @@ void TBaseVirtualTree::Paint() {
     const TRect client = ClientRect();
     c->Brush()->SetColor(Color());
     c->FillRect(client);
-    paintHeader(c);
     const int top = RowAreaTop();
     const TRect clip = c->ClipRect();
     const int fromY = std::max(top, clip.IsEmpty() ? top : clip.Top);
@@ -52,6 +51,8 @@ void TBaseVirtualTree::Paint() {
             PaintCell(info);
         }
     }
+    // The header last: a row scrolled half out lies under it.
+    if (header_->Shown()) header_->Paint(c, TRect{client.Left, 0, client.Right, top}, scrollX_);
 }
 
 void TBaseVirtualTree::PaintCell(const TVTPaintInfo& in) {
