@@ -5,6 +5,7 @@
 #include "platform/vcl/eventguard.h"
 #include "platform/vcl/hintwindow.h"
 #include "platform/vcl/keymap.h"
+#include "platform/vcl/picture.h"
 #include "platform/vcl/scrollingwincontrol.h"
 #include "platform/vtree/basevirtualtree_p.h"
 #include "platform/vtree/vtwidget.h"
@@ -772,6 +773,14 @@ std::vector<TVTLink> TBaseVirtualTree::linksOf(PVirtualNode node, TColumnIndex c
 }
 
 // --- images -------------------------------------------------------------------------------------
+
+vcl::TPicture* TBaseVirtualTree::Background() {
+    if (!background_) {
+        background_ = std::make_unique<vcl::TPicture>();
+        background_->SetOnChange(rtl::TNotifyEvent([this](rtl::TObject*) { Invalidate(); }));
+    }
+    return background_.get();
+}
 
 vcl::TCustomImageList* TBaseVirtualTree::Images() const {
     return static_cast<vcl::TCustomImageList*>(images_);

@@ -22,6 +22,7 @@
 namespace vcl {
 class TCustomImageList;
 class THintWindow;
+class TPicture;
 } // namespace vcl
 
 namespace vtree {
@@ -186,6 +187,9 @@ using TVTCompareEvent = rtl::TEvent<void(TBaseVirtualTree* sender, PVirtualNode 
 using TVTCheckChangingEvent = rtl::TEvent<void(TBaseVirtualTree* sender, PVirtualNode node,
                                                TCheckState& newState, bool& allowed)>;
 
+using TVTBackgroundPaintEvent =
+    rtl::TEvent<void(TBaseVirtualTree* sender, vcl::TCanvas* canvas, vcl::TRect r, bool& handled)>;
+
 enum class THintMode : std::uint8_t { hmDefault, hmHint, hmHintAndDefault, hmTooltip };
 
 class TBaseVirtualTree : public vcl::TCustomControl {
@@ -337,6 +341,9 @@ public:
     void SetImages(vcl::TCustomImageList* images);
     vcl::TCustomImageList* StateImages() const;
     void SetStateImages(vcl::TCustomImageList* images);
+    // The picture tiled behind the rows with toShowBackground; it moves with
+    // the rows unless toStaticBackground.
+    vcl::TPicture* Background();
     THintMode HintMode() const noexcept { return hintMode_; }
     void SetHintMode(THintMode m) { hintMode_ = m; }
     TVTAutoOptions AutoOptions() const noexcept { return autoOptions_; }
@@ -395,6 +402,9 @@ public:
     TVTNodeEvent OnExpanded, OnCollapsed;
     TVTGetImageEvent OnGetImageIndex;
     TVTCellPaintEvent OnBeforeCellPaint, OnAfterCellPaint;
+    // Paints the area behind the rows (the whole client area below the
+    // header, before the rows); handled skips the background picture.
+    TVTBackgroundPaintEvent OnPaintBackground;
     TVTGetHintEvent OnGetHint;
     TVTGetHintSizeEvent OnGetHintSize;
     TVTDrawHintEvent OnDrawHint;
@@ -467,6 +477,7 @@ protected:
 private:
     friend class TVTHintWindow;
     int headerHeight() const;
+    void paintBackground(vcl::TCanvas* c, const vcl::TRect& area);
     void neededBars(bool& horizontal, bool& vertical) const;
     void setScrollY(int y);
     void setScrollX(int x);
@@ -512,6 +523,7 @@ private:
     rtl::TComponent* images_ = nullptr;
     rtl::TComponent* stateImages_ = nullptr;
     std::unique_ptr<vcl::THintWindow> hintWindow_;
+    std::unique_ptr<vcl::TPicture> background_;
     PVirtualNode hintNode_;
     TColumnIndex hintColumn_ = NoColumn;
     PVirtualNode hotNode_;
