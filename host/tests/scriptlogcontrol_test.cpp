@@ -196,6 +196,21 @@ TEST_F(ScriptLogTest, CopyTakesTheSelectedLinesAndLeavesTheClipboardAloneWithout
     pump();
     EXPECT_EQ(clipboardText(), QStringLiteral("Error    first\r\n         third"));
 
+    // The keys belong to the log: with another control focused, Ctrl+C
+    // leaves the clipboard alone.
+    auto* other = new vtree::TVirtualStringTree(form);
+    other->SetBounds(0, 210, 200, 50);
+    other->SetParent(form);
+    pump();
+    other->SetFocus();
+    pump();
+    clipboard->store.clear();
+    QTest::keyClick(other->widget(), Qt::Key_C, Qt::ControlModifier);
+    pump();
+    EXPECT_EQ(clipboardText(), QStringLiteral("<none>"));
+    log->SetFocus();
+    pump();
+
     // A copy entry left enabled by an earlier selection does not copy once
     // the selection is gone.
     log->ClearSelection();
