@@ -299,4 +299,18 @@ TEST_F(ScriptLogTest, DoubleClicksRunTheCallbackOrOpenTheUnit) {
         EXPECT_EQ(clicks, c.clicks) << c.name;
         EXPECT_EQ(opened, c.opened) << c.name;
     }
+
+    // Connected to the data module, the compiler line opens the unit the
+    // host compiled in the (fake) editor, owned by the script, at 2:20.
+    hosttest::FakeEditor editor;
+    data.Editor = &editor;
+    log->OpenInEditor = [&](const QString& f, const QString& owner, int row, int col) {
+        data.OpenInEditor(f, owner, row, col);
+    };
+    QTest::mouseDClick(log->widget(), Qt::LeftButton, {}, QPoint(100, rowY(2)));
+    pump();
+    EXPECT_EQ(editor.calls,
+              (QStringList{"Show", "Open Options.ksu", "Owner User.kss", "Caret 2:20 nofocus"}));
+    EXPECT_EQ(editor.active, unit);
+    data.Editor = nullptr;
 }
