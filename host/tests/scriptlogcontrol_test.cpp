@@ -196,6 +196,21 @@ TEST_F(ScriptLogTest, CopyTakesTheSelectedLinesAndLeavesTheClipboardAloneWithout
     pump();
     EXPECT_EQ(clipboardText(), QStringLiteral("Error    first\r\n         third"));
 
+    // The keys belong to the log: with another control focused, Ctrl+C
+    // leaves the clipboard alone.
+    auto* other = new vtree::TVirtualStringTree(form);
+    other->SetBounds(0, 210, 200, 50);
+    other->SetParent(form);
+    pump();
+    other->SetFocus();
+    pump();
+    clipboard->store.clear();
+    QTest::keyClick(other->widget(), Qt::Key_C, Qt::ControlModifier);
+    pump();
+    EXPECT_EQ(clipboardText(), QStringLiteral("<none>"));
+    log->SetFocus();
+    pump();
+
     // A copy entry left enabled by an earlier selection does not copy once
     // the selection is gone.
     log->ClearSelection();
@@ -284,4 +299,18 @@ TEST_F(ScriptLogTest, DoubleClicksRunTheCallbackOrOpenTheUnit) {
         EXPECT_EQ(clicks, c.clicks) << c.name;
         EXPECT_EQ(opened, c.opened) << c.name;
     }
+
+    // Connected to the data module, the compiler line opens the unit the
+    // host compiled in the (fake) editor, owned by the script, at 2:20.
+    hosttest::FakeEditor editor;
+    data.Editor = &editor;
+    log->OpenInEditor = [&](const QString& f, const QString& owner, int row, int col) {
+        data.OpenInEditor(f, owner, row, col);
+    };
+    QTest::mouseDClick(log->widget(), Qt::LeftButton, {}, QPoint(100, rowY(2)));
+    pump();
+    EXPECT_EQ(editor.calls,
+              (QStringList{"Show", "Open Options.ksu", "Owner User.kss", "Caret 2:20 nofocus"}));
+    EXPECT_EQ(editor.active, unit);
+    data.Editor = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "platform/vcl/eventguard.h"
 #include "platform/vcl/hintwindow.h"
 #include "platform/vcl/keymap.h"
+#include "platform/vcl/picture.h"
 #include "platform/vcl/scrollingwincontrol.h"
 #include "platform/vtree/basevirtualtree_p.h"
 #include "platform/vtree/vtwidget.h"
@@ -18,7 +19,8 @@ using vcl::TCanvas;
 using vcl::TRect;
 using vcl::TShiftStateE;
 
-TBaseVirtualTree::TBaseVirtualTree(rtl::TComponent* owner) : vcl::TCustomControl(owner) {
+TBaseVirtualTree::TBaseVirtualTree(rtl::TComponent* owner)
+    : vcl::TCustomControl(owner), header_(std::make_unique<TVTHeader>(this)) {
     registerTreeBackend();
     SetTabStop(true);
     SetWidth(200);
@@ -179,7 +181,7 @@ void TBaseVirtualTree::SetExpanded(PVirtualNode node, bool value) {
     if (!allowed || !IsValidNode(node)) return;
     nodes_.setExpanded(node, value);
     // A collapse that hides the focused node moves the focus to the node.
-    if (!value && focused_ && !nodes_.isRow(focused_) && nodes_.isRow(node)) {
+    if (!value && focused_) {
         for (PVirtualNode p = nodes_.parent(focused_); p; p = nodes_.parent(p))
             if (p == node) {
                 SetFocusedNode(node);
@@ -189,8 +191,10 @@ void TBaseVirtualTree::SetExpanded(PVirtualNode node, bool value) {
     rowsChanged();
     if (value && OnExpanded) OnExpanded(this, node);
     if (!value && OnCollapsed) OnCollapsed(this, node);
-    if (value && autoOptions_.has(TVTAutoOption::toAutoScrollOnExpand) && IsValidNode(node) &&
-        nodes_.isRow(node)) {
+    // Inside an update (a full expand) nothing scrolls: each question about
+    // rows would walk them again.
+    if (value && updateCount_ == 0 && autoOptions_.has(TVTAutoOption::toAutoScrollOnExpand) &&
+        IsValidNode(node) && nodes_.isRow(node)) {
         // Show as many of the new children as fit, keeping the node in view.
         if (PVirtualNode last = nodes_.lastChild(node); last && nodes_.isRow(last))
             ScrollIntoView(last, false);
@@ -436,10 +440,30 @@ void TBaseVirtualTree::SetSelectionOptions(TVTSelectionOptions o) {
     Invalidate();
 }
 
+int TBaseVirtualTree::headerHeight() const {
+    return header_->Shown() ? header_->Height() : 0;
+}
+
+void TBaseVirtualTree::neededBars(bool& horizontal, bool& vertical) const {
+    const TRect full = vcl::TCustomControl::ClientRect();
+    const int bar = vcl::TScrollingWinControl::scrollBarExtent();
+    const std::int64_t content = static_cast<std::int64_t>(nodes_.rowCount()) * nodeHeight_;
+    const int columns = header_->ColumnCount() > 0 ? header_->TotalWidth() : 0;
+    horizontal = vertical = false;
+    // Each bar takes room from the other's direction: two rounds settle it.
+    for (int round = 0; round < 2; ++round) {
+        vertical = content > full.Height() - headerHeight() - (horizontal ? bar : 0);
+        horizontal = columns > full.Width() - (vertical ? bar : 0);
+    }
+}
+
 TRect TBaseVirtualTree::ClientRect() const {
     TRect r = vcl::TCustomControl::ClientRect();
-    if (scrollBarShown())
-        r.Right = std::max(r.Left, r.Right - vcl::TScrollingWinControl::scrollBarExtent());
+    bool h = false, v = false;
+    neededBars(h, v);
+    const int bar = vcl::TScrollingWinControl::scrollBarExtent();
+    if (v) r.Right = std::max(r.Left, r.Right - bar);
+    if (h) r.Bottom = std::max(r.Top, r.Bottom - bar);
     return r;
 }
 
@@ -448,14 +472,49 @@ int TBaseVirtualTree::RowAreaTop() const {
 }
 
 bool TBaseVirtualTree::scrollBarShown() const {
-    const int view = vcl::TCustomControl::ClientRect().Height() - headerHeight();
-    return static_cast<std::int64_t>(nodes_.rowCount()) * nodeHeight_ > view;
+    bool h = false, v = false;
+    neededBars(h, v);
+    return v;
+}
+
+bool TBaseVirtualTree::hScrollBarShown() const {
+    bool h = false, v = false;
+    neededBars(h, v);
+    return h;
 }
 
 int TBaseVirtualTree::scrollRange() const {
     const std::int64_t content = static_cast<std::int64_t>(nodes_.rowCount()) * nodeHeight_;
     const int view = std::max(0, ClientHeight() - headerHeight());
     return static_cast<int>(std::clamp<std::int64_t>(content - view, 0, INT32_MAX));
+}
+
+int TBaseVirtualTree::hScrollRange() const {
+    if (header_->ColumnCount() == 0) return 0;
+    return std::max(0, header_->TotalWidth() - ClientWidth());
+}
+
+void TBaseVirtualTree::setScrollX(int x) {
+    x = std::clamp(x, 0, hScrollRange());
+    if (x == scrollX_) return;
+    scrollX_ = x;
+    HideNodeHint();
+    pushAspect(kAspectTreeScroll);
+    Invalidate();
+    if (OnScroll) OnScroll(this);
+}
+
+void TBaseVirtualTree::SetOffsetX(int v) {
+    setScrollX(-v);
+}
+
+void TBaseVirtualTree::hScrollBarMoved(int value) {
+    setScrollX(value);
+}
+
+void TBaseVirtualTree::headerChanged() {
+    scrollX_ = std::clamp(scrollX_, 0, hScrollRange());
+    rowsChanged();
 }
 
 int TBaseVirtualTree::rowsPerPage() const {
@@ -540,12 +599,19 @@ bool TBaseVirtualTree::ScrollIntoView(PVirtualNode node, bool center, bool horiz
 
 std::vector<TBaseVirtualTree::Cell> TBaseVirtualTree::rowCells() const {
     const TRect client = ClientRect();
-    return {Cell{NoColumn, client.Left, client.Right}};
+    if (header_->ColumnCount() == 0) return {Cell{NoColumn, client.Left, client.Right}};
+    std::vector<Cell> cells;
+    int left = client.Left - scrollX_;
+    for (TColumnIndex i : header_->VisibleColumns()) {
+        const int right = left + header_->Column(i)->Width();
+        cells.push_back(Cell{i, left, right});
+        left = right;
+    }
+    return cells;
 }
 
 TColumnIndex TBaseVirtualTree::mainColumn() const {
-    const std::vector<Cell> cells = rowCells();
-    return cells.empty() ? NoColumn : cells.front().column;
+    return header_->ColumnCount() == 0 ? NoColumn : header_->MainColumn();
 }
 
 bool TBaseVirtualTree::showsButtonsFor(int level) const {
@@ -621,6 +687,7 @@ void TBaseVirtualTree::GetHitTestInfoAt(int x, int y, bool relative, THitInfo& h
     if (x >= client.Right) hit.HitPositions.include(THitPosition::hiToRight);
     if (y < RowAreaTop()) hit.HitPositions.include(THitPosition::hiAbove);
     if (y >= client.Bottom) hit.HitPositions.include(THitPosition::hiBelow);
+    if (y < RowAreaTop() && y >= 0) hit.HitColumn = header_->ColumnAt(x - client.Left + scrollX_);
     if (!hit.HitPositions.empty()) return;
     const PVirtualNode node = GetNodeAt(x, y);
     if (!node) {
@@ -707,6 +774,14 @@ std::vector<TVTLink> TBaseVirtualTree::linksOf(PVirtualNode node, TColumnIndex c
 
 // --- images -------------------------------------------------------------------------------------
 
+vcl::TPicture* TBaseVirtualTree::Background() {
+    if (!background_) {
+        background_ = std::make_unique<vcl::TPicture>();
+        background_->SetOnChange(rtl::TNotifyEvent([this](rtl::TObject*) { Invalidate(); }));
+    }
+    return background_.get();
+}
+
 vcl::TCustomImageList* TBaseVirtualTree::Images() const {
     return static_cast<vcl::TCustomImageList*>(images_);
 }
@@ -734,6 +809,7 @@ void TBaseVirtualTree::SetStateImages(vcl::TCustomImageList* images) {
 void TBaseVirtualTree::Notification(rtl::TComponent* component, rtl::TOperation operation) {
     vcl::TCustomControl::Notification(component, operation);
     if (operation != rtl::TOperation::opRemove) return;
+    if (component == headerMenu_) headerMenu_ = nullptr;
     if (component == images_) images_ = nullptr;
     if (component == stateImages_) stateImages_ = nullptr;
 }

@@ -12,6 +12,7 @@
 // widget with a vertical scroll bar (vtwidget.cpp), painted by Paint.
 
 #include "platform/vcl/customcontrol.h"
+#include "platform/vtree/vtheader.h"
 #include "platform/vtree/vtnodes.h"
 
 #include <QString>
@@ -21,13 +22,12 @@
 namespace vcl {
 class TCustomImageList;
 class THintWindow;
+class TPicture;
 } // namespace vcl
 
 namespace vtree {
 
 class TBaseVirtualTree;
-class TVTHeader;
-using TColumnIndex = int;
 inline constexpr TColumnIndex NoColumn = -1;
 
 enum class TVTAutoOption : std::uint8_t {
@@ -187,6 +187,9 @@ using TVTCompareEvent = rtl::TEvent<void(TBaseVirtualTree* sender, PVirtualNode 
 using TVTCheckChangingEvent = rtl::TEvent<void(TBaseVirtualTree* sender, PVirtualNode node,
                                                TCheckState& newState, bool& allowed)>;
 
+using TVTBackgroundPaintEvent =
+    rtl::TEvent<void(TBaseVirtualTree* sender, vcl::TCanvas* canvas, vcl::TRect r, bool& handled)>;
+
 enum class THintMode : std::uint8_t { hmDefault, hmHint, hmHintAndDefault, hmTooltip };
 
 class TBaseVirtualTree : public vcl::TCustomControl {
@@ -338,6 +341,9 @@ public:
     void SetImages(vcl::TCustomImageList* images);
     vcl::TCustomImageList* StateImages() const;
     void SetStateImages(vcl::TCustomImageList* images);
+    // The picture tiled behind the rows with toShowBackground; it moves with
+    // the rows unless toStaticBackground.
+    vcl::TPicture* Background();
     THintMode HintMode() const noexcept { return hintMode_; }
     void SetHintMode(THintMode m) { hintMode_ = m; }
     TVTAutoOptions AutoOptions() const noexcept { return autoOptions_; }
@@ -370,6 +376,19 @@ public:
     vcl::THintWindow* HintWindow() const;
     PVirtualNode HintNode() const noexcept { return hintNode_; }
 
+    // --- header ---
+    // The header and its columns (none at first: one cell spans the row).
+    TVTHeader* Header() const noexcept { return header_.get(); }
+    // The horizontal scroll position in pixels (0 or negative), when the
+    // columns are wider than the client area.
+    int OffsetX() const noexcept { return -scrollX_; }
+    void SetOffsetX(int v);
+    // Shows a column's hint at a client point, as the hover over the header
+    // does (hoShowHint); false when the column has none.
+    bool ShowColumnHint(TColumnIndex column, vcl::TPoint at);
+    // The menu of columns the last right click on the header showed.
+    vcl::TPopupMenu* HeaderMenu() const;
+
     // --- links ---
     // The link under the pointer after the last mouse move (0: none).
     int HotLink() const noexcept { return hotLink_; }
@@ -383,6 +402,9 @@ public:
     TVTNodeEvent OnExpanded, OnCollapsed;
     TVTGetImageEvent OnGetImageIndex;
     TVTCellPaintEvent OnBeforeCellPaint, OnAfterCellPaint;
+    // Paints the area behind the rows (the whole client area below the
+    // header, before the rows); handled skips the background picture.
+    TVTBackgroundPaintEvent OnPaintBackground;
     TVTGetHintEvent OnGetHint;
     TVTGetHintSizeEvent OnGetHintSize;
     TVTDrawHintEvent OnDrawHint;
@@ -397,10 +419,16 @@ public:
 
     // Called by the widget: its scroll bar moved.
     void scrollBarMoved(int value);
-    // The scroll bar's range and position, for the widget.
+    void hScrollBarMoved(int value);
+    // The scroll bars' ranges and positions, for the widget.
     int scrollRange() const;
     int scrollPosition() const noexcept { return scrollY_; }
     bool scrollBarShown() const;
+    int hScrollRange() const;
+    int hScrollPosition() const noexcept { return scrollX_; }
+    bool hScrollBarShown() const;
+    // Told by the header: columns changed.
+    void headerChanged();
     vcl::TRect ClientRect() const override;
 
 protected:
@@ -411,10 +439,6 @@ protected:
     // The node's own content in info.ContentRect (string trees: the text).
     virtual void DoPaintContent(const TVTPaintInfo& info) = 0;
     virtual int CompareNodes(PVirtualNode a, PVirtualNode b, TColumnIndex column);
-    // The header, when the class has one (string trees).
-    virtual TVTHeader* header() const { return nullptr; }
-    virtual int headerHeight() const { return 0; }
-    virtual void paintHeader(vcl::TCanvas*) {}
     // The cells of a row: one spanning the width without columns.
     struct Cell {
         TColumnIndex column;
@@ -433,6 +457,7 @@ protected:
     void MouseLeave() override;
     bool DoMouseWheel(vcl::TShiftState shift, int delta, vcl::TPoint mousePos) override;
     void KeyDown(std::uint16_t& key, vcl::TShiftState shift) override;
+    bool DoContextPopup(vcl::TPoint mousePos) override;
     void Resize() override;
     void DoEnter() override;
     void DoExit() override;
@@ -451,7 +476,18 @@ protected:
 
 private:
     friend class TVTHintWindow;
+    int headerHeight() const;
+    void paintBackground(vcl::TCanvas* c, const vcl::TRect& area);
+    void neededBars(bool& horizontal, bool& vertical) const;
     void setScrollY(int y);
+    void setScrollX(int x);
+    void headerMouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x);
+    void headerMouseMove(int x, int y);
+    void headerMouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x);
+    // The hand over links, the splitter over column edges; else the
+    // control's own cursor.
+    void useCursor(bool special, vcl::TCursor cursor);
+    void scheduleHint(PVirtualNode node, TColumnIndex column, vcl::TPoint at, bool header);
     void selectRange(PVirtualNode from, PVirtualNode to, bool clearOthers);
     void moveFocus(PVirtualNode to, vcl::TShiftState shift);
     void clickSelect(PVirtualNode node, vcl::TShiftState shift, bool keepIfSelected);
@@ -487,11 +523,22 @@ private:
     rtl::TComponent* images_ = nullptr;
     rtl::TComponent* stateImages_ = nullptr;
     std::unique_ptr<vcl::THintWindow> hintWindow_;
+    std::unique_ptr<vcl::TPicture> background_;
     PVirtualNode hintNode_;
     TColumnIndex hintColumn_ = NoColumn;
     PVirtualNode hotNode_;
     int hotLink_ = 0;
-    vcl::TCursor cursorBeforeLink_ = vcl::crDefault;
+    bool specialCursor_ = false;
+    vcl::TCursor cursorBefore_ = vcl::crDefault;
+    std::unique_ptr<TVTHeader> header_;
+    int scrollX_ = 0;
+    enum class HeaderTrack : std::uint8_t { none, pressed, dragging, resizing };
+    HeaderTrack track_ = HeaderTrack::none;
+    TColumnIndex trackColumn_ = NoColumn;
+    int trackStartX_ = 0;
+    int trackStartWidth_ = 0;
+    TColumnIndex hintHeaderColumn_ = NoColumn;
+    rtl::TComponent* headerMenu_ = nullptr;
 };
 
 } // namespace vtree

@@ -7,6 +7,7 @@
 #include "platform/vcl/eventguard.h"
 #include "platform/vcl/hintwindow.h"
 #include "platform/vcl/keymap.h"
+#include "platform/vcl/popupmenu.h"
 #include "platform/vcl/scrollingwincontrol.h"
 #include "platform/vtree/basevirtualtree_p.h"
 #include "platform/vtree/vtwidget.h"
@@ -26,6 +27,11 @@ void TBaseVirtualTree::MouseDown(vcl::TMouseButton button, vcl::TShiftState shif
     rtl::TWeak<rtl::TObject> alive(this);
     HideNodeHint();
     if (!Focused() && CanFocus()) SetFocus();
+    if (y < RowAreaTop()) {
+        if (!shift.has(TShiftStateE::ssDouble)) headerMouseDown(button, shift, x);
+        vcl::TCustomControl::MouseDown(button, shift, x, y);
+        return;
+    }
     THitInfo hit;
     GetHitTestInfoAt(x, y, true, hit);
     const PVirtualNode node = hit.HitNode;
@@ -75,50 +81,69 @@ void TBaseVirtualTree::HandleNodeDblClick(const THitInfo& hit) {
 }
 
 void TBaseVirtualTree::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
+    if (track_ != HeaderTrack::none) headerMouseUp(button, shift, x);
     vcl::TCustomControl::MouseUp(button, shift, x, y);
+}
+
+void TBaseVirtualTree::useCursor(bool special, vcl::TCursor cursor) {
+    if (special) {
+        if (!specialCursor_) cursorBefore_ = Cursor();
+        specialCursor_ = true;
+        SetCursor(cursor);
+    } else if (specialCursor_) {
+        specialCursor_ = false;
+        SetCursor(cursorBefore_);
+    }
 }
 
 void TBaseVirtualTree::updateHotLink(int x, int y) {
     THitInfo hit;
     GetHitTestInfoAt(x, y, true, hit);
     const int link = hit.HitLink;
-    const bool was = hotLink_ != 0;
     if (link != hotLink_ || hit.HitNode != hotNode_) {
         if (hotNode_) InvalidateNode(hotNode_);
         hotLink_ = link;
         hotNode_ = link ? hit.HitNode : PVirtualNode{};
         if (hotNode_) InvalidateNode(hotNode_);
     }
-    // Over a link the pointer is the hand; elsewhere what it was before.
-    if (hotLink_ && !was) {
-        cursorBeforeLink_ = Cursor();
-        SetCursor(vcl::crHandPoint);
-    } else if (!hotLink_ && was) {
-        SetCursor(cursorBeforeLink_);
-    }
+}
+
+void TBaseVirtualTree::scheduleHint(PVirtualNode node, TColumnIndex column, vcl::TPoint at,
+                                    bool header) {
+    // The hint comes after a pause over the same node or column.
+    rtl::TWeak<rtl::TObject> alive(this);
+    auto link = this->link();
+    QTimer::singleShot(kHintDelayMs, [this, alive, link, node, column, at, header] {
+        if (!alive.get() || !link->control) return;
+        if (hintWindow_ && hintWindow_->Visible()) return;
+        if (header) {
+            if (hintHeaderColumn_ == column)
+                vcl::guarded(this, [&] { ShowColumnHint(column, at); });
+            return;
+        }
+        if (hintNode_ != node || !IsValidNode(node)) return;
+        vcl::guarded(this, [&] { ShowNodeHint(node, column, at); });
+    });
 }
 
 void TBaseVirtualTree::MouseMove(vcl::TShiftState shift, int x, int y) {
+    if (track_ != HeaderTrack::none || y < RowAreaTop()) {
+        headerMouseMove(x, y);
+        vcl::TCustomControl::MouseMove(shift, x, y);
+        return;
+    }
+    if (hintHeaderColumn_ != NoColumn) HideNodeHint();
     updateHotLink(x, y);
+    useCursor(hotLink_ != 0, vcl::crHandPoint);
     if (effectiveShowHint()) {
         THitInfo hit;
         GetHitTestInfoAt(x, y, true, hit);
         if (hit.HitNode != hintNode_) {
             HideNodeHint();
             if (hit.HitNode) {
-                // The hint comes after a pause over the same node.
-                const PVirtualNode node = hit.HitNode;
-                const TColumnIndex column = hit.HitColumn;
-                const vcl::TPoint at{x, y};
-                hintNode_ = node;
-                hintColumn_ = column;
-                rtl::TWeak<rtl::TObject> alive(this);
-                auto link = this->link();
-                QTimer::singleShot(kHintDelayMs, [this, alive, link, node, column, at] {
-                    if (!alive.get() || !link->control || hintNode_ != node) return;
-                    if (!IsValidNode(node) || (hintWindow_ && hintWindow_->Visible())) return;
-                    vcl::guarded(this, [&] { ShowNodeHint(node, column, at); });
-                });
+                hintNode_ = hit.HitNode;
+                hintColumn_ = hit.HitColumn;
+                scheduleHint(hit.HitNode, hit.HitColumn, vcl::TPoint{x, y}, false);
             }
         }
     }
@@ -127,8 +152,112 @@ void TBaseVirtualTree::MouseMove(vcl::TShiftState shift, int x, int y) {
 
 void TBaseVirtualTree::MouseLeave() {
     if (hotLink_) updateHotLink(-1, -1);
+    if (track_ == HeaderTrack::none) useCursor(false, vcl::crDefault);
     HideNodeHint();
     vcl::TCustomControl::MouseLeave();
+}
+
+// --- the header's mouse -------------------------------------------------------------------------
+
+void TBaseVirtualTree::headerMouseDown(vcl::TMouseButton button, vcl::TShiftState, int x) {
+    if (button != vcl::TMouseButton::mbLeft) return;
+    const int hx = x - ClientRect().Left + scrollX_;
+    if (TColumnIndex edge = header_->ResizeEdgeAt(hx); edge >= 0) {
+        track_ = HeaderTrack::resizing;
+        trackColumn_ = edge;
+        trackStartWidth_ = header_->Column(edge)->Width();
+    } else if (TColumnIndex column = header_->ColumnAt(hx); column >= 0) {
+        track_ = HeaderTrack::pressed;
+        trackColumn_ = column;
+    } else {
+        return;
+    }
+    trackStartX_ = x;
+}
+
+void TBaseVirtualTree::headerMouseMove(int x, int y) {
+    const int hx = x - ClientRect().Left + scrollX_;
+    switch (track_) {
+    case HeaderTrack::resizing:
+        if (TVirtualTreeColumn* c = header_->Column(trackColumn_))
+            c->SetWidth(trackStartWidth_ + x - trackStartX_);
+        return;
+    case HeaderTrack::pressed:
+        if (std::abs(x - trackStartX_) > 4 && header_->Options().has(TVTHeaderOption::hoDrag) &&
+            header_->Column(trackColumn_)->Options().has(TVTColumnOption::coDraggable))
+            track_ = HeaderTrack::dragging;
+        return;
+    case HeaderTrack::dragging:
+        return;
+    case HeaderTrack::none:
+        break;
+    }
+    useCursor(header_->Shown() && header_->ResizeEdgeAt(hx) >= 0, vcl::crHSplit);
+    // Column hints.
+    const TColumnIndex column = header_->Shown() ? header_->ColumnAt(hx) : NoColumn;
+    if (column != hintHeaderColumn_) {
+        HideNodeHint();
+        hintHeaderColumn_ = column;
+        if (column >= 0 && header_->Options().has(TVTHeaderOption::hoShowHint))
+            scheduleHint({}, column, vcl::TPoint{x, y}, true);
+    }
+}
+
+void TBaseVirtualTree::headerMouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x) {
+    const HeaderTrack track = track_;
+    const TColumnIndex column = trackColumn_;
+    track_ = HeaderTrack::none;
+    trackColumn_ = NoColumn;
+    TVirtualTreeColumn* c = header_->Column(column);
+    if (!c) return;
+    const int hx = x - ClientRect().Left + scrollX_;
+    if (track == HeaderTrack::resizing) {
+        if (header_->OnColumnResize) header_->OnColumnResize(this, column);
+    } else if (track == HeaderTrack::dragging) {
+        TColumnIndex target = header_->ColumnAt(hx);
+        if (target < 0 && hx >= header_->TotalWidth()) target = header_->VisibleColumns().back();
+        if (target >= 0 && target != column) {
+            const int old = c->Position();
+            header_->MoveColumn(column, header_->Column(target)->Position());
+            if (header_->OnHeaderDragged) header_->OnHeaderDragged(this, column, old);
+        }
+    } else if (track == HeaderTrack::pressed && header_->ColumnAt(hx) == column &&
+               c->Options().has(TVTColumnOption::coAllowClick)) {
+        rtl::TWeak<rtl::TObject> alive(this);
+        if (header_->OnHeaderClick) header_->OnHeaderClick(this, column, button, shift);
+        if (!alive.get()) return;
+        if (header_->Options().has(TVTHeaderOption::hoHeaderClickAutoSort)) {
+            // The same column again turns the direction round.
+            if (header_->SortColumn() == column)
+                header_->SetSortDirection(header_->SortDirection() == TSortDirection::sdAscending
+                                              ? TSortDirection::sdDescending
+                                              : TSortDirection::sdAscending);
+            else {
+                header_->SetSortColumn(column);
+                header_->SetSortDirection(TSortDirection::sdAscending);
+            }
+            SortTree(column, header_->SortDirection() == TSortDirection::sdAscending);
+        }
+    }
+}
+
+bool TBaseVirtualTree::DoContextPopup(vcl::TPoint mousePos) {
+    if (mousePos.Y >= 0 && mousePos.Y < RowAreaTop() && header_->ColumnsMenu()) {
+        bool handled = false;
+        if (OnContextPopup()) OnContextPopup()(this, mousePos, handled);
+        if (handled) return true;
+        if (headerMenu_) headerMenu_->Free();
+        headerMenu_ = header_->BuildColumnsMenu(this);
+        headerMenu_->FreeNotification(this);
+        const vcl::TPoint screen = ClientToScreen(mousePos);
+        static_cast<vcl::TPopupMenu*>(headerMenu_)->Popup(screen.X, screen.Y);
+        return true;
+    }
+    return vcl::TCustomControl::DoContextPopup(mousePos);
+}
+
+vcl::TPopupMenu* TBaseVirtualTree::HeaderMenu() const {
+    return static_cast<vcl::TPopupMenu*>(headerMenu_);
 }
 
 bool TBaseVirtualTree::DoMouseWheel(vcl::TShiftState shift, int delta, vcl::TPoint mousePos) {
@@ -236,6 +365,7 @@ void TBaseVirtualTree::KeyDown(std::uint16_t& key, vcl::TShiftState shift) {
 
 void TBaseVirtualTree::Resize() {
     scrollY_ = std::clamp(scrollY_, 0, scrollRange());
+    scrollX_ = std::clamp(scrollX_, 0, hScrollRange());
     pushAspect(kAspectTreeScroll);
     vcl::TCustomControl::Resize();
 }
@@ -281,8 +411,23 @@ bool TBaseVirtualTree::ShowNodeHint(PVirtualNode node, TColumnIndex column, vcl:
     return true;
 }
 
+bool TBaseVirtualTree::ShowColumnHint(TColumnIndex column, vcl::TPoint at) {
+    const TVirtualTreeColumn* c = header_->Column(column);
+    if (!c || c->Hint().isEmpty()) return false;
+    if (!hintWindow_) hintWindow_ = std::make_unique<TVTHintWindow>(this);
+    auto* w = static_cast<TVTHintWindow*>(hintWindow_.get());
+    w->custom = false;
+    hintHeaderColumn_ = column;
+    const QString text = vcl::GetShortHint(c->Hint());
+    const TRect r = w->CalcHintRect(400, text);
+    const vcl::TPoint screen = ClientToScreen(vcl::TPoint{at.X, at.Y + 20});
+    w->ActivateHint(vcl::Bounds(screen.X, screen.Y, r.Width(), r.Height()), text);
+    return true;
+}
+
 void TBaseVirtualTree::HideNodeHint() {
     hintNode_ = {};
+    hintHeaderColumn_ = NoColumn;
     if (hintWindow_ && hintWindow_->Visible()) hintWindow_->ReleaseHandle();
 }
 

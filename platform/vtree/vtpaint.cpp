@@ -5,8 +5,10 @@
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/customimagelist.h"
 #include "platform/vcl/eventguard.h"
+#include "platform/vcl/graphic.h"
 #include "platform/vcl/hintwindow.h"
 #include "platform/vcl/keymap.h"
+#include "platform/vcl/picture.h"
 #include "platform/vcl/scrollingwincontrol.h"
 #include "platform/vtree/basevirtualtree_p.h"
 #include "platform/vtree/vtwidget.h"
@@ -22,12 +24,33 @@ using vcl::TShiftStateE;
 
 // --- painting -----------------------------------------------------------------------------------
 
+void TBaseVirtualTree::paintBackground(TCanvas* c, const TRect& area) {
+    bool handled = false;
+    if (OnPaintBackground) OnPaintBackground(this, c, area, handled);
+    if (handled || !paintOptions_.has(TVTPaintOption::toShowBackground) || !background_) return;
+    vcl::TGraphic* g = background_->Graphic();
+    if (!g || g->Empty() || g->Width() <= 0 || g->Height() <= 0) return;
+    // Tiles fixed to the content (or to the window with toStaticBackground).
+    const bool fixed = paintOptions_.has(TVTPaintOption::toStaticBackground);
+    const int w = g->Width(), h = g->Height();
+    const int ox = fixed ? 0 : scrollX_ % w;
+    const int oy = fixed ? 0 : scrollY_ % h;
+    QPainter* p = c->painter();
+    if (!p) return;
+    p->save();
+    p->setClipRect(area.toQRect(), Qt::IntersectClip);
+    for (int y = area.Top - oy; y < area.Bottom; y += h)
+        for (int x = area.Left - ox; x < area.Right; x += w)
+            c->Draw(x, y, g);
+    p->restore();
+}
+
 void TBaseVirtualTree::Paint() {
     TCanvas* c = Canvas();
     const TRect client = ClientRect();
     c->Brush()->SetColor(Color());
     c->FillRect(client);
-    paintHeader(c);
+    paintBackground(c, TRect{client.Left, RowAreaTop(), client.Right, client.Bottom});
     const int top = RowAreaTop();
     const TRect clip = c->ClipRect();
     const int fromY = std::max(top, clip.IsEmpty() ? top : clip.Top);
@@ -52,6 +75,8 @@ void TBaseVirtualTree::Paint() {
             PaintCell(info);
         }
     }
+    // The header last: a row scrolled half out lies under it.
+    if (header_->Shown()) header_->Paint(c, TRect{client.Left, 0, client.Right, top}, scrollX_);
 }
 
 void TBaseVirtualTree::PaintCell(const TVTPaintInfo& in) {

@@ -15,32 +15,51 @@ namespace {
 class TreeWidget : public vcl::ControlWidget {
 public:
     TreeWidget(std::shared_ptr<vcl::ControlLink> link, QWidget* parent)
-        : vcl::ControlWidget(link, parent), vert(new QScrollBar(Qt::Vertical, this)) {
-        vert->hide();
-        vert->setCursor(Qt::ArrowCursor);
+        : vcl::ControlWidget(link, parent), vert(new QScrollBar(Qt::Vertical, this)),
+          horz(new QScrollBar(Qt::Horizontal, this)) {
+        for (QScrollBar* bar : {vert, horz}) {
+            bar->hide();
+            bar->setCursor(Qt::ArrowCursor);
+        }
         connect(vert, &QScrollBar::valueChanged, this, [link](int v) {
             auto* tree = dynamic_cast<TBaseVirtualTree*>(link->control);
             if (tree && tree->scrollPosition() != v)
                 vcl::guarded(tree, [&] { tree->scrollBarMoved(v); });
         });
+        connect(horz, &QScrollBar::valueChanged, this, [link](int v) {
+            auto* tree = dynamic_cast<TBaseVirtualTree*>(link->control);
+            if (tree && tree->hScrollPosition() != v)
+                vcl::guarded(tree, [&] { tree->hScrollBarMoved(v); });
+        });
         setFocusPolicy(Qt::StrongFocus);
     }
 
     void follow(TBaseVirtualTree& tree) {
-        const bool shown = tree.scrollBarShown();
+        const bool v = tree.scrollBarShown();
+        const bool h = tree.hScrollBarShown();
         const int extent = vcl::TScrollingWinControl::scrollBarExtent();
         const int top = tree.RowAreaTop();
-        vert->setVisible(shown);
-        if (shown) vert->setGeometry(width() - extent, top, extent, std::max(0, height() - top));
-        const QSignalBlocker block(vert);
-        const int page = std::max(1, tree.ClientHeight() - top);
-        vert->setRange(0, tree.scrollRange());
-        vert->setPageStep(page);
-        vert->setSingleStep(tree.DefaultNodeHeight());
-        vert->setValue(tree.scrollPosition());
+        const int bottom = height() - (h ? extent : 0);
+        vert->setVisible(v);
+        horz->setVisible(h);
+        if (v) vert->setGeometry(width() - extent, top, extent, std::max(0, bottom - top));
+        if (h) horz->setGeometry(0, height() - extent, width() - (v ? extent : 0), extent);
+        {
+            const QSignalBlocker block(vert);
+            vert->setRange(0, tree.scrollRange());
+            vert->setPageStep(std::max(1, tree.ClientHeight() - top));
+            vert->setSingleStep(tree.DefaultNodeHeight());
+            vert->setValue(tree.scrollPosition());
+        }
+        const QSignalBlocker block(horz);
+        horz->setRange(0, tree.hScrollRange());
+        horz->setPageStep(std::max(1, tree.ClientWidth()));
+        horz->setSingleStep(16);
+        horz->setValue(tree.hScrollPosition());
     }
 
     QScrollBar* vert;
+    QScrollBar* horz;
 };
 
 class TreeBackend : public vcl::WidgetBackend {

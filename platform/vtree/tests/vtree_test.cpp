@@ -4,10 +4,12 @@
 
 #include "platform/vcl/tests/vcltesting.h"
 
+#include "platform/vcl/bitmap.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/customimagelist.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/hintwindow.h"
+#include "platform/vcl/picture.h"
 #include "platform/vtree/virtualstringtree.h"
 #include "platform/vtree/vtroutines.h"
 
@@ -549,4 +551,33 @@ TEST_F(TreeTest, SortOrdersChildrenWithTheComparator) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 7, 8, 9}));
     tree->Sort({}, NoColumn, false);
     EXPECT_EQ(label(tree->GetFirst()), 3);
+}
+
+TEST_F(TreeTest, TheBackgroundIsTheOwnersOrATiledPicture) {
+    // An owner that paints an empty list's background itself.
+    on(tree->OnPaintBackground, [&](TBaseVirtualTree* t, vcl::TCanvas* c, TRect r, bool& handled) {
+        if (t->VisibleCount() > 0) return;
+        c->Brush()->SetColor(vcl::clYellow);
+        c->FillRect(r);
+        handled = true;
+    });
+    auto* bitmap = new vcl::TBitmap;
+    bitmap->SetSize(8, 8);
+    bitmap->Canvas()->Brush()->SetColor(vcl::clAqua);
+    bitmap->Canvas()->FillRect(vcl::Rect(0, 0, 8, 8));
+    bitmap->Canvas()->Brush()->SetColor(vcl::clNavy);
+    bitmap->Canvas()->FillRect(vcl::Rect(0, 0, 4, 8)); // left half navy
+    tree->Background()->SetBitmap(bitmap);
+    delete bitmap;
+    tree->SetPaintOptions({TVTPaintOption::toShowBackground});
+    show();
+    EXPECT_EQ(vcltest::pixelAt(tree, 150, 100), vcl::clYellow);
+    fill(40);
+    pump();
+    // Tiles of 8: x 0..3 navy, 4..7 aqua, repeated; they move with the rows.
+    EXPECT_EQ(vcltest::pixelAt(tree, 201, 100), vcl::clNavy);
+    EXPECT_EQ(vcltest::pixelAt(tree, 206, 100), vcl::clAqua);
+    tree->SetPaintOptions({});
+    pump();
+    EXPECT_EQ(vcltest::pixelAt(tree, 201, 100), vcl::ColorToRGB(vcl::clWindow));
 }
