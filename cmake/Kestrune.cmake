@@ -32,10 +32,13 @@ function(ks_add_library name)
   endif()
 endfunction()
 
-# Test sources carry line tables only (-g1): a failure or sanitizer report
-# still names files and lines, and the full debug information, about a third
-# of a test file's compile time, is left to the libraries under test.
-set(KS_TEST_DEBUG_FLAGS -g1)
+# Test sources are compiled without optimisation (-O0, about 40 % less
+# compile time per test file) and carry line tables only (-g1): a failure or
+# sanitizer report still names files and lines, and the full debug
+# information, about a third of a test file's compile time, is left to the
+# libraries under test. The code under test keeps the build type's flags, so
+# what a test times or stresses runs optimised; the test's own code is glue.
+set(KS_TEST_COMPILE_FLAGS -O0 -g1)
 
 # ks_add_gtest(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
 # One GoogleTest executable; each TEST becomes its own ctest entry so that
@@ -43,7 +46,7 @@ set(KS_TEST_DEBUG_FLAGS -g1)
 function(ks_add_gtest name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_compile_options(${name} PRIVATE ${KS_TEST_DEBUG_FLAGS})
+  target_compile_options(${name} PRIVATE ${KS_TEST_COMPILE_FLAGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   # An empty LABELS value would swallow the ENVIRONMENT keyword after it.
@@ -140,7 +143,7 @@ function(ks_pch_host name gui test)
   if(test)
     list(APPEND headers ${KS_PCH_TEST})
     target_link_libraries(${name} PRIVATE GTest::gtest)
-    target_compile_options(${name} PRIVATE ${KS_TEST_DEBUG_FLAGS})
+    target_compile_options(${name} PRIVATE ${KS_TEST_COMPILE_FLAGS})
   endif()
   target_precompile_headers(${name} PRIVATE ${headers})
 endfunction()
@@ -194,3 +197,4 @@ function(ks_use_precompiled_headers)
     set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${host})
   endforeach()
 endfunction()
+
