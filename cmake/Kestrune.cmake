@@ -40,6 +40,15 @@ endfunction()
 # what a test times or stresses runs optimised; the test's own code is glue.
 set(KS_TEST_COMPILE_FLAGS -O0 -g1)
 
+# ks_add_test_objects(<name> SOURCES <files...> LIBS <targets...>)
+# Test sources that more than one test program uses, compiled once.
+function(ks_add_test_objects name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} OBJECT ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${KS_TEST_COMPILE_FLAGS})
+  target_link_libraries(${name} PUBLIC ${A_LIBS} GTest::gtest GTest::gmock)
+endfunction()
+
 # ks_add_gtest(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
 # One GoogleTest executable; each TEST becomes its own ctest entry so that
 # ctest -j spreads them over the cores.

@@ -20,6 +20,8 @@ namespace scripttest {
 // the core list, or the list with the visual plug-ins).
 std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins();
 std::vector<const char*> testPluginNames();
+// The folder of the conformance scripts that program runs.
+const char* conformanceScripts();
 
 struct RunResult {
     bool compiled = false;

@@ -14,4 +14,8 @@ std::vector<const char*> testPluginNames() {
             "TPSImport_Classes", "TPSImport_IniFiles", "TPSImport_ComObj"};
 }
 
+const char* conformanceScripts() {
+    return KS_SCRIPTAPI_SCRIPTS;
+}
+
 } // namespace scripttest

@@ -36,4 +36,8 @@ std::vector<const char*> testPluginNames() {
             "TPSImport_Clipbrd"};
 }
 
+const char* conformanceScripts() {
+    return KS_SCRIPTAPI_SCRIPTS;
+}
+
 } // namespace scripttest
