@@ -17,5 +17,7 @@ std::vector<const char*> testPluginNames() {
 const char* conformanceScripts() {
     return KS_SCRIPTAPI_SCRIPTS;
 }
+void declareTestVariables(pascal::Compiler&) {}
+void setTestVariables(pascal::Executor&) {}
 
 } // namespace scripttest
