@@ -32,10 +32,22 @@ function(ks_add_library name)
   endif()
 endfunction()
 
-# Test sources carry line tables only (-g1): a failure or sanitizer report
-# still names files and lines, and the full debug information, about a third
-# of a test file's compile time, is left to the libraries under test.
-set(KS_TEST_DEBUG_FLAGS -g1)
+# Test sources are compiled without optimisation (-O0, about 40 % less
+# compile time per test file) and carry line tables only (-g1): a failure or
+# sanitizer report still names files and lines, and the full debug
+# information, about a third of a test file's compile time, is left to the
+# libraries under test. The code under test keeps the build type's flags, so
+# what a test times or stresses runs optimised; the test's own code is glue.
+set(KS_TEST_COMPILE_FLAGS -O0 -g1)
+
+# ks_add_test_objects(<name> SOURCES <files...> LIBS <targets...>)
+# Test sources that more than one test program uses, compiled once.
+function(ks_add_test_objects name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} OBJECT ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${KS_TEST_COMPILE_FLAGS})
+  target_link_libraries(${name} PUBLIC ${A_LIBS} GTest::gtest GTest::gmock)
+endfunction()
 
 # ks_add_gtest(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
 # One GoogleTest executable; each TEST becomes its own ctest entry so that
@@ -43,7 +55,7 @@ set(KS_TEST_DEBUG_FLAGS -g1)
 function(ks_add_gtest name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_compile_options(${name} PRIVATE ${KS_TEST_DEBUG_FLAGS})
+  target_compile_options(${name} PRIVATE ${KS_TEST_COMPILE_FLAGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   # An empty LABELS value would swallow the ENVIRONMENT keyword after it.
@@ -140,7 +152,7 @@ function(ks_pch_host name gui test)
   if(test)
     list(APPEND headers ${KS_PCH_TEST})
     target_link_libraries(${name} PRIVATE GTest::gtest)
-    target_compile_options(${name} PRIVATE ${KS_TEST_DEBUG_FLAGS})
+    target_compile_options(${name} PRIVATE ${KS_TEST_COMPILE_FLAGS})
   endif()
   target_precompile_headers(${name} PRIVATE ${headers})
 endfunction()
@@ -192,5 +204,122 @@ function(ks_use_precompiled_headers)
       list(APPEND hosts ${host})
     endif()
     set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${host})
+  endforeach()
+endfunction()
+
+# --- Unity builds -------------------------------------------------------------
+# A target marked with ks_unity(<target>) compiles its C++ sources in batches:
+# one generated file per batch includes several of them, so the headers they
+# share, and the precompiled header (a fixed cost of about three CPU-seconds
+# for each compiler run here, however small the file), are read once per
+# batch. Each file's batch follows from its name alone (a hash), so adding or
+# removing a file changes one batch and leaves the other objects in ccache;
+# the batch count grows in powers of two with the number of files (from half
+# KS_UNITY_BATCH to KS_UNITY_BATCH files a batch on average). The batch
+# files include their sources by a path relative to the batch file, never an
+# absolute one, so that ccache (base_dir) shares them between checkouts as it
+# does the other objects.
+#
+# The files of one batch are one translation unit: two of them defining the
+# same name in an anonymous namespace (or as static), or a macro one defines
+# that changes the next, fail to compile ("redefinition of ..."). Rename one
+# of the two, or keep a file out of the batches:
+#   ks_unity(<target> ALONE file.cpp ...)
+# (or the SKIP_UNITY_BUILD_INCLUSION source property). Files with compile
+# options or definitions of their own stay out as well. Configure with
+# -DKS_UNITY=OFF for one object per source again (with -DKS_PCH=OFF too, to
+# see whether each file includes what it uses).
+option(KS_UNITY "Compile the marked targets' sources in batches" ON)
+set(KS_UNITY_BATCH 12 CACHE STRING "At most this many sources a unity batch, on average")
+
+function(ks_unity target)
+  cmake_parse_arguments(A "" "" "ALONE" ${ARGN})
+  if(A_ALONE)
+    set_source_files_properties(${A_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY KS_UNITY_TARGETS ${target})
+endfunction()
+
+# Called once at the end of the top-level CMakeLists.txt (after every
+# target_sources): replaces the marked targets' sources by their batches.
+function(ks_make_unity_batches)
+  get_property(targets GLOBAL PROPERTY KS_UNITY_TARGETS)
+  if(NOT KS_UNITY OR NOT targets)
+    return()
+  endif()
+  foreach(t IN LISTS targets)
+    get_target_property(srcs ${t} SOURCES)
+    get_target_property(dir ${t} SOURCE_DIR)
+    set(udir ${CMAKE_BINARY_DIR}/unity/${t})
+    set(kept "")
+    set(batched "")
+    foreach(s IN LISTS srcs)
+      get_filename_component(abs ${s} ABSOLUTE BASE_DIR ${dir})
+      set(alone FALSE)
+      if(NOT abs MATCHES "\\.cpp$")
+        set(alone TRUE)
+      else()
+        foreach(p SKIP_UNITY_BUILD_INCLUSION GENERATED COMPILE_OPTIONS COMPILE_DEFINITIONS
+                  COMPILE_FLAGS INCLUDE_DIRECTORIES)
+          get_source_file_property(v ${abs} DIRECTORY ${dir} ${p})
+          if(v)
+            set(alone TRUE)
+          endif()
+        endforeach()
+      endif()
+      if(alone)
+        list(APPEND kept ${abs})
+      else()
+        list(APPEND batched ${abs})
+      endif()
+    endforeach()
+    # The smallest power of two of batches that keeps them at KS_UNITY_BATCH
+    # files or fewer on average.
+    list(LENGTH batched n)
+    set(count 1)
+    math(EXPR room "${count} * ${KS_UNITY_BATCH}")
+    while(room LESS n)
+      math(EXPR count "${count} * 2")
+      math(EXPR room "${count} * ${KS_UNITY_BATCH}")
+    endwhile()
+    foreach(i RANGE ${count})
+      set(batch_${i} "")
+    endforeach()
+    foreach(f IN LISTS batched)
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
+      string(MD5 h "${rel}")
+      string(SUBSTRING ${h} 0 6 h)
+      math(EXPR i "0x${h} % ${count}")
+      list(APPEND batch_${i} ${f})
+    endforeach()
+    set(generated "")
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      list(LENGTH batch_${i} size)
+      if(size EQUAL 0)
+        continue()
+      elseif(size EQUAL 1)
+        list(APPEND kept ${batch_${i}})
+        continue()
+      endif()
+      set(file ${udir}/${t}_${i}.cpp)
+      set(text "// Unity batch ${i} of ${t} (cmake/Kestrune.cmake, ks_unity).\n")
+      foreach(f IN LISTS batch_${i})
+        file(RELATIVE_PATH rel ${udir} ${f})
+        string(APPEND text "#include \"${rel}\"\n")
+      endforeach()
+      # Rewritten only when it changes, so that configuring again rebuilds nothing.
+      set(old "")
+      if(EXISTS ${file})
+        file(READ ${file} old)
+      endif()
+      if(NOT old STREQUAL text)
+        file(WRITE ${file} "${text}")
+      endif()
+      list(APPEND generated ${file})
+    endforeach()
+    # The batched files leave the target's list (a source property would
+    # reach every target of the folder that compiles the same file).
+    set_property(TARGET ${t} PROPERTY SOURCES ${kept} ${generated})
   endforeach()
 endfunction()

@@ -19,7 +19,7 @@ namespace {
 
 std::vector<std::string> scriptFiles() {
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(KS_SCRIPTAPI_SCRIPTS))
+    for (const auto& e : std::filesystem::directory_iterator(scripttest::conformanceScripts()))
         if (e.path().extension() == ".pas") files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
     return files;
@@ -28,7 +28,8 @@ std::vector<std::string> scriptFiles() {
 class Conformance : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Conformance, Script) {
-    std::ifstream in(std::filesystem::path(KS_SCRIPTAPI_SCRIPTS) / GetParam(), std::ios::binary);
+    std::ifstream in(std::filesystem::path(scripttest::conformanceScripts()) / GetParam(),
+                     std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string source = ss.str();

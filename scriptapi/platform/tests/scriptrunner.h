@@ -22,6 +22,8 @@ namespace scripttest {
 // the core list, or the list with the visual plug-ins).
 std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins();
 std::vector<const char*> testPluginNames();
+// The folder of the conformance scripts that program runs.
+const char* conformanceScripts();
 // The host variables of the test program (the visual one: Application and
 // Screen), declared after the plug-ins and given their values once loaded.
 void declareTestVariables(pascal::Compiler& compiler);

@@ -14,6 +14,9 @@ std::vector<const char*> testPluginNames() {
             "TPSImport_Classes", "TPSImport_IniFiles", "TPSImport_ComObj"};
 }
 
+const char* conformanceScripts() {
+    return KS_SCRIPTAPI_SCRIPTS;
+}
 void declareTestVariables(pascal::Compiler&) {}
 void setTestVariables(pascal::Executor&) {}
 

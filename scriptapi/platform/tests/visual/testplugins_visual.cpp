@@ -44,4 +44,8 @@ void setTestVariables(pascal::Executor& exec) {
     scriptapi::applicationAndScreen(exec);
 }
 
+const char* conformanceScripts() {
+    return KS_SCRIPTAPI_SCRIPTS;
+}
+
 } // namespace scripttest
