@@ -2,6 +2,7 @@
 
 #include "platform/pascal/parser.h"
 
+#include <bit>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -37,77 +38,103 @@ bool writable(const Node* n) {
     return false;
 }
 
-// A parsed tree in packed form: each node's fields and strings, then its
-// children; a null child is one zero byte. A cached text costs tens of bytes
-// instead of its nodes (some 200 bytes each), and every compiler unpacks the
-// nodes it checks into an arena of its own.
-struct PackedFields {
-    NK kind;
-    Tok op;
-    bool flag;
-    CV conv;
-    uint8_t callKind;
-    uint32_t row, col, srcBegin, srcEnd;
-    int32_t extra;
-    uint32_t nameLen, keyLen, textLen, kidCount;
-    uint64_t ival;
-    double fval;
-};
+// A parsed tree in packed form: per node a presence byte (a null child is
+// one zero byte), its kind, operator, flag and the checker bytes, its numbers
+// as variable-length integers (the literal values only when set), its
+// strings, then its children. A cached text costs a few bytes a node
+// instead of the node (some 200 bytes), and every compiler unpacks the
+// nodes it checks into an arena of its own. Only what the parser sets is
+// kept: a fresh tree has no checker results.
+enum : uint8_t { kHasIval = 1, kHasFval = 2, kFlag = 4 };
 
 void put(std::string& out, const void* p, size_t n) {
     out.append(static_cast<const char*>(p), n);
 }
 
+void putVar(std::string& out, uint64_t v) {
+    while (v >= 0x80) {
+        out.push_back(char(uint8_t(v) | 0x80));
+        v >>= 7;
+    }
+    out.push_back(char(v));
+}
+
+uint64_t getVar(const char*& p) {
+    uint64_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto b = uint8_t(*p++);
+        v |= uint64_t(b & 0x7F) << shift;
+        if (!(b & 0x80)) return v;
+    }
+}
+
+void putString(std::string& out, const std::string& s) {
+    putVar(out, s.size());
+    out += s;
+}
+
+void getString(const char*& p, std::string& s) {
+    const size_t n = size_t(getVar(p));
+    s.assign(p, n);
+    p += n;
+}
+
 void pack(const Node* n, std::string& out) {
     out.push_back(n ? '\1' : '\0');
     if (!n) return;
-    // Only what the parser sets: a fresh tree has no checker results.
-    const PackedFields f{n->kind,
-                         n->op,
-                         n->flag,
-                         n->conv,
-                         n->callKind,
-                         n->row,
-                         n->col,
-                         n->srcBegin,
-                         n->srcEnd,
-                         n->extra,
-                         uint32_t(n->name.size()),
-                         uint32_t(n->key.size()),
-                         uint32_t(n->text.size()),
-                         uint32_t(n->kids.size()),
-                         n->ival,
-                         n->fval};
-    put(out, &f, sizeof f);
-    out += n->name;
-    out += n->key;
-    out += n->text;
+    const uint8_t bits =
+        uint8_t((n->ival ? kHasIval : 0) | (std::bit_cast<uint64_t>(n->fval) ? kHasFval : 0) |
+                (n->flag ? kFlag : 0));
+    out.push_back(char(n->kind));
+    out.push_back(char(n->op));
+    out.push_back(char(bits));
+    out.push_back(char(n->conv));
+    out.push_back(char(n->callKind));
+    putVar(out, n->row);
+    putVar(out, n->col);
+    putVar(out, n->srcBegin);
+    putVar(out, n->srcEnd);
+    putVar(out, uint32_t(n->extra));
+    if (bits & kHasIval) put(out, &n->ival, sizeof n->ival);
+    if (bits & kHasFval) put(out, &n->fval, sizeof n->fval);
+    putString(out, n->name);
+    putString(out, n->key);
+    putString(out, n->text);
+    putVar(out, n->kids.size());
     for (const Node* k : n->kids)
         pack(k, out);
 }
 
 Node* unpack(const char*& p, NodeArena& arena) {
     if (*p++ == '\0') return nullptr;
-    PackedFields f;
-    std::memcpy(&f, p, sizeof f);
-    p += sizeof f;
-    Node* n = arena.make(f.kind, f.row, f.col);
-    n->op = f.op;
-    n->flag = f.flag;
-    n->conv = f.conv;
-    n->callKind = f.callKind;
-    n->srcBegin = f.srcBegin;
-    n->srcEnd = f.srcEnd;
-    n->extra = f.extra;
-    n->ival = f.ival;
-    n->fval = f.fval;
-    n->name.assign(p, f.nameLen);
-    p += f.nameLen;
-    n->key.assign(p, f.keyLen);
-    p += f.keyLen;
-    n->text.assign(p, f.textLen);
-    p += f.textLen;
-    n->kids.resize(f.kidCount);
+    const auto kind = NK(uint8_t(p[0]));
+    const auto op = Tok(uint8_t(p[1]));
+    const auto bits = uint8_t(p[2]);
+    const auto conv = CV(uint8_t(p[3]));
+    const auto callKind = uint8_t(p[4]);
+    p += 5;
+    const auto row = uint32_t(getVar(p));
+    const auto col = uint32_t(getVar(p));
+    Node* n = arena.make(kind, row, col);
+    n->op = op;
+    n->flag = bits & kFlag;
+    n->conv = conv;
+    n->callKind = callKind;
+    n->srcBegin = uint32_t(getVar(p));
+    n->srcEnd = uint32_t(getVar(p));
+    n->extra = int32_t(uint32_t(getVar(p)));
+    if (bits & kHasIval) {
+        std::memcpy(&n->ival, p, sizeof n->ival);
+        p += sizeof n->ival;
+    }
+    if (bits & kHasFval) {
+        std::memcpy(&n->fval, p, sizeof n->fval);
+        p += sizeof n->fval;
+    }
+    getString(p, n->name);
+    getString(p, n->key);
+    getString(p, n->text);
+    n->kids.resize(size_t(getVar(p)));
     for (Node*& k : n->kids)
         k = unpack(p, arena);
     return n;
