@@ -40,23 +40,22 @@ bool writable(const Node* n) {
 
 // A parsed tree in packed form: per node a presence byte (a null child is
 // one zero byte), its kind, operator, flag and the checker bytes, its numbers
-// as variable-length integers (the literal values only when set), its
+// as variable-length integers (the literal values only when set, the number of
+// children last), its
 // strings, then its children. A cached text costs a few bytes a node
 // instead of the node (some 200 bytes), and every compiler unpacks the
 // nodes it checks into an arena of its own. Only what the parser sets is
 // kept: a fresh tree has no checker results.
 enum : uint8_t { kHasIval = 1, kHasFval = 2, kFlag = 4 };
 
-void put(std::string& out, const void* p, size_t n) {
-    out.append(static_cast<const char*>(p), n);
-}
-
-void putVar(std::string& out, uint64_t v) {
+// Writes v at p as a variable-length integer; returns the end.
+char* putVar(char* p, uint64_t v) {
     while (v >= 0x80) {
-        out.push_back(char(uint8_t(v) | 0x80));
+        *p++ = char(uint8_t(v) | 0x80);
         v >>= 7;
     }
-    out.push_back(char(v));
+    *p++ = char(v);
+    return p;
 }
 
 uint64_t getVar(const char*& p) {
@@ -68,11 +67,6 @@ uint64_t getVar(const char*& p) {
     }
 }
 
-void putString(std::string& out, const std::string& s) {
-    putVar(out, s.size());
-    out += s;
-}
-
 void getString(const char*& p, std::string& s) {
     const size_t n = size_t(getVar(p));
     s.assign(p, n);
@@ -80,27 +74,43 @@ void getString(const char*& p, std::string& s) {
 }
 
 void pack(const Node* n, std::string& out) {
-    out.push_back(n ? '\1' : '\0');
-    if (!n) return;
+    if (!n) {
+        out.push_back('\0');
+        return;
+    }
+    // The fixed part, built in place: 6 bytes, at most 8 numbers of 10 bytes
+    // and the two literal values.
+    char buf[6 + 8 * 10 + 16];
     const uint8_t bits =
         uint8_t((n->ival ? kHasIval : 0) | (std::bit_cast<uint64_t>(n->fval) ? kHasFval : 0) |
                 (n->flag ? kFlag : 0));
-    out.push_back(char(n->kind));
-    out.push_back(char(n->op));
-    out.push_back(char(bits));
-    out.push_back(char(n->conv));
-    out.push_back(char(n->callKind));
-    putVar(out, n->row);
-    putVar(out, n->col);
-    putVar(out, n->srcBegin);
-    putVar(out, n->srcEnd);
-    putVar(out, uint32_t(n->extra));
-    if (bits & kHasIval) put(out, &n->ival, sizeof n->ival);
-    if (bits & kHasFval) put(out, &n->fval, sizeof n->fval);
-    putString(out, n->name);
-    putString(out, n->key);
-    putString(out, n->text);
-    putVar(out, n->kids.size());
+    char* p = buf;
+    *p++ = '\1';
+    *p++ = char(n->kind);
+    *p++ = char(n->op);
+    *p++ = char(bits);
+    *p++ = char(n->conv);
+    *p++ = char(n->callKind);
+    p = putVar(p, n->row);
+    p = putVar(p, n->col);
+    p = putVar(p, n->srcBegin);
+    p = putVar(p, n->srcEnd);
+    p = putVar(p, uint32_t(n->extra));
+    if (bits & kHasIval) {
+        std::memcpy(p, &n->ival, sizeof n->ival);
+        p += sizeof n->ival;
+    }
+    if (bits & kHasFval) {
+        std::memcpy(p, &n->fval, sizeof n->fval);
+        p += sizeof n->fval;
+    }
+    p = putVar(p, n->kids.size());
+    out.append(buf, size_t(p - buf));
+    for (const std::string* str : {&n->name, &n->key, &n->text}) {
+        p = putVar(buf, str->size());
+        out.append(buf, size_t(p - buf));
+        out += *str;
+    }
     for (const Node* k : n->kids)
         pack(k, out);
 }
@@ -131,10 +141,10 @@ Node* unpack(const char*& p, NodeArena& arena) {
         std::memcpy(&n->fval, p, sizeof n->fval);
         p += sizeof n->fval;
     }
+    n->kids.resize(size_t(getVar(p)));
     getString(p, n->name);
     getString(p, n->key);
     getString(p, n->text);
-    n->kids.resize(size_t(getVar(p)));
     for (Node*& k : n->kids)
         k = unpack(p, arena);
     return n;
@@ -173,6 +183,8 @@ Node* DeclarationCache::tree(Form form, const std::string& text, NodeArena& keep
     try {
         tree = parse(form, text, scratch);
         fresh.writable = writable(tree);
+        fresh.packed.reserve(text.size() * 4 +
+                             64); // a node takes about its spelling and a dozen bytes
         pack(tree, fresh.packed);
         fresh.packed.shrink_to_fit();
         if (fresh.writable) {
