@@ -40,12 +40,11 @@ bool writable(const Node* n) {
 
 // A parsed tree in packed form: per node a presence byte (a null child is
 // one zero byte), its kind, operator, flag and the checker bytes, its numbers
-// as variable-length integers (the literal values only when set, the number of
-// children last), its
-// strings, then its children. A cached text costs a few bytes a node
-// instead of the node (some 200 bytes), and every compiler unpacks the
-// nodes it checks into an arena of its own. Only what the parser sets is
-// kept: a fresh tree has no checker results.
+// as variable-length integers (the literal values only when set, the number
+// of children last), its strings, then its children. A cached text costs a
+// few bytes a node instead of the node (some 200 bytes), and every compiler
+// unpacks the nodes it checks into an arena of its own. Only what the
+// parser sets is kept: a fresh tree has no checker results.
 enum : uint8_t { kHasIval = 1, kHasFval = 2, kFlag = 4 };
 
 // Writes v at p as a variable-length integer; returns the end.
