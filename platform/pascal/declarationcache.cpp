@@ -182,8 +182,8 @@ Node* DeclarationCache::tree(Form form, const std::string& text, NodeArena& keep
     try {
         tree = parse(form, text, scratch);
         fresh.writable = writable(tree);
-        fresh.packed.reserve(text.size() * 4 +
-                             64); // a node takes about its spelling and a dozen bytes
+        // A node takes about its spelling and a dozen bytes.
+        fresh.packed.reserve(text.size() * 4 + 64);
         pack(tree, fresh.packed);
         fresh.packed.shrink_to_fit();
         if (fresh.writable) {
