@@ -58,6 +58,10 @@ s_bare=$(best "$ksrun" --bare "$here/pascal/empty.pas")
 s_lua=$(best lua5.4 "$here/lua/empty.lua")
 s_cpp=$(best "$(cppbin empty)")
 echo "start-up alone: ksrun $(ms "$s_ours"), ksrun --bare $(ms "$s_bare"), lua5.4 $(ms "$s_lua"), C++ $(ms "$s_cpp")"
+if command -v perf >/dev/null; then # fresh pages decide start-up on virtual machines
+  faults() { perf stat -x, -e page-faults "$@" 2>&1 >/dev/null | awk -F, '/page-faults/ { print $1 }'; }
+  echo "start-up page faults: ksrun $(faults "$ksrun" "$here/pascal/empty.pas"), ksrun --bare $(faults "$ksrun" --bare "$here/pascal/empty.pas"), lua5.4 $(faults lua5.4 "$here/lua/empty.lua"), C++ $(faults "$(cppbin empty)")"
+fi
 echo
 
 # name, script, mode (plugins | bare), counterpart in lua/ and cpp/

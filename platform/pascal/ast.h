@@ -413,6 +413,9 @@ public:
         return n;
     }
 
+    // Frees every node (none may be used after).
+    void clear() { nodes_.clear(); }
+
 private:
     std::deque<Node> nodes_;
 };

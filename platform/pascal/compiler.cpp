@@ -297,6 +297,8 @@ namespace {
 struct DeclScope {
     Context& ctx;
     Module mod;
+    // The unpacked tree is read only while the declaration is checked.
+    ~DeclScope() { ctx.declScratch.clear(); }
     explicit DeclScope(Context& c, const std::string& text) : ctx(c) {
         mod.index = 0;
         mod.fileName = "";
@@ -475,8 +477,8 @@ bool InterfaceDecl::declareMethod(const std::string& text) {
     m.slot = slot;
     const std::string& src = text;
     try {
-        Node* h =
-            DeclarationCache::shared().tree(DeclarationCache::Form::Heading, src, ctx_->arena);
+        Node* h = DeclarationCache::shared().tree(DeclarationCache::Form::Heading, src, ctx_->arena,
+                                                  ctx_->declScratch);
         DeclScope ds(*ctx_, src);
         Checker ck = ds.checker();
         m.sig = ck.signatureOf(h, ctx_->system, true);
@@ -500,7 +502,7 @@ bool ClassDecl::addMethod(const std::string& text) {
     const std::string& src = text;
     try {
         Node* h = DeclarationCache::shared().tree(DeclarationCache::Form::MethodHeading, src,
-                                                  ctx_->arena);
+                                                  ctx_->arena, ctx_->declScratch);
         DeclScope ds(*ctx_, src);
         Checker ck = ds.checker();
         Signature* sig = ck.signatureOf(h, ctx_->system, true);
@@ -571,8 +573,8 @@ Type* Compiler::declareType(const std::string& name, const std::string& text) {
     if (ctx_->observer) ctx_->observer->declaredType(name, text);
     const std::string& src = text;
     try {
-        Node* tn =
-            DeclarationCache::shared().tree(DeclarationCache::Form::TypeText, src, ctx_->arena);
+        Node* tn = DeclarationCache::shared().tree(DeclarationCache::Form::TypeText, src,
+                                                   ctx_->arena, ctx_->declScratch);
         DeclScope ds(*ctx_, src);
         Checker ck = ds.checker();
         Type* t = ck.typeOf(tn, ctx_->system);
@@ -594,8 +596,8 @@ Routine* Compiler::declareRoutine(const std::string& text) {
 Routine* Compiler::declareRoutine(const std::string& text, const std::string& runtimeName) {
     const std::string& src = text;
     try {
-        Node* h =
-            DeclarationCache::shared().tree(DeclarationCache::Form::Heading, src, ctx_->arena);
+        Node* h = DeclarationCache::shared().tree(DeclarationCache::Form::Heading, src, ctx_->arena,
+                                                  ctx_->declScratch);
         DeclScope ds(*ctx_, src);
         Checker ck = ds.checker();
         Signature* sig = ck.signatureOf(h, ctx_->system, false);

@@ -68,6 +68,7 @@ struct Context {
 
     std::shared_ptr<TypeTable> types;
     NodeArena arena;
+    NodeArena declScratch; // trees of plug-in declarations while they are checked
     std::deque<Symbol> symbols;
     std::deque<Routine> routines;
     std::deque<Scope> scopes;

@@ -2,7 +2,10 @@
 
 #include "platform/pascal/parser.h"
 
+#include <bit>
+#include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace pascal {
 
@@ -35,13 +38,115 @@ bool writable(const Node* n) {
     return false;
 }
 
-Node* copyTree(const Node* n, NodeArena& arena) {
-    if (!n) return nullptr;
-    Node* c = arena.make(n->kind, n->row, n->col);
-    *c = *n;
-    for (Node*& k : c->kids)
-        k = copyTree(k, arena);
-    return c;
+// A parsed tree in packed form: per node a presence byte (a null child is
+// one zero byte), its kind, operator, flag and the checker bytes, its numbers
+// as variable-length integers (the literal values only when set, the number
+// of children last), its strings, then its children. A cached text costs a
+// few bytes a node instead of the node (some 200 bytes), and every compiler
+// unpacks the nodes it checks into an arena of its own. Only what the
+// parser sets is kept: a fresh tree has no checker results.
+enum : uint8_t { kHasIval = 1, kHasFval = 2, kFlag = 4 };
+
+// Writes v at p as a variable-length integer; returns the end.
+char* putVar(char* p, uint64_t v) {
+    while (v >= 0x80) {
+        *p++ = char(uint8_t(v) | 0x80);
+        v >>= 7;
+    }
+    *p++ = char(v);
+    return p;
+}
+
+uint64_t getVar(const char*& p) {
+    uint64_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto b = uint8_t(*p++);
+        v |= uint64_t(b & 0x7F) << shift;
+        if (!(b & 0x80)) return v;
+    }
+}
+
+void getString(const char*& p, std::string& s) {
+    const size_t n = size_t(getVar(p));
+    s.assign(p, n);
+    p += n;
+}
+
+void pack(const Node* n, std::string& out) {
+    if (!n) {
+        out.push_back('\0');
+        return;
+    }
+    // The fixed part, built in place: 6 bytes, at most 8 numbers of 10 bytes
+    // and the two literal values.
+    char buf[6 + 8 * 10 + 16];
+    const uint8_t bits =
+        uint8_t((n->ival ? kHasIval : 0) | (std::bit_cast<uint64_t>(n->fval) ? kHasFval : 0) |
+                (n->flag ? kFlag : 0));
+    char* p = buf;
+    *p++ = '\1';
+    *p++ = char(n->kind);
+    *p++ = char(n->op);
+    *p++ = char(bits);
+    *p++ = char(n->conv);
+    *p++ = char(n->callKind);
+    p = putVar(p, n->row);
+    p = putVar(p, n->col);
+    p = putVar(p, n->srcBegin);
+    p = putVar(p, n->srcEnd);
+    p = putVar(p, uint32_t(n->extra));
+    if (bits & kHasIval) {
+        std::memcpy(p, &n->ival, sizeof n->ival);
+        p += sizeof n->ival;
+    }
+    if (bits & kHasFval) {
+        std::memcpy(p, &n->fval, sizeof n->fval);
+        p += sizeof n->fval;
+    }
+    p = putVar(p, n->kids.size());
+    out.append(buf, size_t(p - buf));
+    for (const std::string* str : {&n->name, &n->key, &n->text}) {
+        p = putVar(buf, str->size());
+        out.append(buf, size_t(p - buf));
+        out += *str;
+    }
+    for (const Node* k : n->kids)
+        pack(k, out);
+}
+
+Node* unpack(const char*& p, NodeArena& arena) {
+    if (*p++ == '\0') return nullptr;
+    const auto kind = NK(uint8_t(p[0]));
+    const auto op = Tok(uint8_t(p[1]));
+    const auto bits = uint8_t(p[2]);
+    const auto conv = CV(uint8_t(p[3]));
+    const auto callKind = uint8_t(p[4]);
+    p += 5;
+    const auto row = uint32_t(getVar(p));
+    const auto col = uint32_t(getVar(p));
+    Node* n = arena.make(kind, row, col);
+    n->op = op;
+    n->flag = bits & kFlag;
+    n->conv = conv;
+    n->callKind = callKind;
+    n->srcBegin = uint32_t(getVar(p));
+    n->srcEnd = uint32_t(getVar(p));
+    n->extra = int32_t(uint32_t(getVar(p)));
+    if (bits & kHasIval) {
+        std::memcpy(&n->ival, p, sizeof n->ival);
+        p += sizeof n->ival;
+    }
+    if (bits & kHasFval) {
+        std::memcpy(&n->fval, p, sizeof n->fval);
+        p += sizeof n->fval;
+    }
+    n->kids.resize(size_t(getVar(p)));
+    getString(p, n->name);
+    getString(p, n->key);
+    getString(p, n->text);
+    for (Node*& k : n->kids)
+        k = unpack(p, arena);
+    return n;
 }
 
 } // namespace
@@ -56,7 +161,8 @@ size_t DeclarationCache::size() const {
     return entries_[0].size() + entries_[1].size() + entries_[2].size();
 }
 
-Node* DeclarationCache::tree(Form form, const std::string& text, NodeArena& arena) {
+Node* DeclarationCache::tree(Form form, const std::string& text, NodeArena& keep,
+                             NodeArena& scratch) {
     Map& map = entries_[int(form)];
     const Entry* e = nullptr;
     {
@@ -64,32 +170,38 @@ Node* DeclarationCache::tree(Form form, const std::string& text, NodeArena& aren
         auto it = map.find(std::string_view(text));
         if (it != map.end()) e = &it->second;
     }
-    if (!e) {
-        // Parsed into the shared arena under the exclusive lock: a heading
-        // parses in microseconds, and the trees of a process stay packed
-        // (a first compile, as ksrun's, touches few fresh pages).
-        std::unique_lock lock(mutex_);
-        auto it = map.find(std::string_view(text));
-        if (it != map.end()) {
-            e = &it->second; // another thread parsed it meanwhile
-        } else if (entries_[0].size() + entries_[1].size() + entries_[2].size() < kMaxEntries) {
-            Entry fresh;
-            try {
-                fresh.tree = parse(form, text, arena_);
-                fresh.writable = writable(fresh.tree);
-            } catch (const CompileError& err) {
-                fresh.error = std::make_unique<CompileError>(err);
-            }
-            e = &map.emplace(text, std::move(fresh)).first->second;
-        } else {
-            // Full: this tree is the caller's alone.
-            lock.unlock();
-            return parse(form, text, arena);
-        }
+    if (e) { // entries are never changed or removed once published
+        if (e->error) throw *e->error;
+        const char* p = e->packed.data();
+        return unpack(p, e->writable ? keep : scratch);
     }
-    // Entries are never changed or removed once published.
-    if (e->error) throw *e->error;
-    return e->writable ? copyTree(e->tree, arena) : e->tree;
+    // First seen: the caller checks the tree parsed here.
+    Entry fresh;
+    Node* tree = nullptr;
+    std::optional<CompileError> failure;
+    try {
+        tree = parse(form, text, scratch);
+        fresh.writable = writable(tree);
+        // A node takes about its spelling and a dozen bytes.
+        fresh.packed.reserve(text.size() * 4 + 64);
+        pack(tree, fresh.packed);
+        fresh.packed.shrink_to_fit();
+        if (fresh.writable) {
+            const char* p = fresh.packed.data();
+            tree = unpack(p, keep);
+        }
+    } catch (const CompileError& err) {
+        failure = err;
+        fresh.error = std::make_unique<CompileError>(err);
+    }
+    {
+        // Another thread may have published the text meanwhile: its entry stays.
+        std::unique_lock lock(mutex_);
+        if (entries_[0].size() + entries_[1].size() + entries_[2].size() < kMaxEntries)
+            map.try_emplace(text, std::move(fresh));
+    }
+    if (failure) throw *failure;
+    return tree;
 }
 
 } // namespace pascal

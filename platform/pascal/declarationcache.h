@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide cache of parsed declaration texts. Every script host
 // declares the same plug-in texts for every compile, so each text is parsed
-// once per process and its tree shared by all compilers; each compiler
+// once per process and kept packed (a few dozen bytes, not its nodes), and
+// every compiler unpacks the tree it checks; each compiler
 // still resolves the tree against its own scope, so per-host meaning stays
 // (the latest declaration of a name wins, a member naming an unknown type is
 // dropped). Thread-safe: hosts may compile on different threads. Keyed by
@@ -26,22 +27,23 @@ public:
     static DeclarationCache& shared();
 
     // The tree of a declaration text (a routine or method heading, or a type
-    // text). Shared trees are read-only; a tree the checker writes into
-    // (default values, subranges) is copied into `arena` first. Throws the
-    // CompileError that parsing the text raises.
-    Node* tree(Form form, const std::string& text, NodeArena& arena);
+    // text), unpacked for the caller: into `keep` when the checker writes
+    // into it and keeps what it wrote (default values, subranges), else into
+    // `scratch`, which the caller may clear once it has read the tree.
+    // Throws the CompileError that parsing the text raises.
+    Node* tree(Form form, const std::string& text, NodeArena& keep, NodeArena& scratch);
 
     size_t size() const;
     // Entries kept at most; texts beyond are parsed each time.
     static constexpr size_t kMaxEntries = 200000;
 
 private:
-    // A parsed text: its tree lives in the cache's one arena (entries are
-    // never removed, so one arena keeps them packed); a text that does not
-    // parse keeps its error, raised again for every compiler that declares it.
+    // A parsed text in packed form (declarationcache.cpp); a text that does
+    // not parse keeps its error, raised again for every compiler that
+    // declares it.
     struct Entry {
-        Node* tree = nullptr;
-        bool writable = false; // the checker writes into it: hand out copies
+        std::string packed;
+        bool writable = false; // the checker writes into it: unpacked to `keep`
         std::unique_ptr<CompileError> error;
     };
     // Looked up by the text itself (no key is built per declaration).
@@ -51,8 +53,7 @@ private:
     };
     using Map = std::unordered_map<std::string, Entry, Hash, std::equal_to<>>;
     mutable std::shared_mutex mutex_;
-    Map entries_[3];  // one per Form
-    NodeArena arena_; // every cached tree; written under the exclusive lock
+    Map entries_[3]; // one per Form
 };
 
 } // namespace pascal
