@@ -15,7 +15,8 @@ enum : unsigned {
     ScriptApi = 1u << 7,
     Host = 1u << 8,
     App = 1u << 9,
-    Program = 1u << 10,
+    VTree = 1u << 10,
+    Program = 1u << 11,
 };
 
 // __has_include may only stand in #if, so each answer becomes a macro.
@@ -69,6 +70,11 @@ enum : unsigned {
 #else
 #define KS_SEES_HOST 0u
 #endif
+#if __has_include("platform/vtree/CMakeLists.txt")
+#define KS_SEES_VTREE VTree
+#else
+#define KS_SEES_VTREE 0u
+#endif
 #if __has_include("app/CMakeLists.txt")
 #define KS_SEES_APP App
 #else
@@ -77,7 +83,7 @@ enum : unsigned {
 
 constexpr unsigned seen = KS_SEES_RTL | KS_SEES_PASCAL | KS_SEES_WIN | KS_SEES_VCL | KS_SEES_NET |
                           KS_SEES_CODELIB | KS_SEES_MEDIA | KS_SEES_SCRIPTAPI | KS_SEES_HOST |
-                          KS_SEES_APP | KS_SEES_PROGRAM;
+                          KS_SEES_APP | KS_SEES_VTREE | KS_SEES_PROGRAM;
 
 struct Rule {
     unsigned mustSee;
@@ -96,6 +102,8 @@ constexpr Rule rule{Pascal | Rtl, ~(Pascal | Rtl)};
 constexpr Rule rule{Win | Rtl, ~(Win | Rtl)};
 #elif defined(KS_PROBE_VCL)
 constexpr Rule rule{Vcl | Win | Rtl, ~(Vcl | Win | Rtl)};
+#elif defined(KS_PROBE_VTREE)
+constexpr Rule rule{VTree | Vcl | Win | Rtl, ~(VTree | Vcl | Win | Rtl)};
 #elif defined(KS_PROBE_NET)
 constexpr Rule rule{Net | Rtl, Pascal | Win | Codelib | Media | ScriptApi | Host | App};
 #elif defined(KS_PROBE_CODELIB_CORE) || defined(KS_PROBE_CODELIB_FI)
@@ -115,7 +123,7 @@ constexpr Rule rule{Program | ScriptApi | Codelib | Vcl | Win | Pascal | Rtl, Ap
 #elif defined(KS_PROBE_HOST_CORE)
 constexpr Rule rule{Host | Rtl, Gui | Pascal | Codelib | Media | ScriptApi | App};
 #elif defined(KS_PROBE_HOST)
-constexpr Rule rule{Host | Codelib | Vcl | ScriptApi | Pascal | Rtl, App};
+constexpr Rule rule{Host | Codelib | Vcl | VTree | ScriptApi | Pascal | Rtl, App};
 #else
 #error "a layer probe without a rule"
 #endif
