@@ -320,7 +320,9 @@ bool TFIBitmap::SaveToFile(const QString& FileName, FIFormat Format, int Flags) 
         return false;
     }
     // Encoded in memory, then written beside the file and renamed over it:
-    // an encoder that fails half-way leaves the old file whole.
+    // an encoder that fails half-way leaves the old file whole. Not forced
+    // to the disk: a picture can be made again, and an fsync per file cost
+    // a script saving thumbnails more than their encoding.
     FIMEMORY* memory = FreeImage_OpenMemory(nullptr, 0);
     if (!memory) return false;
     BYTE* data = nullptr;
@@ -328,7 +330,7 @@ bool TFIBitmap::SaveToFile(const QString& FileName, FIFormat Format, int Flags) 
     bool ok = FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(Format), dib_, memory, Flags) &&
               FreeImage_AcquireMemory(memory, &data, &size);
     if (ok) {
-        const rtl::FileResult written = rtl::writeFileDurably(
+        const rtl::FileResult written = rtl::writeFileReplacing(
             FileName, QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
         if (!written) {
             FIReportMessage(Format, written.error);

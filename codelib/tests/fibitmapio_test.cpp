@@ -6,6 +6,7 @@
 #include "codelib/fiinformer.h"
 #include "codelib/fimemoryio.h"
 #include "codelib/fimessages.h"
+#include "codelib/fimultibitmap.h"
 
 #include "platform/rtl/streammemory.h"
 
@@ -255,7 +256,8 @@ TEST(TFIBitmapIO, MemoryStreams) {
 }
 
 // Damaged input: every way of breaking a file of each format, through
-// files and memory. A result of true must come with a picture, false with a
+// files, memory, streams and (for the formats with pages) the multi-page
+// loader. A result of true must come with a picture, false with a
 // message; nothing may crash (the sanitizer build runs this too).
 TEST(TFIBitmapIO, DamagedFilesFailCleanly) {
     TempFolder dir;
@@ -300,6 +302,25 @@ TEST(TFIBitmapIO, DamagedFilesFailCleanly) {
             const bool fromMemory = m.LoadFromMemory(&memory);
             EXPECT_EQ(fromMemory, m.IsValid());
             if (ok && m.IsValid()) m.ConvertTo24Bits(); // the pixels are usable
+
+            rtl::TMemoryStream stream;
+            stream.WriteBuffer(broken[i].constData(), broken[i].size());
+            TFIBitmap s;
+            const bool fromStream = s.LoadFromStream(&stream);
+            EXPECT_EQ(fromStream, s.IsValid());
+
+            // The multi-page loaders of the formats that have pages.
+            if (f.fif == FIF_TIFF || f.fif == FIF_GIF || f.fif == FIF_ICO) {
+                codelib::TFIMultiBitmap pages;
+                if (pages.Open(file, true)) {
+                    for (int p = 0; p < pages.PageCount(); ++p) {
+                        TFIBitmap page;
+                        pages.LockPage(p, &page);
+                        if (page.IsValid()) page.ConvertTo24Bits();
+                        pages.UnlockPage(&page, false);
+                    }
+                }
+            }
         }
     }
     // Decoders give what they could read of some truncated files; most

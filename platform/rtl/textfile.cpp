@@ -229,7 +229,11 @@ FileResult writeTextLines(const QString& path, const QStringList& lines,
     return writeTextFile(path, text, options);
 }
 
-FileResult writeFileDurably(const QString& path, QByteArrayView bytes) {
+namespace {
+
+// The steps of writeFileDurably and writeFileReplacing; flush says whether
+// the data and the rename are forced to the disk.
+FileResult replaceFile(const QString& path, QByteArrayView bytes, bool flush) {
     const QString local = toNativeSeparators(path);
     const QString what = QStringLiteral("Cannot write");
     if (local.isEmpty()) return failure(what, local, QStringLiteral("no file name"));
@@ -283,11 +287,12 @@ FileResult writeFileDurably(const QString& path, QByteArrayView bytes) {
         // to do so is not a reason to lose the write.
         [[maybe_unused]] int ignored = ::fchown(fd, st.st_uid, st.st_gid);
     }
-    if (::fsync(fd) != 0) return abandon(errno);
+    if (flush && ::fsync(fd) != 0) return abandon(errno);
     if (::rename(temp.c_str(), target.c_str()) != 0) return abandon(errno);
     // The data reached the disk with the fsync above; closing only ends the
     // lock now that the temporary is gone.
     ::close(fd);
+    if (!flush) return {};
     // The rename itself reaches the disk when the folder is flushed.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
@@ -295,6 +300,16 @@ FileResult writeFileDurably(const QString& path, QByteArrayView bytes) {
         ::close(dfd);
     }
     return {};
+}
+
+} // namespace
+
+FileResult writeFileDurably(const QString& path, QByteArrayView bytes) {
+    return replaceFile(path, bytes, true);
+}
+
+FileResult writeFileReplacing(const QString& path, QByteArrayView bytes) {
+    return replaceFile(path, bytes, false);
 }
 
 QStringList splitLines(QStringView text) {

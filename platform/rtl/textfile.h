@@ -72,6 +72,11 @@ FileResult writeTextLines(const QString& path, const QStringList& lines,
 // temporaries that a killed writer left beside it (regular files of this
 // user, not locked by a live writer, untouched for kStaleTemporarySeconds).
 FileResult writeFileDurably(const QString& path, QByteArrayView bytes);
+// The same without forcing the data to the disk: the file is still replaced
+// whole (a failed write leaves the old one), but a power loss may lose the
+// new content. For outputs that can be made again, where an fsync per file
+// costs more than the work (pictures a script saves).
+FileResult writeFileReplacing(const QString& path, QByteArrayView bytes);
 inline constexpr int kStaleTemporarySeconds = 60;
 
 // Splits text into lines at CR LF, LF or CR. A line break at the very end

@@ -16,6 +16,7 @@ enum : unsigned {
     Host = 1u << 8,
     App = 1u << 9,
     VTree = 1u << 10,
+    Program = 1u << 11,
 };
 
 // __has_include may only stand in #if, so each answer becomes a macro.
@@ -59,6 +60,11 @@ enum : unsigned {
 #else
 #define KS_SEES_SCRIPTAPI 0u
 #endif
+#if __has_include("scriptapi/program/CMakeLists.txt")
+#define KS_SEES_PROGRAM Program
+#else
+#define KS_SEES_PROGRAM 0u
+#endif
 #if __has_include("host/CMakeLists.txt")
 #define KS_SEES_HOST Host
 #else
@@ -77,7 +83,7 @@ enum : unsigned {
 
 constexpr unsigned seen = KS_SEES_RTL | KS_SEES_PASCAL | KS_SEES_WIN | KS_SEES_VCL | KS_SEES_NET |
                           KS_SEES_CODELIB | KS_SEES_MEDIA | KS_SEES_SCRIPTAPI | KS_SEES_HOST |
-                          KS_SEES_APP | KS_SEES_VTREE;
+                          KS_SEES_APP | KS_SEES_VTREE | KS_SEES_PROGRAM;
 
 struct Rule {
     unsigned mustSee;
@@ -112,6 +118,8 @@ constexpr Rule rule{Media | Rtl, Gui | ScriptApi | Host | App};
 constexpr Rule rule{ScriptApi | Pascal | Rtl, Gui | Codelib | Media | Host | App};
 #elif defined(KS_PROBE_SCRIPTAPI_VISUAL)
 constexpr Rule rule{ScriptApi | Pascal | Vcl | Win | Rtl, Codelib | Media | Host | App};
+#elif defined(KS_PROBE_SCRIPTAPI_PROGRAM)
+constexpr Rule rule{Program | ScriptApi | Codelib | Vcl | Win | Pascal | Rtl, App};
 #elif defined(KS_PROBE_HOST_CORE)
 constexpr Rule rule{Host | Rtl, Gui | Pascal | Codelib | Media | ScriptApi | App};
 #elif defined(KS_PROBE_HOST)

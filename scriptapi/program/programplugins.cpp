@@ -1,0 +1,15 @@
+#include "scriptapi/program/programplugins.h"
+
+#include "scriptapi/program/psimport_ficlasses.h"
+#include "scriptapi/program/psimport_freeimage.h"
+
+namespace scriptapi {
+
+std::vector<std::unique_ptr<pascal::TPSPlugin>> programPlugins() {
+    std::vector<std::unique_ptr<pascal::TPSPlugin>> list;
+    list.push_back(std::make_unique<TPSImport_FreeImage>()); // 30
+    list.push_back(std::make_unique<TPSImport_FIClasses>()); // 31
+    return list;
+}
+
+} // namespace scriptapi

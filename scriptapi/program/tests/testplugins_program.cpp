@@ -1,0 +1,36 @@
+// The program plug-ins' test program runs scripts with every plug-in built
+// so far, in place order, inside one QApplication with the visual layer set
+// up; its whole-API test covers the program's plug-ins.
+#include "scriptrunner.h"
+
+#include "scriptapi/platform/visualplugins.h"
+#include "scriptapi/program/programplugins.h"
+
+#include "platform/vcl/vclsetup.h"
+
+#include <QApplication>
+
+namespace scripttest {
+
+std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins() {
+    static int argc = 1;
+    static char name[] = "scriptapi_program_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        auto* a = new QApplication(argc, argv);
+        vcl::initialize();
+        return a;
+    }();
+    (void)app;
+    auto list = scriptapi::platformPluginsWithVisual();
+    for (auto& p : scriptapi::programPlugins())
+        list.push_back(std::move(p));
+    return list;
+}
+
+std::vector<const char*> testPluginNames() {
+    // TPSImport_FreeImage declares types only: nothing to call.
+    return {"TPSImport_FIClasses"};
+}
+
+} // namespace scripttest
