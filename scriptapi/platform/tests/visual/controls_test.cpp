@@ -161,6 +161,23 @@ begin
   L.Free;
 end.)",
      "2|0|-1"},
+    {"ConstraintsAndMarginsAScriptMadeOutliveTheirControl", R"(
+var F: TForm; C: TSizeConstraints; M: TMargins;
+begin
+  F := TForm.Create(nil);
+  C := TSizeConstraints.Create(F);
+  M := TMargins.Create(F);
+  C.MaxWidth := 200;
+  M.Left := 5;
+  F.Free;
+  C.MaxWidth := 100; // the control is gone: nobody is told
+  M.Left := 7;
+  M.SetControlBounds(1, 2, 3, 4, False);
+  Writeln(IntToStr(C.MaxWidth) + ' ' + IntToStr(M.Left) + ' ' + IntToStr(M.ControlWidth));
+  C.Free;
+  M.Free;
+end.)",
+     "100 7 0"},
     {"FormsAreMadeByCreateNew", R"(
 var F: TForm; C: TCustomForm;
 begin
