@@ -12,6 +12,7 @@
 #include "platform/vcl/applicationw.h"
 #include "platform/vcl/listbox.h"
 #include "platform/vcl/wincontrol.h"
+#include "platform/win/messageboxresponder.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,36 @@ end.)");
     ASSERT_TRUE(r.ran) << r.error;
     EXPECT_EQ(r.output.join(u'|').toStdString(),
               "saw 97|got 97|saw 63|got 257|saw 120|got 121|saw 122|got 0|saw 230|got 1046");
+}
+
+// HandleException in a script's except block reports the script's own
+// exception as the program reports any other (a message box with its
+// message); EAbort stays silent.
+TEST(ControlsApplication, HandleExceptionReportsTheScriptsException) {
+    auto responder = std::make_unique<win::MessageBoxResponder>();
+    win::MessageBoxResponder* boxes = responder.get();
+    auto previous = win::setMessageBoxService(std::move(responder));
+    const scripttest::RunResult r = run(R"(
+begin
+  try
+    StrToInt('Сбой');
+  except
+    Application.HandleException(nil);
+  end;
+  try
+    Abort;
+  except
+    Application.HandleException(nil);
+  end;
+  Application.HandleException(nil); // no exception: nothing to report
+  Writeln('done');
+end.)");
+    win::setMessageBoxService(std::move(previous));
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.output.join(u'|').toStdString(), "done");
+    ASSERT_EQ(boxes->requests().size(), 1u);
+    EXPECT_TRUE(boxes->requests()[0].text.contains(QStringLiteral("'Сбой'")))
+        << boxes->requests()[0].text.toStdString();
 }
 
 } // namespace
