@@ -257,7 +257,8 @@ begin
   Application.HandleException(nil); // no exception: nothing to report
   Writeln('done');
 end.)");
-    win::setMessageBoxService(std::move(previous));
+    // The responder comes back and lives until the checks are done.
+    const auto used = win::setMessageBoxService(std::move(previous));
     ASSERT_TRUE(r.ran) << r.error;
     EXPECT_EQ(r.output.join(u'|').toStdString(), "done");
     ASSERT_EQ(boxes->requests().size(), 1u);
