@@ -5,17 +5,27 @@
 //
 //   declbench [ROUNDS]
 //
-// Two sets: the platform plug-ins built so far, and a synthetic plug-in of
+// The sets: the platform plug-ins built so far, and a synthetic plug-in of
 // about 5,000 declarations shaped like the real ones (enumerations, sets,
 // records, event types, classes with methods and properties, routines,
-// constants). For each: the first host of the process (cold: nothing
-// cached) and the best of ROUNDS later hosts (warm), declare and bind timed
-// separately, plus a compile of a small script on top.
+// constants); in builds with the visual layer also the platform plug-ins
+// with the visual ones (places 6 to 12). For each: the first host of the
+// process (cold: nothing cached) and the best of ROUNDS later hosts (warm),
+// declare and bind timed separately, plus a compile of a small script on
+// top. The last line sets what places 6 to 12 add (the difference of the two
+// platform sets) per declaration against the core plug-ins' cost per
+// declaration, in the same run: the visual ones must stay within 1.5 times.
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
 #include "platform/pascal/importset.h"
 #include "scriptapi/platform/platformplugins.h"
 #include "scriptapi/platform/scriptobjects.h"
+#ifdef KS_VISUAL_PLUGINS
+#include "platform/vcl/vclsetup.h"
+#include "scriptapi/platform/visualplugins.h"
+
+#include <QApplication>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -201,8 +211,13 @@ Times oneHost(const pascal::ImportSet& set, const char* script, bool objects) {
     return t;
 }
 
-void report(const char* what, const pascal::ImportSet& set, const char* script, bool objects,
-            int rounds) {
+struct Measured {
+    Times warm;
+    int decls = 0;
+};
+
+Measured report(const char* what, const pascal::ImportSet& set, const char* script, bool objects,
+                int rounds) {
     Times cold = oneHost(set, script, objects);
     Times best{1e18, 1e18, 1e18, 1e18};
     for (int i = 0; i < rounds; ++i) {
@@ -220,6 +235,7 @@ void report(const char* what, const pascal::ImportSet& set, const char* script, 
                 "warm %6.2f ms | small compile %5.2f ms | new compiler and executor %5.2f ms\n",
                 what, decls, cold.declare, best.declare, cold.bind, best.bind, best.compile,
                 best.setup);
+    return {best, decls};
 }
 
 } // namespace
@@ -234,11 +250,27 @@ int main(int argc, char** argv) {
                "var C: TSynClass42; begin C := TSynClass42.Create0(nil); C.Prop0 := 1; end.", false,
                rounds);
     }
+    const char* script =
+        "var L: TStringList; begin L := TStringList.Create; L.Add('x'); L.Free; end.";
+    pascal::ImportSet core(scriptapi::platformPlugins());
+    const Measured c = report("platform plug-ins", core, script, true, rounds);
+#ifdef KS_VISUAL_PLUGINS
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    vcl::initialize();
     {
-        pascal::ImportSet set(scriptapi::platformPlugins());
-        report("platform plug-ins", set,
-               "var L: TStringList; begin L := TStringList.Create; L.Add('x'); L.Free; end.", true,
-               rounds);
+        pascal::ImportSet all(scriptapi::platformPluginsWithVisual());
+        const Measured v = report("with visual (6-12)", all, script, true, rounds);
+        const double coreUs = 1000.0 * (c.warm.declare + c.warm.bind) / c.decls;
+        const double addedUs = 1000.0 *
+                               (v.warm.declare + v.warm.bind - c.warm.declare - c.warm.bind) /
+                               (v.decls - c.decls);
+        std::printf("places 6-12: %d decls, %.3f us each (declare+bind, warm); core %.3f us "
+                    "each; ratio %.2f (at most 1.5)\n",
+                    v.decls - c.decls, addedUs, coreUs, addedUs / coreUs);
     }
+    vcl::finalize();
+#endif
     return 0;
 }

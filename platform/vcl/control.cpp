@@ -578,11 +578,19 @@ void TControl::Click() {
         action_->Execute();
         return;
     }
-    if (onClick_) onClick_(this);
+    // A handler that frees this control frees the slot it is called from:
+    // the call runs on a copy, which lives until it returns.
+    if (onClick_) {
+        const TNotifyEvent handler = onClick_;
+        handler(this);
+    }
 }
 
 void TControl::DblClick() {
-    if (onDblClick_) onDblClick_(this);
+    if (onDblClick_) {
+        const TNotifyEvent handler = onDblClick_;
+        handler(this);
+    }
 }
 
 void TControl::Resize() {

@@ -4,6 +4,13 @@
 
 namespace vcl {
 
+TMargins::TMargins(TControl* control, int initial)
+    : control_(control), left_(initial), top_(initial), right_(initial), bottom_(initial) {}
+
+TControl* TMargins::Control() const noexcept {
+    return control_.get();
+}
+
 void TMargins::SetBounds(int left, int top, int right, int bottom) {
     if (left == left_ && top == top_ && right == right_ && bottom == bottom_) return;
     left_ = left;

@@ -42,18 +42,19 @@ public:
 
     const rtl::TNotifyEvent& OnChange() const noexcept { return onChange_; }
     void SetOnChange(rtl::TNotifyEvent e) { onChange_ = std::move(e); }
-    TControl* Control() const noexcept { return control_; }
+    TControl* Control() const noexcept;
 
     void Assign(rtl::TPersistent* source) override;
 
 protected:
-    TMargins(TControl* control, int initial)
-        : control_(control), left_(initial), top_(initial), right_(initial), bottom_(initial) {}
+    // The control may go first (margins a script made for it): the margins
+    // then place nothing.
+    TMargins(TControl* control, int initial);
     virtual void changed();
     bool margined() const;
 
 private:
-    TControl* control_;
+    rtl::TWeak<TControl> control_;
     int left_, top_, right_, bottom_;
     rtl::TNotifyEvent onChange_;
 };

@@ -6,6 +6,12 @@
 
 namespace vcl {
 
+TSizeConstraints::TSizeConstraints(TControl* control) : control_(control) {}
+
+TControl* TSizeConstraints::Control() const noexcept {
+    return control_.get();
+}
+
 void TSizeConstraints::SetMaxHeight(int v) {
     v = std::max(0, v);
     if (v == maxHeight_) return;

@@ -14,7 +14,9 @@ class TControl;
 class TSizeConstraints : public rtl::TPersistent {
     KS_RTL_CLASS(TSizeConstraints, "TSizeConstraints", rtl::TPersistent)
 public:
-    explicit TSizeConstraints(TControl* control) : control_(control) {}
+    // The control may go first (constraints a script made for it): the
+    // constraints then tell nobody.
+    explicit TSizeConstraints(TControl* control);
 
     int MaxHeight() const noexcept { return maxHeight_; }
     int MaxWidth() const noexcept { return maxWidth_; }
@@ -30,14 +32,14 @@ public:
 
     const rtl::TNotifyEvent& OnChange() const noexcept { return onChange_; }
     void SetOnChange(rtl::TNotifyEvent e) { onChange_ = std::move(e); }
-    TControl* Control() const noexcept { return control_; }
+    TControl* Control() const noexcept;
 
     void Assign(rtl::TPersistent* source) override;
 
 private:
     void changed();
 
-    TControl* control_;
+    rtl::TWeak<TControl> control_;
     int maxHeight_ = 0, maxWidth_ = 0, minHeight_ = 0, minWidth_ = 0;
     rtl::TNotifyEvent onChange_;
 };

@@ -39,6 +39,10 @@ TWinControl::TWinControl(rtl::TComponent* owner)
     : TControl(owner), padding_(std::make_unique<TPadding>(this)) {}
 
 TWinControl::~TWinControl() {
+    // Out of the parent's lists (its tab order among them) while this is
+    // still a windowed control: deleted without Free, the base destructor
+    // did that only once this part was gone.
+    if (Parent()) Parent()->RemoveControl(this);
     DestroyWidget();
     while (!controls_.empty()) {
         TControl* c = controls_.back();

@@ -1,10 +1,13 @@
 #pragma once
-// Shared by the visual layer's tests: one QApplication (offscreen, 96 dots
-// per inch, DejaVu Sans from fonts-dejavu-core as the default font, so that
-// text sizes are the same on every machine) and the visual layer for the
-// whole test program; event pumping, finding controls by name, clicks and
-// keys, grabbing a control's pixels, and a sink that collects the
-// exceptions the event boundary catches.
+// The test harness of the visual layer and the script API (library
+// ks_testing, with scriptrunner.h): one QApplication (offscreen, 96 dots per
+// inch, DejaVu Sans from fonts-dejavu-core as the default font, so that text
+// sizes are the same on every machine) and the visual layer for the whole
+// test program; event pumping, finding controls by name, clicks and keys,
+// grabbing a control's pixels, and a sink that collects the exceptions the
+// event boundary catches. Tests of a fixture derived from VclTest start
+// with a running application: one that an earlier test terminated (closing
+// its main form) is made again.
 
 #include "platform/vcl/color.h"
 #include "platform/vcl/customform.h"
@@ -41,87 +44,31 @@ inline void PrintTo(const TPoint& p, std::ostream* os) {
 
 namespace vcltest {
 
-inline QApplication& app() {
-    static int argc = 1;
-    static char name[] = "vcl_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        qputenv("QT_FONT_DPI", "96");
-        auto* a = new QApplication(argc, argv);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSize(QApplication::font().pointSize() > 0 ? QApplication::font().pointSize()
-                                                               : 9);
-        QApplication::setFont(font);
-        vcl::initialize();
-        return a;
-    }();
-    return *instance;
-}
+// The test program's application: made on first use, offscreen, 96 dots per
+// inch, DejaVu Sans as the default font, with the visual layer set up.
+QApplication& app();
 
 // Handles pending events, for at least ms milliseconds.
-inline void pump(int ms = 0) {
-    QElapsedTimer t;
-    t.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } while (t.elapsed() < ms);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
+void pump(int ms = 0);
 // Handles events until nothing is pending any more (at most a second).
-inline void waitIdle() {
-    QElapsedTimer t;
-    t.start();
-    while (QCoreApplication::instance()->eventDispatcher() &&
-           QCoreApplication::instance()->eventDispatcher()->processEvents(QEventLoop::AllEvents) &&
-           t.elapsed() < 1000) {
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void waitIdle();
 
-// The control of that name among the form's controls, at any depth.
-inline vcl::TControl* findControl(vcl::TWinControl* parent, const QString& name) {
-    for (int i = 0; parent && i < parent->ControlCount(); ++i) {
-        vcl::TControl* c = parent->Controls(i);
-        if (c->Name().compare(name, Qt::CaseInsensitive) == 0) return c;
-        if (auto* w = dynamic_cast<vcl::TWinControl*>(c))
-            if (vcl::TControl* deeper = findControl(w, name)) return deeper;
-    }
-    return nullptr;
-}
+// The control of that name (letter case ignored) among the parent's
+// controls, at any depth; nullptr when there is none.
+vcl::TControl* findControl(vcl::TWinControl* parent, const QString& name);
 
 // A left click at a point of the control's client area.
-inline void click(vcl::TControl* c, int x, int y) {
-    QTest::mouseClick(c->widget(), Qt::LeftButton, {}, QPoint(x, y));
-}
-
-inline void key(vcl::TControl* c, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::keyClick(c->widget(), k, mods);
-}
-
-// What the control shows now.
-inline QImage grab(vcl::TControl* c) {
-    return c->widget() ? c->widget()->grab().toImage() : QImage();
-}
-
-// The colour of one pixel of the control (-1 outside it).
-inline vcl::TColor pixelAt(vcl::TControl* c, int x, int y) {
-    const QImage img = grab(c);
-    if (!img.rect().contains(x, y)) return -1;
-    return vcl::fromQColor(QColor(img.pixel(x, y)));
-}
-
+void click(vcl::TControl* c, int x, int y);
+// A key pressed and released on the control's widget.
+void key(vcl::TControl* c, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // Types text into w, character by character (any characters, not only
 // those QTest has keys for).
-inline void typeText(QWidget* w, const QString& text) {
-    for (QChar ch : text) {
-        const int key = ch.unicode() < 128 && ch.isLetterOrNumber() ? ch.toUpper().unicode() : 0;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(w, &release);
-    }
-}
+void typeText(QWidget* w, const QString& text);
+
+// What the control shows now.
+QImage grab(vcl::TControl* c);
+// The colour of one pixel of the control (-1 outside it).
+vcl::TColor pixelAt(vcl::TControl* c, int x, int y);
 
 // Collects what reaches the exception boundary while it lives.
 class CaughtExceptions {
@@ -159,7 +106,12 @@ protected:
     void TearDown() override {
         watchdog_.reset();
         pump();
+        restartIfTerminated();
     }
+    // A test that closed the main form terminated the application, and
+    // every modal loop after it would end at once: the application and the
+    // screen are made again for the next test.
+    static void restartIfTerminated();
 
 private:
     std::unique_ptr<QTimer> watchdog_;

@@ -1,34 +1,15 @@
 // The visual test program runs scripts with every platform plug-in, the
-// visual ones included, inside one QApplication with the visual layer set up.
+// visual ones included, inside the harness's application (vcltesting.h).
 #include "scriptrunner.h"
+#include "vcltesting.h"
 
 #include "scriptapi/platform/hostobjects.h"
 #include "scriptapi/platform/visualplugins.h"
 
-#include "platform/vcl/vclsetup.h"
-
-#include <QApplication>
-
 namespace scripttest {
 
-namespace {
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "scriptapi_visual_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
-        vcl::initialize();
-        return a;
-    }();
-    (void)app;
-}
-
-} // namespace
-
 std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins() {
-    ensureApplication();
+    vcltest::app();
     return scriptapi::platformPluginsWithVisual();
 }
 
