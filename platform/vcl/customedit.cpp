@@ -4,11 +4,9 @@
 #include "platform/vcl/font.h"
 #include "platform/win/gui.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QGuiApplication>
 
 namespace vcl {
 
@@ -160,7 +158,7 @@ void TCustomEdit::CopyToClipboard() {
     if (!win::haveWidgets() || selLength_ == 0) return;
     // A password is never copied out.
     if (!passwordChar_.isNull()) return;
-    QApplication::clipboard()->setText(SelText());
+    QGuiApplication::clipboard()->setText(SelText());
 }
 
 void TCustomEdit::CutToClipboard() {
@@ -171,7 +169,7 @@ void TCustomEdit::CutToClipboard() {
 
 void TCustomEdit::PasteFromClipboard() {
     if (readOnly_ || !win::haveWidgets()) return;
-    QString text = QApplication::clipboard()->text();
+    QString text = QGuiApplication::clipboard()->text();
     if (maxLength_ > 0) {
         const int room = maxLength_ - static_cast<int>(Text().size()) + selLength_;
         text = text.left(std::max(0, room));
@@ -180,31 +178,20 @@ void TCustomEdit::PasteFromClipboard() {
 }
 
 bool TCustomEdit::CanUndo() const {
-    QWidget* w = widget();
-    if (auto* line = qobject_cast<QLineEdit*>(w)) return line->isUndoAvailable();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return plain->document()->isUndoAvailable();
-    return false;
+    const EditBackend* b = EditBackend::of(*this);
+    return b && b->canUndo(*widget());
 }
 
 void TCustomEdit::Undo() {
-    QWidget* w = widget();
-    if (auto* line = qobject_cast<QLineEdit*>(w)) line->undo();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) plain->undo();
+    if (const EditBackend* b = EditBackend::of(*this)) b->undo(*widget());
 }
 
 void TCustomEdit::ClearUndo() {
-    QWidget* w = widget();
-    if (auto* line = qobject_cast<QLineEdit*>(w)) {
-        const QSignalBlocker block(line);
-        const int pos = line->cursorPosition();
-        line->setText(line->text());
-        line->setCursorPosition(pos);
-    }
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) plain->document()->clearUndoRedoStacks();
+    if (const EditBackend* b = EditBackend::of(*this)) b->clearUndo(*widget());
 }
 
 void TCustomEdit::DoEnter() {
-    if (autoSelect_ && !dynamic_cast<QPlainTextEdit*>(widget())) SelectAll();
+    if (autoSelect_ && !multiLine()) SelectAll();
     TWinControl::DoEnter();
 }
 

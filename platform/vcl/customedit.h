@@ -72,6 +72,8 @@ protected:
     // Stores a new text and shows it, without OnChange (the caller raises it).
     virtual void replaceText(const QString& text);
     void DoEnter() override;
+    // A memo: several lines, Enter on entry does not select all.
+    virtual bool multiLine() const { return false; }
     // The text with the letter case applied.
     QString cased(const QString& s) const;
 

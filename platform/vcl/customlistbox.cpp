@@ -6,8 +6,6 @@
 #include "platform/vcl/font.h"
 #include "platform/vcl/listbackend.h"
 
-#include <QListWidget>
-
 namespace vcl {
 
 TCustomListBox::TCustomListBox(rtl::TComponent* owner)
@@ -20,12 +18,6 @@ TCustomListBox::TCustomListBox(rtl::TComponent* owner)
 TCustomListBox::~TCustomListBox() {
     items_->setProgramOwned(false);
 }
-
-namespace {
-const ListBackend* listBackend(const TControl& c) {
-    return c.widgetExists() ? dynamic_cast<const ListBackend*>(&c.backend()) : nullptr;
-}
-} // namespace
 
 void TCustomListBox::SetItems(rtl::TWideStrings* items) {
     if (items && items != items_.get()) items_->Assign(items);
@@ -81,7 +73,7 @@ rtl::TObject* TCustomListBox::itemObject(int index) {
 void TCustomListBox::itemInserted(int index) {
     selected_.insert(selected_.begin() + std::min<std::size_t>(index, selected_.size()), false);
     if (itemIndex_ >= index) ++itemIndex_;
-    if (const ListBackend* b = listBackend(*this)) b->itemInserted(*this, *widget(), index);
+    if (const ListBackend* b = ListBackend::of(*this)) b->itemInserted(*this, *widget(), index);
 }
 
 void TCustomListBox::itemDeleted(int index) {
@@ -90,11 +82,11 @@ void TCustomListBox::itemDeleted(int index) {
         itemIndex_ = -1;
     else if (itemIndex_ > index)
         --itemIndex_;
-    if (const ListBackend* b = listBackend(*this)) b->itemDeleted(*this, *widget(), index);
+    if (const ListBackend* b = ListBackend::of(*this)) b->itemDeleted(*this, *widget(), index);
 }
 
 void TCustomListBox::itemChanged(int index) {
-    if (const ListBackend* b = listBackend(*this)) b->itemChanged(*this, *widget(), index);
+    if (const ListBackend* b = ListBackend::of(*this)) b->itemChanged(*this, *widget(), index);
 }
 
 void TCustomListBox::itemsReset() {
@@ -229,9 +221,9 @@ void TCustomListBox::widgetSelectionChanged(int current, const std::vector<int>&
 // --- looks ----------------------------------------------------------------------------
 
 int TCustomListBox::TopIndex() const {
-    if (auto* w = qobject_cast<QListWidget*>(widget())) {
-        const QModelIndex top = w->indexAt(QPoint(2, 2));
-        return top.isValid() ? top.row() : topIndex_;
+    if (const ListBackend* b = ListBackend::of(*this)) {
+        const int top = b->topIndex(*widget());
+        return top >= 0 ? top : topIndex_;
     }
     return topIndex_;
 }
@@ -271,9 +263,9 @@ TCanvas* TCustomListBox::Canvas() {
 }
 
 int TCustomListBox::ItemAtPos(const TPoint& pos, bool existing) const {
-    if (auto* w = qobject_cast<QListWidget*>(widget())) {
-        const QModelIndex i = w->indexAt(w->viewport()->mapFrom(w, QPoint(pos.X, pos.Y)));
-        if (i.isValid()) return i.row();
+    if (const ListBackend* b = ListBackend::of(*this)) {
+        const int row = b->itemAtPos(*widget(), pos);
+        if (row >= 0) return row;
         return existing ? -1 : Count();
     }
     if (pos.Y >= 0 && pos.X >= 0 && pos.X < Width()) {
@@ -284,13 +276,7 @@ int TCustomListBox::ItemAtPos(const TPoint& pos, bool existing) const {
 }
 
 TRect TCustomListBox::ItemRect(int index) const {
-    if (auto* w = qobject_cast<QListWidget*>(widget())) {
-        if (QListWidgetItem* item = w->item(index)) {
-            const QRect r = w->visualItemRect(item);
-            return TRect::from(QRect(w->viewport()->mapTo(w, r.topLeft()), r.size()));
-        }
-        return TRect{};
-    }
+    if (const ListBackend* b = ListBackend::of(*this)) return b->itemRect(*widget(), index);
     if (index < 0 || index >= Count()) return TRect{};
     return Bounds(0, (index - topIndex_) * itemHeight_, ClientWidth(), itemHeight_);
 }

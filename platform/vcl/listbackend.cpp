@@ -284,4 +284,39 @@ void ListBackend::pushAll(TControl& control, QWidget& widget) const {
     push(control, widget, kAspectItems);
 }
 
+const ListBackend* ListBackend::of(const TControl& control) {
+    return control.widgetExists() ? dynamic_cast<const ListBackend*>(&control.backend()) : nullptr;
+}
+
+int ListBackend::topIndex(QWidget& widget) const {
+    auto* list = qobject_cast<QListWidget*>(&widget);
+    if (!list) return -1;
+    const QModelIndex top = list->indexAt(QPoint(2, 2));
+    return top.isValid() ? top.row() : -1;
+}
+
+int ListBackend::itemAtPos(QWidget& widget, const TPoint& pos) const {
+    auto* list = qobject_cast<QListWidget*>(&widget);
+    if (!list) return -1;
+    const QModelIndex i = list->indexAt(list->viewport()->mapFrom(list, QPoint(pos.X, pos.Y)));
+    return i.isValid() ? i.row() : -1;
+}
+
+TRect ListBackend::itemRect(QWidget& widget, int index) const {
+    auto* list = qobject_cast<QListWidget*>(&widget);
+    QListWidgetItem* item = list ? list->item(index) : nullptr;
+    if (!item) return TRect{};
+    const QRect r = list->visualItemRect(item);
+    return TRect::from(QRect(list->viewport()->mapTo(list, r.topLeft()), r.size()));
+}
+
+void ListBackend::setDroppedDown(QWidget& widget, bool down) const {
+    if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
+        if (down)
+            combo->showPopup();
+        else
+            combo->hidePopup();
+    }
+}
+
 } // namespace vcl
