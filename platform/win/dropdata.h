@@ -17,6 +17,7 @@
 // terminator, cut at the first zero (a zero byte, or a zero UTF-16 unit).
 
 #include "platform/rtl/stringswide.h"
+#include "platform/win/clipboardservice.h" // CF_TEXT, CF_UNICODETEXT
 
 #include <QByteArray>
 #include <QString>
