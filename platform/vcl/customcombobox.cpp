@@ -1,6 +1,7 @@
 #include "platform/vcl/customcombobox.h"
 
 #include "platform/vcl/controlcanvas.h"
+#include "platform/vcl/controlmessages.h"
 #include "platform/vcl/listbackend.h"
 
 namespace vcl {
@@ -230,6 +231,12 @@ void TCustomComboBox::Select() {
         onSelect_(this);
     else
         Change();
+}
+
+std::int32_t TCustomComboBox::Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) {
+    if (msg != CB_SHOWDROPDOWN) return TCustomListControl::Perform(msg, wParam, lParam);
+    SetDroppedDown(wParam != 0);
+    return 1;
 }
 
 } // namespace vcl

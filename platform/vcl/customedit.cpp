@@ -1,5 +1,6 @@
 #include "platform/vcl/customedit.h"
 
+#include "platform/vcl/controlmessages.h"
 #include "platform/vcl/editbackend.h"
 #include "platform/vcl/font.h"
 #include "platform/win/gui.h"
@@ -202,6 +203,32 @@ bool TCustomEdit::CanAutoSize(int& width, int& height) {
     height = fm.height() + (borderStyle_ == TBorderStyle::bsSingle ? 8 : 2);
     (void)width;
     return true;
+}
+
+std::int32_t TCustomEdit::Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) {
+    switch (msg) {
+    case EM_SETSEL: {
+        const int size = static_cast<int>(Text().size());
+        if (wParam < 0) {
+            Select(std::clamp(selStart_, 0, size), 0);
+            return 0;
+        }
+        int start = std::min<int>(wParam, size);
+        int end = lParam < 0 ? size : std::min<int>(lParam, size);
+        if (end < start) std::swap(start, end);
+        Select(start, end - start);
+        return 0;
+    }
+    case EM_SCROLLCARET:
+        if (const EditBackend* b = EditBackend::of(*this)) b->scrollCaretIntoView(*widget());
+        return 1;
+    case EM_LINESCROLL:
+        if (!multiLine()) return 0;
+        if (const EditBackend* b = EditBackend::of(*this)) b->scrollLines(*widget(), lParam);
+        return 1;
+    default:
+        return TWinControl::Perform(msg, wParam, lParam);
+    }
 }
 
 } // namespace vcl

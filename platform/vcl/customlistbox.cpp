@@ -3,6 +3,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/vcl/controlcanvas.h"
+#include "platform/vcl/controlmessages.h"
 #include "platform/vcl/font.h"
 #include "platform/vcl/listbackend.h"
 
@@ -304,6 +305,13 @@ int TCustomListBox::measureItem(int index) {
     if (style_ == TListBoxStyle::lbOwnerDrawVariable && onMeasureItem_)
         onMeasureItem_(this, index, height);
     return std::max(1, height);
+}
+
+std::int32_t TCustomListBox::Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) {
+    if (msg != LB_SETTOPINDEX) return TCustomMultiSelectListControl::Perform(msg, wParam, lParam);
+    if (wParam < 0 || wParam >= Count()) return -1;
+    SetTopIndex(wParam);
+    return 0;
 }
 
 } // namespace vcl

@@ -237,4 +237,13 @@ void EditBackend::clearUndo(QWidget& widget) const {
         memo->document()->clearUndoRedoStacks();
 }
 
+void EditBackend::scrollCaretIntoView(QWidget& widget) const {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget)) memo->ensureCursorVisible();
+}
+
+void EditBackend::scrollLines(QWidget& widget, int lines) const {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget))
+        memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->value() + lines);
+}
+
 } // namespace vcl

@@ -32,6 +32,9 @@ public:
     void undo(QWidget& widget) const;
     // Forgets the history and keeps the text and the caret.
     void clearUndo(QWidget& widget) const;
+    void scrollCaretIntoView(QWidget& widget) const;
+    // Scrolls a memo by lines (down when positive).
+    void scrollLines(QWidget& widget, int lines) const;
 };
 
 } // namespace vcl

@@ -245,8 +245,9 @@ void ListBackend::push(TControl& control, QWidget& widget, int aspect) const {
             list->setFlow(QListView::TopToBottom);
             list->setWrapping(box.Columns() > 0);
             list->setUniformItemSizes(box.Style() != TListBoxStyle::lbOwnerDrawVariable);
-            if (box.TopIndex() < list->count())
-                if (QListWidgetItem* item = list->item(box.TopIndex()))
+            // The row asked for, not the one the widget shows now.
+            if (box.requestedTopIndex() < list->count())
+                if (QListWidgetItem* item = list->item(box.requestedTopIndex()))
                     list->scrollToItem(item, QAbstractItemView::PositionAtTop);
             return;
         }

@@ -5,6 +5,7 @@
 #include "platform/vcl/font.h"
 #include "platform/vcl/wincontrol.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QHash>
@@ -190,6 +191,10 @@ TControl* captureControl() {
 void setCaptureControl(TControl* control) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     if (control && control->widget()) control->widget()->grabMouse();
+}
+
+void click(QWidget& widget) {
+    if (auto* button = qobject_cast<QAbstractButton*>(&widget)) button->click();
 }
 
 int scrollBarExtent() {

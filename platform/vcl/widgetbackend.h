@@ -69,6 +69,8 @@ TControl* controlAt(const TPoint& screenPos);
 TControl* captureControl();
 // Gives the capture to control's widget (nullptr: releases it).
 void setCaptureControl(TControl* control);
+// Clicks a button widget as the user would (nothing for other widgets).
+void click(QWidget& widget);
 // The width of a vertical scroll bar in the current style.
 int scrollBarExtent();
 } // namespace widgetops
