@@ -596,3 +596,36 @@ TEST_F(StdCtrlsTest, PerformTakesTheControlMessagesWithIntegerParameters) {
         c.check();
     }
 }
+
+TEST_F(StdCtrlsTest, APanelsCaptionStandsWhereVerticalAlignmentSays) {
+    auto* panel = add<TPanel>(10, 10, 200, 120);
+    panel->SetBevelOuter(TBevelCut::bvNone);
+    panel->SetCaption(QStringLiteral("Заголовок"));
+    panel->Font()->SetColor(clBlack);
+    panel->SetColor(clWhite);
+    panel->SetParentBackground(false);
+    show();
+    // The rows the caption's ink covers.
+    const auto inkRows = [&] {
+        const QImage img = vcltest::grab(panel);
+        int first = -1, last = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+        return std::pair{first, last};
+    };
+    EXPECT_EQ(panel->VerticalAlignment(), TVerticalAlignment::taVerticalCenter);
+    const auto [cTop, cBottom] = inkRows();
+    ASSERT_GE(cTop, 0);
+    EXPECT_NEAR((cTop + cBottom) / 2, 60, 6);
+    panel->SetVerticalAlignment(TVerticalAlignment::taAlignTop);
+    pump();
+    EXPECT_LT(inkRows().first, 12);
+    panel->SetVerticalAlignment(TVerticalAlignment::taAlignBottom);
+    pump();
+    EXPECT_GT(inkRows().second, 108);
+}
