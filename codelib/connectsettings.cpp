@@ -41,7 +41,7 @@ void writeStr(const QString& key, const std::string& value) {
 }
 
 // Connection settings clean up before the settings store writes the file.
-constexpr int kModuleOrder = SettingsStore::kModuleOrder + 30;
+constexpr int kModuleOrder = rtl::rank::ConnectSettings;
 
 std::mutex instanceLock;
 std::unique_ptr<TConnectSettings> instance;

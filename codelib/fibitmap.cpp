@@ -166,8 +166,11 @@ bool TFIBitmap::SetSize(int Width, int Height, int Bpp, unsigned RedMask, unsign
     if (Bpp == 1 || Bpp == 4 || Bpp == 8) {
         RGBQUAD* palette = FreeImage_GetPalette(dib);
         const unsigned colors = FreeImage_GetColorsUsed(dib);
-        for (unsigned i = 0; palette && i < colors; ++i)
-            palette[i].rgbBlue = palette[i].rgbGreen = palette[i].rgbRed = static_cast<BYTE>(i);
+        // Spread over 0..255: a ramp of the indexes themselves made a new
+        // 1-bit image black on black.
+        for (unsigned i = 0; palette && colors > 1 && i < colors; ++i)
+            palette[i].rgbBlue = palette[i].rgbGreen = palette[i].rgbRed =
+                static_cast<BYTE>(i * 255 / (colors - 1));
     }
     Change();
     return true;
@@ -191,7 +194,9 @@ bool TFIBitmap::IsEmpty() const {
 }
 
 bool TFIBitmap::IsGrayScale() const {
-    return dib_ && FreeImage_GetBPP(dib_) == 8 && FreeImage_GetColorType(dib_) == FIC_PALETTE;
+    if (!dib_ || FreeImage_GetBPP(dib_) != 8) return false;
+    const FREE_IMAGE_COLOR_TYPE type = FreeImage_GetColorType(dib_);
+    return type == FIC_MINISBLACK || type == FIC_MINISWHITE;
 }
 
 bool TFIBitmap::HasBackgroundColor() const {
@@ -843,7 +848,11 @@ bool TFIBitmap::FromPackedDIB(const void* Data, std::size_t Size) {
     } else if (type == FIT_BITMAP && bpp == 16) {
         masks[0] = FI16_555_RED_MASK, masks[1] = FI16_555_GREEN_MASK, masks[2] = FI16_555_BLUE_MASK;
     }
-    if (offset > Size || !fi::fits(width, height, fi::typeBpp(type, bpp))) return false;
+    // The rows must be in the block before anything is allocated: a block of
+    // a hundred bytes claiming a gigabyte picture costs nothing.
+    if (offset > Size || offset + fi::pixelBytes(width, height, fi::typeBpp(type, bpp)) > Size ||
+        !fi::fits(width, height, fi::typeBpp(type, bpp)))
+        return false;
     FIBITMAP* dib = type == FIT_BITMAP
                         ? FreeImage_Allocate(width, height, bpp, masks[0], masks[1], masks[2])
                         : FreeImage_AllocateT(static_cast<FREE_IMAGE_TYPE>(type), width, height,

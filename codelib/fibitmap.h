@@ -66,15 +66,15 @@ public:
     // A copy of Source's image; nil or empty Source clears (with OnChange).
     void Assign(const TFIBitmap* Source);
     // Frees the image and allocates a new one: palettes of 1, 4 and 8 bits
-    // become a grey ramp (entry i = i, i, i). False leaves the bitmap empty
-    // without any event.
+    // become a grey ramp from black to white (entry i of n = i * 255 / (n - 1)).
+    // False leaves the bitmap empty without any event.
     bool SetSize(int Width, int Height, int Bpp, unsigned RedMask = 0, unsigned GreenMask = 0,
                  unsigned BlueMask = 0);
     bool SetSizeEx(FIImageType ImageType, int Width, int Height, int Bpp, unsigned RedMask = 0,
                    unsigned GreenMask = 0, unsigned BlueMask = 0);
     // Not valid, or 0 x 0.
     bool IsEmpty() const;
-    // 8 bits per pixel with a palette (FIC_PALETTE).
+    // 8 bits per pixel with a grey palette (FIC_MINISBLACK or FIC_MINISWHITE).
     bool IsGrayScale() const;
     bool HasBackgroundColor() const;
     // Raises OnChange.

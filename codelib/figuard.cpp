@@ -2,10 +2,19 @@
 
 #include "codelib/fimessages.h"
 
+#include <turbojpeg.h>
+
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+// Exported by FreeImage 3.18 for its plug-ins but missing from its public
+// header: a bitmap of that size without pixel memory, as header-only loads
+// answer.
+extern "C" FIBITMAP* DLL_CALLCONV FreeImage_AllocateHeader(BOOL header_only, int width, int height,
+                                                           int bpp, unsigned red_mask,
+                                                           unsigned green_mask, unsigned blue_mask);
 
 namespace codelib::fi {
 
@@ -162,6 +171,44 @@ bool declaredFits(FIFormat format, FreeImageIO* io, FIHandle h) {
     }
 }
 
+// A JPEG's size from its header alone, through libturbojpeg's header call.
+// FreeImage's header-only load of a progressive JPEG still starts the
+// decompressor, which allocates the coefficients of the whole picture
+// before answering: a forged header of a few hundred bytes claiming
+// 65500 x 65500 cost minutes and gigabytes. The header call reads markers up
+// to the first scan and allocates nothing that grows with the picture. The
+// bytes are read in growing steps, so a header behind large APP segments is
+// still found and a small file is read once. False when libturbojpeg cannot
+// read a header; the position is left wherever reading stopped.
+struct JpegSize {
+    int width = 0, height = 0, bpp = 0;
+};
+bool jpegSize(FreeImageIO* io, FIHandle h, JpegSize& size) {
+    tjhandle tj = tjInitDecompress();
+    if (!tj) return false;
+    QByteArray head;
+    bool found = false;
+    for (qsizetype step = 64 * 1024;; step *= 2) {
+        const qsizetype had = head.size();
+        head.resize(had + step);
+        const unsigned got = io->read_proc(head.data() + had, 1, static_cast<unsigned>(step), h);
+        head.resize(had + got);
+        int subsamp = 0, colorspace = 0;
+        if (tjDecompressHeader3(tj, reinterpret_cast<const unsigned char*>(head.constData()),
+                                static_cast<unsigned long>(head.size()), &size.width, &size.height,
+                                &subsamp, &colorspace) == 0) {
+            size.bpp = colorspace == TJCS_GRAY                              ? 8
+                       : colorspace == TJCS_CMYK || colorspace == TJCS_YCCK ? 32
+                                                                            : 24;
+            found = true;
+            break;
+        }
+        if (got < static_cast<unsigned>(step) || head.size() > INT32_MAX / 4) break; // all read
+    }
+    tjDestroy(tj);
+    return found;
+}
+
 } // namespace
 
 FreeImageIO* stdioIO() {
@@ -226,6 +273,11 @@ bool headerFits(FIFormat format, FreeImageIO* io, FIHandle handle, int flags) {
     bool ok = true;
     if (format == FIF_GIF) {
         ok = gifFits(io, handle, flags);
+    } else if (format == FIF_JPEG) {
+        // A header libturbojpeg cannot read is left to the decoder, which
+        // uses the same library and fails there.
+        JpegSize size;
+        ok = !jpegSize(io, handle, size) || fits(size.width, size.height, size.bpp, format);
     } else if (format >= 0 && !FreeImage_FIFSupportsNoPixels(fif)) {
         ok = declaredFits(format, io, handle);
     } else if (format >= 0) {
@@ -241,6 +293,19 @@ bool headerFits(FIFormat format, FreeImageIO* io, FIHandle handle, int flags) {
 }
 
 FIBITMAP* loadChecked(FIFormat format, FreeImageIO* io, FIHandle handle, int flags) {
+    if (io && format == FIF_JPEG && (flags & FIF_LOAD_NOPIXELS)) {
+        // The header of a JPEG too large to load is answered from
+        // libturbojpeg's reading (without the file's metadata), so that
+        // asking for it cannot start FreeImage's decompressor either.
+        const long start = io->tell_proc(handle);
+        JpegSize size;
+        const bool read = jpegSize(io, handle, size);
+        io->seek_proc(handle, start, SEEK_SET);
+        if (read && pixelBytes(size.width, size.height, size.bpp) > kFIMaxPixelBytes)
+            return FreeImage_AllocateHeader(TRUE, size.width, size.height, size.bpp,
+                                            FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
+                                            FI_RGBA_BLUE_MASK);
+    }
     if (!headerFits(format, io, handle, flags)) return nullptr;
     return FreeImage_LoadFromHandle(static_cast<FREE_IMAGE_FORMAT>(format), io, handle, flags);
 }

@@ -42,9 +42,11 @@ unsigned typeBpp(FIImageType type, unsigned bitmapBpp) noexcept;
 
 // Reads the header of the image at the handle's position and answers
 // whether the image the decoder would allocate fits the limit; the position
-// is restored. Formats FreeImage can read headers of (FIF_LOAD_NOPIXELS) are
-// asked through a header-only load; for GIF, SGI, DDS, PICT, IFF and JPEG
-// 2000 the sizes are read here. WBMP and KOALA cannot claim more than 512
+// is restored. JPEG headers are read by libturbojpeg (FreeImage's
+// header-only load of a progressive JPEG allocates the whole picture's
+// coefficients); other formats FreeImage can read headers of
+// (FIF_LOAD_NOPIXELS) are asked through a header-only load; for GIF, SGI,
+// DDS, PICT, IFF and JPEG 2000 the sizes are read here. WBMP and KOALA cannot claim more than 512
 // MiB; XBM and MNG are left to their decoders. Header-only loads pass.
 bool headerFits(FIFormat format, FreeImageIO* io, FIHandle handle, int flags);
 

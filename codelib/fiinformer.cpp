@@ -4,12 +4,14 @@
 #include "codelib/fimemoryio.h"
 #include "codelib/fimessages.h"
 
+#include "platform/rtl/lifecycle.h"
 #include "platform/rtl/stream.h"
 
 #include <QByteArray>
 #include <cstdint>
 #include <deque>
 #include <dlfcn.h>
+#include <memory>
 #include <mutex>
 
 namespace codelib {
@@ -170,13 +172,22 @@ void TFIInformer::SetPluginEnabled(FIFormat FIF, bool Value) {
 }
 
 TFIInformer* Informer() {
-    // Created once whichever thread asks first; destroyed at exit.
-    static TFIInformer* const instance = [] {
-        static TFIInformer informer;
-        informer.setProgramOwned(true);
-        return &informer;
-    }();
-    return instance;
+    // Made on first use, whichever thread asks first, and freed by the
+    // program's clean-up at its rank, after the settings are written. Asked
+    // for again after the clean-up, it is made anew and lives to the exit.
+    static std::mutex m;
+    static std::unique_ptr<TFIInformer> instance;
+    std::lock_guard lock(m);
+    if (!instance) {
+        instance = std::make_unique<TFIInformer>();
+        instance->setProgramOwned(true);
+        rtl::registerModule(rtl::rank::FreeImageInfo, QStringLiteral("FreeImageInfo"), {}, [] {
+            std::unique_ptr<TFIInformer> last;
+            std::lock_guard lock(m);
+            last = std::move(instance);
+        });
+    }
+    return instance.get();
 }
 
 } // namespace codelib

@@ -41,8 +41,8 @@ bool TFIMemoryIO::Seek(std::int32_t Offset, std::uint16_t Origin) {
 }
 
 FIBITMAP* TFIMemoryIO::LoadBitmap(FIFormat Format, int Flags) {
-    if (!memory_ || !fi::headerFits(Format, fi::memoryIO(), memory_, Flags)) return nullptr;
-    return FreeImage_LoadFromMemory(static_cast<FREE_IMAGE_FORMAT>(Format), memory_, Flags);
+    if (!memory_) return nullptr;
+    return fi::loadChecked(Format, fi::memoryIO(), memory_, Flags);
 }
 
 bool TFIMemoryIO::SaveBitmap(FIFormat Format, FIBITMAP* Bitmap, int Flags) {

@@ -5,12 +5,14 @@
 #include "platform/rtl/textcase.h"
 
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
 
 #include <QMimeDatabase>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 
 namespace codelib {
 
@@ -47,10 +49,6 @@ std::optional<int64_t> toInt(const std::string& text) {
 constexpr int64_t kSlice = 65536;
 // A body is read in pieces of this size straight into Document.
 constexpr int64_t kBodyRead = 256 * 1024;
-// Document is given at most this much room before that much of a body has
-// arrived, so a large Content-Length that the body does not keep costs
-// little memory.
-constexpr int64_t kBodyAhead = 64 << 20;
 
 // CR, LF or NUL would end a header line early and let the text write
 // lines of its own.
@@ -303,15 +301,19 @@ bool THTTPSend::readBodyBytes(int64_t want, BodyRate& rate) {
             n = MaxDocumentSize - pos + 1; // one byte past the limit tells
         }
         if (pos + n > document_->Capacity()) {
-            // Room for the first 64 MiB of a stated length at once, and for
-            // all the rest once that much has really come: a length the
-            // server does not keep costs little, a true one is placed with
-            // a single move.
-            const int64_t ahead = want < 0           ? kBodyRead
-                                  : got < kBodyAhead ? std::min(want - got, kBodyAhead)
-                                                     : want - got;
-            document_->SetCapacity(
-                std::min<int64_t>(pos + std::max(n, ahead), MaxDocumentSize + 1));
+            // Room for the whole stated length at once, so a true one is
+            // placed without a move. A length the server does not keep
+            // costs address space only: the memory stream touches no room
+            // beyond what has arrived.
+            // Where the system refuses that much address space, the body
+            // grows as it comes.
+            const int64_t ahead = want < 0 ? kBodyRead : want - got;
+            try {
+                document_->SetCapacity(
+                    std::min<int64_t>(pos + std::max(n, ahead), MaxDocumentSize + 1));
+            } catch (const rtl::EStreamError&) {
+                document_->SetCapacity(pos + n);
+            }
         }
         document_->SetSize(pos + n);
         const int r = sock_->RecvSome(document_->Memory() + pos, static_cast<int>(n), Timeout);
@@ -416,7 +418,11 @@ bool THTTPSend::decompress() {
         at = comma + 1;
     }
     if (codings.empty()) return true;
-    std::string body; // the last decoded stage (the first one reads Document)
+    // Each stage decodes the one before; the last goes into a memory
+    // stream that then changes places with Document, so a large body is
+    // not copied once more.
+    std::string body; // an inner stage's output, when there are several
+    rtl::TMemoryStream decoded;
     bool fromDocument = true;
     for (auto it = codings.rbegin(); it != codings.rend(); ++it) {
         net::TInflateFormat format;
@@ -428,12 +434,14 @@ bool THTTPSend::decompress() {
             document_->Clear();
             return fail(net::kErrEncoding, "Content coding not supported: " + *it);
         }
-        std::string decoded, why;
         const std::string_view in =
             fromDocument ? std::string_view(document_->Memory(), size_t(document_->Size()))
                          : std::string_view(body);
+        const bool last = std::next(it) == codings.rend();
+        std::string stage, why;
         const net::TInflateResult r =
-            net::InflateLimited(in, format, MaxDocumentSize, decoded, &why);
+            last ? net::InflateLimited(in, format, MaxDocumentSize, decoded, &why)
+                 : net::InflateLimited(in, format, MaxDocumentSize, stage, &why);
         fromDocument = false;
         if (r != net::TInflateResult::Ok) {
             // The coded bytes are no content: nothing of them is handed out.
@@ -442,11 +450,9 @@ bool THTTPSend::decompress() {
                         "Body in " + *it + " coding " +
                             (r == net::TInflateResult::TooLarge ? why : "is corrupt: " + why));
         }
-        body = std::move(decoded);
+        if (!last) body = std::move(stage);
     }
-    if (fromDocument) return true;
-    document_->Clear();
-    document_->WriteBuffer(body.data(), static_cast<int64_t>(body.size()));
+    document_->Swap(decoded);
     document_->SetPosition(0);
     return true;
 }

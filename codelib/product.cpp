@@ -3,6 +3,7 @@
 #include "codelib/fileroutines.h"
 #include "codelib/systemroutines.h"
 
+#include "platform/rtl/lifecycle.h"
 #include "platform/win/specialfolders.h"
 
 namespace codelib {
@@ -33,6 +34,15 @@ const QString& AppPath() {
     static const QString path = GetModuleFilePath(nullptr);
     return path;
 }
+
+namespace {
+// The program folder is taken at start-up, before anything asks for it.
+const bool programFolderRegistered = [] {
+    rtl::registerModule(rtl::rank::ProgramFolder, QStringLiteral("ProgramFolder"),
+                        [] { AppPath(); }, {});
+    return true;
+}();
+} // namespace
 
 QString HelpPath() {
     return AppPath() + HelpFolder;

@@ -11,6 +11,7 @@
 
 #include "codelib/xmldocument.h"
 
+#include "platform/rtl/lifecycle.h"
 #include "platform/rtl/textfile.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ class SettingsStore {
 public:
     // Start-up order of the settings module in rtl's registry: low, so that
     // its clean-up (the final save) comes after every other module's.
-    static constexpr int kModuleOrder = 10;
+    static constexpr int kModuleOrder = rtl::rank::Settings;
 
     // Writes bytes to a file; by default rtl::writeFileDurably.
     using FileWriter = std::function<rtl::FileResult(const QString& path, QByteArrayView bytes)>;

@@ -4,7 +4,32 @@
 #include "codelib/wstrings.h"
 #include "platform/rtl/textfile.h"
 
+#include <QFileInfo>
+
 namespace host {
+
+namespace {
+
+// The path as spelled on disk: each folder and the file name found as
+// GetExactFileName finds a name (exact when it exists, else one differing
+// only in letter case), so a "Script" value written for a file system that
+// ignores letter case still finds its file. Parts that match nothing stay
+// as given.
+QString exactPath(const QString& path) {
+    if (path.isEmpty() || QFileInfo::exists(path)) return path;
+    const QStringList parts = path.split(u'/');
+    QString walked = parts.front(); // empty for an absolute path
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (parts[i].isEmpty()) {
+            walked += u'/';
+            continue;
+        }
+        walked = codelib::GetExactFileName(walked + u'/' + parts[i]);
+    }
+    return walked;
+}
+
+} // namespace
 
 QStringList ParseCommandLine(const QString& commandLine) {
     QStringList tokens;
@@ -79,7 +104,9 @@ CommandLine ReadCommandLine(const QStringList& tokens, const QString& catalogRoo
         // A value with a drive letter (any ":") or an absolute path is used
         // as it is; anything else lies below the catalogue root.
         if (!value.contains(u':') && !value.startsWith(u'/')) value = catalogRoot + value;
-        if (!value.isEmpty() && codelib::FileExists(value)) cmd.CmdScriptFile = value;
+        value = exactPath(value);
+        // Only a regular file is a script (a pipe would block its reader).
+        if (!value.isEmpty() && QFileInfo(value).isFile()) cmd.CmdScriptFile = value;
     }
 
     i = findToken(*cmd.CmdExtra, QStringLiteral("Execute"));

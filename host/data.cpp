@@ -2,23 +2,26 @@
 
 #include "codelib/apphelpers.h"
 #include "codelib/fileroutines.h"
-#include "codelib/filesearch.h"
 #include "codelib/msgbox.h"
 #include "codelib/pathnames.h"
 #include "codelib/product.h"
 #include "codelib/settings.h"
 #include "codelib/wstrings.h"
 #include "host/actioninfo.h"
+#include "host/appexception.h"
 #include "host/psscriptex.h"
-#include "host/scripteditortabs.h"
+#include "host/resourcelibrary.h"
 #include "host/scriptinfo.h"
 #include "host/scriptlog.h"
 #include "host/scripttext.h"
+#include "host/unittree.h"
 #include "host/wizardwindow.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/textfile.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/customimagelist.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -72,10 +75,16 @@ private:
 
 TData::TData(const QStringList& tokens, const QString& appPath)
     : appPath_(appPath.isEmpty() ? codelib::AppPath() : withSlash(appPath)) {
+    images_ = LoadResourceImageList(QStringLiteral("MAIN"), 16,
+                                    appPath_ + QStringLiteral("Resources.dll"));
     cmd_ = ReadCommandLine(tokens, CatalogPath());
+    if (vcl::Application)
+        vcl::Application->SetOnException(vcl::TExceptionEvent(&HandleAppException));
 }
 
-TData::~TData() = default;
+TData::~TData() {
+    if (vcl::Application) vcl::Application->SetOnException({});
+}
 
 QString TData::ScriptsPath() const {
     return appPath_ + codelib::ModulesFolder + codelib::ScriptsFolder;
@@ -107,31 +116,47 @@ bool TData::FindUnitFile(const QString& folder, const QString& scriptFile, const
         CommonPath(),  CatalogPath(),
         ScriptsPath(), appPath_,
     };
-    // Everything below the first folder, listed once and only when the
-    // folders themselves do not hold the unit; regular files only (a pipe or
-    // a device of the unit's name is no unit).
+    // Then everything below the first folder, walked once for both names and
+    // only when the folders do not hold the unit; regular files only (a pipe
+    // or a device of the unit's name is no unit).
+    const QStringList names =
+        noExtension ? QStringList{name, codelib::ChangeFileExt(name, QStringLiteral(".ksf"))}
+                    : QStringList{name};
     std::optional<QStringList> below;
-    auto search = [&](const QString& unit) {
+    auto search = [&](int k) {
         for (const QString& f : folders) {
-            QString hit = fileInFolder(withSlash(f), unit);
+            QString hit = fileInFolder(withSlash(f), names[k]);
             if (!hit.isEmpty()) return hit;
         }
-        if (!below) {
-            below.emplace();
-            codelib::GetFileList(first, QStringLiteral("*"), true, true, *below);
-        }
-        // In the order of the listing; the names compared without regard to
-        // case, as in each folder above.
-        for (const QString& f : *below)
-            if (rtl::sameName(codelib::ExtractFileName(f), unit) && QFileInfo(f).isFile()) return f;
-        return QString();
+        if (!below) below = FirstFilesBelow(first, names);
+        return (*below)[k];
     };
-    QString hit = search(name);
-    if (hit.isEmpty() && noExtension)
-        hit = search(codelib::ChangeFileExt(name, QStringLiteral(".ksf")));
+    QString hit = search(0);
+    if (hit.isEmpty() && noExtension) hit = search(1);
     if (hit.isEmpty()) return false;
     found = codelib::GetExactFileName(hit);
     return true;
+}
+
+void TData::OpenInEditor(const QString& fileName, const QString& ownerScript, int row, int column) {
+    if (!Editor && EditorFactory) {
+        ownEditor_ = EditorFactory();
+        Editor = ownEditor_.get();
+    }
+    if (!Editor) return;
+    Editor->ShowEditor();
+    if (fileName.isEmpty()) return;
+    int tab = -1;
+    for (int i = 0; i < Editor->TabCount() && tab < 0; ++i)
+        if (rtl::sameName(Editor->TabFileName(i), fileName)) tab = i;
+    if (tab >= 0) {
+        Editor->ActivateTab(tab);
+    } else {
+        if (!Editor->OpenFile(fileName)) return;
+        Editor->SetOwnerScript(ownerScript);
+    }
+    if (row != 0 && column != 0 && Editor->HasEditControl())
+        Editor->PlaceCaret(row, column, Main && Main->IsOpen());
 }
 
 void TData::AskSaveChangedFile(const QString& fileName) {

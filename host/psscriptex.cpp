@@ -5,6 +5,7 @@
 #include "codelib/product.h"
 #include "codelib/systemroutines.h"
 #include "host/data.h"
+#include "host/pluginplaces.h"
 #include "host/pressedbutton.h"
 #include "host/scripteditortabs.h"
 #include "host/scriptlog.h"
@@ -85,6 +86,10 @@ const HostRoutine kRoutines[] = {
     {"HaltScript", "procedure HaltScript", [](pascal::NativeCall&) {}},
 };
 
+// The host's variables in their order. Application and Screen (the visual
+// layer's objects, declared with the Forms plug-in's TApplication and
+// TScreen) and MainForm (with the main window's binding) stand before these
+// two; they join when those types are declared.
 const char* const kVariables[][2] = {
     {"CmdFiles", "TWideStringList"},
     {"CmdExtra", "TWideStringList"},
@@ -117,9 +122,13 @@ void TPSScriptEx::SetScriptFileName(const QString& name) {
 }
 
 void TPSScriptEx::RegisterPlugins() {
-    // The platform's plug-ins that exist, already in their place order
-    // (the visual ones included: the program runs with its visual layer).
-    for (auto& plugin : scriptapi::platformPluginsWithVisual())
+    // Each group in its own order, merged into the host's places. The
+    // program's group (places 19 to 53, scriptapi/program) joins this list
+    // once it is built.
+    std::vector<PluginList> groups;
+    groups.push_back(scriptapi::platformPlugins());
+    groups.push_back(scriptapi::visualPlugins());
+    for (auto& plugin : MergePluginGroups(std::move(groups)))
         plugins().add(std::move(plugin));
 }
 

@@ -1,6 +1,6 @@
-// The program started as a user starts it: a script named on the command
-// line runs and its log lines reach the standard error stream; without one
-// the program says what it can do. Each start gets a temporary home.
+// The programs started as a user starts them: ksrun --host runs a script
+// and prints its log lines; kestrune, without its main window, says how to
+// run one. Each start gets a temporary home.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,7 +15,7 @@ struct Outcome {
     QString err;
 };
 
-Outcome start(const QStringList& args) {
+Outcome start(const char* program, const QStringList& args) {
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
@@ -29,7 +29,7 @@ Outcome start(const QStringList& args) {
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path() + QStringLiteral("/runtime"));
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KS_KESTRUNE), args);
+    p.start(QString::fromUtf8(program), args);
     Outcome o;
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -37,7 +37,7 @@ Outcome start(const QStringList& args) {
         return o;
     }
     o.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    o.err = QString::fromUtf8(p.readAllStandardError());
+    o.err = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
     return o;
 }
 
@@ -48,19 +48,19 @@ QString writeScript(const QTemporaryDir& dir, const char* name, const QByteArray
     return path;
 }
 
-TEST(Kestrune, RunsTheScriptOfTheCommandLine) {
+TEST(KsrunHost, RunsTheScriptOfTheCommandLine) {
     QTemporaryDir dir;
     const QString ok = writeScript(
         dir, "Hello.kss", "begin AddLogMessage(mtWarning, CmdFiles[0] + ' ' + CmdExtra[0]); end.");
-    Outcome o = start({QStringLiteral("Script=") + ok, QStringLiteral("Execute=1"),
-                       QStringLiteral("Files=a.jpg"), QStringLiteral("Mode=2")});
+    Outcome o = start(KS_KSRUN, {QStringLiteral("--host"), ok, QStringLiteral("Files=a.jpg"),
+                                 QStringLiteral("Mode=2")});
     EXPECT_EQ(o.code, 0) << o.err.toStdString();
     EXPECT_TRUE(o.err.contains(QStringLiteral("Waring   a.jpg Mode=2\n"))) << o.err.toStdString();
     EXPECT_TRUE(o.err.contains(QStringLiteral("Info     Сценарий \"Hello\" выполнен")))
         << o.err.toStdString();
 
     const QString bad = writeScript(dir, "Bad.kss", "begin Nothing; end.");
-    o = start({QStringLiteral("Script=") + bad, QStringLiteral("Execute=1")});
+    o = start(KS_KSRUN, {QStringLiteral("--host"), bad});
     EXPECT_EQ(o.code, 2);
     EXPECT_TRUE(o.err.contains(
         QStringLiteral("Error    [Error] Bad.kss (1:7): Unknown identifier 'Nothing'")))
@@ -72,9 +72,9 @@ TEST(Kestrune, WithoutAScriptToRunItSaysWhatItCanDo) {
          {QStringList{},
           QStringList{QStringLiteral("Script=/nowhere/x.kss"), QStringLiteral("Execute=1")},
           QStringList{QStringLiteral("\"unclosed")}}) {
-        Outcome o = start(args);
+        Outcome o = start(KS_KESTRUNE, args);
         EXPECT_EQ(o.code, 1) << args.join(u' ').toStdString();
-        EXPECT_TRUE(o.err.contains(QStringLiteral("main window is not built yet")))
+        EXPECT_TRUE(o.err.contains(QStringLiteral("ksrun --host FILE [TOKENS]")))
             << o.err.toStdString();
     }
 }

@@ -41,33 +41,64 @@ TEST(TFIBitmap, CreateAllocatesOnlyWithThreePositiveSizes) {
 }
 
 TEST(TFIBitmap, SetSizeMakesGreyRampPalettes) {
+    // The ramp runs from black to white whatever the depth: entry i of n is
+    // i * 255 / (n - 1), so a new 1-bit image is black and white.
     struct Case {
+        const char* name;
         int bpp;
         unsigned colors;
         unsigned probe;
+        std::uint8_t grey;
     };
-    for (const Case c : {Case{1, 2, 1}, Case{4, 16, 15}, Case{8, 256, 200}}) {
+    for (const Case c : {Case{"1-bit white", 1, 2, 1, 255}, Case{"4-bit middle", 4, 16, 5, 85},
+                         Case{"4-bit white", 4, 16, 15, 255}, Case{"8-bit", 8, 256, 200, 200}}) {
         TFIBitmap b;
-        ASSERT_TRUE(b.SetSize(16, 16, c.bpp));
-        ASSERT_EQ(b.ColorsUsed(), c.colors) << c.bpp;
+        ASSERT_TRUE(b.SetSize(16, 16, c.bpp)) << c.name;
+        ASSERT_EQ(b.ColorsUsed(), c.colors) << c.name;
         EXPECT_EQ(b.PaletteSize(), c.colors * 4);
         const TRGBQuad e = b.Palette()[c.probe];
-        EXPECT_EQ(e.rgbRed, c.probe);
-        EXPECT_EQ(e.rgbGreen, c.probe);
-        EXPECT_EQ(e.rgbBlue, c.probe);
-        EXPECT_EQ(b.Palette()[0].rgbRed, 0);
+        EXPECT_EQ(e.rgbRed, c.grey) << c.name;
+        EXPECT_EQ(e.rgbGreen, c.grey) << c.name;
+        EXPECT_EQ(e.rgbBlue, c.grey) << c.name;
+        EXPECT_EQ(b.Palette()[0].rgbRed, 0) << c.name;
+        if (c.bpp != 4) {
+            EXPECT_EQ(b.ColorType(), FIC_MINISBLACK) << c.name;
+        }
     }
-    // Grey scale means a colour palette at 8 bits (FIC_PALETTE), not the
-    // grey ramp FreeImage reports as FIC_MINISBLACK.
-    TFIBitmap ramp;
-    ASSERT_TRUE(ramp.SetSize(4, 4, 8));
-    EXPECT_EQ(ramp.ColorType(), FIC_MINISBLACK);
-    EXPECT_FALSE(ramp.IsGrayScale());
-    ramp.Palette()[3] = TRGBQuad{0, 0, 255, 0};
-    EXPECT_EQ(ramp.ColorType(), FIC_PALETTE);
-    EXPECT_TRUE(ramp.IsGrayScale());
-    TFIBitmap rgb(FIT_BITMAP, 4, 4, 24);
-    EXPECT_FALSE(rgb.IsGrayScale());
+}
+
+TEST(TFIBitmap, GrayScaleMeansAnEightBitGreyPalette) {
+    struct Case {
+        const char* name;
+        int bpp;
+        std::function<void(TFIBitmap&)> edit;
+        bool grey;
+    };
+    const Case cases[] = {
+        {"8-bit ramp (min is black)", 8, [](TFIBitmap&) {}, true},
+        {"8-bit inverted ramp (min is white)", 8,
+         [](TFIBitmap& b) {
+             for (unsigned i = 0; i < 256; ++i) {
+                 const auto v = static_cast<std::uint8_t>(255 - i);
+                 b.Palette()[i] = TRGBQuad{v, v, v, 0};
+             }
+         },
+         true},
+        {"8-bit colour palette", 8,
+         [](TFIBitmap& b) {
+             b.Palette()[3] = TRGBQuad{0, 0, 255, 0};
+         },
+         false},
+        {"4-bit ramp", 4, [](TFIBitmap&) {}, false},
+        {"24-bit", 24, [](TFIBitmap&) {}, false},
+    };
+    for (const Case& c : cases) {
+        TFIBitmap b;
+        ASSERT_TRUE(b.SetSize(4, 4, c.bpp)) << c.name;
+        c.edit(b);
+        EXPECT_EQ(b.IsGrayScale(), c.grey) << c.name;
+    }
+    EXPECT_FALSE(TFIBitmap().IsGrayScale());
 }
 
 TEST(TFIBitmap, FailedSetSizeLeavesItEmptyWithoutEvents) {

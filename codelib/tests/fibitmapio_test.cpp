@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+
+#include <sys/resource.h>
 
 using codelib::FILastMessage;
 using codelib::TFIBitmap;
@@ -27,9 +30,9 @@ using fitest::writeFile;
 namespace {
 
 // The pattern at the depth a format case asks for: 8 bits quantised, 32
-// bits with a varying alpha.
-void makePicture(TFIBitmap& b, unsigned bpp) {
-    fillPattern(b, 24, 16, bpp == 32 ? 32 : 24);
+// bits with a varying alpha; square for icons, which FreeImage writes only so.
+void makePicture(TFIBitmap& b, unsigned bpp, int fif = FIF_PNG) {
+    fillPattern(b, 24, fif == FIF_ICO ? 24 : 16, bpp == 32 ? 32 : 24);
     if (bpp == 8) {
         ASSERT_TRUE(b.ColorQuantize(FIQ_WUQUANT));
     }
@@ -61,6 +64,7 @@ const Format kFormats[] = {
     {"палитра.gif", FIF_GIF, 8, 0, 0},
     {"снимок.jpg", FIF_JPEG, 24, JPEG_QUALITYSUPERB | JPEG_SUBSAMPLING_444, 16},
     {"снимок.tga", FIF_TARGA, 32, 0, 0},
+    {"значок.ico", FIF_ICO, 32, 0, 0},
 };
 
 TEST(TFIBitmapIO, RoundTripsThroughFiles) {
@@ -68,7 +72,7 @@ TEST(TFIBitmapIO, RoundTripsThroughFiles) {
     for (const Format& f : kFormats) {
         SCOPED_TRACE(f.name);
         TFIBitmap picture, loaded;
-        makePicture(picture, f.bpp);
+        makePicture(picture, f.bpp, f.fif);
         const QString file = dir.file(QString::fromUtf8(f.name));
         ASSERT_TRUE(picture.CanSave(f.fif));
         ASSERT_TRUE(picture.SaveToFile(file, -1, f.saveFlags)) << FILastMessage().toStdString();
@@ -258,7 +262,7 @@ TEST(TFIBitmapIO, DamagedFilesFailCleanly) {
     int loadedAnyway = 0;
     for (const Format& f : kFormats) {
         TFIBitmap picture;
-        makePicture(picture, f.bpp);
+        makePicture(picture, f.bpp, f.fif);
         TFIMemoryIO out;
         ASSERT_TRUE(picture.SaveToMemory(f.fif, &out, f.saveFlags));
         std::uint8_t* data = nullptr;
@@ -339,7 +343,7 @@ unsigned get16le(const QByteArray& b, qsizetype at) {
 // guard FreeImage would allocate gigabytes and fill them.
 QByteArray hugeFile(int fif) {
     TFIBitmap picture;
-    makePicture(picture, fif == FIF_GIF ? 8 : 24);
+    makePicture(picture, fif == FIF_GIF ? 8 : 24, fif);
     TFIMemoryIO out;
     EXPECT_TRUE(picture.SaveToMemory(fif, &out));
     std::uint8_t* data = nullptr;
@@ -377,6 +381,14 @@ QByteArray hugeFile(int fif) {
         put16le(b, at + 7, 65535);
         break;
     }
+    case FIF_ICO: { // the first image's own header: width, then twice the height
+        const qsizetype image =
+            static_cast<qsizetype>(get16le(b, 6 + 12) | get16le(b, 6 + 14) << 16);
+        EXPECT_EQ(get16le(b, image), 40u);
+        put32le(b, image + 4, 60000);
+        put32le(b, image + 8, 120000);
+        break;
+    }
     case FIF_TIFF: { // little-endian IFD: width and length tags as LONG
         const qsizetype ifd = static_cast<std::uint8_t>(b[4]) |
                               static_cast<std::uint8_t>(b[5]) << 8 |
@@ -398,7 +410,7 @@ QByteArray hugeFile(int fif) {
 
 TEST(TFIBitmapIO, HugeHeadersAreRefusedBeforeAllocation) {
     TempFolder dir;
-    for (int fif : {FIF_PNG, FIF_JPEG, FIF_BMP, FIF_GIF, FIF_TIFF}) {
+    for (int fif : {FIF_PNG, FIF_JPEG, FIF_BMP, FIF_GIF, FIF_TIFF, FIF_ICO}) {
         SCOPED_TRACE(fif);
         QByteArray bytes = hugeFile(fif);
         const QString file = dir.file(QStringLiteral("огромный.%1").arg(fif));
@@ -414,12 +426,86 @@ TEST(TFIBitmapIO, HugeHeadersAreRefusedBeforeAllocation) {
         // Asking for the header alone allocates nothing and passes.
         TFIMemoryIO again(reinterpret_cast<std::uint8_t*>(bytes.data()),
                           static_cast<std::uint32_t>(bytes.size()));
-        if (fif != FIF_GIF) {
+        if (fif != FIF_GIF && fif != FIF_ICO) {
             ASSERT_TRUE(b.LoadFromMemory(&again, FIF_LOAD_NOPIXELS));
             EXPECT_GE(b.Width(), 60000u);
         }
     }
 }
+
+// A progressive JPEG of a few hundred bytes whose frame header claims a huge
+// picture. FreeImage's header-only load of such a file starts the
+// decompressor, which allocates the coefficients of the whole picture (at
+// 65500 x 65500 about 12 GB and a minute and a half); the guard reads the
+// header through libturbojpeg instead.
+QByteArray forgedProgressiveJpeg(unsigned side) {
+    TFIBitmap picture;
+    makePicture(picture, 24);
+    TFIMemoryIO out;
+    EXPECT_TRUE(picture.SaveToMemory(FIF_JPEG, &out, JPEG_PROGRESSIVE));
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    out.Acquire(data, size);
+    QByteArray b(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const qsizetype sof = b.indexOf("\xFF\xC2"); // SOF2: length, precision, height, width
+    EXPECT_GT(sof, 0);
+    put16be(b, sof + 5, side);
+    put16be(b, sof + 7, side);
+    return b;
+}
+
+TEST(TFIBitmapIO, ForgedProgressiveJpegHeadersAreRefusedFromTheHeaderAlone) {
+    TempFolder dir;
+    for (unsigned side : {20000u, 30000u, 65500u}) {
+        SCOPED_TRACE(side);
+        QByteArray bytes = forgedProgressiveJpeg(side);
+        EXPECT_LT(bytes.size(), 2000);
+        const QString file = dir.file(QStringLiteral("подделка-%1.jpg").arg(side));
+        writeFile(file, bytes);
+        const QString size = QStringLiteral("%1 x %1").arg(side);
+        TFIBitmap b;
+        EXPECT_FALSE(b.LoadFromFile(file));
+        EXPECT_TRUE(FILastMessage().contains(QLatin1String("too large")) &&
+                    FILastMessage().contains(size))
+            << FILastMessage().toStdString();
+        TFIMemoryIO memory(reinterpret_cast<std::uint8_t*>(bytes.data()),
+                           static_cast<std::uint32_t>(bytes.size()));
+        EXPECT_FALSE(b.LoadFromMemory(&memory));
+        EXPECT_TRUE(FILastMessage().contains(QLatin1String("too large")));
+        // The header alone is answered without the decoder, with the size
+        // the file claims.
+        TFIMemoryIO again(reinterpret_cast<std::uint8_t*>(bytes.data()),
+                          static_cast<std::uint32_t>(bytes.size()));
+        ASSERT_TRUE(b.LoadFromMemory(&again, FIF_LOAD_NOPIXELS));
+        EXPECT_EQ(b.Width(), side);
+        EXPECT_EQ(b.Height(), side);
+        EXPECT_EQ(b.Bits(), nullptr);
+    }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The same refusals in a process whose address space is capped at 256 MiB:
+// a guard that started the decompressor would fail there for want of
+// memory (a different message) instead of answering from the header. (The
+// sanitizers reserve terabytes of address space, so this runs in the plain
+// build only.)
+[[noreturn]] void loadForgedInCappedMemory(const QString& file) {
+    const rlimit cap{256u << 20, 256u << 20};
+    setrlimit(RLIMIT_AS, &cap);
+    TFIBitmap b, header;
+    const bool refused =
+        !b.LoadFromFile(file) && FILastMessage().contains(QLatin1String("too large"));
+    const bool headerRead = header.LoadFromFile(file, FIF_LOAD_NOPIXELS) && header.Width() == 65500;
+    std::_Exit(refused && headerRead ? 0 : 1);
+}
+
+TEST(TFIBitmapIO, ForgedJpegHeadersAreRefusedInBoundedMemory) {
+    TempFolder dir;
+    const QString file = dir.file(QStringLiteral("подделка.jpg"));
+    writeFile(file, forgedProgressiveJpeg(65500));
+    EXPECT_EXIT(loadForgedInCappedMemory(file), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 // Formats FreeImage cannot read headers of: their sizes are read by hand.
 TEST(TFIBitmapIO, HugeHeadersWithoutHeaderOnlyLoadsAreRefused) {

@@ -315,6 +315,12 @@ TEST(HttpSend, BrokenAndHostileRepliesFail) {
     EXPECT_FALSE(lean.HTTPMethod("GET", fat.url()));
     EXPECT_EQ(lean.Sock()->LastError(), net::kErrTooLarge);
     EXPECT_NE(lean.Sock()->LastErrorDesc().find("header block"), std::string::npos);
+    // A large stated length within the cap is given its room at once; a
+    // body that stops short still fails as closed, and nothing throws.
+    CannedServer liar({"HTTP/1.1 200 OK\r\nContent-Length: 900000000\r\n\r\nten bytes.<close>"});
+    THTTPSend trusting;
+    EXPECT_FALSE(trusting.HTTPMethod("GET", liar.url()));
+    EXPECT_EQ(trusting.Sock()->LastError(), net::kErrClosed);
     // Read to the end of the connection, past the cap.
     CannedServer flood({"HTTP/1.0 200 OK\r\n\r\n" + std::string(300000, 'x') + "<close>"});
     THTTPSend http;

@@ -3,7 +3,9 @@
 #include "host/commandline.h"
 #include "hosttesting.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,6 +50,7 @@ TEST(CommandLine, ReadsScriptExecuteFilesAndExtra) {
         QStringList files, extra;
     };
     const QString abs = post;
+    ASSERT_EQ(mkfifo(QFile::encodeName(program.catalog() + "Group/Pipe.kss").constData(), 0600), 0);
     const Case cases[] = {
         {{"Script=Group\\Post.kss", "Execute=1"}, post, true, {}, {}},
         {{"Script=Group/Post.kss"}, post, false, {}, {}},
@@ -55,6 +58,16 @@ TEST(CommandLine, ReadsScriptExecuteFilesAndExtra) {
         {{"Script=Group/Missing.kss", "Execute=0"}, "", false, {}, {}},
         {{"Script=" + abs, "Execute=True"}, post, true, {}, {}},
         {{"Script=C:\\Post.kss"}, "", false, {}, {}},
+        // Letter case as another file system would ignore it.
+        {{"Script=GROUP\\post.KSS"}, post, false, {}, {}},
+        {{"Script=" + abs.toLower().replace(program.path().toLower(), program.path())},
+         post,
+         false,
+         {},
+         {}},
+        // Only a regular file: a folder or a pipe is no script.
+        {{"Script=Group"}, "", false, {}, {}},
+        {{"Script=Group/Pipe.kss"}, "", false, {}, {}},
         {{"Files=C:\\a b.jpg|C:\\c.jpg", "Mode=2"},
          "",
          false,

@@ -89,4 +89,36 @@ bool FakeEditor::Save(const QString& f) {
     return true;
 }
 
+QString FakeEditor::TabFileName(int index) const {
+    auto it = tabs.begin();
+    std::advance(it, index);
+    return it->first;
+}
+
+void FakeEditor::ActivateTab(int index) {
+    active = TabFileName(index);
+    calls << QStringLiteral("Activate ") + QFileInfo(active).fileName();
+}
+
+bool FakeEditor::OpenFile(const QString& f) {
+    QFile file(f);
+    if (!QFileInfo(f).isFile() || !file.open(QIODevice::ReadOnly)) return false;
+    tabs[f] = {QString::fromUtf8(file.readAll()), false};
+    active = f;
+    calls << QStringLiteral("Open ") + QFileInfo(f).fileName();
+    return true;
+}
+
+void FakeEditor::SetOwnerScript(const QString& owner) {
+    owners[active] = owner;
+    calls << QStringLiteral("Owner ") + QFileInfo(owner).fileName();
+}
+
+void FakeEditor::PlaceCaret(int row, int column, bool focus) {
+    calls << QStringLiteral("Caret %1:%2 %3")
+                 .arg(row)
+                 .arg(column)
+                 .arg(focus ? QStringLiteral("focus") : QStringLiteral("nofocus"));
+}
+
 } // namespace hosttest

@@ -71,6 +71,22 @@ public:
         return it == tabs.end() ? QString() : it->second.text;
     }
     bool Save(const QString& f) override;
+
+    // OpenInEditor's side: each call recorded in calls ("Show", "Activate
+    // NAME", "Open NAME", "Owner NAME", "Caret ROW:COL focus|nofocus").
+    void ShowEditor() override { calls << QStringLiteral("Show"); }
+    int TabCount() const override { return int(tabs.size()); }
+    QString TabFileName(int index) const override;
+    void ActivateTab(int index) override;
+    bool OpenFile(const QString& f) override; // reads the file from disk
+    void SetOwnerScript(const QString& owner) override;
+    bool HasEditControl() const override { return editControl; }
+    void PlaceCaret(int row, int column, bool focus) override;
+
+    QStringList calls;
+    QString active;
+    std::map<QString, QString> owners; // file, its owner script
+    bool editControl = true;
 };
 
 } // namespace hosttest

@@ -51,7 +51,8 @@ TEST(ScriptHost, OptionsAndPluginsInPlaceOrder) {
                          "TPSImport_System", "TPSImport_Types", "TPSImport_Windows",
                          "TPSImport_SysUtils", "TPSImport_Classes", "TPSImport_Graphics",
                          "TPSImport_ImgList", "TPSImport_ActnList", "TPSImport_Menus",
-                         "TPSImport_Clipbrd", "TPSImport_IniFiles", "TPSImport_ComObj"}));
+                         "TPSImport_Clipbrd", "TPSImport_Controls", "TPSImport_Forms",
+                         "TPSImport_IniFiles", "TPSImport_ComObj"}));
 }
 
 TEST(ScriptHost, RoutinesConstantAndTypeAsScriptsSeeThem) {

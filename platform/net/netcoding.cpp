@@ -1,5 +1,7 @@
 #include "platform/net/netcoding.h"
 
+#include "platform/rtl/streammemory.h"
+
 #include <algorithm>
 #include <zlib.h>
 
@@ -101,12 +103,45 @@ bool GunzipLimited(std::string_view data, int64_t limit, std::string& out) {
     return true;
 }
 
-TInflateResult InflateLimited(std::string_view data, TInflateFormat format, int64_t limit,
-                              std::string& out, std::string* why) {
-    out.clear();
+namespace {
+
+// The decoder writes through this view of its output, so the body can be
+// decoded into a string or straight into a memory stream.
+struct StringOut {
+    std::string& s;
+    size_t size() const { return s.size(); }
+    size_t capacity() const { return s.capacity(); }
+    void reserve(size_t n) { s.reserve(n); }
+    void resize(size_t n) { s.resize(n); }
+    char* data() { return s.data(); }
+    void release() {
+        s.clear();
+        s.shrink_to_fit();
+    }
+};
+
+struct StreamOut {
+    rtl::TMemoryStream& m;
+    size_t size() const { return size_t(m.Size()); }
+    size_t capacity() const { return size_t(m.Capacity()); }
+    void reserve(size_t n) {
+        if (int64_t(n) > m.Capacity()) m.SetCapacity(int64_t(n));
+    }
+    void resize(size_t n) {
+        if (int64_t(n) > m.Capacity())
+            m.SetCapacity(std::max<int64_t>(int64_t(n), m.Capacity() + m.Capacity() / 2));
+        m.SetSize(int64_t(n));
+    }
+    char* data() { return m.Memory(); }
+    void release() { m.Clear(); }
+};
+
+template <class Out>
+TInflateResult inflateInto(std::string_view data, TInflateFormat format, int64_t limit, Out out,
+                           std::string* why) {
+    out.resize(0);
     auto fail = [&](TInflateResult r, const std::string& text) {
-        out.clear();
-        out.shrink_to_fit();
+        out.release();
         if (why) *why = text;
         return r;
     };
@@ -170,6 +205,19 @@ TInflateResult InflateLimited(std::string_view data, TInflateFormat format, int6
     }
     inflateEnd(&z);
     return TInflateResult::Ok;
+}
+
+} // namespace
+
+TInflateResult InflateLimited(std::string_view data, TInflateFormat format, int64_t limit,
+                              std::string& out, std::string* why) {
+    return inflateInto(data, format, limit, StringOut{out}, why);
+}
+
+TInflateResult InflateLimited(std::string_view data, TInflateFormat format, int64_t limit,
+                              rtl::TMemoryStream& out, std::string* why) {
+    out.SetPosition(0);
+    return inflateInto(data, format, limit, StreamOut{out}, why);
 }
 
 } // namespace net

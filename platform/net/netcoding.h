@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace rtl {
+class TMemoryStream;
+}
+
 namespace net {
 
 // Base64 with the standard alphabet and "=" padding.
@@ -32,5 +36,9 @@ enum class TInflateResult { Ok, Corrupt, TooLarge };
 // limit. On failure out is emptied and why (when given) says what broke.
 TInflateResult InflateLimited(std::string_view data, TInflateFormat format, int64_t limit,
                               std::string& out, std::string* why = nullptr);
+// The same into a memory stream (its content replaced, position 0), so a
+// large body is decoded where it will be kept.
+TInflateResult InflateLimited(std::string_view data, TInflateFormat format, int64_t limit,
+                              rtl::TMemoryStream& out, std::string* why = nullptr);
 
 } // namespace net

@@ -6,16 +6,6 @@
 
 namespace pascal {
 
-// A parsed text: its own arena holds the tree; a text that does not parse
-// keeps its error, raised again for every compiler that declares it.
-struct DeclarationCache::Entry {
-    NodeArena arena;
-    Node* tree = nullptr;
-    bool writable = false; // the checker writes into it: hand out copies
-    bool failed = false;
-    CompileError error;
-};
-
 namespace {
 
 Node* parse(DeclarationCache::Form form, const std::string& text, NodeArena& arena) {
@@ -72,33 +62,33 @@ Node* DeclarationCache::tree(Form form, const std::string& text, NodeArena& aren
     {
         std::shared_lock lock(mutex_);
         auto it = map.find(std::string_view(text));
-        if (it != map.end()) e = it->second.get();
+        if (it != map.end()) e = &it->second;
     }
     if (!e) {
-        auto fresh = std::make_unique<Entry>();
-        try {
-            fresh->tree = parse(form, text, fresh->arena);
-            fresh->writable = writable(fresh->tree);
-        } catch (const CompileError& err) {
-            fresh->failed = true;
-            fresh->error = err;
-        }
+        // Parsed into the shared arena under the exclusive lock: a heading
+        // parses in microseconds, and the trees of a process stay packed
+        // (a first compile, as ksrun's, touches few fresh pages).
         std::unique_lock lock(mutex_);
         auto it = map.find(std::string_view(text));
         if (it != map.end()) {
-            e = it->second.get(); // another thread parsed it meanwhile
+            e = &it->second; // another thread parsed it meanwhile
         } else if (entries_[0].size() + entries_[1].size() + entries_[2].size() < kMaxEntries) {
-            e = fresh.get();
-            map.emplace(text, std::move(fresh));
+            Entry fresh;
+            try {
+                fresh.tree = parse(form, text, arena_);
+                fresh.writable = writable(fresh.tree);
+            } catch (const CompileError& err) {
+                fresh.error = std::make_unique<CompileError>(err);
+            }
+            e = &map.emplace(text, std::move(fresh)).first->second;
         } else {
             // Full: this tree is the caller's alone.
             lock.unlock();
-            if (fresh->failed) throw fresh->error;
-            return copyTree(fresh->tree, arena);
+            return parse(form, text, arena);
         }
     }
     // Entries are never changed or removed once published.
-    if (e->failed) throw e->error;
+    if (e->error) throw *e->error;
     return e->writable ? copyTree(e->tree, arena) : e->tree;
 }
 

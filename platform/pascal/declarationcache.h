@@ -8,6 +8,7 @@
 // the whole text, so two different texts never share an entry.
 
 #include "platform/pascal/ast.h"
+#include "platform/pascal/parser.h"
 
 #include <memory>
 #include <shared_mutex>
@@ -35,15 +36,23 @@ public:
     static constexpr size_t kMaxEntries = 200000;
 
 private:
-    struct Entry;
+    // A parsed text: its tree lives in the cache's one arena (entries are
+    // never removed, so one arena keeps them packed); a text that does not
+    // parse keeps its error, raised again for every compiler that declares it.
+    struct Entry {
+        Node* tree = nullptr;
+        bool writable = false; // the checker writes into it: hand out copies
+        std::unique_ptr<CompileError> error;
+    };
     // Looked up by the text itself (no key is built per declaration).
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    using Map = std::unordered_map<std::string, std::unique_ptr<Entry>, Hash, std::equal_to<>>;
+    using Map = std::unordered_map<std::string, Entry, Hash, std::equal_to<>>;
     mutable std::shared_mutex mutex_;
-    Map entries_[3]; // one per Form
+    Map entries_[3];  // one per Form
+    NodeArena arena_; // every cached tree; written under the exclusive lock
 };
 
 } // namespace pascal

@@ -211,13 +211,39 @@ public:
 private:
     struct Frame {
         const Function* fn;
+        const Instr* code; // fn->code.data()
         Slot* regs;
         char* data;
-        size_t dataTop;
-        int staticLink; // frame index, -1 for none
-        int pc;         // current instruction (a caller: its call instruction)
-        int dest;       // caller register receiving the result
-        bool boundary;  // entered from native code: unwinding stops here
+        uint32_t dataTop; // the caller's frame-data top (below kMaxFrameData)
+        int staticLink;   // frame index, -1 for none
+        int pc;           // current instruction (a caller: its call instruction)
+        int dest;         // caller register receiving the result
+        int resume;       // the caller's instruction after the call
+        bool boundary;    // entered from native code: unwinding stops here
+    };
+    // The call stack: frames in reserved address space (committed as deep
+    // calls reach it) with their own top, so a call writes its frame in
+    // place with no capacity check; pushes stay within kMaxFrames + 1 (every
+    // push checks the call-depth limit first).
+    class FrameStack {
+    public:
+        bool empty() const { return top_ == 0; }
+        size_t size() const { return top_; }
+        Frame& back() { return base_[top_ - 1]; }
+        const Frame& back() const { return base_[top_ - 1]; }
+        Frame& operator[](size_t i) { return base_[i]; }
+        const Frame& operator[](size_t i) const { return base_[i]; }
+        Frame* data() { return base_; }
+        Frame* begin() { return base_; }
+        Frame* end() { return base_ + top_; }
+        void push_back(const Frame& f) { base_[top_++] = f; }
+        void pop_back() { --top_; }
+        void clear() { top_ = 0; }
+        void place(Frame* base) { base_ = base; }
+
+    private:
+        Frame* base_ = nullptr;
+        size_t top_ = 0;
     };
     struct Bound {
         NativeRoutine r;
@@ -232,7 +258,8 @@ private:
     void bindFactories();
 
     bool execute(size_t entryFrame);
-    bool pushFrame(int funcIndex, Slot* args, int argc, Slot* resultSlot, int dest, bool boundary);
+    bool pushFrame(int funcIndex, Slot* args, int argc, Slot* resultSlot, int dest, int resume,
+                   bool boundary);
     void popFrame(bool normal);
     bool raise(Exc e); // starts unwinding; false: left the boundary frame
     bool raiseError(const char* cls, std::string msg, int kind);
@@ -266,11 +293,11 @@ private:
         size_t size = 0;
         ~Reserved();
     };
-    Reserved regMem_, dataMem_;
+    Reserved regMem_, dataMem_, frameMem_;
     Slot* regs_ = nullptr;
     char* data_ = nullptr;
     std::vector<char> globals_;
-    std::vector<Frame> frames_;
+    FrameStack frames_;
     std::vector<Exc> excs_;
     std::vector<void*> strConsts_, wstrConsts_;
     std::vector<Bound> imports_;

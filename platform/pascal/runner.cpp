@@ -25,6 +25,13 @@ bool readFile(const std::filesystem::path& p, std::string& out) {
     return true;
 }
 
+// Script text is 8-bit cp1251; a file that starts with the UTF-8 byte-order
+// mark holds UTF-8 text, which becomes its cp1251 form.
+void fromUtf8WithMark(std::string& text) {
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text = rtl::toAnsi(rtl::fromUtf8(std::string_view(text).substr(3)));
+}
+
 // Script text is 8-bit cp1251; the terminal wants UTF-8.
 std::string toUtf8(std::string_view ansi) {
     return rtl::fromAnsi(ansi).toStdString();
@@ -51,6 +58,7 @@ int runProgram(std::shared_ptr<const Program> program, const RunnerHooks& hooks)
         std::fprintf(stderr, "%s\n", toUtf8(exec.lastError().format()).c_str());
         return 2;
     }
+    if (hooks.beforeRun) hooks.beforeRun(exec);
     if (!exec.run()) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s\n", toUtf8(exec.lastError().format()).c_str());
@@ -134,6 +142,7 @@ int runnerMain(int argc, char** argv, const RunnerHooks& hooks, const char* usag
         }
         return runCompiled(input, source, hooks, list);
     }
+    fromUtf8WithMark(source);
     pascal::Compiler compiler;
     auto& o = compiler.options();
     o.allowNoBegin = o.allowUnit = o.allowNoEnd = o.booleanShortCircuit = true;
@@ -143,6 +152,7 @@ int runnerMain(int argc, char** argv, const RunnerHooks& hooks, const char* usag
             for (const char* ext : {"", ".pas", ".ksu"}) {
                 std::filesystem::path p = dir / (unit + ext);
                 if (std::filesystem::is_regular_file(p) && readFile(p, out.text)) {
+                    fromUtf8WithMark(out.text);
                     out.fileName = p.filename().string();
                     return true;
                 }

@@ -7,18 +7,105 @@
 #include <array>
 #include <cstdlib>
 
+#include <sys/mman.h>
+
 namespace pascal {
 
 namespace {
 
+// Blocks of a megabyte and more get a mapping of their own, in whole huge
+// pages where the system offers them: a fresh page costs a fault, and a
+// large string or array (a reply being scanned, its UTF-16 form) would take
+// hundreds of them. The mapping's length is kept in front of the header;
+// growing such a block remaps its pages instead of copying them.
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kMappedFrom = size_t(1) << 20;
+constexpr size_t kMapPrefix = 16; // the mapping's length, then padding
+
+size_t roundUpHuge(size_t n) {
+    return (n + kHugePage - 1) & ~(kHugePage - 1);
+}
+
+// An address range of len bytes (a multiple of kHugePage) aligned to a huge page.
+char* mapAligned(size_t len) {
+    void* raw = ::mmap(nullptr, len + kHugePage, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    char* r = static_cast<char*>(raw);
+    char* base =
+        reinterpret_cast<char*>((uintptr_t(r) + kHugePage - 1) & ~uintptr_t(kHugePage - 1));
+    if (base > r) ::munmap(r, size_t(base - r));
+    if (char* end = base + len; end < r + len + kHugePage)
+        ::munmap(end, size_t(r + len + kHugePage - end));
+    ::madvise(base, len, MADV_HUGEPAGE); // a hint: without huge pages it stays a plain mapping
+    return base;
+}
+
+RcHeader* mappedHeader(char* base, size_t len) {
+    *reinterpret_cast<size_t*>(base) = len;
+    return reinterpret_cast<RcHeader*>(base + kMapPrefix);
+}
+
+char* mappingOf(RcHeader* h) {
+    return reinterpret_cast<char*>(h) - kMapPrefix;
+}
+
+// bytes: header and payload. The caller sets the header (flags included:
+// mapped tells it to add kRcMapped).
+RcHeader* blockAlloc(size_t bytes, bool& mapped) {
+    mapped = bytes >= kMappedFrom;
+    if (!mapped) return static_cast<RcHeader*>(std::malloc(bytes));
+    const size_t len = roundUpHuge(bytes + kMapPrefix);
+    char* base = mapAligned(len);
+    return base ? mappedHeader(base, len) : nullptr;
+}
+
+void blockFree(RcHeader* h) {
+    if (h->flags & kRcMapped) {
+        char* base = mappingOf(h);
+        ::munmap(base, *reinterpret_cast<size_t*>(base));
+    } else {
+        std::free(h);
+    }
+}
+
+// Grows or shrinks a block to bytes (header and payload); oldBytes is what
+// the block holds now. nullptr when memory runs out (the block is unchanged).
+RcHeader* blockRealloc(RcHeader* h, size_t oldBytes, size_t bytes) {
+    if (h->flags & kRcMapped) {
+        char* base = mappingOf(h);
+        const size_t len = *reinterpret_cast<size_t*>(base);
+        if (bytes + kMapPrefix <= len) return h;
+        const size_t nlen = roundUpHuge(bytes + kMapPrefix);
+        char* to = mapAligned(nlen);
+        if (!to) return nullptr;
+        // The pages move to the new range, none is copied.
+        void* moved = ::mremap(base, len, nlen, MREMAP_MAYMOVE | MREMAP_FIXED, to);
+        if (moved == MAP_FAILED) {
+            ::munmap(to, nlen);
+            return nullptr;
+        }
+        return mappedHeader(static_cast<char*>(moved), nlen);
+    }
+    if (bytes < kMappedFrom) return static_cast<RcHeader*>(std::realloc(h, bytes));
+    bool mapped = false;
+    RcHeader* n = blockAlloc(bytes, mapped);
+    if (!n) return nullptr;
+    std::memcpy(n, h, std::min(oldBytes, bytes));
+    n->flags |= kRcMapped;
+    std::free(h);
+    return n;
+}
+
 void* allocBlock(size_t payload, int32_t len, int32_t cap, const Type* elem) {
     if (payload >= kMaxBlock) return kOutOfMemory;
-    auto* h = static_cast<RcHeader*>(std::malloc(sizeof(RcHeader) + payload));
+    bool mapped = false;
+    RcHeader* h = blockAlloc(sizeof(RcHeader) + payload, mapped);
     if (!h) return kOutOfMemory;
     h->rc = 1;
     h->len = len;
     h->cap = cap;
-    h->flags = 0;
+    h->flags = mapped ? kRcMapped : 0;
     h->elem = elem;
     return h + 1;
 }
@@ -43,13 +130,13 @@ void rcFree(void* p) {
     RcHeader* h = hdr(p);
     if (h->flags & kRcTwin) {
         dropTwin(h);
-        std::free(h);
+        blockFree(h);
         return;
     }
     if (h->elem && h->elem->kind == TK::Interface) { // a native interface object
         auto* ni = static_cast<NativeInterface*>(p);
         if (ni->destroy) ni->destroy(ni->self);
-        std::free(h);
+        blockFree(h);
         return;
     }
     if (h->elem && h->elem->managed) {
@@ -57,7 +144,7 @@ void rcFree(void* p) {
         for (int32_t i = 0; i < h->len; ++i)
             finalizeValue(d + size_t(i) * size_t(h->elem->size), h->elem);
     }
-    std::free(h);
+    blockFree(h);
 }
 
 void* astrNewUninit(size_t n) {
@@ -95,7 +182,8 @@ void* astrConcat(void* a, void* b, bool inPlace, bool* moved) {
         if (size_t(h->cap) < n) {
             size_t cap = std::max(n, size_t(h->cap) * 2);
             if (cap >= kMaxBlock) cap = n;
-            auto* nh = static_cast<RcHeader*>(std::realloc(h, sizeof(RcHeader) + cap + 1));
+            auto* nh =
+                blockRealloc(h, sizeof(RcHeader) + size_t(h->cap) + 1, sizeof(RcHeader) + cap + 1);
             if (!nh) return kOutOfMemory;
             h = nh;
             h->cap = int32_t(cap);
@@ -132,7 +220,7 @@ void* astrImmortal(std::string_view s) {
 }
 
 void astrFreeImmortal(void* p) {
-    if (p) std::free(hdr(p));
+    if (p) blockFree(hdr(p));
 }
 
 namespace {
@@ -206,7 +294,7 @@ void* wstrToAstr(const void* w) {
             d[i] = char(c);
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             // A surrogate pair becomes one '?': the general conversion.
-            std::free(hdr(a));
+            blockFree(hdr(a));
             const std::string s = rtl::wideToAnsi(wstrView(w));
             return astrNew(s.data(), s.size());
         } else if (c >= 0x400 && c < 0x460 && cyrillic[c - 0x400]) {
@@ -248,7 +336,8 @@ void* wstrConcat(void* a, void* b, bool inPlace, bool* moved) {
         if (size_t(h->cap) < n) {
             size_t cap = std::max(n, size_t(h->cap) * 2);
             if (cap >= kMaxBlock / 2) cap = n;
-            auto* nh = static_cast<RcHeader*>(std::realloc(h, sizeof(RcHeader) + (cap + 1) * 2));
+            auto* nh = blockRealloc(h, sizeof(RcHeader) + (size_t(h->cap) + 1) * 2,
+                                    sizeof(RcHeader) + (cap + 1) * 2);
             if (!nh) return kOutOfMemory;
             h = nh;
             h->cap = int32_t(cap);
@@ -327,8 +416,8 @@ bool dynSetLength(void** slot, const Type* elem, int64_t n) {
     if (uint64_t(n) >= uint64_t(INT32_MAX) || (es && uint64_t(n) > kMaxBlock / es)) return false;
     int32_t oldLen = rcLength(old);
     if (old && hdr(old)->rc == 1 && !elem->managed) {
-        auto* nh =
-            static_cast<RcHeader*>(std::realloc(hdr(old), sizeof(RcHeader) + size_t(n) * es));
+        auto* nh = blockRealloc(hdr(old), sizeof(RcHeader) + size_t(oldLen) * es,
+                                sizeof(RcHeader) + size_t(n) * es);
         if (!nh) return false;
         void* p = nh + 1;
         if (n > oldLen)
@@ -346,7 +435,7 @@ bool dynSetLength(void** slot, const Type* elem, int64_t n) {
             std::memcpy(p, old, size_t(keep) * es);
             for (int32_t i = keep; i < oldLen; ++i)
                 finalizeValue(static_cast<char*>(old) + size_t(i) * es, elem);
-            std::free(hdr(old));
+            blockFree(hdr(old));
         } else {
             for (int32_t i = 0; i < keep; ++i)
                 copyValue(static_cast<char*>(p) + size_t(i) * es,

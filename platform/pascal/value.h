@@ -29,7 +29,7 @@ struct RcHeader {
     int32_t rc;
     int32_t len;
     int32_t cap;
-    int32_t flags; // kRcTwin
+    int32_t flags; // kRcTwin, kRcMapped
     union {
         const Type* elem; // dynamic arrays: element type (finalizes elements); strings: nullptr
         void* twin;       // 8-bit strings with kRcTwin: their UTF-16 form (a counted reference)
@@ -37,6 +37,8 @@ struct RcHeader {
 };
 // An 8-bit string block that holds its UTF-16 form (see astrToWide).
 inline constexpr int32_t kRcTwin = 1;
+// A large block in a mapping of its own (value.cpp frees and grows it).
+inline constexpr int32_t kRcMapped = 2;
 static_assert(sizeof(RcHeader) == 24);
 
 // Largest string or array payload in bytes; a larger request is an out-of-memory error.

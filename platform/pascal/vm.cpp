@@ -137,7 +137,8 @@ Executor::Executor() {
     reserve(dataMem_, kMaxFrameData);
     regs_ = static_cast<Slot*>(regMem_.p);
     data_ = static_cast<char*>(dataMem_.p);
-    frames_.reserve(kMaxFrames + 1);
+    reserve(frameMem_, (kMaxFrames + 1) * sizeof(Frame));
+    frames_.place(static_cast<Frame*>(frameMem_.p));
     registerStandard(*this);
 }
 
@@ -311,7 +312,7 @@ bool Executor::call(int funcIndex, const std::vector<Slot>& args, Slot* result) 
     };
     Slot res{};
     if (!pushFrame(funcIndex, const_cast<Slot*>(args.data()), int(args.size()),
-                   fn.resultKind == RegKind::Agg && result ? result : nullptr, -1, true)) {
+                   fn.resultKind == RegKind::Agg && result ? result : nullptr, -1, 0, true)) {
         setError(thrown_);
         return false;
     }
@@ -347,7 +348,7 @@ void Executor::setError(const Exc& e) {
 }
 
 bool Executor::pushFrame(int funcIndex, Slot* args, int argc, Slot* resultSlot, int dest,
-                         bool boundary) {
+                         int resume, bool boundary) {
     const Function& fn = prog_->funcs[size_t(funcIndex)];
     if (frames_.size() >= kMaxFrames || regTop_ + size_t(fn.numRegs) > kMaxRegs) {
         thrown_ = Exc{"EStackOverflow", "Stack overflow", 0, erOutOfStackRange, {}, 0, 0, 0, false};
@@ -390,7 +391,8 @@ bool Executor::pushFrame(int funcIndex, Slot* args, int argc, Slot* resultSlot, 
             return false;
         }
     }
-    frames_.push_back(Frame{&fn, R, data, dataTop_, link, 0, dest, boundary});
+    frames_.push_back(
+        Frame{&fn, fn.code.data(), R, data, uint32_t(dataTop_), link, 0, dest, resume, boundary});
     regTop_ += size_t(fn.numRegs);
     dataTop_ = dataTop + size_t(fn.frameSize);
     for (const auto& fr : fn.frameRegs)
@@ -618,7 +620,7 @@ int Executor::raisePending() {
 #define KS_RELOAD()                                                                                \
     do {                                                                                           \
         Frame& F_ = frames_.back();                                                                \
-        code = F_.fn->code.data();                                                                 \
+        code = F_.code;                                                                            \
         R = F_.regs;                                                                               \
         ip = code + F_.pc;                                                                         \
     } while (0)
@@ -1377,7 +1379,8 @@ L_CALL : {
         int upto = fn.simpleExit ? fn.numVarRegs : fn.numRegs;
         for (int k = 1 + n; k < upto; ++k)
             NR[k].u = 0;
-        frames_.push_back(Frame{&fn, NR, data_ + dataTop_, dataTop_, -1, 0, in->a, false});
+        frames_.push_back(Frame{&fn, fn.code.data(), NR, data_ + dataTop_, uint32_t(dataTop_), -1,
+                                0, in->a, int(in - code) + 1 + (n + 3) / 4, false});
         regTop_ += size_t(fn.numRegs);
         code = fn.code.data();
         R = NR;
@@ -1390,7 +1393,8 @@ L_CALL : {
         args[k] = R[argReg(in + 1, k)];
     Slot agg;
     agg.p = fn.resultKind == RegKind::Agg ? R[in->a].p : nullptr;
-    if (!pushFrame(in->b, args, n, fn.resultKind == RegKind::Agg ? &agg : nullptr, in->a, false)) {
+    if (!pushFrame(in->b, args, n, fn.resultKind == RegKind::Agg ? &agg : nullptr, in->a,
+                   int(in - code) + 1 + extWords(*in), false)) {
         if (!unwind(thrown_)) return false;
         if (frames_.size() <= entry) return false;
         KS_RELOAD();
@@ -1432,7 +1436,7 @@ L_CALLP : {
     Slot agg;
     agg.p = fn.resultKind == RegKind::Agg ? R[in->a].p : nullptr;
     if (!pushFrame(int(fi), args, n, fn.resultKind == RegKind::Agg ? &agg : nullptr, in->a,
-                   false)) {
+                   int(in - code) + 1 + extWords(*in), false)) {
         if (!unwind(thrown_)) return false;
         if (frames_.size() <= entry) return false;
         KS_RELOAD();
@@ -1529,7 +1533,8 @@ L_RET : {
             rcRelease(old);
         }
     }
-    bool boundary = F.boundary;
+    const bool boundary = F.boundary;
+    const int resume = F.resume;
     if (fn->simpleExit && (excs_.empty() || excs_.back().frame < frames_.size() - 1)) {
         regTop_ = size_t(F.regs - regs_);
         dataTop_ = F.dataTop;
@@ -1540,11 +1545,10 @@ L_RET : {
     if (boundary) return true;
     {
         Frame& C = frames_.back();
-        code = C.fn->code.data();
+        code = C.code;
         R = C.regs;
-        ip = code + C.pc;
+        ip = code + resume; // past the call
     }
-    ip += 1 + extWords(*ip); // past the call
     KS_NEXT();
 }
 L_RAISE : {

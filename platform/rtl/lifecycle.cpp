@@ -55,14 +55,21 @@ void Lifecycle::runStartup() {
     startupRan_ = true;
 }
 
+std::vector<size_t> Lifecycle::cleanupIndexes() const {
+    std::vector<size_t> order(startOrder_.rbegin(), startOrder_.rend());
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return modules_[a].order > modules_[b].order; });
+    return order;
+}
+
 void Lifecycle::runCleanup() noexcept {
     std::vector<std::pair<QString, Step>> steps;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (cleanupBegun_) return;
         cleanupBegun_ = true;
-        for (auto it = startOrder_.rbegin(); it != startOrder_.rend(); ++it)
-            steps.emplace_back(modules_[*it].name, modules_[*it].cleanup);
+        for (size_t i : cleanupIndexes())
+            steps.emplace_back(modules_[i].name, modules_[i].cleanup);
     }
     for (auto& [name, step] : steps) {
         if (!step) continue;
@@ -85,6 +92,14 @@ QStringList Lifecycle::startedModules() const {
     std::lock_guard<std::mutex> lock(mutex_);
     QStringList names;
     for (size_t i : startOrder_)
+        names.append(modules_[i].name);
+    return names;
+}
+
+QStringList Lifecycle::cleanupOrder() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    QStringList names;
+    for (size_t i : cleanupIndexes())
         names.append(modules_[i].name);
     return names;
 }

@@ -1,11 +1,14 @@
 #include "platform/rtl/streammemory.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/streamfile.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <new>
-#include <stdexcept>
+#include <utility>
+
+#include <sys/mman.h>
 
 namespace rtl {
 
@@ -17,18 +20,48 @@ const ClassInfo& TMemoryStream::staticClassInfo() noexcept {
     return info;
 }
 
+namespace {
+
+// Large blocks ask for transparent huge pages: filling a block of hundreds
+// of megabytes (a download kept in Document) then takes one page fault per
+// 2 MiB instead of one per 4 KiB, which is most of its cost on machines
+// where a fault is dear. Only the whole 2 MiB stretches inside the block
+// are advised; the kernel may decline.
+void adviseHugePages(char* block, std::int64_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    if (size < std::int64_t{8} << 20) return;
+    const auto start = (reinterpret_cast<std::uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
+    const auto end =
+        (reinterpret_cast<std::uintptr_t>(block) + std::uintptr_t(size)) & ~(kHuge - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)size;
+#endif
+}
+
+} // namespace
+
+TMemoryStream::~TMemoryStream() {
+    std::free(memory_);
+}
+
 void TMemoryStream::SetCapacity(std::int64_t capacity) {
     if (capacity < 0 || capacity > kMaxSize)
         throw EStreamError(QStringLiteral("Out of memory while expanding memory stream"));
-    try {
-        buffer_.resize(static_cast<std::size_t>(capacity));
-        if (capacity == 0) buffer_.shrink_to_fit();
-    } catch (const std::bad_alloc&) {
-        throw EStreamError(QStringLiteral("Out of memory while expanding memory stream"));
-    } catch (const std::length_error&) {
-        throw EStreamError(QStringLiteral("Out of memory while expanding memory stream"));
+    if (capacity == capacity_) return;
+    if (capacity == 0) {
+        std::free(memory_);
+        memory_ = nullptr;
+    } else {
+        void* grown = std::realloc(memory_, static_cast<std::size_t>(capacity));
+        if (!grown) // the old block stays as it was
+            throw EStreamError(QStringLiteral("Out of memory while expanding memory stream"));
+        memory_ = static_cast<char*>(grown);
+        if (capacity > capacity_) adviseHugePages(memory_, capacity);
     }
-    memory_ = buffer_.empty() ? nullptr : buffer_.data();
+    capacity_ = capacity;
     if (size_ > capacity) size_ = capacity;
 }
 
@@ -56,8 +89,12 @@ std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count) {
         // Growing moves the block: bytes that come from inside it are copied first.
         const char* src = static_cast<const char*>(buffer);
         if (memory_ && src >= memory_ && src < memory_ + Capacity()) {
-            const std::vector<char> copy(src, src + count);
-            return Write(copy.data(), count);
+            char* copy = static_cast<char*>(std::malloc(static_cast<std::size_t>(count)));
+            if (!copy)
+                throw EStreamError(QStringLiteral("Out of memory while expanding memory stream"));
+            std::memcpy(copy, src, static_cast<std::size_t>(count));
+            const auto free = rtl::onScopeExit([copy] { std::free(copy); });
+            return Write(copy, count);
         }
     }
     if (end > size_) {
@@ -86,6 +123,13 @@ void TMemoryStream::Clear() {
     SetCapacity(0);
     size_ = 0;
     position_ = 0;
+}
+
+void TMemoryStream::Swap(TMemoryStream& other) noexcept {
+    std::swap(memory_, other.memory_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(size_, other.size_);
+    std::swap(position_, other.position_);
 }
 
 void TMemoryStream::LoadFromStream(TStream* stream) {

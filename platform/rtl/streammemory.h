@@ -7,23 +7,28 @@
 
 #include "platform/rtl/streammemorycustom.h"
 
-#include <vector>
-
 namespace rtl {
 
 class TMemoryStream : public TCustomMemoryStream {
 public:
     static constexpr std::int64_t kMaxSize = std::int64_t{1} << 32;
 
+    TMemoryStream() = default;
+    ~TMemoryStream() override;
+    TMemoryStream(const TMemoryStream&) = delete;
+    TMemoryStream& operator=(const TMemoryStream&) = delete;
+
     static const ClassInfo& staticClassInfo() noexcept;
     const ClassInfo& classInfo() const noexcept override { return staticClassInfo(); }
 
     std::int64_t Write(const void* buffer, std::int64_t count) override;
     void SetSize(std::int64_t size) override;
-    std::int64_t Capacity() const noexcept { return static_cast<std::int64_t>(buffer_.size()); }
+    std::int64_t Capacity() const noexcept { return capacity_; }
     void SetCapacity(std::int64_t capacity);
 
     void Clear();
+    // Exchanges blocks, sizes and positions with other.
+    void Swap(TMemoryStream& other) noexcept;
     // Replaces the content with all of stream (read from its start).
     void LoadFromStream(TStream* stream);
     void LoadFromFile(const QString& fileName);
@@ -33,7 +38,10 @@ public:
 
 private:
     void reserveFor(std::int64_t size);
-    std::vector<char> buffer_;
+    // The block is the C heap's, so growing a large one remaps its pages
+    // instead of copying them, and room beyond Size is never touched
+    // (SetSize and Write zero what they uncover).
+    std::int64_t capacity_ = 0;
 };
 
 } // namespace rtl

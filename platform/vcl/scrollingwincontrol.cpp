@@ -54,10 +54,12 @@ void TScrollingWinControl::CalcAutoRange() {
     for (int i = 0; i < ControlCount(); ++i) {
         TControl* c = Controls(i);
         if (!c->Visible()) continue;
-        if (c->Align() != TAlign::alLeft && c->Align() != TAlign::alRight &&
+        // A child aligned to the top or bottom spans the width it is given,
+        // one aligned to the left or right the height: neither sets that range.
+        if (c->Align() != TAlign::alTop && c->Align() != TAlign::alBottom &&
             c->Align() != TAlign::alClient)
             h = std::max(h, horz_->position_ + c->Left() + c->Width());
-        if (c->Align() != TAlign::alTop && c->Align() != TAlign::alBottom &&
+        if (c->Align() != TAlign::alLeft && c->Align() != TAlign::alRight &&
             c->Align() != TAlign::alClient)
             v = std::max(v, vert_->position_ + c->Top() + c->Height());
     }

@@ -2,6 +2,7 @@
 
 #include "platform/win/clipboardservice.h"
 #include "platform/win/dib.h"
+#include "platform/win/globalmemory.h"
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
@@ -19,12 +20,13 @@ using win::CF_TEXT;
 using win::CF_UNICODETEXT;
 using win::ClipboardService;
 
-// A memory block handed out by GetAsHandle.
+// A memory block handed out by GetAsHandle: a global-memory block of the
+// system layer, so every part that takes memory handles reads it (and none
+// takes one kind of block for another).
 struct TClipboard::Block {
-    QByteArray bytes;
     rtl::Handle handle = rtl::kNoHandle;
-    Block() { handle = rtl::HandleTable::global().add(rtl::HandleKind::Memory, this); }
-    ~Block() { rtl::HandleTable::global().remove(handle, rtl::HandleKind::Memory); }
+    explicit Block(const QByteArray& bytes) : handle(win::GlobalAllocBytes(bytes)) {}
+    ~Block() { win::GlobalFree(handle); }
 };
 
 TClipboard::TClipboard() = default;
@@ -148,18 +150,16 @@ rtl::Handle TClipboard::GetAsHandle(std::uint16_t format) {
     auto bytes = ClipboardService::current().data(format);
     Close();
     if (!bytes) return 0;
-    auto block = std::make_unique<Block>();
-    block->bytes = *bytes;
+    auto block = std::make_unique<Block>(*bytes);
     const rtl::Handle h = block->handle;
     blocks_.push_back(std::move(block));
     return h;
 }
 
 void TClipboard::SetAsHandle(std::uint16_t format, rtl::Handle value) {
-    auto* block =
-        static_cast<Block*>(rtl::HandleTable::global().lookup(value, rtl::HandleKind::Memory));
-    if (!block) throw rtl::EInvalidOperation(QStringLiteral("Invalid clipboard data handle"));
-    const QByteArray bytes = block->bytes;
+    if (!rtl::HandleTable::global().lookup(value, rtl::HandleKind::Memory))
+        throw rtl::EInvalidOperation(QStringLiteral("Invalid clipboard data handle"));
+    const QByteArray bytes = win::GlobalBytes(value);
     Open();
     emptied_ = false;
     setBuffer(format, bytes);

@@ -39,7 +39,8 @@ public:
     // The data of a format as a memory handle that the clipboard keeps
     // until its contents change; 0 when the format is not there.
     rtl::Handle GetAsHandle(std::uint16_t format);
-    // Stores the data behind a memory handle from GetAsHandle; any other
+    // Stores the data behind a memory handle (GetAsHandle's, or any other
+    // global-memory block, platform/win/globalmemory.h); any other
     // handle raises EInvalidOperation "Invalid clipboard data handle".
     void SetAsHandle(std::uint16_t format, rtl::Handle value);
 

@@ -80,36 +80,6 @@ KS_EVENT(TActionList, OnUpdate, vcl::TActionEvent)
 
 // --- TAction ----------------------------------------------------------------------------------
 
-// The hint event as scripts declare it: 8-bit text. The action's own event
-// takes UTF-16; both keep the same identity, so a handler reads back as
-// the procedure that was assigned.
-using AnsiHintEvent = rtl::TEvent<void(std::string& hintStr, bool& canShow)>;
-
-vcl::THintEvent fromAnsiHint(AnsiHintEvent e) {
-    if (!e) return {};
-    const void* code = e.code();
-    const void* data = e.data();
-    return vcl::THintEvent(
-        [e = std::move(e)](QString& hint, bool& canShow) {
-            std::string s = rtl::toAnsi(hint);
-            e(s, canShow);
-            hint = rtl::fromAnsi(s);
-        },
-        code, data);
-}
-AnsiHintEvent toAnsiHint(vcl::THintEvent e) {
-    if (!e) return {};
-    const void* code = e.code();
-    const void* data = e.data();
-    return AnsiHintEvent(
-        [e = std::move(e)](std::string& hint, bool& canShow) {
-            QString s = rtl::fromAnsi(hint);
-            e(s, canShow);
-            hint = rtl::toAnsi(s);
-        },
-        code, data);
-}
-
 #define KS_BOOL(Name)                                                                              \
     void TAction_##Name##_Read(NativeCall& c) {                                                    \
         c.returnBool(self<TAction>(c).Name());                                                     \

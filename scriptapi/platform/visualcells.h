@@ -7,7 +7,12 @@
 #include "scriptapi/platform/scriptmethod.h"
 
 #include "platform/rtl/basicaction.h"
+#include "platform/rtl/codepage.h"
 #include "platform/vcl/canvas.h"
+#include "platform/vcl/customaction.h"
+#include "platform/vcl/customform.h"
+#include "platform/vcl/dragobject.h"
+#include "platform/vcl/events.h"
 #include "platform/vcl/graphic.h"
 #include "platform/vcl/menuitem.h"
 #include "platform/vcl/types.h"
@@ -37,6 +42,55 @@ template <class T> struct ObjectCell {
 template <> struct Cell<vcl::TCanvas*> : ObjectCell<vcl::TCanvas> {};
 template <> struct Cell<vcl::TMenuItem*> : ObjectCell<vcl::TMenuItem> {};
 template <> struct Cell<rtl::TBasicAction*> : ObjectCell<rtl::TBasicAction> {};
+template <> struct Cell<vcl::TDragObject*> : ObjectCell<vcl::TDragObject> {};
+
+// Word and LongWord values (key codes, window handles).
+template <class T, char VarCode> struct UnsignedCell {
+    static constexpr pascal::RegKind kind = pascal::RegKind::Scalar;
+    static constexpr char valueCode = 'i', varCode = VarCode;
+    T v = 0;
+    void set(T x) { v = x; }
+    T get() const { return v; }
+    pascal::Slot slot() const { return pascal::Slot{.u = v}; }
+    static T read(pascal::Slot s) { return static_cast<T>(s.u); }
+    static T readVar(void* p) {
+        T x;
+        std::memcpy(&x, p, sizeof x);
+        return x;
+    }
+    static void writeVar(void* p, T x) { std::memcpy(p, &x, sizeof x); }
+    static void ret(pascal::NativeCall& c, T x) { c.returnInt(x); }
+    static T take(pascal::Slot s) { return read(s); }
+};
+template <> struct Cell<std::uint16_t> : UnsignedCell<std::uint16_t, '2'> {};
+template <> struct Cell<std::uint32_t> : UnsignedCell<std::uint32_t, '4'> {};
+
+// A key character as scripts see it: the 8-bit Char of the script's code
+// page. A character cp1251 lacks arrives as "?"; when the handler leaves
+// the character as it came, the control gets the original one, otherwise
+// the handler's (#0 eats the key).
+template <> struct Cell<QChar> {
+    static constexpr pascal::RegKind kind = pascal::RegKind::Scalar;
+    static constexpr char valueCode = 'i', varCode = '1';
+    std::uint8_t v = 0;
+    std::uint8_t sent = 0;
+    QChar original;
+    static std::uint8_t byteOf(QChar ch) {
+        return static_cast<std::uint8_t>(rtl::wideToAnsiChar(ch.unicode()));
+    }
+    static QChar charOf(std::uint8_t b) { return QChar(rtl::ansiToWideChar(b)); }
+    void set(QChar ch) {
+        original = ch;
+        v = sent = byteOf(ch);
+    }
+    QChar get() const { return v == sent ? original : charOf(v); }
+    pascal::Slot slot() const { return pascal::Slot{.i = v}; }
+    static QChar read(pascal::Slot s) { return charOf(static_cast<std::uint8_t>(s.i)); }
+    static QChar readVar(void* p) { return charOf(*static_cast<std::uint8_t*>(p)); }
+    static void writeVar(void* p, QChar ch) { *static_cast<std::uint8_t*>(p) = byteOf(ch); }
+    static void ret(pascal::NativeCall& c, QChar ch) { c.returnInt(byteOf(ch)); }
+    static QChar take(pascal::Slot s) { return read(s); }
+};
 
 // An enumeration or byte as plain bits.
 template <class E> struct OrdinalCell {
@@ -56,6 +110,10 @@ template <class E> struct OrdinalCell {
 };
 template <> struct Cell<std::uint8_t> : OrdinalCell<std::uint8_t> {};
 template <> struct Cell<vcl::TProgressStage> : OrdinalCell<vcl::TProgressStage> {};
+template <> struct Cell<vcl::TMouseButton> : OrdinalCell<vcl::TMouseButton> {};
+template <> struct Cell<vcl::TDragState> : OrdinalCell<vcl::TDragState> {};
+template <> struct Cell<vcl::TMouseActivate> : OrdinalCell<vcl::TMouseActivate> {};
+template <> struct Cell<vcl::TCloseAction> : OrdinalCell<vcl::TCloseAction> {};
 
 // A record or set held in the cell and passed by its address.
 template <class T> struct AggregateCell {
@@ -77,5 +135,41 @@ template <class T> struct AggregateCell {
 };
 template <> struct Cell<vcl::TRect> : AggregateCell<vcl::TRect> {};
 template <> struct Cell<vcl::TOwnerDrawState> : AggregateCell<vcl::TOwnerDrawState> {};
+template <> struct Cell<vcl::TShiftState> : AggregateCell<vcl::TShiftState> {};
+template <> struct Cell<vcl::TPoint> : AggregateCell<vcl::TPoint> {};
 
 } // namespace scriptapi::eventdetail
+
+namespace scriptapi::visual {
+
+// The hint event as scripts declare it: 8-bit text. The action's own event
+// takes UTF-16; both keep the same identity, so a handler reads back as
+// the procedure that was assigned.
+using AnsiHintEvent = rtl::TEvent<void(std::string& hintStr, bool& canShow)>;
+
+inline vcl::THintEvent fromAnsiHint(AnsiHintEvent e) {
+    if (!e) return {};
+    const void* code = e.code();
+    const void* data = e.data();
+    return vcl::THintEvent(
+        [e = std::move(e)](QString& hint, bool& canShow) {
+            std::string s = rtl::toAnsi(hint);
+            e(s, canShow);
+            hint = rtl::fromAnsi(s);
+        },
+        code, data);
+}
+inline AnsiHintEvent toAnsiHint(vcl::THintEvent e) {
+    if (!e) return {};
+    const void* code = e.code();
+    const void* data = e.data();
+    return AnsiHintEvent(
+        [e = std::move(e)](std::string& hint, bool& canShow) {
+            QString s = rtl::fromAnsi(hint);
+            e(s, canShow);
+            hint = rtl::toAnsi(s);
+        },
+        code, data);
+}
+
+} // namespace scriptapi::visual

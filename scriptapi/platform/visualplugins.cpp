@@ -3,6 +3,8 @@
 #include "scriptapi/platform/platformplugins.h"
 #include "scriptapi/platform/psimport_actnlist.h"
 #include "scriptapi/platform/psimport_clipbrd.h"
+#include "scriptapi/platform/psimport_controls.h"
+#include "scriptapi/platform/psimport_forms.h"
 #include "scriptapi/platform/psimport_graphics.h"
 #include "scriptapi/platform/psimport_imglist.h"
 #include "scriptapi/platform/psimport_menus.h"
@@ -27,6 +29,8 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> visualPlugins() {
     list.push_back(std::make_unique<TPSImport_ActnList>()); // 8
     list.push_back(std::make_unique<TPSImport_Menus>());    // 9
     list.push_back(std::make_unique<TPSImport_Clipbrd>());  // 10
+    list.push_back(std::make_unique<TPSImport_Controls>()); // 11
+    list.push_back(std::make_unique<TPSImport_Forms>());    // 12
     return list;
 }
 

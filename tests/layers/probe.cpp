@@ -15,6 +15,7 @@ enum : unsigned {
     ScriptApi = 1u << 7,
     Host = 1u << 8,
     App = 1u << 9,
+    VTree = 1u << 10,
 };
 
 // __has_include may only stand in #if, so each answer becomes a macro.
@@ -63,6 +64,11 @@ enum : unsigned {
 #else
 #define KS_SEES_HOST 0u
 #endif
+#if __has_include("platform/vtree/CMakeLists.txt")
+#define KS_SEES_VTREE VTree
+#else
+#define KS_SEES_VTREE 0u
+#endif
 #if __has_include("app/CMakeLists.txt")
 #define KS_SEES_APP App
 #else
@@ -71,7 +77,7 @@ enum : unsigned {
 
 constexpr unsigned seen = KS_SEES_RTL | KS_SEES_PASCAL | KS_SEES_WIN | KS_SEES_VCL | KS_SEES_NET |
                           KS_SEES_CODELIB | KS_SEES_MEDIA | KS_SEES_SCRIPTAPI | KS_SEES_HOST |
-                          KS_SEES_APP;
+                          KS_SEES_APP | KS_SEES_VTREE;
 
 struct Rule {
     unsigned mustSee;
@@ -90,6 +96,8 @@ constexpr Rule rule{Pascal | Rtl, ~(Pascal | Rtl)};
 constexpr Rule rule{Win | Rtl, ~(Win | Rtl)};
 #elif defined(KS_PROBE_VCL)
 constexpr Rule rule{Vcl | Win | Rtl, ~(Vcl | Win | Rtl)};
+#elif defined(KS_PROBE_VTREE)
+constexpr Rule rule{VTree | Vcl | Win | Rtl, ~(VTree | Vcl | Win | Rtl)};
 #elif defined(KS_PROBE_NET)
 constexpr Rule rule{Net | Rtl, Pascal | Win | Codelib | Media | ScriptApi | Host | App};
 #elif defined(KS_PROBE_CODELIB_CORE) || defined(KS_PROBE_CODELIB_FI)
@@ -107,7 +115,7 @@ constexpr Rule rule{ScriptApi | Pascal | Vcl | Win | Rtl, Codelib | Media | Host
 #elif defined(KS_PROBE_HOST_CORE)
 constexpr Rule rule{Host | Rtl, Gui | Pascal | Codelib | Media | ScriptApi | App};
 #elif defined(KS_PROBE_HOST)
-constexpr Rule rule{Host | Codelib | Vcl | ScriptApi | Pascal | Rtl, App};
+constexpr Rule rule{Host | Codelib | Vcl | VTree | ScriptApi | Pascal | Rtl, App};
 #else
 #error "a layer probe without a rule"
 #endif

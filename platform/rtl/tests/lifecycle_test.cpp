@@ -29,13 +29,14 @@ TEST(Lifecycle, StartsByOrderAndCleansUpInReverseOnce) {
              j.clean(QStringLiteral("uploads")));
     life.runStartup();
     EXPECT_EQ(life.startedModules(), (QStringList{"paths", "settings", "uploads"}));
-    // Added after start-up: starts at once and is cleaned up first.
-    life.add(5, QStringLiteral("late"), j.start(QStringLiteral("late")),
+    // Added after start-up: starts at once and is cleaned up by its rank,
+    // not first.
+    life.add(15, QStringLiteral("late"), j.start(QStringLiteral("late")),
              j.clean(QStringLiteral("late")));
     life.runCleanup();
     life.runCleanup();
     EXPECT_TRUE(life.cleanupDone());
-    EXPECT_EQ(j.log, (QStringList{"+paths", "+uploads", "+late", "-late", "-uploads", "-settings",
+    EXPECT_EQ(j.log, (QStringList{"+paths", "+uploads", "+late", "-uploads", "-settings", "-late",
                                   "-paths"}));
     life.add(1, QStringLiteral("too late"), j.start(QStringLiteral("too late")), {});
     life.runStartup();
@@ -70,6 +71,53 @@ TEST(Lifecycle, FailuresNestingAndRegistrationFromSteps) {
     EXPECT_EQ(life.startedModules(), (QStringList{"a", "b", "c"}));
     life.runCleanup();
     EXPECT_EQ(j.log, (QStringList{"+a", "+b", "+c", "-c", "-b", "-a"}));
+}
+
+TEST(Lifecycle, TheProgramsModulesCleanUpInTheirRankOrderHoweverTheyStarted) {
+    // Every module of the rank table, registered in a scrambled order, the
+    // lazy ones (made on first use) only after start-up; the clean-up order
+    // is the program's shutdown list whatever the order of their start.
+    struct Entry {
+        int rank;
+        const char* name;
+        bool lazy;
+    };
+    const Entry modules[] = {
+        {rtl::rank::Settings, "Settings", false},
+        {rtl::rank::ConnectionWindow, "ConnectionWindow", true},
+        {rtl::rank::BalloonHint, "BalloonHint", true},
+        {rtl::rank::UploadManager, "UploadManager", false},
+        {rtl::rank::ExtensionCache, "ExtensionCache", true},
+        {rtl::rank::FreeImageInfo, "FreeImageInfo", true},
+        {rtl::rank::ProgramFolder, "ProgramFolder", false},
+        {rtl::rank::LiveSockets, "LiveSockets", true},
+        {rtl::rank::NotificationIcon, "NotificationIcon", false},
+        {rtl::rank::PopupNotice, "PopupNotice", true},
+        {rtl::rank::BufferList, "BufferList", true},
+        {rtl::rank::ConnectSettings, "ConnectSettings", false},
+        {rtl::rank::SystemImages, "SystemImages", false},
+    };
+    rtl::Lifecycle life;
+    Journal j;
+    for (const Entry& e : modules)
+        if (!e.lazy) life.add(e.rank, e.name, j.start(e.name), j.clean(e.name));
+    life.runStartup();
+    EXPECT_EQ(j.log, (QStringList{"+ProgramFolder", "+NotificationIcon", "+Settings",
+                                  "+ConnectSettings", "+UploadManager", "+SystemImages"}));
+    j.log.clear();
+    for (const Entry& e : modules)
+        if (e.lazy) life.add(e.rank, e.name, {}, j.clean(e.name));
+    const QStringList shutdown{"-ConnectionWindow", "-LiveSockets",     "-PopupNotice",
+                               "-ExtensionCache",   "-BufferList",      "-SystemImages",
+                               "-UploadManager",    "-ConnectSettings", "-Settings",
+                               "-NotificationIcon", "-ProgramFolder",   "-FreeImageInfo",
+                               "-BalloonHint"};
+    QStringList expected = shutdown;
+    for (QString& s : expected)
+        s.remove(0, 1);
+    EXPECT_EQ(life.cleanupOrder(), expected);
+    life.runCleanup();
+    EXPECT_EQ(j.log, shutdown);
 }
 
 class FixedWindow : public rtl::IActiveWindowProvider {

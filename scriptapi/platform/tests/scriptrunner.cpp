@@ -49,6 +49,7 @@ RunResult runWith(const std::string& source,
         compiler.declareRoutine("procedure Writeln(const S: WideString)");
         compiler.declareRoutine("function TestDir: WideString");
         plugins.compileImport2(compiler);
+        declareTestVariables(compiler);
     } catch (const std::exception& e) {
         r.error = e.what();
         return r;
@@ -72,6 +73,7 @@ RunResult runWith(const std::string& source,
         return r;
     }
     r.loaded = true;
+    setTestVariables(exec);
     if (!exec.run()) {
         r.error = utf8(exec.lastError().format());
         return r;

@@ -4,6 +4,8 @@
 // routines of the test's own: Writeln (UTF-16 lines collected) and TestDir
 // (a temporary folder the script may write to).
 
+#include "platform/pascal/compiler.h"
+#include "platform/pascal/executor.h"
 #include "platform/pascal/importset.h"
 #include "platform/pascal/psplugin.h"
 
@@ -20,6 +22,10 @@ namespace scripttest {
 // the core list, or the list with the visual plug-ins).
 std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins();
 std::vector<const char*> testPluginNames();
+// The host variables of the test program (the visual one: Application and
+// Screen), declared after the plug-ins and given their values once loaded.
+void declareTestVariables(pascal::Compiler& compiler);
+void setTestVariables(pascal::Executor& exec);
 
 struct RunResult {
     bool compiled = false;

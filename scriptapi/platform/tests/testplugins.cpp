@@ -14,4 +14,7 @@ std::vector<const char*> testPluginNames() {
             "TPSImport_Classes", "TPSImport_IniFiles", "TPSImport_ComObj"};
 }
 
+void declareTestVariables(pascal::Compiler&) {}
+void setTestVariables(pascal::Executor&) {}
+
 } // namespace scripttest

@@ -2,6 +2,7 @@
 // visual ones included, inside one QApplication with the visual layer set up.
 #include "scriptrunner.h"
 
+#include "scriptapi/platform/hostobjects.h"
 #include "scriptapi/platform/visualplugins.h"
 
 #include "platform/vcl/vclsetup.h"
@@ -32,8 +33,15 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins() {
 }
 
 std::vector<const char*> testPluginNames() {
-    return {"TPSImport_Graphics", "TPSImport_ImgList", "TPSImport_ActnList", "TPSImport_Menus",
-            "TPSImport_Clipbrd"};
+    return {"TPSImport_Graphics", "TPSImport_ImgList",  "TPSImport_ActnList", "TPSImport_Menus",
+            "TPSImport_Clipbrd",  "TPSImport_Controls", "TPSImport_Forms"};
+}
+
+void declareTestVariables(pascal::Compiler& compiler) {
+    scriptapi::applicationAndScreen(compiler);
+}
+void setTestVariables(pascal::Executor& exec) {
+    scriptapi::applicationAndScreen(exec);
 }
 
 } // namespace scripttest

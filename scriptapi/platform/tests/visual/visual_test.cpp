@@ -31,6 +31,8 @@ TEST(VisualPlugins, SitInTheirPlacesAndIssueTheirDeclarations) {
         {"TPSImport_ActnList", {4, 2, 29, 0, 3, 0}},
         {"TPSImport_Menus", {4, 32, 60, 11, 11, 3}},
         {"TPSImport_Clipbrd", {1, 9, 3, 1, 0, 0}},
+        {"TPSImport_Controls", {17, 82, 130, 20, 46, 34}},
+        {"TPSImport_Forms", {11, 64, 328, 5, 26, 0}},
     };
     pascal::ImportSet plugins(scripttest::testPlugins());
     pascal::Compiler compiler;
@@ -159,6 +161,8 @@ TEST(VisualPlugins, KsapiListsThemInTheirPlaces) {
                        "TPSImport_ActnList           4 / 2 / 29 / 0 / 3 / 0  kept 29\n"
                        "TPSImport_Menus              4 / 32 / 60 / 11 / 11 / 3  kept 86\n"
                        "TPSImport_Clipbrd            1 / 9 / 3 / 1 / 0 / 0  kept 12\n"
+                       "TPSImport_Controls           17 / 82 / 130 / 20 / 46 / 34  kept 206\n"
+                       "TPSImport_Forms              11 / 64 / 328 / 5 / 26 / 0  kept 382\n"
                        "TPSImport_IniFiles"),
               std::string::npos)
         << out;

@@ -1,0 +1,46 @@
+#include "app/programlife.h"
+
+#include "codelib/desktop.h"
+#include "platform/rtl/lifecycle.h"
+#include "platform/vcl/vclsetup.h"
+#include "platform/win/oserrorsource.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <cstdlib>
+
+namespace app {
+
+ProgramLife::ProgramLife() : qtTexts_(std::make_unique<QTranslator>()) {
+    win::installOSErrorSource(); // scripts see the system's error codes and texts
+    try {
+        rtl::runStartup();
+    } catch (...) {
+        rtl::runCleanup(); // the modules that did start are cleaned up
+        throw;
+    }
+    // The program speaks Russian: so do Qt's own buttons and menus.
+    qtTranslated_ = qtTexts_->load(QStringLiteral("qtbase_ru"),
+                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+                    QCoreApplication::installTranslator(qtTexts_.get());
+    codelib::InitDefaultFont();
+    vcl::initialize();
+}
+
+ProgramLife::~ProgramLife() {
+    vcl::finalize();
+    rtl::runCleanup();
+    QCoreApplication::removeTranslator(qtTexts_.get());
+}
+
+void useOffscreenWithoutDisplay() {
+    const auto unset = [](const char* name) {
+        const char* v = std::getenv(name);
+        return !v || !*v;
+    };
+    if (unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+} // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+// The program's start-up and shutdown around whatever it does in between:
+// the modules' start-up steps, the user-interface font and the visual layer
+// (Application and Screen) and Qt's own texts in Russian on the way up; the visual layer's end and
+// the modules' clean-up (which writes "Settings.xml" last) on the way down. kestrune and ksrun
+// --host both live inside one.
+
+#include <memory>
+
+class QTranslator;
+
+namespace app {
+
+class ProgramLife {
+public:
+    // Needs the QApplication to exist already.
+    ProgramLife();
+    ~ProgramLife();
+    ProgramLife(const ProgramLife&) = delete;
+    ProgramLife& operator=(const ProgramLife&) = delete;
+
+    // Whether Qt's own texts (its dialogs' buttons, context menus) are the
+    // Russian ones; False when the translation is not installed.
+    bool QtTranslated() const { return qtTranslated_; }
+
+private:
+    std::unique_ptr<QTranslator> qtTexts_;
+    bool qtTranslated_ = false;
+};
+
+// Before the QApplication: a program started without a display (a terminal,
+// CI) draws offscreen instead of failing to start.
+void useOffscreenWithoutDisplay();
+
+} // namespace app

@@ -1,0 +1,768 @@
+#include "platform/vtree/basevirtualtree.h"
+
+#include "platform/vcl/canvas.h"
+#include "platform/vcl/customimagelist.h"
+#include "platform/vcl/eventguard.h"
+#include "platform/vcl/hintwindow.h"
+#include "platform/vcl/keymap.h"
+#include "platform/vcl/scrollingwincontrol.h"
+#include "platform/vtree/basevirtualtree_p.h"
+#include "platform/vtree/vtwidget.h"
+
+#include <QTimer>
+#include <algorithm>
+
+namespace vtree {
+
+using vcl::TCanvas;
+using vcl::TRect;
+using vcl::TShiftStateE;
+
+TBaseVirtualTree::TBaseVirtualTree(rtl::TComponent* owner) : vcl::TCustomControl(owner) {
+    registerTreeBackend();
+    SetTabStop(true);
+    SetWidth(200);
+    SetHeight(100);
+    autoOptions_ = {TVTAutoOption::toAutoDropExpand, TVTAutoOption::toAutoTristateTracking,
+                    TVTAutoOption::toAutoScrollOnExpand, TVTAutoOption::toAutoDeleteMovedNodes,
+                    TVTAutoOption::toAutoChangeScale};
+    miscOptions_ = {TVTMiscOption::toAcceptOLEDrop, TVTMiscOption::toFullRepaintOnResize,
+                    TVTMiscOption::toInitOnSave, TVTMiscOption::toToggleOnDblClick,
+                    TVTMiscOption::toWheelPanning};
+    paintOptions_ = {TVTPaintOption::toShowButtons,   TVTPaintOption::toShowDropmark,
+                     TVTPaintOption::toShowTreeLines, TVTPaintOption::toShowRoot,
+                     TVTPaintOption::toThemeAware,    TVTPaintOption::toUseBlendedImages};
+    nodes_.onFree = [this](PVirtualNode n) {
+        if (n == focused_) focused_ = {};
+        if (n == anchor_) anchor_ = {};
+        if (n == hotNode_) {
+            hotNode_ = {};
+            hotLink_ = 0;
+        }
+        if (n == hintNode_) HideNodeHint();
+        if (OnFreeNode) OnFreeNode(this, n);
+    };
+}
+
+TBaseVirtualTree::~TBaseVirtualTree() {
+    nodes_.onFree = nullptr;
+}
+
+void TBaseVirtualTree::BeforeDestruction() {
+    // Records go while the owner's handlers still can see them.
+    hintWindow_.reset();
+    nodes_.clear();
+    nodes_.onFree = nullptr;
+    vcl::TCustomControl::BeforeDestruction();
+}
+
+// --- structure ----------------------------------------------------------------------------------
+
+PVirtualNode TBaseVirtualTree::AddChild(PVirtualNode parent) {
+    return InsertNode(parent, TVTNodeAttachMode::amAddChildLast);
+}
+
+PVirtualNode TBaseVirtualTree::InsertNode(PVirtualNode node, TVTNodeAttachMode mode) {
+    const PVirtualNode parent =
+        mode == TVTNodeAttachMode::amInsertBefore || mode == TVTNodeAttachMode::amInsertAfter
+            ? nodes_.parent(node)
+            : node;
+    const bool hadChildren = parent && nodes_.childCount(parent) > 0;
+    PVirtualNode n = nodes_.insert(node, mode);
+    if (parent && !hadChildren && FullyVisible(parent)) InvalidateNode(parent);
+    rowsChanged();
+    return n;
+}
+
+void TBaseVirtualTree::DeleteNode(PVirtualNode node) {
+    if (!node) return;
+    const bool wasSelected = SelectedCount() > 0;
+    nodes_.remove(node);
+    rowsChanged();
+    if (wasSelected && SelectedCount() == 0) changed({});
+}
+
+void TBaseVirtualTree::DeleteChildren(PVirtualNode node) {
+    if (!node) return;
+    std::vector<PVirtualNode> children;
+    for (PVirtualNode c = nodes_.firstChild(node); c; c = nodes_.nextSibling(c))
+        children.push_back(c);
+    for (PVirtualNode c : children)
+        nodes_.remove(c);
+    rowsChanged();
+}
+
+void TBaseVirtualTree::Clear() {
+    const bool hadSelection = SelectedCount() > 0;
+    HideNodeHint();
+    nodes_.clear();
+    focused_ = anchor_ = hotNode_ = {};
+    hotLink_ = 0;
+    scrollY_ = 0;
+    rowsChanged();
+    if (hadSelection) changed({});
+}
+
+void TBaseVirtualTree::SetRootNodeCount(std::uint32_t count) {
+    BeginUpdate();
+    while (RootNodeCount() < count)
+        nodes_.insert({}, TVTNodeAttachMode::amAddChildLast);
+    while (RootNodeCount() > count)
+        nodes_.remove(nodes_.lastChild({}));
+    rowsChanged();
+    EndUpdate();
+}
+
+bool TBaseVirtualTree::HasChildren(PVirtualNode node) const {
+    return node && (nodes_.childCount(node) > 0 || nodes_.hasChildrenFlag(node));
+}
+
+void TBaseVirtualTree::SetHasChildren(PVirtualNode node, bool value) {
+    if (!node) return;
+    nodes_.setHasChildrenFlag(node, value);
+    InvalidateNode(node);
+}
+
+PVirtualNode TBaseVirtualTree::GetLastVisible() const {
+    const std::uint32_t n = nodes_.rowCount();
+    return n ? nodes_.rowNode(n - 1) : PVirtualNode{};
+}
+
+PVirtualNode TBaseVirtualTree::GetNextVisible(PVirtualNode node) const {
+    if (!node) return {};
+    const std::int64_t row = nodes_.rowOf(node);
+    if (row >= 0) return nodes_.rowNode(row + 1);
+    // A node that does not show: the next one in tree order that does.
+    for (PVirtualNode n = nodes_.next(node); n; n = nodes_.next(n))
+        if (nodes_.isRow(n)) return n;
+    return {};
+}
+
+PVirtualNode TBaseVirtualTree::GetPreviousVisible(PVirtualNode node) const {
+    if (!node) return {};
+    const std::int64_t row = nodes_.rowOf(node);
+    if (row >= 0) return nodes_.rowNode(row - 1);
+    for (PVirtualNode n = nodes_.previous(node); n; n = nodes_.previous(n))
+        if (nodes_.isRow(n)) return n;
+    return {};
+}
+
+PVirtualNode TBaseVirtualTree::GetFirstSelected() const {
+    if (SelectedCount() == 0) return {};
+    for (PVirtualNode n = GetFirst(); n; n = GetNext(n))
+        if (nodes_.selected(n)) return n;
+    return {};
+}
+
+PVirtualNode TBaseVirtualTree::GetNextSelected(PVirtualNode node) const {
+    for (PVirtualNode n = GetNext(node); n; n = GetNext(n))
+        if (nodes_.selected(n)) return n;
+    return {};
+}
+
+std::vector<PVirtualNode> TBaseVirtualTree::GetSelectedNodes() const {
+    std::vector<PVirtualNode> out;
+    out.reserve(SelectedCount());
+    for (PVirtualNode n = GetFirstSelected(); n && out.size() < SelectedCount();
+         n = GetNextSelected(n))
+        out.push_back(n);
+    return out;
+}
+
+// --- states -------------------------------------------------------------------------------------
+
+void TBaseVirtualTree::SetExpanded(PVirtualNode node, bool value) {
+    if (!node || nodes_.expanded(node) == value) return;
+    bool allowed = true;
+    if (value && OnExpanding) OnExpanding(this, node, allowed);
+    if (!value && OnCollapsing) OnCollapsing(this, node, allowed);
+    if (!allowed || !IsValidNode(node)) return;
+    nodes_.setExpanded(node, value);
+    // A collapse that hides the focused node moves the focus to the node.
+    if (!value && focused_ && !nodes_.isRow(focused_) && nodes_.isRow(node)) {
+        for (PVirtualNode p = nodes_.parent(focused_); p; p = nodes_.parent(p))
+            if (p == node) {
+                SetFocusedNode(node);
+                break;
+            }
+    }
+    rowsChanged();
+    if (value && OnExpanded) OnExpanded(this, node);
+    if (!value && OnCollapsed) OnCollapsed(this, node);
+    if (value && autoOptions_.has(TVTAutoOption::toAutoScrollOnExpand) && IsValidNode(node) &&
+        nodes_.isRow(node)) {
+        // Show as many of the new children as fit, keeping the node in view.
+        if (PVirtualNode last = nodes_.lastChild(node); last && nodes_.isRow(last))
+            ScrollIntoView(last, false);
+        ScrollIntoView(node, false);
+    }
+}
+
+void TBaseVirtualTree::FullExpand(PVirtualNode node) {
+    BeginUpdate();
+    const PVirtualNode stop = node ? nodes_.nextSibling(node) : PVirtualNode{};
+    PVirtualNode n = node ? node : GetFirst();
+    for (; n && n != stop; n = nodes_.next(n))
+        if (HasChildren(n)) SetExpanded(n, true);
+    EndUpdate();
+}
+
+void TBaseVirtualTree::FullCollapse(PVirtualNode node) {
+    BeginUpdate();
+    const PVirtualNode stop = node ? nodes_.nextSibling(node) : PVirtualNode{};
+    PVirtualNode n = node ? node : GetFirst();
+    for (; n && n != stop; n = nodes_.next(n))
+        if (nodes_.expanded(n)) SetExpanded(n, false);
+    EndUpdate();
+}
+
+void TBaseVirtualTree::SetIsVisible(PVirtualNode node, bool value) {
+    if (!node || nodes_.visible(node) == value) return;
+    nodes_.setVisible(node, value);
+    rowsChanged();
+}
+
+void TBaseVirtualTree::SetIsDisabled(PVirtualNode node, bool value) {
+    if (!node) return;
+    nodes_.setDisabled(node, value);
+    InvalidateNode(node);
+}
+
+// --- selection ----------------------------------------------------------------------------------
+
+bool TBaseVirtualTree::selectable(PVirtualNode node) const {
+    if (!node) return false;
+    if (selectionOptions_.has(TVTSelectionOption::toMultiSelect) &&
+        selectionOptions_.has(TVTSelectionOption::toLevelSelectConstraint) && SelectedCount() > 0) {
+        const PVirtualNode first = GetFirstSelected();
+        if (first && nodes_.level(first) != nodes_.level(node)) return false;
+    }
+    return true;
+}
+
+void TBaseVirtualTree::changed(PVirtualNode node) {
+    DoChange(node);
+}
+
+void TBaseVirtualTree::DoChange(PVirtualNode node) {
+    if (OnChange) OnChange(this, node);
+}
+
+void TBaseVirtualTree::SetSelected(PVirtualNode node, bool value) {
+    if (!node || nodes_.selected(node) == value) return;
+    if (value) {
+        if (!selectionOptions_.has(TVTSelectionOption::toMultiSelect)) {
+            for (PVirtualNode n : GetSelectedNodes())
+                nodes_.setSelected(n, false);
+            Invalidate();
+        } else if (!selectable(node)) {
+            return;
+        }
+    }
+    nodes_.setSelected(node, value);
+    InvalidateNode(node);
+    changed(node);
+}
+
+void TBaseVirtualTree::ClearSelection() {
+    if (SelectedCount() == 0) return;
+    for (PVirtualNode n : GetSelectedNodes())
+        nodes_.setSelected(n, false);
+    Invalidate();
+    changed({});
+}
+
+void TBaseVirtualTree::SelectAll(bool visibleOnly) {
+    if (!selectionOptions_.has(TVTSelectionOption::toMultiSelect)) return;
+    const std::uint32_t before = SelectedCount();
+    const int level =
+        SelectedCount() && selectionOptions_.has(TVTSelectionOption::toLevelSelectConstraint)
+            ? nodes_.level(GetFirstSelected())
+            : -1;
+    for (PVirtualNode n = GetFirst(); n; n = GetNext(n)) {
+        if (visibleOnly && !nodes_.isRow(n)) continue;
+        if (level >= 0 && nodes_.level(n) != level) continue;
+        nodes_.setSelected(n, true);
+    }
+    Invalidate();
+    if (SelectedCount() != before) changed({});
+}
+
+void TBaseVirtualTree::selectRange(PVirtualNode from, PVirtualNode to, bool clearOthers) {
+    std::int64_t a = nodes_.rowOf(from), b = nodes_.rowOf(to);
+    if (b < 0) return;
+    if (a < 0) a = b;
+    if (a > b) std::swap(a, b);
+    if (clearOthers)
+        for (PVirtualNode n : GetSelectedNodes())
+            nodes_.setSelected(n, false);
+    const bool constrained = selectionOptions_.has(TVTSelectionOption::toLevelSelectConstraint);
+    const int level = constrained ? nodes_.level(from ? from : to) : -1;
+    for (std::int64_t r = a; r <= b; ++r) {
+        const PVirtualNode n = nodes_.rowNode(r);
+        if (level >= 0 && nodes_.level(n) != level) continue;
+        nodes_.setSelected(n, true);
+    }
+    Invalidate();
+    changed(to);
+}
+
+void TBaseVirtualTree::clickSelect(PVirtualNode node, vcl::TShiftState shift, bool keepIfSelected) {
+    const bool multi = selectionOptions_.has(TVTSelectionOption::toMultiSelect);
+    if (multi && shift.has(TShiftStateE::ssShift)) {
+        if (!anchor_) anchor_ = focused_ ? focused_ : node;
+        selectRange(anchor_, node, !shift.has(TShiftStateE::ssCtrl));
+        keepAnchor_ = true;
+    } else if (multi && shift.has(TShiftStateE::ssCtrl)) {
+        SetSelected(node, !Selected(node));
+        anchor_ = node;
+        keepAnchor_ = true;
+    } else {
+        anchor_ = node;
+        if (!(keepIfSelected && Selected(node))) {
+            const bool only = SelectedCount() == 1 && Selected(node);
+            if (!only) {
+                for (PVirtualNode n : GetSelectedNodes())
+                    nodes_.setSelected(n, false);
+                nodes_.setSelected(node, true);
+                Invalidate();
+                changed(node);
+            }
+        }
+    }
+    SetFocusedNode(node);
+    keepAnchor_ = false;
+}
+
+void TBaseVirtualTree::SetFocusedNode(PVirtualNode node) {
+    // A focus set from outside starts the next shift-selection.
+    if (!keepAnchor_) anchor_ = node;
+    if (node == focused_) return;
+    if (node && !IsValidNode(node)) throw EVirtualTreeError(QStringLiteral("Invalid node"));
+    InvalidateNode(focused_);
+    focused_ = node;
+    InvalidateNode(node);
+    if (OnFocusChanged) OnFocusChanged(this, node, focusedColumn_);
+}
+
+// --- check boxes --------------------------------------------------------------------------------
+
+void TBaseVirtualTree::SetCheckType(PVirtualNode node, TCheckType type) {
+    if (!node) return;
+    nodes_.setCheckType(node, type);
+    InvalidateNode(node);
+}
+
+void TBaseVirtualTree::SetCheckState(PVirtualNode node, TCheckState state) {
+    if (!node || nodes_.checkState(node) == state) return;
+    bool allowed = true;
+    if (OnChecking) OnChecking(this, node, state, allowed);
+    if (!allowed || !IsValidNode(node)) return;
+    nodes_.setCheckState(node, state);
+    InvalidateNode(node);
+    if (OnChecked) OnChecked(this, node);
+}
+
+void TBaseVirtualTree::SetCheckStateQuiet(PVirtualNode node, TCheckState state) {
+    if (!node) return;
+    nodes_.setCheckState(node, state);
+    InvalidateNode(node);
+}
+
+void TBaseVirtualTree::toggleCheck(PVirtualNode node) {
+    switch (CheckType(node)) {
+    case TCheckType::ctCheckBox:
+    case TCheckType::ctTriStateCheckBox:
+        SetCheckState(node, Checked(node) ? TCheckState::csUncheckedNormal
+                                          : TCheckState::csCheckedNormal);
+        break;
+    case TCheckType::ctRadioButton:
+        if (Checked(node)) break;
+        SetCheckState(node, TCheckState::csCheckedNormal);
+        if (!IsValidNode(node) || !Checked(node)) break;
+        // One radio button of the siblings is checked.
+        for (PVirtualNode s =
+                 nodes_.firstChild(nodes_.parent(node) ? nodes_.parent(node) : nodes_.root());
+             s; s = nodes_.nextSibling(s))
+            if (s != node && CheckType(s) == TCheckType::ctRadioButton && Checked(s))
+                SetCheckState(s, TCheckState::csUncheckedNormal);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- geometry -----------------------------------------------------------------------------------
+
+void TBaseVirtualTree::SetDefaultNodeHeight(int h) {
+    nodeHeight_ = std::max(1, h);
+    rowsChanged();
+}
+
+void TBaseVirtualTree::SetIndent(int v) {
+    indent_ = std::max(0, v);
+    Invalidate();
+}
+
+void TBaseVirtualTree::SetMargin(int v) {
+    margin_ = std::max(0, v);
+    Invalidate();
+}
+
+void TBaseVirtualTree::SetTextMargin(int v) {
+    textMargin_ = std::max(0, v);
+    Invalidate();
+}
+
+void TBaseVirtualTree::SetMiscOptions(TVTMiscOptions o) {
+    miscOptions_ = o;
+    Invalidate();
+}
+
+void TBaseVirtualTree::SetPaintOptions(TVTPaintOptions o) {
+    paintOptions_ = o;
+    Invalidate();
+}
+
+void TBaseVirtualTree::SetSelectionOptions(TVTSelectionOptions o) {
+    const bool wasMulti = selectionOptions_.has(TVTSelectionOption::toMultiSelect);
+    selectionOptions_ = o;
+    if (wasMulti && !o.has(TVTSelectionOption::toMultiSelect) && SelectedCount() > 1) {
+        const PVirtualNode keep = GetFirstSelected();
+        for (PVirtualNode n : GetSelectedNodes())
+            if (n != keep) nodes_.setSelected(n, false);
+        changed({});
+    }
+    Invalidate();
+}
+
+TRect TBaseVirtualTree::ClientRect() const {
+    TRect r = vcl::TCustomControl::ClientRect();
+    if (scrollBarShown())
+        r.Right = std::max(r.Left, r.Right - vcl::TScrollingWinControl::scrollBarExtent());
+    return r;
+}
+
+int TBaseVirtualTree::RowAreaTop() const {
+    return headerHeight();
+}
+
+bool TBaseVirtualTree::scrollBarShown() const {
+    const int view = vcl::TCustomControl::ClientRect().Height() - headerHeight();
+    return static_cast<std::int64_t>(nodes_.rowCount()) * nodeHeight_ > view;
+}
+
+int TBaseVirtualTree::scrollRange() const {
+    const std::int64_t content = static_cast<std::int64_t>(nodes_.rowCount()) * nodeHeight_;
+    const int view = std::max(0, ClientHeight() - headerHeight());
+    return static_cast<int>(std::clamp<std::int64_t>(content - view, 0, INT32_MAX));
+}
+
+int TBaseVirtualTree::rowsPerPage() const {
+    return std::max(1, (ClientHeight() - headerHeight()) / nodeHeight_);
+}
+
+void TBaseVirtualTree::setScrollY(int y) {
+    y = std::clamp(y, 0, scrollRange());
+    if (y == scrollY_) return;
+    scrollY_ = y;
+    HideNodeHint();
+    pushAspect(kAspectTreeScroll);
+    Invalidate();
+    if (OnScroll) OnScroll(this);
+}
+
+void TBaseVirtualTree::SetOffsetY(int v) {
+    setScrollY(-v);
+}
+
+void TBaseVirtualTree::scrollBarMoved(int value) {
+    setScrollY(value);
+}
+
+void TBaseVirtualTree::rowsChanged() {
+    if (updateCount_ > 0) {
+        rowsDirty_ = true;
+        return;
+    }
+    rowsDirty_ = false;
+    scrollY_ = std::clamp(scrollY_, 0, scrollRange());
+    pushAspect(kAspectTreeScroll);
+    Invalidate();
+}
+
+void TBaseVirtualTree::BeginUpdate() {
+    ++updateCount_;
+}
+
+void TBaseVirtualTree::EndUpdate() {
+    if (updateCount_ == 0) return;
+    if (--updateCount_ == 0 && rowsDirty_) rowsChanged();
+    if (updateCount_ == 0) Invalidate();
+}
+
+void TBaseVirtualTree::InvalidateNode(PVirtualNode node) {
+    if (!node || updateCount_ > 0 || !IsValidNode(node)) return;
+    Invalidate();
+}
+
+PVirtualNode TBaseVirtualTree::TopNode() const {
+    return nodes_.rowNode(scrollY_ / nodeHeight_);
+}
+
+void TBaseVirtualTree::SetTopNode(PVirtualNode node) {
+    const std::int64_t row = node ? nodes_.rowOf(node) : -1;
+    if (row < 0) return;
+    setScrollY(static_cast<int>(std::min<std::int64_t>(row * nodeHeight_, INT32_MAX)));
+}
+
+bool TBaseVirtualTree::ScrollIntoView(PVirtualNode node, bool center, bool horizontally) {
+    (void)horizontally; // rows never scroll sideways here
+    if (!node || !IsValidNode(node)) return false;
+    for (PVirtualNode p = nodes_.parent(node); p; p = nodes_.parent(p))
+        if (!nodes_.expanded(p)) SetExpanded(p, true);
+    const std::int64_t row = nodes_.rowOf(node);
+    if (row < 0) return false;
+    const std::int64_t top = row * nodeHeight_;
+    const int view = std::max(0, ClientHeight() - headerHeight());
+    std::int64_t y = scrollY_;
+    if (top < scrollY_ || top + nodeHeight_ > scrollY_ + view) {
+        if (center)
+            y = top - (view - nodeHeight_) / 2;
+        else if (top < scrollY_)
+            y = top;
+        else
+            y = top + nodeHeight_ - view;
+    }
+    setScrollY(static_cast<int>(std::clamp<std::int64_t>(y, 0, INT32_MAX)));
+    return true;
+}
+
+std::vector<TBaseVirtualTree::Cell> TBaseVirtualTree::rowCells() const {
+    const TRect client = ClientRect();
+    return {Cell{NoColumn, client.Left, client.Right}};
+}
+
+TColumnIndex TBaseVirtualTree::mainColumn() const {
+    const std::vector<Cell> cells = rowCells();
+    return cells.empty() ? NoColumn : cells.front().column;
+}
+
+bool TBaseVirtualTree::showsButtonsFor(int level) const {
+    return paintOptions_.has(TVTPaintOption::toShowButtons) &&
+           (level > 0 || paintOptions_.has(TVTPaintOption::toShowRoot));
+}
+
+int TBaseVirtualTree::levelIndent(int level) const {
+    return indent_ * (level + (paintOptions_.has(TVTPaintOption::toShowRoot) ? 1 : 0));
+}
+
+int TBaseVirtualTree::contentOffset(PVirtualNode node) const {
+    int x = levelIndent(nodes_.level(node)) + margin_;
+    if (miscOptions_.has(TVTMiscOption::toCheckSupport) && CheckType(node) != TCheckType::ctNone)
+        x += kCheckSize + 2;
+    auto* self = const_cast<TBaseVirtualTree*>(this);
+    bool ghosted = false;
+    if (vcl::TCustomImageList* s = StateImages();
+        s && self->imageIndexOf(node, TVTImageKind::ikState, mainColumn(), ghosted) >= 0)
+        x += s->Width() + 2;
+    if (vcl::TCustomImageList* i = Images();
+        i && self->imageIndexOf(node, TVTImageKind::ikNormal, mainColumn(), ghosted) >= 0)
+        x += i->Width() + 2;
+    return x;
+}
+
+int TBaseVirtualTree::imageIndexOf(PVirtualNode node, TVTImageKind kind, TColumnIndex column,
+                                   bool& ghosted) {
+    int index = -1;
+    ghosted = false;
+    if (OnGetImageIndex) OnGetImageIndex(this, node, kind, column, ghosted, index);
+    return index;
+}
+
+int TBaseVirtualTree::NodeWidth(PVirtualNode, TColumnIndex) {
+    return 0;
+}
+
+TRect TBaseVirtualTree::GetDisplayRect(PVirtualNode node, TColumnIndex column,
+                                       bool textOnly) const {
+    const std::int64_t row = node ? nodes_.rowOf(node) : -1;
+    if (row < 0) return TRect{};
+    const std::int64_t top = RowAreaTop() + row * nodeHeight_ - scrollY_;
+    if (top < INT32_MIN / 2 || top > INT32_MAX / 2) return TRect{};
+    const int y = static_cast<int>(top);
+    for (const Cell& cell : rowCells()) {
+        if (column != NoColumn && cell.column != column) continue;
+        TRect r{cell.left, y, cell.right, y + nodeHeight_};
+        if (textOnly && cell.column == mainColumn()) {
+            r.Left = cell.left + contentOffset(node);
+            r.Right = std::min(cell.right, r.Left + const_cast<TBaseVirtualTree*>(this)->NodeWidth(
+                                                        node, cell.column));
+        } else if (textOnly) {
+            r.Left = cell.left + margin_;
+        }
+        return r;
+    }
+    return TRect{};
+}
+
+PVirtualNode TBaseVirtualTree::GetNodeAt(int x, int y) const {
+    (void)x;
+    const int top = RowAreaTop();
+    if (y < top || y >= ClientHeight()) return {};
+    return nodes_.rowNode((static_cast<std::int64_t>(y) - top + scrollY_) / nodeHeight_);
+}
+
+void TBaseVirtualTree::GetHitTestInfoAt(int x, int y, bool relative, THitInfo& hit) {
+    (void)relative; // client coordinates either way
+    hit = THitInfo{};
+    const TRect client = ClientRect();
+    if (x < client.Left) hit.HitPositions.include(THitPosition::hiToLeft);
+    if (x >= client.Right) hit.HitPositions.include(THitPosition::hiToRight);
+    if (y < RowAreaTop()) hit.HitPositions.include(THitPosition::hiAbove);
+    if (y >= client.Bottom) hit.HitPositions.include(THitPosition::hiBelow);
+    if (!hit.HitPositions.empty()) return;
+    const PVirtualNode node = GetNodeAt(x, y);
+    if (!node) {
+        hit.HitPositions.include(THitPosition::hiNowhere);
+        if (y >= RowAreaTop()) hit.HitPositions.include(THitPosition::hiBelow);
+        return;
+    }
+    hit.HitNode = node;
+    hit.HitPositions.include(THitPosition::hiOnItem);
+    const std::vector<Cell> cells = rowCells();
+    const Cell* cell = nullptr;
+    for (const Cell& c : cells)
+        if (x >= c.left && x < c.right) cell = &c;
+    if (!cell) {
+        hit.HitPositions.include(THitPosition::hiOnItemRight);
+        return;
+    }
+    hit.HitColumn = cell->column;
+    const TRect row = GetDisplayRect(node, cell->column, false);
+    for (const TVTLink& link : linksOf(node, cell->column, row))
+        if (link.Rect.Contains(vcl::TPoint{x, y})) {
+            hit.HitPositions.include(THitPosition::hiOnItemLink);
+            hit.HitLink = link.Id;
+            break;
+        }
+    const int rx = x - cell->left;
+    if (cell->column != mainColumn()) {
+        hit.HitPositions.include(rx < margin_ ? THitPosition::hiOnItemLeft
+                                              : THitPosition::hiOnItemLabel);
+        return;
+    }
+    const int level = nodes_.level(node);
+    const int indentEnd = levelIndent(level);
+    if (rx < indentEnd) {
+        const int buttonSlot = indentEnd - indent_;
+        if (rx >= buttonSlot && showsButtonsFor(level) && HasChildren(node))
+            hit.HitPositions.include(THitPosition::hiOnItemButton);
+        else
+            hit.HitPositions.include(THitPosition::hiOnItemIndent);
+        return;
+    }
+    int px = indentEnd + margin_;
+    if (rx < px) {
+        hit.HitPositions.include(THitPosition::hiOnItemLeft);
+        return;
+    }
+    if (miscOptions_.has(TVTMiscOption::toCheckSupport) && CheckType(node) != TCheckType::ctNone) {
+        if (rx < px + kCheckSize) {
+            hit.HitPositions.include(THitPosition::hiOnItemCheckbox);
+            return;
+        }
+        px += kCheckSize + 2;
+    }
+    bool ghosted = false;
+    if (vcl::TCustomImageList* s = StateImages();
+        s && imageIndexOf(node, TVTImageKind::ikState, cell->column, ghosted) >= 0) {
+        if (rx < px + s->Width()) {
+            hit.HitPositions.include(THitPosition::hiOnStateIcon);
+            return;
+        }
+        px += s->Width() + 2;
+    }
+    if (vcl::TCustomImageList* i = Images();
+        i && imageIndexOf(node, TVTImageKind::ikNormal, cell->column, ghosted) >= 0) {
+        if (rx < px + i->Width()) {
+            hit.HitPositions.include(THitPosition::hiOnNormalIcon);
+            return;
+        }
+        px += i->Width() + 2;
+    }
+    const int width = NodeWidth(node, cell->column);
+    if (rx < px + width || selectionOptions_.has(TVTSelectionOption::toFullRowSelect))
+        hit.HitPositions.include(THitPosition::hiOnItemLabel);
+    else
+        hit.HitPositions.include(THitPosition::hiOnItemRight);
+}
+
+std::vector<TVTLink> TBaseVirtualTree::linksOf(PVirtualNode node, TColumnIndex column,
+                                               const TRect& cell) {
+    std::vector<TVTLink> links;
+    if (OnGetNodeLinks) OnGetNodeLinks(this, node, column, cell, links);
+    return links;
+}
+
+// --- images -------------------------------------------------------------------------------------
+
+vcl::TCustomImageList* TBaseVirtualTree::Images() const {
+    return static_cast<vcl::TCustomImageList*>(images_);
+}
+
+void TBaseVirtualTree::SetImages(vcl::TCustomImageList* images) {
+    if (images == images_) return;
+    if (images_) images_->RemoveFreeNotification(this);
+    images_ = images;
+    if (images) images->FreeNotification(this);
+    Invalidate();
+}
+
+vcl::TCustomImageList* TBaseVirtualTree::StateImages() const {
+    return static_cast<vcl::TCustomImageList*>(stateImages_);
+}
+
+void TBaseVirtualTree::SetStateImages(vcl::TCustomImageList* images) {
+    if (images == stateImages_) return;
+    if (stateImages_) stateImages_->RemoveFreeNotification(this);
+    stateImages_ = images;
+    if (images) images->FreeNotification(this);
+    Invalidate();
+}
+
+void TBaseVirtualTree::Notification(rtl::TComponent* component, rtl::TOperation operation) {
+    vcl::TCustomControl::Notification(component, operation);
+    if (operation != rtl::TOperation::opRemove) return;
+    if (component == images_) images_ = nullptr;
+    if (component == stateImages_) stateImages_ = nullptr;
+}
+
+// --- sorting ------------------------------------------------------------------------------------
+
+int TBaseVirtualTree::CompareNodes(PVirtualNode, PVirtualNode, TColumnIndex) {
+    return 0;
+}
+
+void TBaseVirtualTree::Sort(PVirtualNode node, TColumnIndex column, bool ascending, bool recurse) {
+    const PVirtualNode parent = node ? node : nodes_.root();
+    std::vector<PVirtualNode> children;
+    for (PVirtualNode c = nodes_.firstChild(parent); c; c = nodes_.nextSibling(c))
+        children.push_back(c);
+    auto compare = [&](PVirtualNode a, PVirtualNode b) {
+        int r = 0;
+        if (OnCompareNodes)
+            OnCompareNodes(this, a, b, column, r);
+        else
+            r = CompareNodes(a, b, column);
+        return ascending ? r < 0 : r > 0;
+    };
+    std::stable_sort(children.begin(), children.end(), compare);
+    nodes_.reorderChildren(parent, children);
+    if (recurse)
+        for (PVirtualNode c : children)
+            if (nodes_.childCount(c) > 0) Sort(c, column, ascending, true);
+    rowsChanged();
+}
+
+} // namespace vtree

@@ -1,0 +1,740 @@
+#include "scriptapi/platform/psimport_forms.h"
+
+#include "scriptapi/platform/bindingtables.h"
+#include "scriptapi/platform/scriptmethod.h"
+#include "scriptapi/platform/visualcells.h"
+#include "scriptapi/platform/visualfactories.h"
+#include "scriptapi/platform/visualmembers.h"
+
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/stringlist.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/applicationw.h"
+#include "platform/vcl/bitmap.h"
+#include "platform/vcl/canvas.h"
+#include "platform/vcl/controlroutines.h"
+#include "platform/vcl/font.h"
+#include "platform/vcl/form.h"
+#include "platform/vcl/frame.h"
+#include "platform/vcl/icon.h"
+#include "platform/vcl/mainmenu.h"
+#include "platform/vcl/menuitem.h"
+#include "platform/vcl/monitor.h"
+#include "platform/vcl/padding.h"
+#include "platform/vcl/popupmenu.h"
+#include "platform/vcl/screen.h"
+#include "platform/vcl/scrollbox.h"
+#include "platform/vcl/scrollboxex.h"
+#include "platform/vcl/shortcuts.h"
+#include "platform/vcl/sizeconstraints.h"
+
+namespace scriptapi {
+
+namespace {
+
+using namespace visual;
+using pascal::NativeCall;
+using vcl::TApplication;
+using vcl::TControl;
+using vcl::TControlScrollBar;
+using vcl::TCustomForm;
+using vcl::TForm;
+using vcl::TMonitor;
+using vcl::TScreen;
+using vcl::TScrollingWinControl;
+using vcl::TWinControl;
+
+// --- wrappers of members whose arguments need more than a plain pass ------------------------
+
+void TCustomForm_CreateNew(NativeCall& c) {
+    RuntimeClasses::noFactory(c, "TCustomForm.CreateNew");
+}
+// The form image is a new bitmap for the script.
+void TCustomForm_GetFormImage(NativeCall& c) {
+    returnNewObject(c, self<TCustomForm>(c).GetFormImage());
+}
+void TControl_Font_Read(NativeCall& c) {
+    returnOwned(c, self<TControl>(c).Font());
+}
+void TCustomForm_Icon_Read(NativeCall& c) {
+    returnOwned(c, self<TCustomForm>(c).Icon());
+}
+void TApplication_Icon_Read(NativeCall& c) {
+    returnOwned(c, self<TApplication>(c).Icon());
+}
+void TScreen_Cursors_Write(NativeCall& c) {
+    self<TScreen>(c).SetCursors(i32(c, 2), static_cast<rtl::Handle>(c.intArg(1)));
+}
+void TApplication_Handle_Write(NativeCall& c) {
+    self<TApplication>(c).SetHandle(windowArg(c, 1));
+}
+void TApplication_DialogHandle_Write(NativeCall& c) {
+    self<TApplication>(c).SetDialogHandle(windowArg(c, 1));
+}
+
+// The application's title and hint are UTF-16; scripts see their 8-bit form.
+// Writing back the 8-bit form the text already has keeps the UTF-16 text
+// (what a TApplicationW set stays as it was).
+template <const QString& (TApplication::*Get)() const noexcept,
+          void (TApplication::*Set)(const QString&)>
+void keepWide(NativeCall& c) {
+    TApplication& app = self<TApplication>(c);
+    const std::string text = ansiArg(c, 1);
+    if (rtl::toAnsi((app.*Get)()) == text) return;
+    (app.*Set)(rtl::fromAnsi(text));
+}
+
+// A script calls HandleException inside its except block: the exception
+// is the script's own, reported as the program reports any other.
+void TApplication_HandleException(NativeCall& c) {
+    TApplication& app = self<TApplication>(c);
+    rtl::TObject* sender = objectArg<rtl::TObject>(c, 1);
+    const pascal::Executor::Exc* e = c.exec ? c.exec->currentException() : nullptr;
+    if (!e || e->className == "EAbort") return;
+    app.HandleException(
+        sender, std::make_exception_ptr(ScriptException(e->className, rtl::fromAnsi(e->message))));
+}
+
+// OnSettingChange names the section as 8-bit text for scripts.
+using AnsiSettingChangeEvent = rtl::TEvent<void(rtl::TObject* sender, int flag,
+                                                const std::string& section, std::int32_t& result)>;
+void TApplication_OnSettingChange_Read(NativeCall& c) {
+    vcl::TSettingChangeEvent e = self<TApplication>(c).OnSettingChange();
+    if (!e) {
+        returnEvent(c, AnsiSettingChangeEvent{});
+        return;
+    }
+    const void* code = e.code();
+    const void* data = e.data();
+    returnEvent(c,
+                AnsiSettingChangeEvent(
+                    [e](rtl::TObject* sender, int flag, const std::string& section,
+                        std::int32_t& result) { e(sender, flag, rtl::fromAnsi(section), result); },
+                    code, data));
+}
+void TApplication_OnSettingChange_Write(NativeCall& c) {
+    AnsiSettingChangeEvent e = eventArg<AnsiSettingChangeEvent>(c, 1);
+    if (!e) {
+        self<TApplication>(c).SetOnSettingChange({});
+        return;
+    }
+    const void* code = e.code();
+    const void* data = e.data();
+    self<TApplication>(c).SetOnSettingChange(vcl::TSettingChangeEvent(
+        [e](rtl::TObject* sender, int flag, const QString& section, std::int32_t& result) {
+            e(sender, flag, rtl::toAnsi(section), result);
+        },
+        code, data));
+}
+
+bool isAccel(std::uint16_t key, const QString& caption) {
+    return vcl::IsAccel(key, caption);
+}
+
+// --- factories ------------------------------------------------------------------------------
+
+// Forms fire OnCreate once they are built.
+template <class T> rtl::TObject* makeForm(NativeCall& c) {
+    T* f = new T(objectArg<rtl::TComponent>(c, 1));
+    f->AfterConstruction();
+    return f;
+}
+template <class T> rtl::TObject* makeNewForm(NativeCall& c) {
+    T* f = new T(objectArg<rtl::TComponent>(c, 1), i32(c, 2));
+    f->AfterConstruction();
+    return f;
+}
+template <class T> rtl::TObject* makeParentedForm(NativeCall& c) {
+    rtl::TObject* f = makeParented<T>(c);
+    static_cast<T*>(f)->AfterConstruction();
+    return f;
+}
+template <class T>
+constexpr std::array<FactoryDecl, 3> kFormFactories = {
+    FactoryDecl{"TComponent.Create", makeForm<T>},
+    FactoryDecl{"TWinControl.CreateParented", makeParentedForm<T>},
+    FactoryDecl{"TCustomForm.CreateNew", makeNewForm<T>}};
+
+// --- tables -----------------------------------------------------------------------------------
+
+const TypeDecl kTypes1[] = {
+    {"TScrollBarKind", "( sbHorizontal, sbVertical )"},
+    {"TScrollBarInc", "Integer"},
+    {"TScrollBarStyle", "( ssRegular, ssFlat, ssHotTrack )"},
+};
+const TypeDecl kTypes2[] = {{"TWindowState", "( wsNormal, wsMinimized, wsMaximized )"}};
+const TypeDecl kTypes3[] = {
+    {"TFormBorderStyle", "( bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin )"},
+    {"TBorderStyle", "TFormBorderStyle"},
+};
+const TypeDecl kTypes4[] = {
+    {"TFormStyle", "( fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop )"},
+    {"TBorderIcon", "( biSystemMenu, biMinimize, biMaximize, biHelp )"},
+    {"TBorderIcons", "set of TBorderIcon"},
+    {"TPosition", "( poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, "
+                  "poDesktopCenter, poMainFormCenter, poOwnerFormCenter )"},
+    {"TDefaultMonitor", "( dmDesktop, dmPrimary, dmMainForm, dmActiveForm )"},
+    {"TPrintScale", "( poNone, poProportional, poPrintToFit )"},
+    {"TShowAction", "( saIgnore, saRestore, saMinimize, saMaximize )"},
+    {"TTileMode", "( tbHorizontal, tbVertical )"},
+    {"TCloseAction", "( caNone, caHide, caFree, caMinimize )"},
+    {"TCloseEvent", "Procedure ( Sender : TObject; var Action : TCloseAction)"},
+    {"TCloseQueryEvent", "Procedure ( Sender : TObject; var CanClose : Boolean)"},
+    {"TFormStateE",
+     "( fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated )"},
+    {"TFormState", "set of TFormStateE"},
+    {"THelpEvent", "Function ( Command : Word; Data : Longint; var CallHelp : Boolean) : Boolean"},
+    {"TPopupMode", "( pmNone, pmAuto, pmExplicit )"},
+};
+const TypeDecl kTypes5[] = {{"TMonitorDefaultTo", "( mdNearest, mdNull, mdPrimary )"}};
+const TypeDecl kTypes6[] = {
+    {"TTimerMode", "( tmShow, tmHide )"},
+    {"TGetHandleEvent", "Procedure ( var Handle : HWND)"},
+    {"TIdleEvent", "Procedure ( Sender : TObject; var Done : Boolean)"},
+    {"TSettingChangeEvent", "Procedure ( Sender : TObject; Flag : Integer; const Section : string; "
+                            "var Result : Longint)"},
+};
+
+const MemberDecl kTControlScrollBarMembers[] = {
+    KS_M("Procedure ChangeBiDiPosition", &TControlScrollBar::ChangeBiDiPosition),
+    KS_M("Function IsScrollBarVisible : Boolean", &TControlScrollBar::IsScrollBarVisible),
+    KS_RO("Kind", "TScrollBarKind", &TControlScrollBar::Kind),
+    KS_RO("ScrollPos", "Integer", &TControlScrollBar::ScrollPos),
+    KS_RW("ButtonSize", "Integer", &TControlScrollBar::ButtonSize,
+          &TControlScrollBar::SetButtonSize),
+    KS_RW("Color", "TColor", &TControlScrollBar::Color, &TControlScrollBar::SetColor),
+    KS_RW("Increment", "TScrollBarInc", &TControlScrollBar::Increment,
+          &TControlScrollBar::SetIncrement),
+    KS_RW("Margin", "Word", &TControlScrollBar::Margin, &TControlScrollBar::SetMargin),
+    KS_RW("ParentColor", "Boolean", &TControlScrollBar::ParentColor,
+          &TControlScrollBar::SetParentColor),
+    KS_RW("Position", "Integer", &TControlScrollBar::Position, &TControlScrollBar::SetPosition),
+    KS_RW("Range", "Integer", &TControlScrollBar::Range, &TControlScrollBar::SetRange),
+    KS_RW("Smooth", "Boolean", &TControlScrollBar::Smooth, &TControlScrollBar::SetSmooth),
+    KS_RW("Size", "Integer", &TControlScrollBar::Size, &TControlScrollBar::SetSize),
+    KS_RW("Style", "TScrollBarStyle", &TControlScrollBar::Style, &TControlScrollBar::SetStyle),
+    KS_RW("ThumbSize", "Integer", &TControlScrollBar::ThumbSize, &TControlScrollBar::SetThumbSize),
+    KS_RW("Tracking", "Boolean", &TControlScrollBar::Tracking, &TControlScrollBar::SetTracking),
+    KS_RW("Visible", "Boolean", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible),
+};
+
+#define KS_ALIGN_EVENTS                                                                            \
+    property("OnAlignInsertBefore", "TAlignInsertBeforeEvent", 0, nullptr, nullptr),               \
+        property("OnAlignPosition", "TAlignPositionEvent", 0, nullptr, nullptr)
+
+const MemberDecl kTScrollingWinControlMembers[] = {
+    KS_M("Procedure DisableAutoRange", &TScrollingWinControl::DisableAutoRange),
+    KS_M("Procedure EnableAutoRange", &TScrollingWinControl::EnableAutoRange),
+    KS_M("Procedure ScrollInView( AControl : TControl)", &TScrollingWinControl::ScrollInView),
+    KS_SUB("HorzScrollBar", "TControlScrollBar", &TScrollingWinControl::HorzScrollBar),
+    KS_SUB("VertScrollBar", "TControlScrollBar", &TScrollingWinControl::VertScrollBar),
+    KS_ALIGN_EVENTS,
+};
+
+// Rows that several classes share.
+#define KS_P_ALIGN KS_RW("Align", "TAlign", &TControl::Align, &TControl::SetAlign)
+#define KS_P_ANCHORS KS_RW("Anchors", "TAnchors", &TControl::Anchors, &TControl::SetAnchors)
+#define KS_P_AUTOSCROLL                                                                            \
+    KS_RW("AutoScroll", "Boolean", &TScrollingWinControl::AutoScroll,                              \
+          &TScrollingWinControl::SetAutoScroll)
+#define KS_P_AUTOSIZE KS_RW("AutoSize", "Boolean", &TControl::AutoSize, &TControl::SetAutoSize)
+#define KS_P_BIDIMODE KS_RW("BiDiMode", "TBiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode)
+#define KS_P_COLOR KS_RW("Color", "TColor", &TControl::Color, &TControl::SetColor)
+#define KS_P_CONSTRAINTS KS_SUB("Constraints", "TSizeConstraints", &TControl::Constraints)
+#define KS_P_CTL3D KS_RW("Ctl3D", "Boolean", &TWinControl::Ctl3D, &TWinControl::SetCtl3D)
+#define KS_P_DRAGCURSOR                                                                            \
+    KS_RW("DragCursor", "TCursor", &TControl::DragCursor, &TControl::SetDragCursor)
+#define KS_P_DRAGKIND KS_RW("DragKind", "TDragKind", &TControl::DragKind, &TControl::SetDragKind)
+#define KS_P_DRAGMODE KS_RW("DragMode", "TDragMode", &TControl::DragMode, &TControl::SetDragMode)
+#define KS_P_ENABLED KS_RW("Enabled", "Boolean", &TControl::Enabled, &TControl::SetEnabled)
+#define KS_P_FONT property("Font", "TFont", 0, TControl_Font_Read, &call<&TControl::SetFont>)
+#define KS_P_WIDEHINT KS_RW("Hint", "WideString", &TControl::Hint, &TControl::SetHint)
+#define KS_P_PADDING KS_SUB("Padding", "TPadding", &TWinControl::Padding)
+#define KS_P_PARENTBIDIMODE                                                                        \
+    KS_RW("ParentBiDiMode", "Boolean", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode)
+#define KS_P_PARENTBACKGROUND                                                                      \
+    KS_RW("ParentBackground", "Boolean", &TWinControl::ParentBackground,                           \
+          &TWinControl::SetParentBackground)
+#define KS_P_PARENTCOLOR                                                                           \
+    KS_RW("ParentColor", "Boolean", &TControl::ParentColor, &TControl::SetParentColor)
+#define KS_P_PARENTCTL3D                                                                           \
+    KS_RW("ParentCtl3D", "Boolean", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D)
+#define KS_P_PARENTFONT                                                                            \
+    KS_RW("ParentFont", "Boolean", &TControl::ParentFont, &TControl::SetParentFont)
+#define KS_P_PARENTSHOWHINT                                                                        \
+    KS_RW("ParentShowHint", "Boolean", &TControl::ParentShowHint, &TControl::SetParentShowHint)
+#define KS_P_POPUPMENU                                                                             \
+    KS_RW("PopupMenu", "TPopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
+#define KS_P_SHOWHINT KS_RW("ShowHint", "Boolean", &TControl::ShowHint, &TControl::SetShowHint)
+#define KS_P_TABORDER                                                                              \
+    KS_RW("TabOrder", "TTabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+#define KS_P_TABSTOP KS_RW("TabStop", "Boolean", &TWinControl::TabStop, &TWinControl::SetTabStop)
+#define KS_P_VISIBLE KS_RW("Visible", "Boolean", &TControl::Visible, &TControl::SetVisible)
+#define KS_E(Name, Type, Class) KS_RW(#Name, Type, &Class::Name, &Class::Set##Name)
+
+#define KS_CONTROL_EVENTS_1                                                                        \
+    KS_E(OnCanResize, "TCanResizeEvent", TControl), KS_E(OnClick, "TNotifyEvent", TControl),       \
+        KS_E(OnConstrainedResize, "TConstrainedResizeEvent", TControl),                            \
+        KS_E(OnContextPopup, "TContextPopupEvent", TControl),                                      \
+        KS_E(OnDblClick, "TNotifyEvent", TControl), KS_E(OnDragDrop, "TDragDropEvent", TControl),  \
+        KS_E(OnDragOver, "TDragOverEvent", TControl), KS_E(OnEndDrag, "TEndDragEvent", TControl),  \
+        KS_E(OnEnter, "TNotifyEvent", TWinControl), KS_E(OnExit, "TNotifyEvent", TWinControl),     \
+        property("OnGetSiteInfo", "TGetSiteInfoEvent", 0, nullptr, nullptr)
+#define KS_MOUSE_EVENTS                                                                            \
+    KS_E(OnMouseActivate, "TMouseActivateEvent", TControl),                                        \
+        KS_E(OnMouseDown, "TMouseEvent", TControl), KS_E(OnMouseEnter, "TNotifyEvent", TControl),  \
+        KS_E(OnMouseLeave, "TNotifyEvent", TControl),                                              \
+        KS_E(OnMouseMove, "TMouseMoveEvent", TControl), KS_E(OnMouseUp, "TMouseEvent", TControl),  \
+        KS_E(OnMouseWheel, "TMouseWheelEvent", TControl),                                          \
+        KS_E(OnMouseWheelDown, "TMouseWheelUpDownEvent", TControl),                                \
+        KS_E(OnMouseWheelUp, "TMouseWheelUpDownEvent", TControl)
+#define KS_CONTROL_EVENTS                                                                          \
+    KS_CONTROL_EVENTS_1, KS_MOUSE_EVENTS, KS_E(OnResize, "TNotifyEvent", TControl),                \
+        KS_E(OnStartDrag, "TStartDragEvent", TControl)
+
+const MemberDecl kTScrollBoxMembers[] = {
+    KS_P_ALIGN,
+    KS_P_ANCHORS,
+    KS_P_AUTOSCROLL,
+    KS_P_AUTOSIZE,
+    KS_RW("BevelEdges", "TBevelEdges", &TWinControl::BevelEdges, &TWinControl::SetBevelEdges),
+    KS_RW("BevelInner", "TBevelCut", &TWinControl::BevelInner, &TWinControl::SetBevelInner),
+    KS_RW("BevelOuter", "TBevelCut", &TWinControl::BevelOuter, &TWinControl::SetBevelOuter),
+    KS_RW("BevelKind", "TBevelKind", &TWinControl::BevelKind, &TWinControl::SetBevelKind),
+    KS_RW("BevelWidth", "TBevelWidth", &TWinControl::BevelWidth, &TWinControl::SetBevelWidth),
+    KS_P_BIDIMODE,
+    KS_RW("BorderStyle", "TBorderStyle", &vcl::TScrollBox::BorderStyle,
+          &vcl::TScrollBox::SetBorderStyle),
+    KS_P_COLOR,
+    KS_P_CONSTRAINTS,
+    KS_P_CTL3D,
+    KS_P_DRAGCURSOR,
+    KS_P_DRAGKIND,
+    KS_P_DRAGMODE,
+    KS_P_ENABLED,
+    KS_P_FONT,
+    KS_P_WIDEHINT,
+    KS_P_PADDING,
+    KS_P_PARENTBIDIMODE,
+    KS_P_PARENTBACKGROUND,
+    KS_P_PARENTCOLOR,
+    KS_P_PARENTCTL3D,
+    KS_P_PARENTFONT,
+    KS_P_PARENTSHOWHINT,
+    KS_P_POPUPMENU,
+    KS_P_SHOWHINT,
+    KS_P_TABORDER,
+    KS_P_TABSTOP,
+    KS_P_VISIBLE,
+    KS_CONTROL_EVENTS,
+};
+
+const MemberDecl kTFrameMembers[] = {
+    KS_P_ALIGN,          KS_P_ANCHORS,     KS_P_AUTOSCROLL,  KS_P_AUTOSIZE,
+    KS_P_BIDIMODE,       KS_P_CONSTRAINTS, KS_P_DRAGCURSOR,  KS_P_DRAGKIND,
+    KS_P_DRAGMODE,       KS_P_ENABLED,     KS_P_COLOR,       KS_P_CTL3D,
+    KS_P_FONT,           KS_P_WIDEHINT,    KS_P_PADDING,     KS_P_PARENTBACKGROUND,
+    KS_P_PARENTBIDIMODE, KS_P_PARENTCOLOR, KS_P_PARENTCTL3D, KS_P_PARENTFONT,
+    KS_P_PARENTSHOWHINT, KS_P_POPUPMENU,   KS_P_SHOWHINT,    KS_P_TABORDER,
+    KS_P_TABSTOP,        KS_P_VISIBLE,     KS_ALIGN_EVENTS,  KS_CONTROL_EVENTS,
+};
+
+#define KS_P_ACTION KS_RW("Action", "TBasicAction", &TControl::Action, &TControl::SetAction)
+#define KS_P_ACTIVECONTROL                                                                         \
+    KS_RW("ActiveControl", "TWinControl", &TCustomForm::ActiveControl,                             \
+          &TCustomForm::SetActiveControl)
+#define KS_P_FORMBORDERSTYLE                                                                       \
+    KS_RW("BorderStyle", "TFormBorderStyle", &TCustomForm::BorderStyle,                            \
+          &TCustomForm::SetBorderStyle)
+#define KS_P_HELPFILE                                                                              \
+    KS_RWA("HelpFile", "string", &TCustomForm::HelpFile, &TCustomForm::SetHelpFile)
+#define KS_P_KEYPREVIEW                                                                            \
+    KS_RW("KeyPreview", "Boolean", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview)
+#define KS_P_MENU KS_RW("Menu", "TMainMenu", &TCustomForm::Menu, &TCustomForm::SetMenu)
+#define KS_P_POPUPMODE                                                                             \
+    KS_RW("PopupMode", "TPopupMode", &TCustomForm::PopupMode, &TCustomForm::SetPopupMode)
+#define KS_P_POPUPPARENT                                                                           \
+    KS_RW("PopupParent", "TCustomForm", &TCustomForm::PopupParent, &TCustomForm::SetPopupParent)
+#define KS_P_SCREENSNAP                                                                            \
+    KS_RW("ScreenSnap", "Boolean", &TCustomForm::ScreenSnap, &TCustomForm::SetScreenSnap)
+#define KS_P_SNAPBUFFER                                                                            \
+    KS_RW("SnapBuffer", "Integer", &TCustomForm::SnapBuffer, &TCustomForm::SetSnapBuffer)
+#define KS_P_WINDOWSTATE                                                                           \
+    KS_RW("WindowState", "TWindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState)
+
+const MemberDecl kTCustomFormMembers[] = {
+    method("Constructor CreateNew( AOwner : TComponent; Dummy : Integer)", TCustomForm_CreateNew),
+    KS_M("Procedure Close", &TCustomForm::Close),
+    KS_M("Function CloseQuery : Boolean", &TCustomForm::CloseQuery),
+    KS_M("Procedure DefocusControl( Control : TWinControl; Removing : Boolean)",
+         &TCustomForm::DefocusControl),
+    KS_M("Procedure FocusControl( Control : TWinControl)", &TCustomForm::FocusControl),
+    method("Function GetFormImage : TBitmap", TCustomForm_GetFormImage),
+    KS_M("Procedure Hide", &TCustomForm::Hide),
+    KS_M("Procedure MakeFullyVisible( AMonitor : TMonitor)", &TCustomForm::MakeFullyVisible),
+    KS_M("Procedure Print", &TCustomForm::Print),
+    KS_M("Procedure RecreateAsPopup( AWindowHandle : HWND)", &TCustomForm::RecreateAsPopup),
+    KS_M("Procedure Release", &TCustomForm::Release),
+    KS_M("Procedure SendCancelMode( Sender : TControl)", &TCustomForm::SendCancelMode),
+    KS_M("Function SetFocusedControl( Control : TWinControl) : Boolean",
+         &TCustomForm::SetFocusedControl),
+    KS_M("Procedure Show", &TCustomForm::Show),
+    KS_M("Function ShowModal : Integer", &TCustomForm::ShowModal),
+    method("Function WantChildKey( Child : TControl; var Message : TMessage) : Boolean", nullptr),
+    KS_RO("Active", "Boolean", &TCustomForm::Active),
+    KS_P_ACTIVECONTROL,
+    KS_P_ACTION,
+    KS_RW("ActiveOleControl", "TWinControl", &TCustomForm::ActiveOleControl,
+          &TCustomForm::SetActiveOleControl),
+    KS_P_FORMBORDERSTYLE,
+    KS_SUBRO("Canvas", "TCanvas", &TCustomForm::Canvas),
+    KS_P_COLOR,
+    KS_RW("DropTarget", "Boolean", &TCustomForm::DropTarget, &TCustomForm::SetDropTarget),
+    KS_P_FONT,
+    KS_RO("FormState", "TFormState", &TCustomForm::FormState),
+    KS_P_HELPFILE,
+    KS_P_KEYPREVIEW,
+    KS_RW("Left", "Integer", &TControl::Left, &TControl::SetLeft),
+    KS_P_MENU,
+    KS_RW("ModalResult", "TModalResult", &TCustomForm::ModalResult, &TCustomForm::SetModalResult),
+    KS_SUBRO("Monitor", "TMonitor", &TCustomForm::Monitor),
+    KS_P_POPUPMODE,
+    KS_P_POPUPPARENT,
+    KS_P_SCREENSNAP,
+    KS_P_SNAPBUFFER,
+    KS_RW("Top", "Integer", &TControl::Top, &TControl::SetTop),
+    KS_P_WINDOWSTATE,
+};
+
+const MemberDecl kTFormMembers[] = {
+    KS_M("Procedure ArrangeIcons", &TForm::ArrangeIcons),
+    KS_M("Procedure Cascade", &TForm::Cascade),
+    KS_M("Procedure Next", &TForm::Next),
+    KS_M("Procedure Previous", &TForm::Previous),
+    KS_M("Procedure Tile", &TForm::Tile),
+    KS_P_ACTION,
+    KS_P_ACTIVECONTROL,
+    KS_RO("ActiveMDIChild", "TForm", &TForm::ActiveMDIChild),
+    KS_P_ALIGN,
+    KS_RW("AlphaBlend", "Boolean", &TCustomForm::AlphaBlend, &TCustomForm::SetAlphaBlend),
+    KS_RW("AlphaBlendValue", "Byte", &TCustomForm::AlphaBlendValue,
+          &TCustomForm::SetAlphaBlendValue),
+    KS_P_ANCHORS,
+    KS_P_AUTOSCROLL,
+    KS_P_AUTOSIZE,
+    KS_P_BIDIMODE,
+    KS_RW("BorderIcons", "TBorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons),
+    KS_P_FORMBORDERSTYLE,
+    KS_RW("BorderWidth", "TBorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth),
+    KS_RW("Caption", "TWideCaption", &TControl::Caption, &TControl::SetCaption),
+    KS_RO("ClientHandle", "HWND", &TForm::ClientHandle),
+    KS_RW("ClientHeight", "Integer", &TControl::ClientHeight, &TControl::SetClientHeight),
+    KS_RW("ClientWidth", "Integer", &TControl::ClientWidth, &TControl::SetClientWidth),
+    KS_P_COLOR,
+    KS_P_CONSTRAINTS,
+    KS_P_CTL3D,
+    KS_RW("DefaultMonitor", "TDefaultMonitor", &TCustomForm::DefaultMonitor,
+          &TCustomForm::SetDefaultMonitor),
+    KS_P_DRAGKIND,
+    KS_P_DRAGMODE,
+    KS_P_ENABLED,
+    KS_P_FONT,
+    KS_RW("FormStyle", "TFormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle),
+    KS_RW("Height", "Integer", &TControl::Height, &TControl::SetHeight),
+    KS_P_HELPFILE,
+    KS_P_WIDEHINT,
+    KS_SUB("HorzScrollBar", "TControlScrollBar", &TScrollingWinControl::HorzScrollBar),
+    property("Icon", "TIcon", 0, TCustomForm_Icon_Read, &call<&TCustomForm::SetIcon>),
+    KS_P_KEYPREVIEW,
+    KS_RO("MDIChildCount", "Integer", &TForm::MDIChildCount),
+    KS_RO("MDIChildren", "TForm Integer", &TForm::MDIChildren),
+    KS_P_MENU,
+    KS_RW("ObjectMenuItem", "TMenuItem", &TForm::ObjectMenuItem, &TForm::SetObjectMenuItem),
+    KS_RW("OldCreateOrder", "Boolean", &TCustomForm::OldCreateOrder,
+          &TCustomForm::SetOldCreateOrder),
+    KS_P_PADDING,
+    KS_P_PARENTBIDIMODE,
+    KS_P_PARENTFONT,
+    KS_RW("PixelsPerInch", "Integer", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch),
+    KS_P_POPUPMENU,
+    KS_P_POPUPMODE,
+    KS_P_POPUPPARENT,
+    KS_RW("Position", "TPosition", &TCustomForm::Position, &TCustomForm::SetPosition),
+    KS_RW("PrintScale", "TPrintScale", &TCustomForm::PrintScale, &TCustomForm::SetPrintScale),
+    KS_RW("Scaled", "Boolean", &TCustomForm::Scaled, &TCustomForm::SetScaled),
+    KS_P_SCREENSNAP,
+    KS_P_SHOWHINT,
+    KS_P_SNAPBUFFER,
+    KS_RW("TileMode", "TTileMode", &TCustomForm::TileMode, &TCustomForm::SetTileMode),
+    KS_RW("TransparentColor", "Boolean", &TCustomForm::TransparentColor,
+          &TCustomForm::SetTransparentColor),
+    KS_RW("TransparentColorValue", "TColor", &TCustomForm::TransparentColorValue,
+          &TCustomForm::SetTransparentColorValue),
+    KS_SUB("VertScrollBar", "TControlScrollBar", &TScrollingWinControl::VertScrollBar),
+    KS_P_VISIBLE,
+    KS_RW("Width", "Integer", &TControl::Width, &TControl::SetWidth),
+    KS_RW("WindowMenu", "TMenuItem", &TForm::WindowMenu, &TForm::SetWindowMenu),
+    KS_P_WINDOWSTATE,
+    KS_ALIGN_EVENTS,
+    KS_E(OnActivate, "TNotifyEvent", TCustomForm),
+    KS_E(OnCanResize, "TCanResizeEvent", TControl),
+    KS_E(OnClick, "TNotifyEvent", TControl),
+    KS_E(OnClose, "TCloseEvent", TCustomForm),
+    KS_E(OnCloseQuery, "TCloseQueryEvent", TCustomForm),
+    KS_E(OnConstrainedResize, "TConstrainedResizeEvent", TControl),
+    KS_E(OnContextPopup, "TContextPopupEvent", TControl),
+    KS_E(OnCreate, "TNotifyEvent", TCustomForm),
+    KS_E(OnDblClick, "TNotifyEvent", TControl),
+    KS_E(OnDestroy, "TNotifyEvent", TCustomForm),
+    KS_E(OnDeactivate, "TNotifyEvent", TCustomForm),
+    KS_E(OnDragDrop, "TDragDropEvent", TControl),
+    KS_E(OnDragOver, "TDragOverEvent", TControl),
+    property("OnGetSiteInfo", "TGetSiteInfoEvent", 0, nullptr, nullptr),
+    KS_E(OnHide, "TNotifyEvent", TCustomForm),
+    KS_E(OnHelp, "THelpEvent", TCustomForm),
+    KS_E(OnKeyDown, "TKeyEvent", TWinControl),
+    KS_E(OnKeyPress, "TKeyPressEvent", TWinControl),
+    KS_E(OnKeyUp, "TKeyEvent", TWinControl),
+    KS_MOUSE_EVENTS,
+    KS_E(OnPaint, "TNotifyEvent", TCustomForm),
+    KS_E(OnResize, "TNotifyEvent", TControl),
+    KS_E(OnShow, "TNotifyEvent", TCustomForm),
+};
+
+const MemberDecl kTMonitorMembers[] = {
+    KS_RO("Handle", "HMONITOR", &TMonitor::Handle),
+    KS_RO("MonitorNum", "Integer", &TMonitor::MonitorNum),
+    KS_RO("Left", "Integer", &TMonitor::Left),
+    KS_RO("Height", "Integer", &TMonitor::Height),
+    KS_RO("Top", "Integer", &TMonitor::Top),
+    KS_RO("Width", "Integer", &TMonitor::Width),
+    KS_RO("BoundsRect", "TRect", &TMonitor::BoundsRect),
+    KS_RO("WorkareaRect", "TRect", &TMonitor::WorkareaRect),
+    KS_RO("Primary", "Boolean", &TMonitor::Primary),
+};
+
+const MemberDecl kTScreenMembers[] = {
+    KS_M("Procedure DisableAlign", &TScreen::DisableAlign),
+    KS_M("Procedure EnableAlign", &TScreen::EnableAlign),
+    KS_M("Function MonitorFromPoint( const Point : TPoint; MonitorDefault : TMonitorDefaultTo) : "
+         "TMonitor",
+         &TScreen::MonitorFromPoint),
+    KS_M("Function MonitorFromRect( const Rect : TRect; MonitorDefault : TMonitorDefaultTo) : "
+         "TMonitor",
+         &TScreen::MonitorFromRect),
+    KS_M("Function MonitorFromWindow( const Handle : THandle; MonitorDefault : TMonitorDefaultTo) "
+         ": TMonitor",
+         &TScreen::MonitorFromWindow),
+    KS_M("Procedure Realign", &TScreen::Realign),
+    KS_M("Procedure ResetFonts", &TScreen::ResetFonts),
+    KS_RO("ActiveControl", "TWinControl", &TScreen::ActiveControl),
+    KS_RO("ActiveCustomForm", "TCustomForm", &TScreen::ActiveCustomForm),
+    KS_RO("ActiveForm", "TForm", &TScreen::ActiveForm),
+    KS_RO("CustomFormCount", "Integer", &TScreen::CustomFormCount),
+    KS_RO("CustomForms", "TCustomForm Integer", &TScreen::CustomForms),
+    KS_RO("CursorCount", "Integer", &TScreen::CursorCount),
+    KS_RW("Cursor", "TCursor", &TScreen::Cursor, &TScreen::SetCursor),
+    property("Cursors", "HCURSOR Integer", 0, &call<&TScreen::Cursors>, TScreen_Cursors_Write),
+    KS_RW("FocusedForm", "TCustomForm", &TScreen::FocusedForm, &TScreen::SetFocusedForm),
+    KS_RO("MonitorCount", "Integer", &TScreen::MonitorCount),
+    KS_RO("Monitors", "TMonitor Integer", &TScreen::Monitors),
+    KS_RO("DesktopRect", "TRect", &TScreen::DesktopRect),
+    KS_RO("DesktopHeight", "Integer", &TScreen::DesktopHeight),
+    KS_RO("DesktopLeft", "Integer", &TScreen::DesktopLeft),
+    KS_RO("DesktopTop", "Integer", &TScreen::DesktopTop),
+    KS_RO("DesktopWidth", "Integer", &TScreen::DesktopWidth),
+    KS_RO("WorkAreaRect", "TRect", &TScreen::WorkAreaRect),
+    KS_RO("WorkAreaHeight", "Integer", &TScreen::WorkAreaHeight),
+    KS_RO("WorkAreaLeft", "Integer", &TScreen::WorkAreaLeft),
+    KS_RO("WorkAreaTop", "Integer", &TScreen::WorkAreaTop),
+    KS_RO("WorkAreaWidth", "Integer", &TScreen::WorkAreaWidth),
+    property("HintFont", "TFont", 0, &owned<&TScreen::HintFont>, &call<&TScreen::SetHintFont>),
+    property("IconFont", "TFont", 0, &owned<&TScreen::IconFont>, &call<&TScreen::SetIconFont>),
+    property("MenuFont", "TFont", 0, &owned<&TScreen::MenuFont>, &call<&TScreen::SetMenuFont>),
+    KS_SUBRO("Fonts", "TStrings", &TScreen::Fonts),
+    KS_RO("FormCount", "Integer", &TScreen::FormCount),
+    KS_RO("Forms", "TForm Integer", &TScreen::Forms),
+    KS_SUBRO("Imes", "TStrings", &TScreen::Imes),
+    KS_ROA("DefaultIme", "string", &TScreen::DefaultIme),
+    KS_RO("Height", "Integer", &TScreen::Height),
+    KS_RO("PixelsPerInch", "Integer", &TScreen::PixelsPerInch),
+    KS_SUBRO("PrimaryMonitor", "TMonitor", &TScreen::PrimaryMonitor),
+    KS_RO("Width", "Integer", &TScreen::Width),
+    KS_E(OnActiveControlChange, "TNotifyEvent", TScreen),
+    KS_E(OnActiveFormChange, "TNotifyEvent", TScreen),
+};
+
+using A = TApplication;
+const MemberDecl kTApplicationMembers[] = {
+    KS_M("Procedure ActivateHint( CursorPos : TPoint)", &A::ActivateHint),
+    KS_M("Function AddPopupForm( APopupForm : TCustomForm) : Integer", &A::AddPopupForm),
+    KS_M("Procedure BringToFront", &A::BringToFront),
+    KS_M("Procedure ControlDestroyed( Control : TControl)", &A::ControlDestroyed),
+    KS_M("Procedure CancelHint", &A::CancelHint),
+    KS_M("Procedure CreateHandle", &A::CreateHandle),
+    KS_M("Procedure DoApplicationIdle", &A::DoApplicationIdle),
+    KS_M("Function ExecuteAction( Action : TBasicAction) : Boolean", &A::ExecuteAction),
+    method("Procedure HandleException( Sender : TObject)", TApplication_HandleException),
+    KS_M("Procedure HandleMessage", &A::HandleMessage),
+    KS_M("Function HelpCommand( Command : Integer; Data : Longint) : Boolean", &A::HelpCommand),
+    KS_M("Function HelpContext( Context : THelpContext) : Boolean", &A::HelpContext),
+    KS_MA("Function HelpJump( const JumpID : string) : Boolean", &A::HelpJump),
+    KS_MA("Function HelpKeyword( const Keyword : string) : Boolean", &A::HelpKeyword),
+    KS_M("Function HelpShowTableOfContents : Boolean", &A::HelpShowTableOfContents),
+    KS_M("Procedure HideHint", &A::HideHint),
+    KS_M("Procedure Initialize", &A::Initialize),
+    KS_M("Function IsRightToLeft : Boolean", &A::IsRightToLeft),
+    KS_M("Procedure Minimize", &A::Minimize),
+    KS_M("Procedure NormalizeAllTopMosts", &A::NormalizeAllTopMosts),
+    KS_M("Procedure NormalizeTopMosts", &A::NormalizeTopMosts),
+    KS_M("Procedure ProcessMessages", &A::ProcessMessages),
+    KS_M("Procedure RemovePopupForm( APopupForm : TCustomForm)", &A::RemovePopupForm),
+    KS_M("Procedure Restore", &A::Restore),
+    KS_M("Procedure RestoreTopMosts", &A::RestoreTopMosts),
+    KS_M("Procedure Run", &A::Run),
+    KS_M("Procedure Terminate", &A::Terminate),
+    KS_M("Function UpdateAction( Action : TBasicAction) : Boolean", &A::UpdateAction),
+    KS_M("Function UseRightToLeftAlignment : Boolean", &A::UseRightToLeftAlignment),
+    KS_M("Function UseRightToLeftReading : Boolean", &A::UseRightToLeftReading),
+    KS_M("Function UseRightToLeftScrollBar : Boolean", &A::UseRightToLeftScrollBar),
+    KS_RO("Active", "Boolean", &A::Active),
+    KS_RW("ActionUpdateDelay", "Integer", &A::ActionUpdateDelay, &A::SetActionUpdateDelay),
+    KS_RO("ActiveFormHandle", "HWND", &A::ActiveFormHandle),
+    KS_RW("AllowTesting", "Boolean", &A::AllowTesting, &A::SetAllowTesting),
+    KS_ROA("CurrentHelpFile", "string", &A::CurrentHelpFile),
+    property("DialogHandle", "HWnd", 0, &call<&A::DialogHandle>, TApplication_DialogHandle_Write),
+    KS_ROA("ExeName", "string", &A::ExeName),
+    property("Handle", "HWnd", 0, &call<&A::Handle>, TApplication_Handle_Write),
+    KS_RWA("HelpFile", "string", &A::HelpFile, &A::SetHelpFile),
+    property("Hint", "string", 0, &call<&A::Hint, Ansi>, keepWide<&A::Hint, &A::SetHint>),
+    KS_RW("HintColor", "TColor", &A::HintColor, &A::SetHintColor),
+    KS_RW("HintHidePause", "Integer", &A::HintHidePause, &A::SetHintHidePause),
+    KS_RW("HintPause", "Integer", &A::HintPause, &A::SetHintPause),
+    KS_RW("HintShortCuts", "Boolean", &A::HintShortCuts, &A::SetHintShortCuts),
+    KS_RW("HintShortPause", "Integer", &A::HintShortPause, &A::SetHintShortPause),
+    property("Icon", "TIcon", 0, TApplication_Icon_Read, &call<&A::SetIcon>),
+    KS_RO("MainForm", "TForm", &A::MainForm),
+    KS_RO("MainFormHandle", "HWND", &A::MainFormHandle),
+    KS_RO("ModalLevel", "Integer", &A::ModalLevel),
+    KS_RW("ModalPopupMode", "TPopupMode", &A::ModalPopupMode, &A::SetModalPopupMode),
+    KS_RW("BiDiMode", "TBiDiMode", &A::BiDiMode, &A::SetBiDiMode),
+    KS_RWA("BiDiKeyboard", "string", &A::BiDiKeyboard, &A::SetBiDiKeyboard),
+    KS_RWA("NonBiDiKeyboard", "string", &A::NonBiDiKeyboard, &A::SetNonBiDiKeyboard),
+    KS_RO("PopupControlWnd", "HWND", &A::PopupControlWnd),
+    KS_RW("ShowHint", "Boolean", &A::ShowHint, &A::SetShowHint),
+    KS_RW("ShowMainForm", "Boolean", &A::ShowMainForm, &A::SetShowMainForm),
+    KS_RO("Terminated", "Boolean", &A::Terminated),
+    property("Title", "string", 0, &call<&A::Title, Ansi>, keepWide<&A::Title, &A::SetTitle>),
+    KS_RW("UpdateFormatSettings", "Boolean", &A::UpdateFormatSettings, &A::SetUpdateFormatSettings),
+    KS_RW("UpdateMetricSettings", "Boolean", &A::UpdateMetricSettings, &A::SetUpdateMetricSettings),
+    KS_E(OnActionExecute, "TActionEvent", A),
+    KS_E(OnActionUpdate, "TActionEvent", A),
+    KS_E(OnActivate, "TNotifyEvent", A),
+    KS_E(OnDeactivate, "TNotifyEvent", A),
+    KS_E(OnGetActiveFormHandle, "TGetHandleEvent", A),
+    KS_E(OnGetMainFormHandle, "TGetHandleEvent", A),
+    KS_E(OnIdle, "TIdleEvent", A),
+    KS_E(OnHelp, "THelpEvent", A),
+    KS_E(OnHint, "TNotifyEvent", A),
+    KS_E(OnMinimize, "TNotifyEvent", A),
+    KS_E(OnModalBegin, "TNotifyEvent", A),
+    KS_E(OnModalEnd, "TNotifyEvent", A),
+    KS_E(OnRestore, "TNotifyEvent", A),
+    property("OnSettingChange", "TSettingChangeEvent", 0, TApplication_OnSettingChange_Read,
+             TApplication_OnSettingChange_Write),
+};
+
+using vcl::TApplicationW;
+const MemberDecl kTApplicationWMembers[] = {
+    KS_RW("Hint", "WideString", &TApplicationW::Hint, &TApplicationW::SetHint),
+    KS_RO("ExeName", "WideString", &TApplicationW::ExeName),
+    KS_RO("SettingChangeTime", "Cardinal", &TApplicationW::SettingChangeTime),
+    KS_RW("Title", "WideString", &TApplicationW::Title, &TApplicationW::SetTitle),
+};
+
+const RoutineDecl kRoutines[] = {
+    {"Function GetParentForm( Control : TControl; TopForm : Boolean) : TCustomForm",
+     routine<&vcl::GetParentForm>},
+    {"Function ValidParentForm( Control : TControl; TopForm : Boolean) : TCustomForm",
+     routine<&vcl::ValidParentForm>},
+    {"Function IsAccel( VK : Word; const Str : string) : Boolean", routine<&isAccel, Ansi>},
+    {"Function IsWideCharAccel( CharCode : Word; const Caption : WideString) : Boolean",
+     routine<&vcl::IsWideCharAccel>},
+    {"Function ForegroundTask : Boolean", routine<&vcl::ForegroundTask>},
+};
+
+template <class T> const rtl::ClassInfo& info() {
+    return T::staticClassInfo();
+}
+
+const ClassTable kTControlScrollBar = {
+    "TControlScrollBar",       "TPersistent", &info<TControlScrollBar>,
+    kTControlScrollBarMembers, nullptr,       {}};
+const ClassTable kTScrollingWinControl = {
+    "TScrollingWinControl",       "TWinControl", &info<TScrollingWinControl>,
+    kTScrollingWinControlMembers, nullptr,       winControlFactories<TScrollingWinControl>};
+const ClassTable kTScrollBox = {"TScrollBox",
+                                "TScrollingWinControl",
+                                &info<vcl::TScrollBox>,
+                                kTScrollBoxMembers,
+                                nullptr,
+                                winControlFactories<vcl::TScrollBox>};
+const ClassTable kTFrame = {
+    "TFrame", "TScrollingWinControl",          &info<vcl::TFrame>, kTFrameMembers,
+    nullptr,  winControlFactories<vcl::TFrame>};
+const ClassTable kTCustomForm = {
+    "TCustomForm", "TScrollingWinControl",     &info<TCustomForm>, kTCustomFormMembers,
+    nullptr,       kFormFactories<TCustomForm>};
+const ClassTable kTForm = {"TForm",       "TCustomForm", &info<TForm>,
+                           kTFormMembers, nullptr,       kFormFactories<TForm>};
+const ClassTable kTMonitor = {"TMonitor",       "TObject", &info<TMonitor>,
+                              kTMonitorMembers, nullptr,   {}};
+const ClassTable kTScreen = {"TScreen", "TComponent", &info<TScreen>, kTScreenMembers, nullptr, {}};
+const ClassTable kTApplication = {"TApplication",       "TComponent", &info<TApplication>,
+                                  kTApplicationMembers, nullptr,      {}};
+const ClassTable kTApplicationW = {
+    "TApplicationW",       "TComponent", &info<TApplicationW>,
+    kTApplicationWMembers, nullptr,      controlFactories<TApplicationW>};
+const ClassTable kTScrollBoxEx = {"TScrollBoxEx",
+                                  "TScrollBox",
+                                  &info<vcl::TScrollBoxEx>,
+                                  {},
+                                  nullptr,
+                                  winControlFactories<vcl::TScrollBoxEx>};
+
+} // namespace
+
+void TPSImport_Forms::DeclareScriptUnit(pascal::Compiler& c) {
+    declareTypes(c, kTypes1);
+    declareClassAhead(c, "TMonitor");
+    DeclareScriptClass(c, kTControlScrollBar);
+    declareTypes(c, kTypes2);
+    DeclareScriptClass(c, kTScrollingWinControl);
+    declareTypes(c, kTypes3);
+    DeclareScriptClass(c, kTScrollBox);
+    DeclareScriptClass(c, kTFrame);
+    declareTypes(c, kTypes4);
+    DeclareScriptClass(c, kTCustomForm);
+    DeclareScriptClass(c, kTForm);
+    DeclareScriptClass(c, kTMonitor);
+    declareTypes(c, kTypes5);
+    DeclareScriptClass(c, kTScreen);
+    declareTypes(c, kTypes6);
+    DeclareScriptClass(c, kTApplication);
+    DeclareScriptClass(c, kTApplicationW);
+    declareRoutines(c, kRoutines);
+    DeclareScriptClass(c, kTScrollBoxEx);
+}
+
+void TPSImport_Forms::BindScriptUnit(pascal::Executor& exec) {
+    for (const ClassTable* k :
+         {&kTControlScrollBar, &kTScrollingWinControl, &kTScrollBox, &kTFrame, &kTCustomForm,
+          &kTForm, &kTMonitor, &kTScreen, &kTApplication, &kTApplicationW, &kTScrollBoxEx})
+        BindScriptClass(exec, *k);
+}
+
+void TPSImport_Forms::BindScriptRoutines(pascal::Executor& exec) {
+    scriptapi::BindScriptRoutines(exec, kRoutines);
+}
+
+} // namespace scriptapi
