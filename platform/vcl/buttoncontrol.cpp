@@ -1,6 +1,7 @@
 #include "platform/vcl/buttoncontrol.h"
 
 #include "platform/vcl/buttonbackend.h"
+#include "platform/vcl/controlmessages.h"
 
 namespace vcl {
 
@@ -12,6 +13,16 @@ void TButtonControl::SetWordWrap(bool v) {
     if (v == wordWrap_) return;
     wordWrap_ = v;
     pushAspect(ButtonBackend::kAspectButtonState);
+}
+
+std::int32_t TButtonControl::Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) {
+    if (msg != BM_CLICK) return TWinControl::Perform(msg, wParam, lParam);
+    // The widget's click runs the user's path: the next state, then OnClick.
+    if (QWidget* w = widget())
+        widgetops::click(*w);
+    else
+        Click();
+    return 0;
 }
 
 } // namespace vcl

@@ -14,6 +14,8 @@ public:
     bool WordWrap() const noexcept { return wordWrap_; }
     void SetWordWrap(bool v);
     TColor defaultColor() const override { return clBtnFace; }
+    // BM_CLICK (as the user's click: a check box toggles) besides the base's.
+    std::int32_t Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) override;
 
 protected:
     bool clicksFromMouse() const override { return false; }

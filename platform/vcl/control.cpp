@@ -662,6 +662,10 @@ void TControl::pushAspect(int aspect) {
     if (QWidget* w = widget_.data()) backend().push(*this, *w, aspect);
 }
 
+QWidget* TControl::widget() const noexcept {
+    return widget_.data();
+}
+
 void TControl::CreateWidget(QWidget* parentWidget) {
     if (widget_) return;
     link_ = std::make_shared<ControlLink>();

@@ -19,11 +19,13 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <memory>
 
+// Component headers name Qt's widget types without including them: only the
+// backends and the other files of the Qt side (platform/vcl/README.md) use them.
 class QPainter;
 class QRect;
+class QWidget;
 
 namespace vcl {
 
@@ -295,7 +297,7 @@ public:
     virtual void DblClick();
 
     // --- the widget ---
-    QWidget* widget() const noexcept { return widget_.data(); }
+    QWidget* widget() const noexcept;
     bool widgetExists() const noexcept { return !widget_.isNull(); }
     // Throws the widget away and makes it again from the control's state.
     void RecreateWidget();

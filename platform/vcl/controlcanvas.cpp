@@ -3,16 +3,14 @@
 #include "platform/vcl/control.h"
 #include "platform/vcl/widgetbackend.h"
 
-#include <QPixmap>
-#include <QWidget>
+#include <QImage>
 
 namespace vcl {
 
 QImage TControlCanvas::snapshot(const QRect& r) {
     QWidget* w = control_ ? control_->widget() : nullptr;
     if (!w) return QImage();
-    QWidget* area = control_->backend().container(*w);
-    return area->grab(r).toImage();
+    return widgetops::grab(*control_->backend().container(*w), r);
 }
 
 TRect TControlCanvas::ClipRect() const {

@@ -2,13 +2,10 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/customform.h"
-#include "platform/vcl/eventbridge.h"
 #include "platform/vcl/shortcuts.h"
+#include "platform/vcl/widgetbackend.h"
 #include "platform/vcl/wincontrol.h"
 #include "platform/win/gui.h"
-
-#include <QApplication>
-#include <QWidget>
 
 namespace vcl {
 
@@ -22,8 +19,7 @@ TWinControl* FindControl(rtl::Handle handle) {
 
 TControl* FindDragTarget(const TPoint& pos, bool allowDisabled) {
     if (!win::haveWidgets()) return nullptr;
-    QWidget* w = QApplication::widgetAt(QPoint(pos.X, pos.Y));
-    TControl* c = EventBridge::controlOf(w);
+    TControl* c = widgetops::controlAt(pos);
     if (!c) return nullptr;
     if (!allowDisabled) {
         for (TControl* p = c; p; p = p->Parent())
@@ -41,13 +37,12 @@ TWinControl* FindVCLWindow(const TPoint& pos) {
 
 TControl* GetCaptureControl() {
     if (!win::haveWidgets()) return nullptr;
-    return EventBridge::controlOf(QWidget::mouseGrabber());
+    return widgetops::captureControl();
 }
 
 void SetCaptureControl(TControl* control) {
     if (!win::haveWidgets()) return;
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    if (control && control->widget()) control->widget()->grabMouse();
+    widgetops::setCaptureControl(control);
 }
 
 std::int32_t SendAppMessage(std::uint32_t, std::int32_t, std::int32_t) {

@@ -1,17 +1,10 @@
 #include "platform/vcl/customcombobox.h"
 
 #include "platform/vcl/controlcanvas.h"
+#include "platform/vcl/controlmessages.h"
 #include "platform/vcl/listbackend.h"
 
-#include <QComboBox>
-
 namespace vcl {
-
-namespace {
-const ListBackend* listBackend(const TControl& c) {
-    return c.widgetExists() ? dynamic_cast<const ListBackend*>(&c.backend()) : nullptr;
-}
-} // namespace
 
 TCustomComboBox::TCustomComboBox(rtl::TComponent* owner)
     : TCustomListControl(owner),
@@ -47,7 +40,7 @@ QString TCustomComboBox::cased(const QString& s) const {
 
 void TCustomComboBox::itemInserted(int index) {
     if (itemIndex_ >= index) ++itemIndex_;
-    if (const ListBackend* b = listBackend(*this)) b->itemInserted(*this, *widget(), index);
+    if (const ListBackend* b = ListBackend::of(*this)) b->itemInserted(*this, *widget(), index);
 }
 
 void TCustomComboBox::itemDeleted(int index) {
@@ -57,12 +50,12 @@ void TCustomComboBox::itemDeleted(int index) {
     } else if (itemIndex_ > index) {
         --itemIndex_;
     }
-    if (const ListBackend* b = listBackend(*this)) b->itemDeleted(*this, *widget(), index);
+    if (const ListBackend* b = ListBackend::of(*this)) b->itemDeleted(*this, *widget(), index);
 }
 
 void TCustomComboBox::itemChanged(int index) {
     if (index == itemIndex_) TWinControl::SetText(items_->Get(index));
-    if (const ListBackend* b = listBackend(*this)) b->itemChanged(*this, *widget(), index);
+    if (const ListBackend* b = ListBackend::of(*this)) b->itemChanged(*this, *widget(), index);
 }
 
 void TCustomComboBox::itemsReset() {
@@ -148,11 +141,8 @@ bool TCustomComboBox::DroppedDown() const {
 
 void TCustomComboBox::SetDroppedDown(bool v) {
     if (v == droppedDown_) return;
-    if (auto* w = qobject_cast<QComboBox*>(widget())) {
-        if (v)
-            w->showPopup();
-        else
-            w->hidePopup();
+    if (const ListBackend* b = ListBackend::of(*this)) {
+        b->setDroppedDown(*widget(), v);
         return;
     }
     droppedDown_ = false;
@@ -241,6 +231,12 @@ void TCustomComboBox::Select() {
         onSelect_(this);
     else
         Change();
+}
+
+std::int32_t TCustomComboBox::Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) {
+    if (msg != CB_SHOWDROPDOWN) return TCustomListControl::Perform(msg, wParam, lParam);
+    SetDroppedDown(wParam != 0);
+    return 1;
 }
 
 } // namespace vcl

@@ -41,6 +41,8 @@ public:
     void SetDropDownCount(int v);
     bool DroppedDown() const;
     void SetDroppedDown(bool v);
+    // CB_SHOWDROPDOWN besides the base's.
+    std::int32_t Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) override;
     int MaxLength() const noexcept { return maxLength_; }
     void SetMaxLength(int v);
     bool Sorted() const { return items_->Sorted(); }

@@ -1,14 +1,13 @@
 #include "platform/vcl/customedit.h"
 
+#include "platform/vcl/controlmessages.h"
 #include "platform/vcl/editbackend.h"
 #include "platform/vcl/font.h"
 #include "platform/win/gui.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QGuiApplication>
 
 namespace vcl {
 
@@ -160,7 +159,7 @@ void TCustomEdit::CopyToClipboard() {
     if (!win::haveWidgets() || selLength_ == 0) return;
     // A password is never copied out.
     if (!passwordChar_.isNull()) return;
-    QApplication::clipboard()->setText(SelText());
+    QGuiApplication::clipboard()->setText(SelText());
 }
 
 void TCustomEdit::CutToClipboard() {
@@ -171,7 +170,7 @@ void TCustomEdit::CutToClipboard() {
 
 void TCustomEdit::PasteFromClipboard() {
     if (readOnly_ || !win::haveWidgets()) return;
-    QString text = QApplication::clipboard()->text();
+    QString text = QGuiApplication::clipboard()->text();
     if (maxLength_ > 0) {
         const int room = maxLength_ - static_cast<int>(Text().size()) + selLength_;
         text = text.left(std::max(0, room));
@@ -180,31 +179,20 @@ void TCustomEdit::PasteFromClipboard() {
 }
 
 bool TCustomEdit::CanUndo() const {
-    QWidget* w = widget();
-    if (auto* line = qobject_cast<QLineEdit*>(w)) return line->isUndoAvailable();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return plain->document()->isUndoAvailable();
-    return false;
+    const EditBackend* b = EditBackend::of(*this);
+    return b && b->canUndo(*widget());
 }
 
 void TCustomEdit::Undo() {
-    QWidget* w = widget();
-    if (auto* line = qobject_cast<QLineEdit*>(w)) line->undo();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) plain->undo();
+    if (const EditBackend* b = EditBackend::of(*this)) b->undo(*widget());
 }
 
 void TCustomEdit::ClearUndo() {
-    QWidget* w = widget();
-    if (auto* line = qobject_cast<QLineEdit*>(w)) {
-        const QSignalBlocker block(line);
-        const int pos = line->cursorPosition();
-        line->setText(line->text());
-        line->setCursorPosition(pos);
-    }
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) plain->document()->clearUndoRedoStacks();
+    if (const EditBackend* b = EditBackend::of(*this)) b->clearUndo(*widget());
 }
 
 void TCustomEdit::DoEnter() {
-    if (autoSelect_ && !dynamic_cast<QPlainTextEdit*>(widget())) SelectAll();
+    if (autoSelect_ && !multiLine()) SelectAll();
     TWinControl::DoEnter();
 }
 
@@ -215,6 +203,32 @@ bool TCustomEdit::CanAutoSize(int& width, int& height) {
     height = fm.height() + (borderStyle_ == TBorderStyle::bsSingle ? 8 : 2);
     (void)width;
     return true;
+}
+
+std::int32_t TCustomEdit::Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) {
+    switch (msg) {
+    case EM_SETSEL: {
+        const int size = static_cast<int>(Text().size());
+        if (wParam < 0) {
+            Select(std::clamp(selStart_, 0, size), 0);
+            return 0;
+        }
+        int start = std::min<int>(wParam, size);
+        int end = lParam < 0 ? size : std::min<int>(lParam, size);
+        if (end < start) std::swap(start, end);
+        Select(start, end - start);
+        return 0;
+    }
+    case EM_SCROLLCARET:
+        if (const EditBackend* b = EditBackend::of(*this)) b->scrollCaretIntoView(*widget());
+        return 1;
+    case EM_LINESCROLL:
+        if (!multiLine()) return 0;
+        if (const EditBackend* b = EditBackend::of(*this)) b->scrollLines(*widget(), lParam);
+        return 1;
+    default:
+        return TWinControl::Perform(msg, wParam, lParam);
+    }
 }
 
 } // namespace vcl

@@ -46,6 +46,8 @@ public:
     // platform allows code to do).
     void SetSelText(const QString& s);
     void Select(int start, int length);
+    // EM_SETSEL, EM_SCROLLCARET and EM_LINESCROLL besides the base's.
+    std::int32_t Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) override;
 
     virtual void Clear();
     void ClearSelection();
@@ -72,6 +74,8 @@ protected:
     // Stores a new text and shows it, without OnChange (the caller raises it).
     virtual void replaceText(const QString& text);
     void DoEnter() override;
+    // A memo: several lines, Enter on entry does not select all.
+    virtual bool multiLine() const { return false; }
     // The text with the letter case applied.
     QString cased(const QString& s) const;
 

@@ -10,7 +10,6 @@
 #include "platform/vcl/dragmanager.h"
 #include "platform/vcl/eventguard.h"
 #include "platform/vcl/formbackend.h"
-#include "platform/vcl/formwidget.h"
 #include "platform/vcl/icon.h"
 #include "platform/vcl/keymap.h"
 #include "platform/vcl/mainmenu.h"
@@ -28,7 +27,6 @@
 #include <QPainter>
 #include <QThread>
 #include <QTimer>
-#include <QWindow>
 
 namespace vcl {
 
@@ -104,7 +102,7 @@ void TCustomForm::Deactivate() {
 bool TCustomForm::Showing() const {
     if (Parent()) return TScrollingWinControl::Showing();
     QWidget* w = widget();
-    return Visible() && w && w->isVisible();
+    return Visible() && w && widgetops::isShown(*w);
 }
 
 void TCustomForm::SetVisible(bool v) {
@@ -126,7 +124,7 @@ void TCustomForm::updateWidgetPresence() {
     }
     // A window of its own, made when it is needed (shown, or its handle
     // asked for); a form that leaves its parent loses the child widget.
-    if (widget() && widget()->parentWidget()) DestroyWidget();
+    if (widget() && widgetops::hasParentWidget(*widget())) DestroyWidget();
 }
 
 void TCustomForm::CreateWindowHandle() {
@@ -151,36 +149,26 @@ void TCustomForm::showWindow() {
     formState_.exclude(TFormStateE::fsShowing);
     QWidget* w = widget();
     if (!w || !Visible()) return;
-    if (Parent()) {
-        w->show();
+    const FormBackend* b = FormBackend::of(*this);
+    if (Parent() || !b) {
+        widgetops::show(*w);
     } else {
-        switch (windowState_) {
-        case TWindowState::wsMinimized:
-            w->showMinimized();
-            break;
-        case TWindowState::wsMaximized:
-            w->showMaximized();
-            break;
-        default:
-            w->showNormal();
-            break;
-        }
+        b->showWindow(*w, windowState_);
         widgetGeometryChanged();
-        w->raise();
-        w->activateWindow();
+        b->activate(*w);
         if (Screen) Screen->formActivated(this);
     }
     if (!self.get()) return;
     TWinControl* focus = activeControl_;
     if (!focus || !focus->CanFocus()) focus = firstFocusable();
-    if (focus && focus->widget()) focus->widget()->setFocus(Qt::ActiveWindowFocusReason);
+    if (focus && focus->widget()) widgetops::setFocus(*focus->widget(), true);
 }
 
 void TCustomForm::hideWindow() {
     rtl::TWeak<TCustomForm> self(this);
     DoHide();
     if (!self.get()) return;
-    if (QWidget* w = widget()) w->hide();
+    if (QWidget* w = widget()) widgetops::hide(*w);
     if (Screen) Screen->formHidden(this);
 }
 
@@ -232,20 +220,21 @@ int TCustomForm::ShowModal() {
     modalResult_ = mrNone;
     if (Application) Application->modalStarted();
     HandleNeeded();
-    if (QWidget* w = widget(); w && !Parent()) {
-        w->setWindowModality(Qt::ApplicationModal);
+    const auto modality = [this](bool modal) {
+        const FormBackend* b = FormBackend::of(*this);
+        if (!b || Parent()) return;
         // The dialog stays above the window it was opened from.
-        TCustomForm* owner = PopupParent();
-        if (!owner && Screen) owner = Screen->ActiveCustomForm();
-        if (owner == this) owner = nullptr;
-        if (!owner && Application) owner = Application->mainCustomForm();
-        if (owner && owner != this && owner->widget()) {
-            w->winId();
-            owner->widget()->winId();
-            if (QWindow* win = w->windowHandle())
-                win->setTransientParent(owner->widget()->windowHandle());
+        TCustomForm* owner = nullptr;
+        if (modal) {
+            owner = PopupParent();
+            if (!owner && Screen) owner = Screen->ActiveCustomForm();
+            if (owner == this) owner = nullptr;
+            if (!owner && Application) owner = Application->mainCustomForm();
+            if (owner == this) owner = nullptr;
         }
-    }
+        b->setModal(*widget(), modal, owner ? owner->widget() : nullptr);
+    };
+    modality(true);
     TModalResult result = mrCancel;
     NestedLoop loop;
     try {
@@ -267,7 +256,7 @@ int TCustomForm::ShowModal() {
     } catch (...) {
         if (self.get()) {
             formState_.exclude(TFormStateE::fsModal);
-            if (QWidget* w = widget()) w->setWindowModality(Qt::NonModal);
+            modality(false);
             Hide();
         }
         if (Application) Application->modalEnded();
@@ -276,7 +265,7 @@ int TCustomForm::ShowModal() {
     if (self.get()) {
         Hide();
         formState_.exclude(TFormStateE::fsModal);
-        if (QWidget* w = widget()) w->setWindowModality(Qt::NonModal);
+        modality(false);
     } else {
         result = mrCancel; // freed while it was shown
     }
@@ -383,28 +372,17 @@ void TCustomForm::SetFormStyle(TFormStyle s) {
 void TCustomForm::SetWindowState(TWindowState s) {
     if (s == windowState_) return;
     windowState_ = s;
-    QWidget* w = widget();
-    if (!w || Parent() || !w->isVisible()) return;
-    switch (s) {
-    case TWindowState::wsMinimized:
-        w->showMinimized();
-        break;
-    case TWindowState::wsMaximized:
-        w->showMaximized();
-        break;
-    default:
-        w->showNormal();
-        break;
-    }
+    if (const FormBackend* b = FormBackend::of(*this); b && !Parent())
+        b->setWindowState(*widget(), s);
 }
 
 TRect TCustomForm::RestoredBounds() const {
-    QWidget* w = widget();
-    if (w && windowState_ != TWindowState::wsNormal) {
-        const QRect g = w->normalGeometry();
-        if (g.isValid())
-            return Rect(g.x() - frame_.Left, g.y() - frame_.Top, g.x() + g.width() + frame_.Right,
-                        g.y() + g.height() + frame_.Bottom);
+    const FormBackend* b = FormBackend::of(*this);
+    if (b && windowState_ != TWindowState::wsNormal) {
+        const TRect g = b->normalGeometry(*widget());
+        if (!g.IsEmpty())
+            return Rect(g.Left - frame_.Left, g.Top - frame_.Top, g.Right + frame_.Right,
+                        g.Bottom + frame_.Bottom);
     }
     if (windowState_ != TWindowState::wsNormal && !restored_.IsEmpty()) return restored_;
     return BoundsRect();
@@ -482,8 +460,8 @@ void TCustomForm::menuChanged() {
 }
 
 int TCustomForm::menuBarHeight() const {
-    auto* fw = dynamic_cast<FormWidget*>(widget());
-    return fw ? fw->menuBarHeight() : 0;
+    const FormBackend* b = FormBackend::of(*this);
+    return b ? b->menuBarHeight(*widget()) : 0;
 }
 
 void TCustomForm::Notification(rtl::TComponent* component, rtl::TOperation operation) {
@@ -504,13 +482,13 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
         throw rtl::EInvalidOperation(kCannotFocus);
     activeControl_ = control;
     if (control && Showing())
-        if (QWidget* w = control->widget()) w->setFocus(Qt::OtherFocusReason);
+        if (QWidget* w = control->widget()) widgetops::setFocus(*w);
 }
 
 void TCustomForm::FocusControl(TWinControl* control) {
     SetActiveControl(control);
     if (control && Showing())
-        if (QWidget* w = control->widget()) w->setFocus(Qt::OtherFocusReason);
+        if (QWidget* w = control->widget()) widgetops::setFocus(*w);
 }
 
 void TCustomForm::DefocusControl(TWinControl* control, bool removing) {
@@ -526,8 +504,8 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
 
 void TCustomForm::SetFocus() {
     if (!Visible() || !Enabled()) throw rtl::EInvalidOperation(kCannotFocus);
-    if (QWidget* w = widget()) {
-        w->activateWindow();
+    if (const FormBackend* b = FormBackend::of(*this)) {
+        b->activate(*widget());
         if (Screen && !Parent()) Screen->formActivated(this);
     }
 }
@@ -678,12 +656,8 @@ TBitmap* TCustomForm::GetFormImage() {
     bitmap->SetSize(client.Width(), client.Height());
     HandleNeeded();
     if (QWidget* w = widget()) {
-        QWidget* area = backend().container(*w);
         QImage img = bitmap->image();
-        QPainter p(&img);
-        area->render(&p, QPoint(0, 0), QRegion(),
-                     QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        p.end();
+        widgetops::renderInto(*backend().container(*w), img);
         bitmap->setImage(img);
     }
     return bitmap;
@@ -728,10 +702,8 @@ TRect TCustomForm::ClientRect() const {
 }
 
 TPoint TCustomForm::ClientOrigin() const {
-    if (QWidget* w = widget(); w && w->isVisible()) {
-        const QPoint p = backend().container(*w)->mapToGlobal(QPoint(0, 0));
-        return TPoint{p.x(), p.y()};
-    }
+    if (QWidget* w = widget(); w && widgetops::isShown(*w))
+        return widgetops::globalOrigin(*backend().container(*w));
     if (Parent()) return TScrollingWinControl::ClientOrigin();
     return TPoint{Left() + frame_.Left, Top() + frame_.Top + menuBarHeight()};
 }
@@ -742,11 +714,9 @@ void TCustomForm::BoundsChanged(bool sizeChanged) {
 }
 
 void TCustomForm::widgetGeometryChanged() {
-    QWidget* w = widget();
-    if (!w || Parent() || !w->isVisible()) return;
-    const QRect fg = w->frameGeometry(), g = w->geometry();
-    const TRect frame{g.x() - fg.x(), g.y() - fg.y(), (fg.x() + fg.width()) - (g.x() + g.width()),
-                      (fg.y() + fg.height()) - (g.y() + g.height())};
+    const FormBackend* b = FormBackend::of(*this);
+    if (!b || Parent() || !widgetops::isShown(*widget())) return;
+    const TRect frame = b->frameExtents(*widget());
     if (frame != frame_) {
         // The frame became known (or changed): the window keeps the outer
         // size the form asked for, and the client area follows.
@@ -757,19 +727,11 @@ void TCustomForm::widgetGeometryChanged() {
             return;
         }
     }
-    setBoundsFromWidget(TRect::from(fg));
+    setBoundsFromWidget(b->frameBounds(*widget()));
 }
 
 void TCustomForm::widgetStateChanged() {
-    QWidget* w = widget();
-    if (!w) return;
-    const Qt::WindowStates s = w->windowState();
-    if (s & Qt::WindowMinimized)
-        windowState_ = TWindowState::wsMinimized;
-    else if (s & (Qt::WindowMaximized | Qt::WindowFullScreen))
-        windowState_ = TWindowState::wsMaximized;
-    else
-        windowState_ = TWindowState::wsNormal;
+    if (const FormBackend* b = FormBackend::of(*this)) windowState_ = b->windowState(*widget());
 }
 
 void TCustomForm::widgetActivated(bool active) {

@@ -3,10 +3,9 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/scopeguard.h"
 #include "platform/vcl/controlcanvas.h"
+#include "platform/vcl/controlmessages.h"
 #include "platform/vcl/font.h"
 #include "platform/vcl/listbackend.h"
-
-#include <QListWidget>
 
 namespace vcl {
 
@@ -20,12 +19,6 @@ TCustomListBox::TCustomListBox(rtl::TComponent* owner)
 TCustomListBox::~TCustomListBox() {
     items_->setProgramOwned(false);
 }
-
-namespace {
-const ListBackend* listBackend(const TControl& c) {
-    return c.widgetExists() ? dynamic_cast<const ListBackend*>(&c.backend()) : nullptr;
-}
-} // namespace
 
 void TCustomListBox::SetItems(rtl::TWideStrings* items) {
     if (items && items != items_.get()) items_->Assign(items);
@@ -81,7 +74,7 @@ rtl::TObject* TCustomListBox::itemObject(int index) {
 void TCustomListBox::itemInserted(int index) {
     selected_.insert(selected_.begin() + std::min<std::size_t>(index, selected_.size()), false);
     if (itemIndex_ >= index) ++itemIndex_;
-    if (const ListBackend* b = listBackend(*this)) b->itemInserted(*this, *widget(), index);
+    if (const ListBackend* b = ListBackend::of(*this)) b->itemInserted(*this, *widget(), index);
 }
 
 void TCustomListBox::itemDeleted(int index) {
@@ -90,11 +83,11 @@ void TCustomListBox::itemDeleted(int index) {
         itemIndex_ = -1;
     else if (itemIndex_ > index)
         --itemIndex_;
-    if (const ListBackend* b = listBackend(*this)) b->itemDeleted(*this, *widget(), index);
+    if (const ListBackend* b = ListBackend::of(*this)) b->itemDeleted(*this, *widget(), index);
 }
 
 void TCustomListBox::itemChanged(int index) {
-    if (const ListBackend* b = listBackend(*this)) b->itemChanged(*this, *widget(), index);
+    if (const ListBackend* b = ListBackend::of(*this)) b->itemChanged(*this, *widget(), index);
 }
 
 void TCustomListBox::itemsReset() {
@@ -229,9 +222,9 @@ void TCustomListBox::widgetSelectionChanged(int current, const std::vector<int>&
 // --- looks ----------------------------------------------------------------------------
 
 int TCustomListBox::TopIndex() const {
-    if (auto* w = qobject_cast<QListWidget*>(widget())) {
-        const QModelIndex top = w->indexAt(QPoint(2, 2));
-        return top.isValid() ? top.row() : topIndex_;
+    if (const ListBackend* b = ListBackend::of(*this)) {
+        const int top = b->topIndex(*widget());
+        return top >= 0 ? top : topIndex_;
     }
     return topIndex_;
 }
@@ -271,9 +264,9 @@ TCanvas* TCustomListBox::Canvas() {
 }
 
 int TCustomListBox::ItemAtPos(const TPoint& pos, bool existing) const {
-    if (auto* w = qobject_cast<QListWidget*>(widget())) {
-        const QModelIndex i = w->indexAt(w->viewport()->mapFrom(w, QPoint(pos.X, pos.Y)));
-        if (i.isValid()) return i.row();
+    if (const ListBackend* b = ListBackend::of(*this)) {
+        const int row = b->itemAtPos(*widget(), pos);
+        if (row >= 0) return row;
         return existing ? -1 : Count();
     }
     if (pos.Y >= 0 && pos.X >= 0 && pos.X < Width()) {
@@ -284,13 +277,7 @@ int TCustomListBox::ItemAtPos(const TPoint& pos, bool existing) const {
 }
 
 TRect TCustomListBox::ItemRect(int index) const {
-    if (auto* w = qobject_cast<QListWidget*>(widget())) {
-        if (QListWidgetItem* item = w->item(index)) {
-            const QRect r = w->visualItemRect(item);
-            return TRect::from(QRect(w->viewport()->mapTo(w, r.topLeft()), r.size()));
-        }
-        return TRect{};
-    }
+    if (const ListBackend* b = ListBackend::of(*this)) return b->itemRect(*widget(), index);
     if (index < 0 || index >= Count()) return TRect{};
     return Bounds(0, (index - topIndex_) * itemHeight_, ClientWidth(), itemHeight_);
 }
@@ -318,6 +305,13 @@ int TCustomListBox::measureItem(int index) {
     if (style_ == TListBoxStyle::lbOwnerDrawVariable && onMeasureItem_)
         onMeasureItem_(this, index, height);
     return std::max(1, height);
+}
+
+std::int32_t TCustomListBox::Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) {
+    if (msg != LB_SETTOPINDEX) return TCustomMultiSelectListControl::Perform(msg, wParam, lParam);
+    if (wParam < 0 || wParam >= Count()) return -1;
+    SetTopIndex(wParam);
+    return 0;
 }
 
 } // namespace vcl

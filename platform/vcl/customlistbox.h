@@ -62,6 +62,10 @@ public:
     bool ownerDraw() const;
     int TopIndex() const;
     void SetTopIndex(int index);
+    // The first row last asked for (what the widget is told to show).
+    int requestedTopIndex() const noexcept { return topIndex_; }
+    // LB_SETTOPINDEX besides the base's.
+    std::int32_t Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) override;
     int Columns() const noexcept { return columns_; }
     void SetColumns(int v);
     int ItemHeight() const noexcept { return itemHeight_; }

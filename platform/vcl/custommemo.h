@@ -41,6 +41,7 @@ public:
 
 protected:
     void replaceText(const QString& text) override;
+    bool multiLine() const override { return true; }
 
 private:
     void itemInserted(int index) override;

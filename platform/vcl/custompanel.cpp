@@ -24,6 +24,12 @@ void TCustomPanel::SetAlignment(TAlignment a) {
     Invalidate();
 }
 
+void TCustomPanel::SetVerticalAlignment(TVerticalAlignment a) {
+    if (a == verticalAlignment_) return;
+    verticalAlignment_ = a;
+    Invalidate();
+}
+
 void TCustomPanel::SetBevelInner(TBevelCut b) {
     if (b == bevelInner_) return;
     bevelInner_ = b;
@@ -108,7 +114,10 @@ void TCustomPanel::Paint() {
     const int h = alignment_ == TAlignment::taLeftJustify    ? Qt::AlignLeft
                   : alignment_ == TAlignment::taRightJustify ? Qt::AlignRight
                                                              : Qt::AlignHCenter;
-    p->drawText(r, h | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, Caption());
+    const int v = verticalAlignment_ == TVerticalAlignment::taAlignTop      ? Qt::AlignTop
+                  : verticalAlignment_ == TVerticalAlignment::taAlignBottom ? Qt::AlignBottom
+                                                                            : Qt::AlignVCenter;
+    p->drawText(r, h | v | Qt::TextSingleLine | Qt::TextShowMnemonic, Caption());
 }
 
 } // namespace vcl

@@ -7,6 +7,9 @@
 
 namespace vcl {
 
+// Where a panel's caption stands between its top and bottom.
+enum class TVerticalAlignment : std::uint8_t { taAlignTop, taAlignBottom, taVerticalCenter };
+
 class TCustomPanel : public TCustomControl {
     KS_RTL_CLASS(TCustomPanel, "TCustomPanel", TCustomControl)
 public:
@@ -14,6 +17,8 @@ public:
 
     TAlignment Alignment() const noexcept { return alignment_; }
     void SetAlignment(TAlignment a);
+    TVerticalAlignment VerticalAlignment() const noexcept { return verticalAlignment_; }
+    void SetVerticalAlignment(TVerticalAlignment a);
     TBevelCut BevelInner() const noexcept { return bevelInner_; }
     void SetBevelInner(TBevelCut b);
     TBevelCut BevelOuter() const noexcept { return bevelOuter_; }
@@ -43,6 +48,7 @@ private:
     void changed();
 
     TAlignment alignment_ = TAlignment::taCenter;
+    TVerticalAlignment verticalAlignment_ = TVerticalAlignment::taVerticalCenter;
     TBevelCut bevelInner_ = TBevelCut::bvNone;
     TBevelCut bevelOuter_ = TBevelCut::bvRaised;
     int bevelWidth_ = 1;

@@ -1,6 +1,6 @@
 #include "platform/vcl/customtransparentcontrol.h"
 
-#include <QWidget>
+#include "platform/vcl/widgetbackend.h"
 
 namespace vcl {
 
@@ -19,11 +19,7 @@ void TCustomTransparentControl::CreateWidget(QWidget* parentWidget) {
 }
 
 void TCustomTransparentControl::applyToWidget() {
-    QWidget* w = widget();
-    if (!w) return;
-    w->setAutoFillBackground(false);
-    w->setAttribute(Qt::WA_NoSystemBackground, true);
-    w->setAttribute(Qt::WA_TransparentForMouseEvents, !interceptMouse_);
+    if (QWidget* w = widget()) widgetops::setTransparent(*w, interceptMouse_);
 }
 
 } // namespace vcl

@@ -210,4 +210,40 @@ void EditBackend::pushAll(TControl& control, QWidget& widget) const {
     push(control, widget, kAspectSelection);
 }
 
+const EditBackend* EditBackend::of(const TControl& control) {
+    return control.widgetExists() ? dynamic_cast<const EditBackend*>(&control.backend()) : nullptr;
+}
+
+bool EditBackend::canUndo(QWidget& widget) const {
+    if (auto* line = qobject_cast<QLineEdit*>(&widget)) return line->isUndoAvailable();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget))
+        return memo->document()->isUndoAvailable();
+    return false;
+}
+
+void EditBackend::undo(QWidget& widget) const {
+    if (auto* line = qobject_cast<QLineEdit*>(&widget)) line->undo();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget)) memo->undo();
+}
+
+void EditBackend::clearUndo(QWidget& widget) const {
+    if (auto* line = qobject_cast<QLineEdit*>(&widget)) {
+        const QSignalBlocker block(line);
+        const int pos = line->cursorPosition();
+        line->setText(line->text());
+        line->setCursorPosition(pos);
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget))
+        memo->document()->clearUndoRedoStacks();
+}
+
+void EditBackend::scrollCaretIntoView(QWidget& widget) const {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget)) memo->ensureCursorVisible();
+}
+
+void EditBackend::scrollLines(QWidget& widget, int lines) const {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget))
+        memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->value() + lines);
+}
+
 } // namespace vcl

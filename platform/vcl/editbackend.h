@@ -24,6 +24,17 @@ public:
     std::vector<QWidget*> inputWidgets(QWidget& widget) const override;
     QPalette::ColorRole colorRole() const override { return QPalette::Base; }
     QPalette::ColorRole textRole() const override { return QPalette::Text; }
+
+    // The edit backend of a control whose widget exists, else nullptr.
+    static const EditBackend* of(const TControl& control);
+    // The read side: the widget's own undo history.
+    bool canUndo(QWidget& widget) const;
+    void undo(QWidget& widget) const;
+    // Forgets the history and keeps the text and the caret.
+    void clearUndo(QWidget& widget) const;
+    void scrollCaretIntoView(QWidget& widget) const;
+    // Scrolls a memo by lines (down when positive).
+    void scrollLines(QWidget& widget, int lines) const;
 };
 
 } // namespace vcl

@@ -1,5 +1,7 @@
 #include "platform/vcl/eventbridge.h"
 
+#include "platform/vcl/droptarget.h"
+
 #include "platform/vcl/controlroutines.h"
 #include "platform/vcl/customform.h"
 #include "platform/vcl/dragmanager.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVariant>
@@ -81,16 +84,21 @@ TMouseButton buttonOf(Qt::MouseButton b) {
 EventBridge::EventBridge(std::shared_ptr<ControlLink> link, QWidget* widget)
     : QObject(widget), link_(std::move(link)), widget_(widget) {}
 
-void EventBridge::attach(TControl&, QWidget& widget, const std::vector<QWidget*>& inputs,
+void EventBridge::attach(TControl& control, QWidget& widget, const std::vector<QWidget*>& inputs,
                          std::shared_ptr<ControlLink> link) {
     auto* bridge = new EventBridge(std::move(link), &widget);
     widget.setProperty(kBridgeProperty, QVariant::fromValue(static_cast<QObject*>(bridge)));
     bridge->inputs_ = inputs;
     if (std::find(inputs.begin(), inputs.end(), &widget) == inputs.end())
         bridge->inputs_.push_back(&widget);
+    // Only a drop target's widgets take drops from other programs; Qt's own
+    // text drops into edits are never wanted.
+    auto* windowed = dynamic_cast<TWinControl*>(&control);
+    const bool drops = windowed && windowed->dropTarget();
     for (QWidget* w : bridge->inputs_) {
         w->installEventFilter(bridge);
         w->setMouseTracking(true);
+        w->setAcceptDrops(drops);
     }
 }
 
@@ -146,9 +154,55 @@ bool EventBridge::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return key(watched, event);
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        return drag(event);
     default:
         return false;
     }
+}
+
+bool EventBridge::drag(QEvent* event) {
+    auto* w = dynamic_cast<TWinControl*>(link_->control);
+    IDropTarget* target = w ? w->dropTarget() : nullptr;
+    const auto answer = [](QDropEvent* e, bool accept) {
+        if (accept) {
+            e->setDropAction(Qt::LinkAction);
+            e->accept();
+        } else {
+            e->ignore();
+        }
+    };
+    switch (event->type()) {
+    case QEvent::DragEnter: {
+        auto* e = static_cast<QDragEnterEvent*>(event);
+        dragEntered_ = false;
+        if (target) guarded(w, [&] { dragEntered_ = target->DragEnter(e->mimeData()); });
+        answer(e, dragEntered_);
+        break;
+    }
+    case QEvent::DragMove:
+        answer(static_cast<QDragMoveEvent*>(event), target && dragEntered_);
+        break;
+    case QEvent::DragLeave:
+        if (target && dragEntered_) guarded(w, [&] { target->DragLeave(); });
+        dragEntered_ = false;
+        break;
+    case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        bool taken = false;
+        if (target && dragEntered_) guarded(w, [&] { taken = target->Drop(e->mimeData()); });
+        dragEntered_ = false;
+        answer(e, taken);
+        break;
+    }
+    default:
+        break;
+    }
+    // The widget's own drop handling never runs.
+    return true;
 }
 
 bool EventBridge::mouse(QWidget* source, QEvent* event) {

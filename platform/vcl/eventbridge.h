@@ -30,11 +30,13 @@ private:
     explicit EventBridge(std::shared_ptr<ControlLink> link, QWidget* widget);
     bool mouse(QWidget* source, QEvent* event);
     bool key(QObject* watched, QEvent* event);
+    bool drag(QEvent* event);
 
     std::shared_ptr<ControlLink> link_;
     QWidget* widget_;
     std::vector<QWidget*> inputs_;
     bool pressed_ = false;
+    bool dragEntered_ = false;
 };
 
 } // namespace vcl

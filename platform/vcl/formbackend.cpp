@@ -170,4 +170,68 @@ void FormBackend::pushAll(TControl& control, QWidget& widget) const {
     WidgetBackend::pushAll(control, widget);
 }
 
+const FormBackend* FormBackend::of(const TControl& control) {
+    return control.widgetExists() ? dynamic_cast<const FormBackend*>(&control.backend()) : nullptr;
+}
+
+void FormBackend::showWindow(QWidget& widget, TWindowState state) const {
+    switch (state) {
+    case TWindowState::wsMinimized:
+        widget.showMinimized();
+        break;
+    case TWindowState::wsMaximized:
+        widget.showMaximized();
+        break;
+    default:
+        widget.showNormal();
+        break;
+    }
+}
+
+void FormBackend::setWindowState(QWidget& widget, TWindowState state) const {
+    if (widget.isVisible()) showWindow(widget, state);
+}
+
+TWindowState FormBackend::windowState(QWidget& widget) const {
+    const Qt::WindowStates s = widget.windowState();
+    if (s & Qt::WindowMinimized) return TWindowState::wsMinimized;
+    if (s & (Qt::WindowMaximized | Qt::WindowFullScreen)) return TWindowState::wsMaximized;
+    return TWindowState::wsNormal;
+}
+
+void FormBackend::activate(QWidget& widget) const {
+    widget.raise();
+    widget.activateWindow();
+}
+
+void FormBackend::setModal(QWidget& widget, bool modal, QWidget* transientParent) const {
+    widget.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    if (!modal || !transientParent) return;
+    // The dialog stays above the window it was opened from.
+    widget.winId();
+    transientParent->winId();
+    if (QWindow* win = widget.windowHandle())
+        win->setTransientParent(transientParent->windowHandle());
+}
+
+TRect FormBackend::normalGeometry(QWidget& widget) const {
+    const QRect g = widget.normalGeometry();
+    return g.isValid() ? TRect::from(g) : TRect{};
+}
+
+TRect FormBackend::frameExtents(QWidget& widget) const {
+    const QRect fg = widget.frameGeometry(), g = widget.geometry();
+    return TRect{g.x() - fg.x(), g.y() - fg.y(), (fg.x() + fg.width()) - (g.x() + g.width()),
+                 (fg.y() + fg.height()) - (g.y() + g.height())};
+}
+
+TRect FormBackend::frameBounds(QWidget& widget) const {
+    return TRect::from(widget.frameGeometry());
+}
+
+int FormBackend::menuBarHeight(QWidget& widget) const {
+    auto* f = dynamic_cast<FormWidget*>(&widget);
+    return f ? f->menuBarHeight() : 0;
+}
+
 } // namespace vcl

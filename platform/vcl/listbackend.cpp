@@ -245,8 +245,9 @@ void ListBackend::push(TControl& control, QWidget& widget, int aspect) const {
             list->setFlow(QListView::TopToBottom);
             list->setWrapping(box.Columns() > 0);
             list->setUniformItemSizes(box.Style() != TListBoxStyle::lbOwnerDrawVariable);
-            if (box.TopIndex() < list->count())
-                if (QListWidgetItem* item = list->item(box.TopIndex()))
+            // The row asked for, not the one the widget shows now.
+            if (box.requestedTopIndex() < list->count())
+                if (QListWidgetItem* item = list->item(box.requestedTopIndex()))
                     list->scrollToItem(item, QAbstractItemView::PositionAtTop);
             return;
         }
@@ -282,6 +283,41 @@ void ListBackend::pushAll(TControl& control, QWidget& widget) const {
     WidgetBackend::pushAll(control, widget);
     push(control, widget, kAspectListState);
     push(control, widget, kAspectItems);
+}
+
+const ListBackend* ListBackend::of(const TControl& control) {
+    return control.widgetExists() ? dynamic_cast<const ListBackend*>(&control.backend()) : nullptr;
+}
+
+int ListBackend::topIndex(QWidget& widget) const {
+    auto* list = qobject_cast<QListWidget*>(&widget);
+    if (!list) return -1;
+    const QModelIndex top = list->indexAt(QPoint(2, 2));
+    return top.isValid() ? top.row() : -1;
+}
+
+int ListBackend::itemAtPos(QWidget& widget, const TPoint& pos) const {
+    auto* list = qobject_cast<QListWidget*>(&widget);
+    if (!list) return -1;
+    const QModelIndex i = list->indexAt(list->viewport()->mapFrom(list, QPoint(pos.X, pos.Y)));
+    return i.isValid() ? i.row() : -1;
+}
+
+TRect ListBackend::itemRect(QWidget& widget, int index) const {
+    auto* list = qobject_cast<QListWidget*>(&widget);
+    QListWidgetItem* item = list ? list->item(index) : nullptr;
+    if (!item) return TRect{};
+    const QRect r = list->visualItemRect(item);
+    return TRect::from(QRect(list->viewport()->mapTo(list, r.topLeft()), r.size()));
+}
+
+void ListBackend::setDroppedDown(QWidget& widget, bool down) const {
+    if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
+        if (down)
+            combo->showPopup();
+        else
+            combo->hidePopup();
+    }
 }
 
 } // namespace vcl

@@ -24,9 +24,22 @@ public:
     QPalette::ColorRole colorRole() const override { return QPalette::Base; }
     QPalette::ColorRole textRole() const override { return QPalette::Text; }
 
+    // The list backend of a control whose widget exists, else nullptr.
+    static const ListBackend* of(const TControl& control);
+
     void itemInserted(TControl& control, QWidget& widget, int index) const;
     void itemDeleted(TControl& control, QWidget& widget, int index) const;
     void itemChanged(TControl& control, QWidget& widget, int index) const;
+
+    // The read side, for the list box's questions about what the widget shows.
+    // The first item row shown (-1: none).
+    int topIndex(QWidget& widget) const;
+    // The item row at pos of the widget (-1: none).
+    int itemAtPos(QWidget& widget, const TPoint& pos) const;
+    // The item's rectangle in the widget (empty: not there).
+    TRect itemRect(QWidget& widget, int index) const;
+    // Opens or closes a combo box's list.
+    void setDroppedDown(QWidget& widget, bool down) const;
 };
 
 } // namespace vcl

@@ -5,8 +5,6 @@
 #include "platform/vcl/menubuilder.h"
 #include "platform/vcl/screen.h"
 
-#include <QMenuBar>
-
 namespace vcl {
 
 TMainMenu::~TMainMenu() {

@@ -227,4 +227,15 @@ QMenuBar* MenuBuilder::buildBar(TMenu* menu) {
     return bar;
 }
 
+QObject* MenuBuilder::popup(TMenuItem* item, TPoint at, TPopupAlignment alignment) {
+    QMenu* menu = buildMenu(item, nullptr);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    int left = at.X;
+    const int width = menu->sizeHint().width();
+    if (alignment == TPopupAlignment::paRight) left -= width;
+    if (alignment == TPopupAlignment::paCenter) left -= width / 2;
+    menu->popup(QPoint(left, at.Y));
+    return menu;
+}
+
 } // namespace vcl

@@ -6,6 +6,9 @@
 // are shown only: the forms run them, so that they follow the platform's
 // order.
 
+#include "platform/vcl/popupmenu.h"
+#include "platform/vcl/types.h"
+
 #include <QPointer>
 
 class QMenu;
@@ -24,6 +27,9 @@ public:
     static QMenu* buildMenu(TMenuItem* item, QWidget* parent);
     // Refills qmenu from item's submenu.
     static void fill(QMenu* qmenu, TMenuItem* item);
+    // Shows item's submenu as a pop-up at a screen point (its left, right
+    // or centre there); the menu deletes itself when it closes.
+    static QObject* popup(TMenuItem* item, TPoint at, TPopupAlignment alignment);
 };
 
 } // namespace vcl

@@ -7,8 +7,8 @@
 #include "platform/vcl/wincontrol.h"
 #include "platform/win/gui.h"
 
-#include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QStyleHints>
 
 namespace vcl {
@@ -41,7 +41,7 @@ void TMouse::SetCapture(rtl::Handle window) {
 
 int TMouse::WheelScrollLines() const {
     if (!win::haveWidgets()) return 3;
-    return QApplication::wheelScrollLines();
+    return QGuiApplication::styleHints()->wheelScrollLines();
 }
 
 void TMouse::SettingChanged(int) {

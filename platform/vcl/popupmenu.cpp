@@ -3,8 +3,6 @@
 #include "platform/vcl/menubuilder.h"
 #include "platform/win/gui.h"
 
-#include <QMenu>
-
 namespace vcl {
 
 TPopupMenu::~TPopupMenu() {
@@ -31,14 +29,7 @@ void TPopupMenu::Popup(int x, int y) {
         Items()->Items(i)->InitiateAction();
     if (!self.get() || !win::haveWidgets()) return;
     if (shown_) shown_->deleteLater();
-    QMenu* menu = MenuBuilder::buildMenu(Items(), nullptr);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    shown_ = menu;
-    int left = x;
-    const int width = menu->sizeHint().width();
-    if (alignment_ == TPopupAlignment::paRight) left -= width;
-    if (alignment_ == TPopupAlignment::paCenter) left -= width / 2;
-    menu->popup(QPoint(left, y));
+    shown_ = MenuBuilder::popup(Items(), TPoint{x, y}, alignment_);
 }
 
 void TPopupMenu::itemChanged(TMenuItem* item, bool rebuild) {

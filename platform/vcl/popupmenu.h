@@ -5,7 +5,7 @@
 
 #include "platform/vcl/menu.h"
 
-#include <QMenu>
+#include <QObject>
 #include <QPointer>
 
 namespace vcl {
@@ -49,8 +49,8 @@ public:
     void SetOnPopup(TNotifyEvent e) { onPopup_ = std::move(e); }
 
     void itemChanged(TMenuItem* item, bool rebuild) override;
-    // The menu widget while it shows (nullptr otherwise).
-    QMenu* shownMenu() const { return shown_.data(); }
+    // The menu widget (a QMenu) while it shows, else nullptr.
+    QObject* shownMenu() const { return shown_.data(); }
 
 protected:
     virtual void DoPopup();
@@ -66,7 +66,7 @@ private:
     int helpContext_ = 0;
     TMenuChangeEvent onChange_;
     TNotifyEvent onPopup_;
-    QPointer<QMenu> shown_;
+    QPointer<QObject> shown_;
 };
 
 } // namespace vcl

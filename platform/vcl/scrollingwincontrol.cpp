@@ -1,10 +1,9 @@
 #include "platform/vcl/scrollingwincontrol.h"
 
+#include "platform/vcl/widgetbackend.h"
 #include "platform/win/gui.h"
 #include "platform/win/messages.h"
 
-#include <QApplication>
-#include <QStyle>
 #include <algorithm>
 
 namespace vcl {
@@ -17,7 +16,7 @@ TScrollingWinControl::TScrollingWinControl(rtl::TComponent* owner)
 TScrollingWinControl::~TScrollingWinControl() = default;
 
 int TScrollingWinControl::scrollBarExtent() {
-    if (win::haveWidgets()) return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (win::haveWidgets()) return widgetops::scrollBarExtent();
     return 16;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/vcl/eventguard.h"
 #include "platform/vcl/focustracker.h"
 #include "platform/vcl/screen.h"
+#include "platform/win/dropdata.h"
 #include "platform/win/filedialog.h"
 #include "platform/win/filedialogqt.h"
 #include "platform/win/gui.h"
@@ -58,6 +59,8 @@ bool initialized() {
 void initialize() {
     if (g_setup) return;
     g_setup = std::make_unique<Setup>();
+    // The drop readers' format numbers are taken once, before any drag.
+    win::registerDropFormats();
     Application = new TApplication(nullptr);
     Application->setProgramOwned(true);
     Screen = new TScreen(nullptr);

@@ -1,11 +1,18 @@
 #include "platform/vcl/widgetbackend.h"
 
 #include "platform/vcl/controlwidget.h"
+#include "platform/vcl/eventbridge.h"
 #include "platform/vcl/font.h"
 #include "platform/vcl/wincontrol.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCursor>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QWidget>
 #include <mutex>
 
 namespace vcl {
@@ -129,5 +136,71 @@ void WidgetBackend::pushAll(TControl& control, QWidget& widget) const {
     if (control.Parent()) push(control, widget, kAspectZOrder);
     push(control, widget, kAspectVisible);
 }
+
+namespace widgetops {
+
+bool isShown(QWidget& widget) {
+    return widget.isVisible();
+}
+
+bool hasParentWidget(QWidget& widget) {
+    return widget.parentWidget() != nullptr;
+}
+
+void show(QWidget& widget) {
+    widget.show();
+}
+
+void hide(QWidget& widget) {
+    widget.hide();
+}
+
+void setFocus(QWidget& widget, bool activatingWindow) {
+    widget.setFocus(activatingWindow ? Qt::ActiveWindowFocusReason : Qt::OtherFocusReason);
+}
+
+TPoint globalOrigin(QWidget& widget) {
+    const QPoint p = widget.mapToGlobal(QPoint(0, 0));
+    return TPoint{p.x(), p.y()};
+}
+
+void renderInto(QWidget& widget, QImage& image) {
+    QPainter p(&image);
+    widget.render(&p, QPoint(0, 0), QRegion(),
+                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
+}
+
+QImage grab(QWidget& widget, const QRect& r) {
+    return widget.grab(r).toImage();
+}
+
+void setTransparent(QWidget& widget, bool interceptMouse) {
+    widget.setAutoFillBackground(false);
+    widget.setAttribute(Qt::WA_NoSystemBackground, true);
+    widget.setAttribute(Qt::WA_TransparentForMouseEvents, !interceptMouse);
+}
+
+TControl* controlAt(const TPoint& screenPos) {
+    return EventBridge::controlOf(QApplication::widgetAt(QPoint(screenPos.X, screenPos.Y)));
+}
+
+TControl* captureControl() {
+    return EventBridge::controlOf(QWidget::mouseGrabber());
+}
+
+void setCaptureControl(TControl* control) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    if (control && control->widget()) control->widget()->grabMouse();
+}
+
+void click(QWidget& widget) {
+    if (auto* button = qobject_cast<QAbstractButton*>(&widget)) button->click();
+}
+
+int scrollBarExtent() {
+    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+} // namespace widgetops
 
 } // namespace vcl

@@ -9,8 +9,12 @@
 #include "platform/rtl/object.h"
 #include "platform/vcl/types.h"
 
-#include <QWidget>
+#include <QPalette>
 #include <vector>
+
+class QImage;
+class QRect;
+class QWidget;
 
 namespace vcl {
 
@@ -41,6 +45,35 @@ protected:
     void pushColor(TControl& control, QWidget& widget) const;
     void pushFont(TControl& control, QWidget& widget) const;
 };
+
+// What component code may ask or tell any control's widget, so that it never
+// touches Qt's widget classes itself.
+namespace widgetops {
+bool isShown(QWidget& widget);
+bool hasParentWidget(QWidget& widget);
+void show(QWidget& widget);
+void hide(QWidget& widget);
+// activatingWindow: the focus comes with the window's activation.
+void setFocus(QWidget& widget, bool activatingWindow = false);
+// The screen position of the widget's top-left corner.
+TPoint globalOrigin(QWidget& widget);
+// Renders the widget with its children into image at (0, 0).
+void renderInto(QWidget& widget, QImage& image);
+// The widget's pixels in r.
+QImage grab(QWidget& widget, const QRect& r);
+// No background of its own; the pointer passes through unless intercepted.
+void setTransparent(QWidget& widget, bool interceptMouse);
+// The control whose widget is at a screen point, or nullptr.
+TControl* controlAt(const TPoint& screenPos);
+// The control whose widget holds the mouse capture, or nullptr.
+TControl* captureControl();
+// Gives the capture to control's widget (nullptr: releases it).
+void setCaptureControl(TControl* control);
+// Clicks a button widget as the user would (nothing for other widgets).
+void click(QWidget& widget);
+// The width of a vertical scroll bar in the current style.
+int scrollBarExtent();
+} // namespace widgetops
 
 // Registers the backend of a class (the backend lives as long as the program).
 void registerBackend(const rtl::ClassInfo& cls, const WidgetBackend* backend);

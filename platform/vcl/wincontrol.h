@@ -14,6 +14,7 @@
 namespace vcl {
 
 class TPadding;
+class IDropTarget;
 class TBrush;
 class TCanvas;
 
@@ -80,6 +81,10 @@ public:
     rtl::Handle ParentWindow() const noexcept { return parentWindow_; }
     void SetParentWindow(rtl::Handle window);
     bool Showing() const override;
+
+    // The target of drags from other programs, while the control is one
+    // (droptarget.h); without one the control's widget accepts no drop.
+    virtual IDropTarget* dropTarget() { return nullptr; }
 
     // --- focus and tab order ---
     // Visible and enabled up to the form, and the form is showing.

@@ -209,12 +209,13 @@ TEST_F(MenusTest, PopupMenusShowAndRunTheirItems) {
     QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(5, 5),
                               edit->widget()->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(edit->widget(), &context);
-    ASSERT_NE(menu->shownMenu(), nullptr);
-    EXPECT_TRUE(menu->shownMenu()->isVisible());
+    auto* shown = qobject_cast<QMenu*>(menu->shownMenu());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(menu->PopupComponent(), edit);
-    menu->shownMenu()->actions()[0]->trigger();
+    shown->actions()[0]->trigger();
     EXPECT_EQ(seen, (QStringList{"popup", "copy"}));
-    menu->shownMenu()->close();
+    shown->close();
     pump();
 }
 

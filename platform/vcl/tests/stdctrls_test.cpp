@@ -9,6 +9,7 @@
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/checkbox.h"
 #include "platform/vcl/combobox.h"
+#include "platform/vcl/controlmessages.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/font.h"
 #include "platform/vcl/form.h"
@@ -33,6 +34,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 using namespace vcl;
 using vcltest::pump;
@@ -540,3 +542,90 @@ TEST_F(StdCtrlsTest, ClassNamesAreTheUnicodeControlSets) {
 }
 
 } // namespace
+
+TEST_F(StdCtrlsTest, PerformTakesTheControlMessagesWithIntegerParameters) {
+    auto* edit = add<TEdit>();
+    edit->SetText(QStringLiteral("Привет, мир"));
+    auto* box = add<TCheckBox>(10, 40);
+    int clicks = 0;
+    box->SetOnClick(TNotifyEvent([&](rtl::TObject*) { ++clicks; }));
+    auto* list = add<TListBox>(10, 70, 120, 60);
+    for (int i = 0; i < 50; ++i)
+        list->Items()->Add(QString::number(i));
+    auto* memo = add<TMemo>(150, 10, 120, 60);
+    for (int i = 0; i < 50; ++i)
+        memo->Lines()->Add(QString::number(i));
+    show();
+    struct Case {
+        const char* name;
+        TWinControl* control;
+        std::uint32_t msg;
+        std::int32_t wParam, lParam, result;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases{
+        {"EM_SETSEL a range", edit, EM_SETSEL, 2, 5, 0,
+         [&] { EXPECT_EQ(edit->SelText(), QStringLiteral("иве")); }},
+        {"EM_SETSEL to the end", edit, EM_SETSEL, 8, -1, 0,
+         [&] { EXPECT_EQ(edit->SelText(), QStringLiteral("мир")); }},
+        {"EM_SETSEL reversed and clamped", edit, EM_SETSEL, 500, 9, 0,
+         [&] { EXPECT_EQ(edit->SelText(), QStringLiteral("ир")); }},
+        {"EM_SETSEL -1 drops the selection", edit, EM_SETSEL, -1, 0, 0,
+         [&] { EXPECT_EQ(edit->SelLength(), 0); }},
+        {"EM_SCROLLCARET", memo, EM_SCROLLCARET, 0, 0, 1, [] {}},
+        {"EM_LINESCROLL on a memo", memo, EM_LINESCROLL, 0, 10, 1,
+         [&] {
+             auto* w = qobject_cast<QPlainTextEdit*>(memo->widget());
+             EXPECT_EQ(w->verticalScrollBar()->value(), 10);
+         }},
+        {"EM_LINESCROLL on an edit", edit, EM_LINESCROLL, 0, 10, 0, [] {}},
+        {"BM_CLICK checks and clicks", box, BM_CLICK, 0, 0, 0,
+         [&] {
+             EXPECT_TRUE(box->Checked());
+             EXPECT_EQ(clicks, 1);
+         }},
+        {"LB_SETTOPINDEX", list, LB_SETTOPINDEX, 20, 0, 0,
+         [&] { EXPECT_EQ(list->TopIndex(), 20); }},
+        {"LB_SETTOPINDEX out of range", list, LB_SETTOPINDEX, 50, 0, -1,
+         [&] { EXPECT_EQ(list->TopIndex(), 20); }},
+        {"another control's message", list, EM_SETSEL, 0, 1, 0, [] {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.control->Perform(c.msg, c.wParam, c.lParam), c.result) << c.name;
+        pump();
+        c.check();
+    }
+}
+
+TEST_F(StdCtrlsTest, APanelsCaptionStandsWhereVerticalAlignmentSays) {
+    auto* panel = add<TPanel>(10, 10, 200, 120);
+    panel->SetBevelOuter(TBevelCut::bvNone);
+    panel->SetCaption(QStringLiteral("Заголовок"));
+    panel->Font()->SetColor(clBlack);
+    panel->SetColor(clWhite);
+    panel->SetParentBackground(false);
+    show();
+    // The rows the caption's ink covers.
+    const auto inkRows = [&] {
+        const QImage img = vcltest::grab(panel);
+        int first = -1, last = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+        return std::pair{first, last};
+    };
+    EXPECT_EQ(panel->VerticalAlignment(), TVerticalAlignment::taVerticalCenter);
+    const auto [cTop, cBottom] = inkRows();
+    ASSERT_GE(cTop, 0);
+    EXPECT_NEAR((cTop + cBottom) / 2, 60, 6);
+    panel->SetVerticalAlignment(TVerticalAlignment::taAlignTop);
+    pump();
+    EXPECT_LT(inkRows().first, 12);
+    panel->SetVerticalAlignment(TVerticalAlignment::taAlignBottom);
+    pump();
+    EXPECT_GT(inkRows().second, 108);
+}

@@ -1,0 +1,4 @@
+// A component file that reaches past its backend: the Qt-side probe must
+// refuse it (tests/layers/CMakeLists.txt).
+#include <QLineEdit>
+#include <QString>

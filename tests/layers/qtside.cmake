@@ -1,0 +1,26 @@
+# Fails when a file of FOLDER that is not on the Qt side (ALLOWED, file names
+# separated by commas) includes a header of Qt Widgets (the names in WIDGETS_DIR).
+# Run as: cmake -DFOLDER=... -DALLOWED=a.cpp,b.h -DWIDGETS_DIR=... -P qtside.cmake
+cmake_minimum_required(VERSION 3.20)
+string(REPLACE "," ";" ALLOWED "${ALLOWED}")
+file(GLOB sources RELATIVE ${FOLDER} ${FOLDER}/*.h ${FOLDER}/*.cpp)
+file(GLOB headers RELATIVE ${WIDGETS_DIR} ${WIDGETS_DIR}/Q*)
+set(bad "")
+foreach(source IN LISTS sources)
+  if(source IN_LIST ALLOWED)
+    continue()
+  endif()
+  file(STRINGS ${FOLDER}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
+  foreach(line IN LISTS includes)
+    string(REGEX MATCH "<[A-Za-z/]+>" header "${line}")
+    string(REGEX REPLACE "^<(.*/)?([A-Za-z]+)>$" "\\2" name "${header}")
+    if(line MATCHES "<QtWidgets[/>]" OR name IN_LIST headers)
+      list(APPEND bad "${source}: ${name}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " text)
+  message(FATAL_ERROR "Only the Qt side of ${FOLDER} may include Qt Widgets' headers; "
+                      "ask the family's backend instead:\n  ${text}")
+endif()
