@@ -238,4 +238,8 @@ QObject* MenuBuilder::popup(TMenuItem* item, TPoint at, TPopupAlignment alignmen
     return menu;
 }
 
+QMenu* TPopupMenu::shownMenu() const {
+    return qobject_cast<QMenu*>(shown_.data());
+}
+
 } // namespace vcl

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QPointer>
 
+class QMenu;
+
 namespace vcl {
 
 enum class TPopupAlignment : std::uint8_t { paLeft, paRight, paCenter };
@@ -49,8 +51,9 @@ public:
     void SetOnPopup(TNotifyEvent e) { onPopup_ = std::move(e); }
 
     void itemChanged(TMenuItem* item, bool rebuild) override;
-    // The menu widget (a QMenu) while it shows, else nullptr.
-    QObject* shownMenu() const { return shown_.data(); }
+    // The menu widget while it shows, else nullptr (defined on the Qt side,
+    // menubuilder.cpp).
+    QMenu* shownMenu() const;
 
 protected:
     virtual void DoPopup();
