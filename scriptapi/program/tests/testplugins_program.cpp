@@ -3,6 +3,7 @@
 // up; its whole-API test covers the program's plug-ins.
 #include "scriptrunner.h"
 
+#include "scriptapi/platform/hostobjects.h"
 #include "scriptapi/platform/visualplugins.h"
 #include "scriptapi/program/programplugins.h"
 
@@ -31,6 +32,14 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins() {
 std::vector<const char*> testPluginNames() {
     // TPSImport_FreeImage declares types only: nothing to call.
     return {"TPSImport_FIClasses"};
+}
+
+// Application and Screen, as the visual plug-ins' test program has them.
+void declareTestVariables(pascal::Compiler& compiler) {
+    scriptapi::applicationAndScreen(compiler);
+}
+void setTestVariables(pascal::Executor& exec) {
+    scriptapi::applicationAndScreen(exec);
 }
 
 } // namespace scripttest
