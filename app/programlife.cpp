@@ -1,9 +1,11 @@
 #include "app/programlife.h"
 
 #include "codelib/desktop.h"
+#include "host/psscriptex.h"
 #include "platform/rtl/lifecycle.h"
 #include "platform/vcl/vclsetup.h"
 #include "platform/win/oserrorsource.h"
+#include "scriptapi/program/programplugins.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -26,9 +28,11 @@ ProgramLife::ProgramLife() : qtTexts_(std::make_unique<QTranslator>()) {
                     QCoreApplication::installTranslator(qtTexts_.get());
     codelib::InitDefaultFont();
     vcl::initialize();
+    host::TPSScriptEx::SetProgramPluginGroup(scriptapi::programPlugins);
 }
 
 ProgramLife::~ProgramLife() {
+    host::TPSScriptEx::SetProgramPluginGroup(nullptr);
     vcl::finalize();
     rtl::runCleanup();
     QCoreApplication::removeTranslator(qtTexts_.get());

@@ -121,13 +121,23 @@ void TPSScriptEx::SetScriptFileName(const QString& name) {
     setMainFileName(rtl::toAnsi(name));
 }
 
+namespace {
+TPSScriptEx::PluginGroupMaker& programGroup() {
+    static TPSScriptEx::PluginGroupMaker maker;
+    return maker;
+}
+} // namespace
+
+void TPSScriptEx::SetProgramPluginGroup(PluginGroupMaker maker) {
+    programGroup() = std::move(maker);
+}
+
 void TPSScriptEx::RegisterPlugins() {
-    // Each group in its own order, merged into the host's places. The
-    // program's group (places 19 to 53, scriptapi/program) joins this list
-    // once it is built.
+    // Each group in its own order, merged into the host's places.
     std::vector<PluginList> groups;
     groups.push_back(scriptapi::platformPlugins());
     groups.push_back(scriptapi::visualPlugins());
+    if (programGroup()) groups.push_back(programGroup()());
     for (auto& plugin : MergePluginGroups(std::move(groups)))
         plugins().add(std::move(plugin));
 }

@@ -10,7 +10,9 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace host {
 
@@ -37,6 +39,14 @@ public:
     // found it (the name compared without regard to letter case); empty for
     // a unit it did not resolve.
     QString UnitFile(const QString& unitName) const;
+
+    // The program's plug-in group (scriptapi/program) sits above the host:
+    // the program installs its maker at start-up, and every host made
+    // after that gets a fresh set of it, merged into the host's places.
+    // Without one (the host's own tests) the host has the platform's and
+    // the visual groups only.
+    using PluginGroupMaker = std::function<std::vector<std::unique_ptr<pascal::TPSPlugin>>()>;
+    static void SetProgramPluginGroup(PluginGroupMaker maker);
 
     // The unit resolver behind both of the engine's need-file events.
     bool NeedFile(pascal::ScriptComponent& sender, const std::string& origin, std::string& fileName,
