@@ -29,6 +29,10 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins() {
     return list;
 }
 
+const char* conformanceScripts() {
+    return KS_SCRIPTAPI_SCRIPTS;
+}
+
 std::vector<const char*> testPluginNames() {
     // TPSImport_FreeImage declares types only: nothing to call.
     return {"TPSImport_FIClasses"};
