@@ -153,6 +153,13 @@ TEST(DibBridge, PremultipliedAlphaKeepsValidPixels) {
               QImage::Format_RGB32);
 }
 
+// A block whose header claims another depth than its pixels were made at.
+QByteArray withBitCount(QByteArray dib, int bits) {
+    dib[14] = static_cast<char>(bits); // biBitCount, low byte
+    dib[15] = 0;
+    return dib;
+}
+
 TEST(DibBridge, DamagedBlocksGiveNullImages) {
     const QByteArray good = makeDib({3, 2, 24, 0, {}, {}, probes(0, 0, 0, 0)});
     struct Case {
@@ -180,7 +187,7 @@ TEST(DibBridge, DamagedBlocksGiveNullImages) {
         {"masks cut off", makeDib({3, 2, 16, 3, {}, {}, probes(0, 0, 0, 0)}).left(48)},
         {"300 colours", makeDib({3, 2, 8, 0, {}, {}, probes(0, 0, 0, 0), 300})},
         {"palette past the end", makeDib({3, 2, 8, 0, {}, {}, probes(0, 0, 0, 0), 200})},
-        {"7 bits", makeDib({3, 2, 7, 0, {}, {}, probes(0, 0, 0, 0)})},
+        {"7 bits", withBitCount(makeDib({3, 2, 8, 0, {}, {}, probes(0, 0, 0, 0)}), 7)},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(win::packedDibToImage(c.bytes).isNull()) << c.name;

@@ -39,14 +39,16 @@ protected:
     // Runs answer on the dialog once it is shown; a dialog still open after
     // five seconds is rejected so that a broken test fails instead of hanging.
     void whenShown(std::function<void(QFileDialog&)> answer) {
+        // The poll holds itself only weakly; each pending timer keeps it alive.
         auto poll = std::make_shared<std::function<void(int)>>();
-        *poll = [answer, poll](int tries) {
+        std::weak_ptr<std::function<void(int)>> self = poll;
+        *poll = [answer, self](int tries) {
             auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (dlg && dlg->isVisible()) {
                 answer(*dlg);
                 if (dlg->isVisible()) dlg->reject();
             } else if (tries < 500) {
-                QTimer::singleShot(10, [poll, tries] { (*poll)(tries + 1); });
+                QTimer::singleShot(10, [keep = self.lock(), tries] { (*keep)(tries + 1); });
             }
         };
         QTimer::singleShot(0, [poll] { (*poll)(0); });
