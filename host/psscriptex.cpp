@@ -171,6 +171,15 @@ QString TPSScriptEx::UnitFile(const QString& unitName) const {
     return {};
 }
 
+QString TPSScriptEx::MessageFile(const pascal::CompilerMessage& message) const {
+    const QString unit = rtl::fromAnsi(message.module);
+    if (unit.isEmpty()) return ScriptFileName();
+    if (QString file = UnitFile(unit); !file.isEmpty()) return file;
+    if (!codelib::ExtractFilePath(unit).isEmpty()) return codelib::GetExactFileName(unit);
+    if (QString found; data_.FindUnitFile(QString(), ScriptFileName(), unit, found)) return found;
+    return unit;
+}
+
 void TPSScriptEx::CompileImport(pascal::Compiler& compiler) {
     compiler.declareType("TMessageType", "(mtNone, mtError, mtInfo, mtWarning)");
     compiler.declareConstant("MaxInt", "Integer", std::int64_t(2147483647));

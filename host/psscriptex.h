@@ -39,6 +39,12 @@ public:
     // found it (the name compared without regard to letter case); empty for
     // a unit it did not resolve.
     QString UnitFile(const QString& unitName) const;
+    // The file a compiler message of the last compile is about: the
+    // script's when it names none; for a unit the file it was read from
+    // (two scripts may each have a unit of that name); a name with a folder
+    // as spelled on disk; else the unit as the lookup from the scripts
+    // folder finds it (or the name as it stands).
+    QString MessageFile(const pascal::CompilerMessage& message) const;
 
     // The program's plug-in group (scriptapi/program) sits above the host:
     // the program installs its maker at start-up, and every host made

@@ -145,23 +145,8 @@ void TScriptLog::AddCompilerMessages(const TPSScriptEx& host) {
         line.MsgType = QString::fromLatin1(pascal::CompilerMessage::kindWord(m.kind));
         line.ScriptFile = host.ScriptFileName();
         line.Text = rtl::fromAnsi(m.text);
-        // The file: the script's when the message names none; for a unit
-        // the file the host read it from (two scripts may each have a unit
-        // of that name); a name with a folder as spelled on disk; else the
-        // unit as the lookup from the scripts folder finds it.
-        QString unit = rtl::fromAnsi(m.module);
-        if (unit.isEmpty()) {
-            unit = host.ScriptFileName();
-        } else if (const QString file = host.UnitFile(unit); !file.isEmpty()) {
-            unit = file;
-        } else if (!codelib::ExtractFilePath(unit).isEmpty()) {
-            unit = codelib::GetExactFileName(unit);
-        } else if (QString found;
-                   host.Data().FindUnitFile(QString(), host.ScriptFileName(), unit, found)) {
-            unit = found;
-        }
-        line.UnitFile = unit;
-        const bool error = line.MsgType.toUpper() == QStringLiteral("ERROR");
+        line.UnitFile = host.MessageFile(m);
+        const bool error = m.kind == pascal::CompilerMessage::Error;
         line.Kind = error ? TMessageType::mtError : TMessageType::mtInfo;
         last = append(std::move(line));
         if (error && OnCriticalMessageAdded) {

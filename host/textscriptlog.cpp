@@ -33,16 +33,7 @@ void TextScriptLog::AddMessage(TMessageType kind, const QString& text) {
 
 void TextScriptLog::AddCompilerMessages(const TPSScriptEx& host) {
     for (const pascal::CompilerMessage& m : host.compilerMessages()) {
-        // The message's file: the script's when it names none; a unit the
-        // file the host read it from; a name with a folder as spelled on disk.
-        QString unit = rtl::fromAnsi(m.module);
-        if (unit.isEmpty()) {
-            unit = host.ScriptFileName();
-        } else if (const QString file = host.UnitFile(unit); !file.isEmpty()) {
-            unit = file;
-        } else if (!codelib::ExtractFilePath(unit).isEmpty()) {
-            unit = codelib::GetExactFileName(unit);
-        }
+        const QString unit = host.MessageFile(m);
         const bool error = m.kind == pascal::CompilerMessage::Error;
         append(error ? TMessageType::mtError : TMessageType::mtInfo,
                u'[' + QString::fromLatin1(pascal::CompilerMessage::kindWord(m.kind)) +
