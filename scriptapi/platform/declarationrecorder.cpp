@@ -2,6 +2,8 @@
 
 #include "platform/rtl/textcase.h"
 
+#include <cstdio>
+#include <exception>
 #include <set>
 
 namespace scriptapi {
@@ -88,6 +90,64 @@ void DeclarationRecorder::declaredType(const std::string& name, const std::strin
 }
 void DeclarationRecorder::declaredConstant(const std::string& name, const std::string& typeName) {
     current().declarations.push_back({RecordedDeclaration::Constant, {}, name, typeName});
+}
+
+namespace {
+
+const char* accessText(int access) {
+    return access == 1 ? " (read-only)" : access == 2 ? " (write-only)" : "";
+}
+
+void printDeclaration(const scriptapi::RecordedDeclaration& d) {
+    using K = scriptapi::RecordedDeclaration;
+    const char* mark = d.kept ? "" : "[dropped] ";
+    switch (d.kind) {
+    case K::Class:
+        std::printf("  class %s%s%s\n", d.name.c_str(), d.text.empty() ? "" : " : ",
+                    d.text.c_str());
+        break;
+    case K::Method:
+        std::printf("  %smethod %s: %s\n", mark, d.owner.c_str(), d.text.c_str());
+        break;
+    case K::Property:
+        std::printf("  %sproperty %s.%s: %s%s\n", mark, d.owner.c_str(), d.name.c_str(),
+                    d.text.c_str(), accessText(d.access));
+        break;
+    case K::DefaultProperty:
+        std::printf("  default property %s.%s\n", d.owner.c_str(), d.name.c_str());
+        break;
+    case K::Routine:
+        std::printf("  routine %s\n", d.text.c_str());
+        break;
+    case K::Type:
+        std::printf("  type %s = %s\n", d.name.c_str(), d.text.c_str());
+        break;
+    case K::Constant:
+        std::printf("  constant %s: %s\n", d.name.c_str(), d.text.c_str());
+        break;
+    }
+}
+
+} // namespace
+
+int printDeclarations(pascal::ImportSet& plugins, bool names, const char* tool) {
+    pascal::Compiler compiler;
+    DeclarationRecorder recorder;
+    try {
+        plugins.declareAll(compiler, &recorder);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", tool, e.what());
+        return 1;
+    }
+    for (const PluginDeclarations& p : recorder.plugins()) {
+        std::printf("%-28s %d / %d / %d / %d / %d / %d  kept %d\n", p.plugin.c_str(), p.classes(),
+                    p.methods(), p.properties(), p.routines(), p.types(), p.constants(),
+                    p.keptMembers());
+        if (names)
+            for (const RecordedDeclaration& d : p.declarations)
+                printDeclaration(d);
+    }
+    return 0;
 }
 
 } // namespace scriptapi

@@ -6,6 +6,7 @@
 // types and constants, each as issued, dropped members included.
 
 #include "platform/pascal/compiler.h"
+#include "platform/pascal/importset.h"
 
 #include <string>
 #include <vector>
@@ -55,5 +56,11 @@ private:
     std::vector<PluginDeclarations> plugins_;
     size_t current_ = 0;
 };
+
+// What ksapi and ksapi-program print: every plug-in of plugins declared
+// into a fresh compiler, one line of counts each in place order, with
+// names every declaration after it (dropped members marked). Returns the
+// tool's exit code: 0, or 1 after naming the failure on stderr.
+int printDeclarations(pascal::ImportSet& plugins, bool names, const char* tool);
 
 } // namespace scriptapi

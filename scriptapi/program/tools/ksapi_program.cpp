@@ -26,22 +26,5 @@ int main(int argc, char** argv) {
     for (auto& p : scriptapi::programPlugins())
         list.push_back(std::move(p));
     pascal::ImportSet plugins(std::move(list));
-    pascal::Compiler compiler;
-    scriptapi::DeclarationRecorder recorder;
-    try {
-        plugins.declareAll(compiler, &recorder);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "ksapi-program: %s\n", e.what());
-        return 1;
-    }
-    for (const scriptapi::PluginDeclarations& p : recorder.plugins()) {
-        std::printf("%-28s %d / %d / %d / %d / %d / %d  kept %d\n", p.plugin.c_str(), p.classes(),
-                    p.methods(), p.properties(), p.routines(), p.types(), p.constants(),
-                    p.keptMembers());
-        if (names)
-            for (const scriptapi::RecordedDeclaration& d : p.declarations)
-                std::printf("  %s%s %s%s%s\n", d.kept ? "" : "[dropped] ", d.owner.c_str(),
-                            d.name.c_str(), d.text.empty() ? "" : ": ", d.text.c_str());
-    }
-    return 0;
+    return scriptapi::printDeclarations(plugins, names, "ksapi-program");
 }
