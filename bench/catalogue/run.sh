@@ -4,7 +4,7 @@
 # same files (bench_catalogue_walk: opendir/readdir, each file read whole),
 # whole process against whole process, in one run, on a generated
 # catalogue of 200 groups with 2,000 scripts of 30-line headers. The two
-# programs alternate, 7 runs each; the table gives the median wall time and
+# programs alternate, 15 runs each; the table gives the median wall time and
 # the median processor time (user + system) of each, and their ratios.
 # Start-up (each program on an empty catalogue) is reported apart, and the
 # "scan" line is the load less the start-up of the same side.
@@ -24,7 +24,7 @@ timed() {
   local TIMEFORMAT='%3R %3U %3S'
   { time "$@" > /dev/null 2>&1; } 2>&1 | awk 'END { printf "%s %.3f\n", $1, $2 + $3 }'
 }
-median() { sort -g | sed -n 4p; }
+median() { sort -g | sed -n 8p; }
 command_of() {
   case $1:$2 in
     list:startup) cmd=("$bin/bench_catalogue_list" startup) ;;
@@ -38,7 +38,7 @@ declare -A wall cpu
 printf '%-8s %11s %11s %8s   %11s %11s %8s\n' case "wall list" "wall walk" "ratio" "cpu list" "cpu walk" "ratio"
 for case in startup load; do
   a=(); b=()
-  for _ in 1 2 3 4 5 6 7; do
+  for _ in $(seq 15); do
     command_of list "$case"
     a+=("$(timed "${cmd[@]}")")
     command_of walk "$case"
@@ -63,3 +63,7 @@ row scan "$(scan "${wall[list:load]}" "${wall[list:startup]}")" \
   "$(scan "${wall[walk:load]}" "${wall[walk:startup]}")" \
   "$(scan "${cpu[list:load]}" "${cpu[list:startup]}")" \
   "$(scan "${cpu[walk:load]}" "${cpu[walk:startup]}")"
+# The list's own figure for LoadList alone (inside the process, from the
+# list's construction to its end), for reading the table.
+for _ in $(seq 15); do "$bin/bench_catalogue_list" load "$work" 2> /dev/null; done |
+  awk '{ print $3 }' | sort -g | sed -n 8p | awk '{ printf "LoadList in the process: %.1f ms (median)\n", $1 }'
