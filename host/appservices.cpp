@@ -83,7 +83,9 @@ ErrorState& errors() {
 
 constexpr std::uint32_t kTooManyErrors = 10;
 
-int runModal(TDlgException& dialog) { return dialog.ShowModal(); }
+int runModal(TDlgException& dialog) {
+    return dialog.ShowModal();
+}
 void endAtOnce() {
     rtl::runCleanup();
     std::fflush(nullptr);
@@ -91,8 +93,12 @@ void endAtOnce() {
     std::_Exit(1);
 }
 
-const ErrorDialogSeam& seam() { return errors().seam; }
-int runDialog(TDlgException& d) { return seam().run ? seam().run(d) : runModal(d); }
+const ErrorDialogSeam& seam() {
+    return errors().seam;
+}
+int runDialog(TDlgException& d) {
+    return seam().run ? seam().run(d) : runModal(d);
+}
 void criticalError(const QString& text) {
     if (seam().criticalError)
         seam().criticalError(text);
@@ -195,10 +201,16 @@ void ShowAppException(rtl::TObject* sender, const rtl::Exception& e) {
     runDialog(*dialog);
 }
 
-void InstallAppExceptionDialog() { SetAppExceptionHandler(&ShowAppException); }
+void InstallAppExceptionDialog() {
+    SetAppExceptionHandler(&ShowAppException);
+}
 
-std::uint32_t ErrorCount() { return errors().count; }
-TDlgException* OpenErrorDialog() { return errors().dialog; }
+std::uint32_t ErrorCount() {
+    return errors().count;
+}
+TDlgException* OpenErrorDialog() {
+    return errors().dialog;
+}
 
 // --- the tray -----------------------------------------------------------
 
@@ -234,7 +246,9 @@ TrayState& tray() {
     return *s;
 }
 
-vcl::TForm* mainForm() { return vcl::Application ? vcl::Application->MainForm() : nullptr; }
+vcl::TForm* mainForm() {
+    return vcl::Application ? vcl::Application->MainForm() : nullptr;
+}
 
 bool mainVisible() {
     vcl::TForm* main = mainForm();
@@ -258,8 +272,8 @@ void readTraySettings() {
         ~Back() { codelib::SetSettingsSection(s); }
     } back{section};
     TrayState& t = tray();
-    t.minimizeToTray = codelib::XMLReadBool(QStringLiteral("Settings"),
-                                            QStringLiteral("MinimizeToTray"), false);
+    t.minimizeToTray =
+        codelib::XMLReadBool(QStringLiteral("Settings"), QStringLiteral("MinimizeToTray"), false);
     t.alwaysShow = codelib::XMLReadBool(QStringLiteral("Settings"),
                                         QStringLiteral("AlwaysShowTrayIcon"), false);
 }
@@ -318,8 +332,12 @@ void ApplyTraySettings() {
     UpdateTrayToggleCaption();
 }
 
-bool MinimizeToTraySetting() { return tray().minimizeToTray; }
-bool AlwaysShowTrayIconSetting() { return tray().alwaysShow; }
+bool MinimizeToTraySetting() {
+    return tray().minimizeToTray;
+}
+bool AlwaysShowTrayIconSetting() {
+    return tray().alwaysShow;
+}
 
 void HideToTray() {
     codelib::TTrayIcon* icon = TrayIcon();
@@ -399,7 +417,9 @@ std::uint32_t ColorToRGBQuad(vcl::TColor color) {
     return 0xFF000000u + red * 65536u + green * 256u + blue;
 }
 
-QString BoolToYesNo(bool value) { return value ? QStringLiteral("Да") : QStringLiteral("Нет"); }
+QString BoolToYesNo(bool value) {
+    return value ? QStringLiteral("Да") : QStringLiteral("Нет");
+}
 
 void SetFocus(vcl::TWinControl* control) {
     if (control && mainVisible()) control->SetFocus();

@@ -283,13 +283,14 @@ class RGBQuad : public testing::TestWithParam<QuadCase> {};
 TEST_P(RGBQuad, IsOpaqueRedGreenBlue) {
     EXPECT_EQ(host::ColorToRGBQuad(GetParam().color), GetParam().quad);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Table, RGBQuad,
-    testing::Values(QuadCase{"PureRed", vcl::clRed, 0xFFFF0000u},
-                    QuadCase{"PureBlue", vcl::clBlue, 0xFF0000FFu},
-                    QuadCase{"Mixed", 0x123456, 0xFF563412u},
-                    QuadCase{"Black", 0, 0xFF000000u}),
-    [](const testing::TestParamInfo<QuadCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RGBQuad,
+                         testing::Values(QuadCase{"PureRed", vcl::clRed, 0xFFFF0000u},
+                                         QuadCase{"PureBlue", vcl::clBlue, 0xFF0000FFu},
+                                         QuadCase{"Mixed", 0x123456, 0xFF563412u},
+                                         QuadCase{"Black", 0, 0xFF000000u}),
+                         [](const testing::TestParamInfo<QuadCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(RGBQuadSystem, SystemColoursAreResolvedFirst) {
     const std::uint32_t rgb = vcl::ColorToRGB(vcl::clBtnFace);
