@@ -8,6 +8,8 @@
 #include "codelib/trayicon.h"
 #include "host/appexception.h"
 #include "host/resourcelibrary.h"
+#include "platform/editor/pascalhighlighter.h"
+#include "platform/html/htmlviewer.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/lifecycle.h"
 #include "platform/vcl/application.h"
@@ -23,7 +25,11 @@
 #include "platform/vcl/screen.h"
 #include "platform/win/shellopen.h"
 
+#include <QFont>
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QScreen>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -428,6 +434,41 @@ void SetFocus(vcl::TWinControl* control) {
 void OpenHomePage() {
     if (!win::shellOpen(codelib::HomePage))
         qCWarning(lcAppServices, "the home page could not be opened");
+}
+
+void SetupHTMLViewer(html::THTMLViewer* viewer) {
+    if (!viewer) return;
+    const QFont font = QGuiApplication::font();
+    int points = font.pointSize();
+    if (points <= 0 && font.pixelSize() > 0) {
+        // A font given in pixels: points = pixels × 72 / the screen's dots per inch.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+        points = static_cast<int>(std::lround(font.pixelSize() * 72.0 / dpi));
+    }
+    viewer->SetDefFontName(font.family());
+    viewer->SetDefFontSize(points);
+    viewer->SetDefBackground(vcl::clBtnFace);
+    viewer->SetDefFontColor(vcl::clWindowText);
+    viewer->SetNoSelect(true);
+}
+
+void SetHighlighterColors(editor::TSynPasSyn* h, bool oldHighlightStyle) {
+    if (!h) return;
+    using A = editor::TSynHighlighterAttributes;
+    const auto set = [](A* a, vcl::TColor c) { a->SetForeground(c); };
+    if (oldHighlightStyle) {
+        for (A* a : {h->CharAttri(), h->CommentAttri(), h->DirectiveAttri(), h->FloatAttri(),
+                     h->HexAttri(), h->KeyAttri(), h->NumberAttri(), h->StringAttri()})
+            set(a, vcl::clNone);
+        return;
+    }
+    set(h->CharAttri(), 0x800080);      // purple
+    set(h->CommentAttri(), 0x008000);   // green
+    set(h->DirectiveAttri(), 0x808000); // teal
+    for (A* a : {h->FloatAttri(), h->HexAttri(), h->NumberAttri(), h->StringAttri()})
+        set(a, 0xFF0000);         // blue
+    set(h->KeyAttri(), 0x800000); // navy
 }
 
 // The dialogs come with their own work; until then the entry points do

@@ -10,6 +10,9 @@
 #include "codelib/trayicondouble.h"
 #include "host/appexception.h"
 #include "hosttesting.h"
+#include "platform/editor/pascalhighlighter.h"
+#include "platform/editor/qsci_p.h"
+#include "platform/html/htmlviewer.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/button.h"
@@ -21,6 +24,7 @@
 #include "platform/vcl/vclsetup.h"
 #include "platform/win/shellopen.h"
 
+#include <QGuiApplication>
 #include <QPalette>
 #include <gtest/gtest.h>
 
@@ -308,6 +312,35 @@ TEST(SmallServices, YesNoAndTheHomePageAsAUrl) {
     auto back = win::setShellOpener(std::move(old)); // r lives in back
     ASSERT_EQ(r->opened.size(), 1u);
     EXPECT_EQ(r->opened[0], QUrl(codelib::HomePage));
+}
+
+TEST(SmallServices, HTMLPanesTakeTheProgramsDefaults) {
+    html::THTMLViewer viewer;
+    host::SetupHTMLViewer(&viewer);
+    EXPECT_EQ(viewer.DefFontName(), QGuiApplication::font().family());
+    EXPECT_GT(viewer.DefFontSize(), 0);
+    EXPECT_EQ(viewer.DefBackground(), vcl::clBtnFace);
+    EXPECT_EQ(viewer.DefFontColor(), vcl::clWindowText);
+    EXPECT_TRUE(viewer.NoSelect());
+}
+
+TEST(SmallServices, HighlighterColoursNewAndOld) {
+    editor::TSynPasSyn syn;
+    host::SetHighlighterColors(&syn, false);
+    QsciLexerPascal* l = syn.lexer();
+    EXPECT_EQ(l->color(QsciLexerPascal::Character), QColor(0x80, 0, 0x80));
+    EXPECT_EQ(l->color(QsciLexerPascal::Comment), QColor(0, 0x80, 0));
+    EXPECT_EQ(l->color(QsciLexerPascal::PreProcessor), QColor(0, 0x80, 0x80));
+    EXPECT_EQ(l->color(QsciLexerPascal::HexNumber), QColor(0, 0, 0xFF));
+    EXPECT_EQ(l->color(QsciLexerPascal::Number), QColor(0, 0, 0xFF));
+    EXPECT_EQ(l->color(QsciLexerPascal::SingleQuotedString), QColor(0, 0, 0xFF));
+    EXPECT_EQ(l->color(QsciLexerPascal::Keyword), QColor(0, 0, 0x80));
+    host::SetHighlighterColors(&syn, true);
+    const QColor plain = l->defaultColor(QsciLexerPascal::Default);
+    for (int s : {QsciLexerPascal::Character, QsciLexerPascal::Comment, QsciLexerPascal::Keyword,
+                  QsciLexerPascal::Number, QsciLexerPascal::SingleQuotedString})
+        EXPECT_EQ(l->color(s), plain) << s;
+    EXPECT_EQ(syn.KeyAttri()->Foreground(), vcl::clNone);
 }
 
 } // namespace

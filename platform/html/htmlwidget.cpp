@@ -94,7 +94,9 @@ public:
         auto* v = dynamic_cast<THTMLViewer*>(&control);
         if (!w || !v) return vcl::WidgetBackend::push(control, widget, aspect);
         switch (aspect) {
-        case kAspectHtmlSource: w->setHtml(v->DocumentSource()); break;
+        case kAspectHtmlSource:
+            w->setHtml(v->DocumentSource());
+            break;
         case kAspectHtmlDefaults: {
             QFont font = w->document()->defaultFont();
             if (!v->DefFontName().isEmpty()) font.setFamily(v->DefFontName());
@@ -109,7 +111,8 @@ public:
                                                      : Qt::TextBrowserInteraction);
             break;
         }
-        default: vcl::WidgetBackend::push(control, widget, aspect);
+        default:
+            vcl::WidgetBackend::push(control, widget, aspect);
         }
     }
     void pushAll(vcl::TControl& control, QWidget& widget) const override {

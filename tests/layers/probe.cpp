@@ -140,7 +140,7 @@ constexpr Rule rule{Program | ScriptApi | Codelib | Vcl | Win | Pascal | Rtl, Ap
 #elif defined(KS_PROBE_HOST_CORE)
 constexpr Rule rule{Host | Rtl, Gui | Pascal | Codelib | Media | ScriptApi | App};
 #elif defined(KS_PROBE_HOST)
-constexpr Rule rule{Host | Codelib | Vcl | VTree | ScriptApi | Pascal | Rtl, App};
+constexpr Rule rule{Host | Codelib | Vcl | VTree | Html | Editor | ScriptApi | Pascal | Rtl, App};
 #else
 #error "a layer probe without a rule"
 #endif
