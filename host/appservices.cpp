@@ -16,6 +16,7 @@
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/canvas.h"
+#include "platform/vcl/eventguard.h"
 #include "platform/vcl/font.h"
 #include "platform/vcl/graphiccontrol.h"
 #include "platform/vcl/icon.h"
@@ -25,6 +26,8 @@
 #include "platform/vcl/screen.h"
 #include "platform/win/shellopen.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -252,6 +255,27 @@ TrayState& tray() {
     return *s;
 }
 
+// Sets the toggle item's caption whenever the main window's widget shows or
+// hides, however that came about. It never consumes an event.
+class MainWindowWatcher : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
+        vcl::TForm* main = vcl::Application ? vcl::Application->MainForm() : nullptr;
+        if (main && main->widgetExists() && o == static_cast<QObject*>(main->widget()))
+            vcl::guarded(main, [] { UpdateTrayToggleCaption(); });
+        return false;
+    }
+};
+
+void watchMainWindow() {
+    static MainWindowWatcher* watcher = nullptr;
+    if (watcher || !QCoreApplication::instance()) return;
+    watcher = new MainWindowWatcher;
+    watcher->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watcher);
+}
+
 vcl::TForm* mainForm() {
     return vcl::Application ? vcl::Application->MainForm() : nullptr;
 }
@@ -319,6 +343,7 @@ codelib::TTrayIcon* TrayIcon() {
     menu->Items()->Add(quit);
     menu->SetOnPopup(rtl::TNotifyEvent([](rtl::TObject*) { UpdateTrayToggleCaption(); }));
     icon->SetPopupMenu(menu);
+    watchMainWindow();
     UpdateTrayToggleCaption();
     return icon;
 }

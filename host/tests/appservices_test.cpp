@@ -17,6 +17,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/form.h"
+#include "platform/vcl/keymap.h"
 #include "platform/vcl/label.h"
 #include "platform/vcl/menuitem.h"
 #include "platform/vcl/popupmenu.h"
@@ -26,6 +27,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,6 +141,30 @@ TEST(ErrorDialog, ShowsTheClassAndMessageAndEndsOnEnd) {
     EXPECT_TRUE(run.ended);
 }
 
+TEST(ErrorDialog, RunsModallyUntilContinueOrEnd) {
+    host::InstallAppExceptionDialog();
+    bool ended = false;
+    host::ErrorDialogSeam s;
+    s.endProgram = [&] {
+        ended = true;
+        host::OpenErrorDialog()->SetModalResult(vcl::mrAbort); // the process would be gone
+    };
+    s.criticalError = [](const QString& t) { throw CriticalCalled{t}; };
+    host::ErrorDialogSeam old = host::SetErrorDialogSeam(std::move(s));
+    // The modal loop runs the queued press.
+    QTimer::singleShot(0, [] { host::OpenErrorDialog()->ContinueButton()->Click(); });
+    host::HandleAppException(nullptr, rtl::Exception(QStringLiteral("first")));
+    EXPECT_EQ(host::OpenErrorDialog(), nullptr);
+    EXPECT_FALSE(ended);
+    // Esc presses "Завершить".
+    QTimer::singleShot(0, [] { host::OpenErrorDialog()->dialogKey(vcl::VK_ESCAPE); });
+    host::HandleAppException(nullptr, rtl::Exception(QStringLiteral("second")));
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(host::OpenErrorDialog(), nullptr);
+    host::SetErrorDialogSeam(std::move(old));
+    host::SetAppExceptionHandler({});
+}
+
 TEST(ErrorDialog, IsBuiltAsTheProgramShowsIt) {
     host::TDlgException d(vcl::Application, QStringLiteral("EAbort"), QStringLiteral("x"));
     EXPECT_EQ(d.Caption(), QStringLiteral("Уупсс..."));
@@ -226,10 +252,11 @@ TEST_F(TrayWorld, TheMenuTogglesAndItsCaptionFollowsTheWindow) {
     EXPECT_EQ(toggleCaption(), QStringLiteral("Показать [Kestrune]"));
     menu->Items()->Items(0)->Click();
     EXPECT_TRUE(main->Visible());
-    // Hidden by other means: the caption is set again when the menu pops up.
+    // Hidden and shown by other means: the caption follows the window.
     main->Hide();
-    fake()->play(codelib::TrayMouse::RightDown);
     EXPECT_EQ(toggleCaption(), QStringLiteral("Показать [Kestrune]"));
+    main->Show();
+    EXPECT_EQ(toggleCaption(), QStringLiteral("Скрыть [Kestrune]"));
 }
 
 TEST_F(TrayWorld, ApplyTraySettingsReadsTheApplicationSection) {
