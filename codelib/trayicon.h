@@ -101,8 +101,7 @@ public:
     virtual bool ModifyIcon();
     virtual bool UseDefaultIcon() { return true; }
     // IconKind: TBalloonIconKind; TimeoutSecs 0 to 255.
-    bool ShowBalloonHint(const QString& title, const QString& text, int iconKind,
-                         int timeoutSecs);
+    bool ShowBalloonHint(const QString& title, const QString& text, int iconKind, int timeoutSecs);
     bool HideBalloonHint();
     void ShowMainForm();
     void HideMainForm();
