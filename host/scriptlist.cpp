@@ -1,13 +1,21 @@
 #include "host/scriptlist.h"
 
 #include "codelib/fibitmap.h"
+#include "codelib/fibitmapexchange.h"
 #include "codelib/product.h"
 #include "host/data.h"
+#include "host/resourcelibrary.h"
 #include "host/scriptinfo.h"
 #include "host/scriptlog.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/textcase.h"
+#include "platform/vcl/bitmap.h"
+#include "platform/vcl/brush.h"
+#include "platform/vcl/canvas.h"
+#include "platform/vcl/color.h"
 #include "platform/vcl/cursors.h"
 #include "platform/vcl/customimagelist.h"
+#include "platform/vcl/font.h"
 #include "platform/vcl/screen.h"
 #include "platform/vtree/vtroutines.h"
 #include "platform/win/findfiles.h"
@@ -16,6 +24,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -36,6 +47,13 @@ const QStringList TScriptList::HintLabels = {
     QStringLiteral("Требования:"), QStringLiteral("Сценарий:")};
 
 namespace {
+
+template <class E, class F> E listEvent(F f) {
+    return E(typename E::Function(std::move(f)));
+}
+
+// FreeImage's Lanczos3 filter (FILTER_LANCZOS3).
+constexpr codelib::FIFilter kFilterLanczos3 = 5;
 
 // Script IDs are compared by this key alone (the duplicate check and
 // GetFileByID): every character case-mapped on its own, so "пост" and "ПОСТ"
@@ -128,10 +146,256 @@ void TScriptList::applyTreeSettings() {
     SetImages(&data_.Images());
 }
 
-void TScriptList::installHandlers() {}
+void TScriptList::installHandlers() {
+    using vtree::TBaseVirtualTree;
+    OnGetNodeLinks = listEvent<vtree::TVTGetLinksEvent>(
+        [](TBaseVirtualTree* tree, PVirtualNode node, vtree::TColumnIndex, vcl::TRect row,
+           std::vector<vtree::TVTLink>& links) {
+            auto* self = static_cast<TScriptList*>(tree);
+            // Only the selected node shows its links.
+            if (!self->Selected(node)) return;
+            const TLinkRects r = self->LinkRects(node, row);
+            if (!r.Forum.IsEmpty()) links.push_back({lnForum, r.Forum});
+            if (!r.Help.IsEmpty()) links.push_back({lnHelp, r.Help});
+        });
+    OnLinkClick = listEvent<vtree::TVTLinkClickEvent>(
+        [](TBaseVirtualTree* tree, PVirtualNode node, int link) {
+            auto* self = static_cast<TScriptList*>(tree);
+            const TItem* item = self->Item(node);
+            if (!item || !self->OpenLink) return;
+            const QString& url = link == lnForum ? item->Forum : item->Help;
+            if (!url.isEmpty()) self->OpenLink(url);
+        });
+    OnPaintBackground = listEvent<vtree::TVTBackgroundPaintEvent>(
+        [](TBaseVirtualTree* tree, vcl::TCanvas* canvas, vcl::TRect r, bool& handled) {
+            auto* self = static_cast<TScriptList*>(tree);
+            if (self->VisibleCount() != 0) return;
+            self->paintEmpty(canvas, r);
+            handled = true;
+        });
+    OnGetHintSize = listEvent<vtree::TVTGetHintSizeEvent>(
+        [](TBaseVirtualTree* tree, PVirtualNode node, vtree::TColumnIndex, vcl::TRect& r) {
+            r = static_cast<TScriptList*>(tree)->HintRect(node);
+        });
+    OnDrawHint = listEvent<vtree::TVTDrawHintEvent>(
+        [](TBaseVirtualTree* tree, vcl::TCanvas* canvas, PVirtualNode node, vcl::TRect r,
+           vtree::TColumnIndex) { static_cast<TScriptList*>(tree)->paintHint(canvas, node, r); });
+}
 
-int TScriptList::NodeWidth(PVirtualNode node, vtree::TColumnIndex column) {
-    return vtree::TVirtualDrawTree::NodeWidth(node, column);
+// --- painting ---------------------------------------------------------------------------------
+
+namespace {
+
+// The picture's column: pictures start 2 pixels in, captions after it.
+constexpr int kPictureSpace = 20;
+// The gap between the help and the forum link.
+constexpr int kLinkGap = 10;
+// The data module's pictures.
+constexpr int kImageGroupClosed = 0;
+constexpr int kImageGroupOpen = 1;
+constexpr int kImageScript = 3;
+
+constexpr vcl::TTextFormat kCaptionFormat{
+    vcl::TTextFormats::tfSingleLine, vcl::TTextFormats::tfVerticalCenter,
+    vcl::TTextFormats::tfEndEllipsis, vcl::TTextFormats::tfNoPrefix};
+
+} // namespace
+
+void TScriptList::useFont(vcl::TCanvas* canvas, bool bold, bool underline) const {
+    canvas->Font()->Assign(Font());
+    vcl::TFontStyles style;
+    if (bold) style.include(vcl::TFontStyle::fsBold);
+    if (underline) style.include(vcl::TFontStyle::fsUnderline);
+    canvas->Font()->SetStyle(style);
+}
+
+TScriptList::TLinkRects TScriptList::LinkRects(PVirtualNode node, const vcl::TRect& row) {
+    TLinkRects r;
+    const TItem* item = Item(node);
+    if (!item) return r;
+    vcl::TCanvas* c = Canvas();
+    useFont(c, false, true);
+    const int m = Margin();
+    const int forumWidth = item->Forum.isEmpty() ? 0 : c->TextWidth(ForumLinkText) + m;
+    const int helpWidth =
+        item->Help.isEmpty() ? 0 : c->TextWidth(HelpLinkText) + (forumWidth == 0 ? m : kLinkGap);
+    r.LinksWidth = forumWidth + helpWidth != 0 ? forumWidth + helpWidth + 30 : m;
+    if (forumWidth != 0)
+        r.Forum = vcl::TRect{row.Right - forumWidth, row.Top, row.Right - m, row.Bottom};
+    if (helpWidth != 0) {
+        const int right = row.Right - forumWidth - (forumWidth == 0 ? m : kLinkGap);
+        r.Help = vcl::TRect{right - c->TextWidth(HelpLinkText), row.Top, right, row.Bottom};
+    }
+    return r;
+}
+
+int TScriptList::NodeWidth(PVirtualNode node, vtree::TColumnIndex) {
+    const TItem* item = Item(node);
+    if (!item) return 0;
+    vcl::TCanvas* c = Canvas();
+    useFont(c, item->IsGroup);
+    const int width = c->TextWidth(item->Caption) + 2 * Margin() + kPictureSpace;
+    return std::min(width, ClientWidth() - (GetNodeLevel(node) + 3) * Indent());
+}
+
+void TScriptList::DoPaintContent(const vtree::TVTPaintInfo& info) {
+    const TItem* item = Item(info.Node);
+    if (!item) return;
+    vcl::TCanvas* c = info.Canvas;
+    const int m = Margin();
+    // The node's own cell starts where the base would have put its margin.
+    const vcl::TRect cell{info.ContentRect.Left - m, info.CellRect.Top, info.CellRect.Right,
+                          info.CellRect.Bottom};
+    const bool selected = Selected(info.Node);
+    c->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
+    c->Brush()->SetColor(vcl::clWindow);
+    c->FillRect(cell);
+
+    const TLinkRects links = LinkRects(info.Node, cell);
+    useFont(c, item->IsGroup);
+    const int captionWidth = c->TextWidth(item->Caption);
+    const vcl::TRect back{
+        cell.Left + kPictureSpace, cell.Top,
+        std::min(cell.Left + kPictureSpace + captionWidth + 2 * m, cell.Right - links.LinksWidth),
+        cell.Bottom};
+    c->Brush()->SetColor(selected ? vcl::clHighlight : vcl::clWindow);
+    if (!back.IsEmpty()) c->FillRect(back);
+    c->Font()->SetColor(selected ? vcl::clHighlightText : vcl::clWindowText);
+
+    vcl::TCustomImageList* list = item->ImageIndex >= 0 ? scriptImages_.get() : Images();
+    int index = item->ImageIndex;
+    if (index < 0)
+        index = !item->IsGroup        ? kImageScript
+                : Expanded(info.Node) ? kImageGroupOpen
+                                      : kImageGroupClosed;
+    if (list && index < list->Count())
+        list->DrawEx(c, cell.Left + 2, cell.Top + 2, index,
+                     selected ? vcl::TDrawingStyle::dsSelected : vcl::TDrawingStyle::dsNormal,
+                     vcl::TImageType::itImage, true);
+
+    vcl::TRect text{cell.Left + m + kPictureSpace, cell.Top,
+                    selected ? cell.Right - links.LinksWidth : cell.Right, cell.Bottom};
+    if (!text.IsEmpty()) {
+        QString caption = item->Caption;
+        c->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
+        c->TextRect(text, caption, kCaptionFormat);
+        c->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
+    }
+
+    if (!selected || (links.Forum.IsEmpty() && links.Help.IsEmpty())) return;
+    useFont(c, false, true);
+    c->Font()->SetColor(vcl::clBlue);
+    c->Brush()->SetColor(vcl::clWindow);
+    const vcl::TTextFormat linkFormat{vcl::TTextFormats::tfSingleLine,
+                                      vcl::TTextFormats::tfVerticalCenter,
+                                      vcl::TTextFormats::tfRight, vcl::TTextFormats::tfNoPrefix};
+    auto paintLink = [&](vcl::TRect r, QString label) {
+        if (!r.IsEmpty()) c->TextRect(r, label, linkFormat);
+    };
+    paintLink(links.Forum, ForumLinkText);
+    paintLink(links.Help, HelpLinkText);
+}
+
+void TScriptList::paintEmpty(vcl::TCanvas* canvas, const vcl::TRect& r) {
+    canvas->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
+    canvas->Brush()->SetColor(Color());
+    canvas->FillRect(r);
+    useFont(canvas, false);
+    canvas->Font()->SetColor(vcl::clWindowText);
+    vcl::TRect box{r.Left + 10, r.Top + 10, r.Right - 10, r.Bottom - 10};
+    QString text = EmptyText;
+    canvas->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
+    canvas->TextRect(box, text, {vcl::TTextFormats::tfWordBreak, vcl::TTextFormats::tfNoPrefix});
+    canvas->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
+}
+
+// --- the hint ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kHintMaxWidth = 300;
+constexpr int kLogoMaxSize = 128;
+constexpr int kValueMinWidth = 160;
+
+} // namespace
+
+struct TScriptList::HintLayout {
+    int logoWidth = 0, logoHeight = 0;
+    int textLeft = 5;
+    int labelWidth = 0; // the widest label in bold
+    int lineHeight = 0;
+    QStringList values;
+    std::vector<vcl::TRect> valueSizes; // each value word-wrapped, from (0, 0)
+    vcl::TRect size;
+};
+
+TScriptList::HintLayout TScriptList::hintLayout(PVirtualNode node, vcl::TCanvas* canvas) {
+    HintLayout l;
+    l.values = HintValues(node);
+    if (l.values.isEmpty()) return l;
+    if (const codelib::TFIBitmap* logo = HintLogo(node)) {
+        l.logoWidth = static_cast<int>(logo->Width());
+        l.logoHeight = static_cast<int>(logo->Height());
+        l.textLeft = 5 + l.logoWidth + 10;
+    }
+    useFont(canvas, true);
+    l.lineHeight = canvas->TextHeight(QStringLiteral("LOL"));
+    for (const QString& label : HintLabels)
+        l.labelWidth = std::max(l.labelWidth, canvas->TextWidth(label));
+    useFont(canvas, false);
+    // Values wrap in the room the width limit leaves them (the text's left
+    // edge, the labels, a gap, a right margin of 5), so that what is painted
+    // is what was measured; a large logo would leave them too little, so
+    // they always get kValueMinWidth and the hint grows past the limit.
+    const int fixed = l.textLeft + l.labelWidth + 5 + 5;
+    const int valueRoom = std::max(kValueMinWidth, kHintMaxWidth - fixed);
+    int widest = 0;
+    for (QString v : l.values) {
+        vcl::TRect r{0, 0, valueRoom, 0};
+        canvas->TextRect(r, v,
+                         {vcl::TTextFormats::tfCalcRect, vcl::TTextFormats::tfWordBreak,
+                          vcl::TTextFormats::tfNoPrefix});
+        r.Right = std::min(r.Right, valueRoom);
+        l.valueSizes.push_back(r);
+        widest = std::max(widest, r.Width());
+    }
+    int textHeight = 10;
+    for (int i = 0; i < 4; ++i)
+        textHeight += l.lineHeight / 2 + l.valueSizes[std::size_t(i)].Height();
+    textHeight += l.valueSizes[4].Height();
+    l.size = vcl::TRect{0, 0, fixed + widest, std::max(10 + l.logoHeight, textHeight)};
+    return l;
+}
+
+vcl::TRect TScriptList::HintRect(PVirtualNode node) {
+    if (!Item(node)) return {};
+    return hintLayout(node, Canvas()).size;
+}
+
+void TScriptList::paintHint(vcl::TCanvas* canvas, PVirtualNode node, const vcl::TRect& r) {
+    const HintLayout l = hintLayout(node, canvas);
+    canvas->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
+    canvas->Brush()->SetColor(vcl::clInfoBk);
+    canvas->FillRect(r);
+    if (logoBitmap_ && l.logoWidth) canvas->Draw(r.Left + 5, r.Top + 5, logoBitmap_.get());
+    canvas->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
+    int y = r.Top + 5;
+    const int x = r.Left + l.textLeft;
+    for (int i = 0; i < l.values.size() && i < HintLabels.size(); ++i) {
+        useFont(canvas, true);
+        canvas->Font()->SetColor(vcl::clInfoText);
+        canvas->TextOut(x, y, HintLabels[i]);
+        useFont(canvas, false);
+        canvas->Font()->SetColor(vcl::clInfoText);
+        const vcl::TRect& size = l.valueSizes[std::size_t(i)];
+        vcl::TRect box{x + l.labelWidth + 5, y, x + l.labelWidth + 5 + size.Width() + 1,
+                       y + size.Height()};
+        QString value = l.values[i];
+        canvas->TextRect(box, value,
+                         {vcl::TTextFormats::tfWordBreak, vcl::TTextFormats::tfNoPrefix});
+        y += l.lineHeight / 2 + size.Height();
+    }
+    canvas->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
 }
 
 // --- scanning -------------------------------------------------------------------------------
@@ -274,7 +538,7 @@ PVirtualNode TScriptList::addNode(Scan& scan, const QString& path, PVirtualNode 
     TItem* item = GetNodeData<TItem>(node);
     item->IsGroup = info.IsFolder;
     item->Compiled = info.Compiled;
-    item->ImageIndex = -1;
+    item->ImageIndex = info.Icon.isEmpty() ? -1 : addIcon(info.Icon);
     item->ID = info.ID;
     item->FileName = win::excludeDelimiter(path);
     item->Author = info.Author;
@@ -388,8 +652,66 @@ QStringList TScriptList::HintValues(PVirtualNode node) const {
     return values;
 }
 
-const codelib::TFIBitmap* TScriptList::HintLogo(PVirtualNode) {
-    throw std::logic_error("TScriptList::HintLogo is not built yet");
+const codelib::TFIBitmap* TScriptList::HintLogo(PVirtualNode node) {
+    const TItem* item = Item(node);
+    if (!item) return nullptr;
+    if (logo_ && !item->Logo.isEmpty() && !logoFile_.isEmpty() &&
+        rtl::sameName(item->Logo, logoFile_))
+        return logo_.get();
+    logo_.reset();
+    logoBitmap_.reset();
+    logoFile_.clear();
+    auto picture = std::make_unique<codelib::TFIBitmap>();
+    if (!item->Logo.isEmpty() && QFileInfo(item->Logo).isFile()) {
+        // A logo that does not load leaves this hint without a picture.
+        if (!picture->LoadFromFile(item->Logo)) return nullptr;
+        logoFile_ = item->Logo;
+    } else {
+        try {
+            picture = LoadResourcePNG(QStringLiteral("NOLOGO"),
+                                      data_.AppPath() + codelib::ResourceLibName);
+        } catch (const rtl::Exception&) {
+            picture.reset(); // a library without the picture: no logo
+        }
+        if (!picture || picture->IsEmpty()) return nullptr;
+    }
+    const unsigned w = picture->Width(), h = picture->Height();
+    if (w > kLogoMaxSize || h > kLogoMaxSize) {
+        const double factor = std::max(double(w) / kLogoMaxSize, double(h) / kLogoMaxSize);
+        const int nw = std::max(1, int(std::nearbyint(w / factor)));
+        const int nh = std::max(1, int(std::nearbyint(h / factor)));
+        if (!picture->Rescale(nw, nh, kFilterLanczos3)) return nullptr;
+    }
+    if (picture->Transparent()) {
+        const std::int32_t bgr = vcl::ColorToRGB(vcl::clInfoBk);
+        codelib::TRGBQuad bg;
+        bg.rgbRed = std::uint8_t(bgr & 0xFF);
+        bg.rgbGreen = std::uint8_t((bgr >> 8) & 0xFF);
+        bg.rgbBlue = std::uint8_t((bgr >> 16) & 0xFF);
+        picture->Composite(bg);
+    }
+    logoBitmap_ = codelib::ToTBitmap(picture.get());
+    if (!logoBitmap_) {
+        logoFile_.clear();
+        return nullptr;
+    }
+    logo_ = std::move(picture);
+    return logo_.get();
+}
+
+int TScriptList::addIcon(const QString& file) {
+    codelib::TFIBitmap picture;
+    // The picture layer refuses what it cannot read and what is too large.
+    if (!picture.LoadFromFile(file) || picture.IsEmpty()) return -1;
+    if ((picture.Width() != 16 || picture.Height() != 16) &&
+        !picture.Rescale(16, 16, kFilterLanczos3))
+        return -1;
+    if (!picture.ConvertTo32Bits()) return -1;
+    const std::unique_ptr<vcl::TBitmap> bitmap = codelib::ToTBitmap(&picture);
+    if (!bitmap) return -1;
+    const QImage image = bitmap->toImage();
+    if (image.isNull()) return -1;
+    return scriptImages_->addImage(image.convertToFormat(QImage::Format_ARGB32));
 }
 
 } // namespace host

@@ -25,8 +25,10 @@ namespace codelib {
 class TFIBitmap;
 }
 namespace vcl {
+class TBitmap;
+class TCanvas;
 class TCustomImageList;
-}
+} // namespace vcl
 
 namespace host {
 
@@ -119,11 +121,33 @@ public:
     // nothing.
     std::function<void(const QString& url)> OpenLink;
 
-protected:
+    // Where a node's links lie, for a row rectangle in client coordinates
+    // (empty rectangles for a link the node lacks).
+    struct TLinkRects {
+        vcl::TRect Forum;
+        vcl::TRect Help;
+        int LinksWidth = 0; // kept free of the caption on the selected node
+    };
+    TLinkRects LinkRects(vtree::PVirtualNode node, const vcl::TRect& row);
+    // The size of a node's hint (empty for no node).
+    vcl::TRect HintRect(vtree::PVirtualNode node);
+
+    // The node width (caption, margins and picture), limited to what the
+    // client area leaves at its level.
     int NodeWidth(vtree::PVirtualNode node, vtree::TColumnIndex column) override;
+
+protected:
+    void DoPaintContent(const vtree::TVTPaintInfo& info) override;
 
 private:
     struct Scan;
+    struct HintLayout;
+    HintLayout hintLayout(vtree::PVirtualNode node, vcl::TCanvas* canvas);
+    void paintHint(vcl::TCanvas* canvas, vtree::PVirtualNode node, const vcl::TRect& r);
+    void paintEmpty(vcl::TCanvas* canvas, const vcl::TRect& r);
+    int addIcon(const QString& file);
+    // The tree's font on the canvas, bold or not, underlined or not.
+    void useFont(vcl::TCanvas* canvas, bool bold, bool underline = false) const;
     bool scanFolder(Scan& scan, const QString& folder, vtree::PVirtualNode parent);
     vtree::PVirtualNode addNode(Scan& scan, const QString& path, vtree::PVirtualNode parent);
     QString relativePath(const QString& path) const;
@@ -133,11 +157,11 @@ private:
     TData& data_;
     QString catalogPath_;
     std::unique_ptr<vcl::TCustomImageList> scriptImages_;
-    std::unique_ptr<codelib::TFIBitmap> logo_;
-    QString logoFile_;
+    std::unique_ptr<codelib::TFIBitmap> logo_; // the hint's picture, scaled and composited
+    std::unique_ptr<vcl::TBitmap> logoBitmap_; // the same, ready to draw
+    QString logoFile_;                         // the file it came from (empty: NOLOGO)
     int skipped_ = 0;
     int hidden_ = 0;
-    int labelWidth_ = 0;
 };
 
 } // namespace host
