@@ -101,6 +101,9 @@ public:
     const TItem* Item(vtree::PVirtualNode node) const;
     // The first node (tree order) whose FileName is fileName; null for none.
     vtree::PVirtualNode FindNode(const QString& fileName) const;
+    // The path below the catalogue folder, beginning with "/" (the path
+    // itself when it lies elsewhere), as messages and the hint show it.
+    QString relativePathOf(const QString& path) const { return relativePath(path); }
     // The catalogue folder, with a trailing "/".
     const QString& CatalogPath() const noexcept { return catalogPath_; }
     // The counters of the last scan: scripts refused and scripts hidden.
