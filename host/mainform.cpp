@@ -152,6 +152,9 @@ TMain::TMain(TData& data, TMainServices services, rtl::TComponent* owner)
         a->SetTag(i);
         a->SetVisible(true);
         a->SetOnExecute(rtl::TNotifyEvent([this](rtl::TObject* s) { WizardActionExecute(s); }));
+        // Their state is what SetButtonsState gave them: an update that
+        // nobody handled would enable them for having an execute handler.
+        a->SetOnUpdate(rtl::TNotifyEvent([](rtl::TObject*) {}));
     }
     SetButtonsState(false, false, false, false);
 

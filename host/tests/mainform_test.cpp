@@ -140,6 +140,8 @@ protected:
 
 TEST_F(MainFormTest, BuildsTheCatalogueAndDisabledWizardButtons) {
     TMain& m = make();
+    m.Show();
+    m.UpdateActions(); // the idle update keeps them as they are
     EXPECT_EQ(m.Caption(), QStringLiteral("Kestrune"));
     EXPECT_EQ(m.ListCaption()->Caption(), QStringLiteral("Выберите подходящий сценарий"));
     ASSERT_NE(m.ScriptList(), nullptr);
@@ -152,6 +154,7 @@ TEST_F(MainFormTest, BuildsTheCatalogueAndDisabledWizardButtons) {
         EXPECT_EQ(a->Tag(), i);
         EXPECT_FALSE(a->Enabled()) << i;
         EXPECT_EQ(m.WizardButton(i)->Action(), a);
+        EXPECT_FALSE(m.WizardButton(i)->Enabled()) << i;
     }
     EXPECT_EQ(m.GetWizardAction(4), nullptr);
     // Next follows the selection: a script enables it, a group does not.
