@@ -15,10 +15,10 @@
 #include "platform/vcl/action.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/label.h"
-#include "platform/vcl/timer.h"
 #include "platform/vcl/padding.h"
 #include "platform/vcl/panel.h"
 #include "platform/vcl/screen.h"
+#include "platform/vcl/timer.h"
 #include "platform/vcl/vclsetup.h"
 #include "platform/win/fakekeyboardstate.h"
 #include "platform/win/keyboardstate.h"
@@ -228,7 +228,8 @@ TEST_F(MainFormTest, NextRunsTheScriptAndCtrlNextOpensIt) {
     m.GetWizardAction(2)->Execute();
     pumpFor(30);
     EXPECT_EQ(scriptLines(), QStringList());
-    EXPECT_TRUE(editor.calls.contains(QStringLiteral("Open Ran.kss"))) << editor.calls.join(u',').toStdString();
+    EXPECT_TRUE(editor.calls.contains(QStringLiteral("Open Ran.kss")))
+        << editor.calls.join(u',').toStdString();
     EXPECT_EQ(editor.owners[file("Ran.kss")], file("Ran.kss"));
 
     holdCtrl(false);
