@@ -8,6 +8,7 @@
 
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
+#include "platform/rtl/streamproperties.h"
 #include "platform/vcl/wincontrol.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,77 @@ begin
   F.Free;
 end.)",
      "Access violation: the object has been freed|Access violation: invalid object reference|1"},
+    {"TheExtendedClassesRunAsTheUnicodeOnes", R"(
+var F: TForm;
+begin
+  F := TForm.Create(nil);
+  Writeln(RunTimeClass(TShape.Create(F)) + ' ' + RunTimeClass(TPaintBox.Create(F)) + ' ' +
+          RunTimeClass(TImage.Create(F)) + ' ' + RunTimeClass(TBevel.Create(F)) + ' ' +
+          RunTimeClass(TPanel.Create(F)) + ' ' + RunTimeClass(TRadioGroup.Create(F)) + ' ' +
+          RunTimeClass(TSplitter.Create(F)) + ' ' + RunTimeClass(TTimer.Create(F)));
+  F.Free;
+end.)",
+     "TTntShape TTntPaintBox TTntImage TTntBevel TTntPanel TTntRadioGroup TTntSplitter TTimer"},
+    {"ExtendedControlsMembers", R"(
+var F: TForm; G: TRadioGroup; I: TImage; S: TShape; B: TBevel; P: TSplitter; N: TPanel;
+begin
+  F := TForm.Create(nil);
+  G := TRadioGroup.Create(F);
+  G.Parent := F;
+  G.Items.Add('один');
+  G.Items.Add('два');
+  G.Items.Add('три');
+  G.ItemIndex := 7;
+  G.Columns := 2;
+  Writeln(IntToStr(G.ItemIndex) + ' ' + IntToStr(G.Columns));
+  G.ItemIndex := -3;
+  Writeln(IntToStr(G.ItemIndex));
+  I := TImage.Create(F);
+  I.Width := 30;
+  I.Height := 20;
+  I.Canvas.Brush.Color := clRed;
+  I.Canvas.FillRect(Rect(0, 0, 5, 5));
+  Writeln(IntToStr(I.Picture.Width) + 'x' + IntToStr(I.Picture.Height));
+  I.Stretch := True;
+  I.Proportional := True;
+  S := TShape.Create(F);
+  S.Shape := stCircle;
+  S.Brush.Color := clLime;
+  S.Pen.Width := 3;
+  S.StyleChanged(nil);
+  Writeln(IntToStr(Ord(S.Shape)) + ' ' + IntToStr(S.Pen.Width));
+  B := TBevel.Create(F);
+  B.Shape := bsTopLine;
+  B.Style := bsRaised;
+  P := TSplitter.Create(F);
+  P.Align := alTop;
+  P.MinSize := 50;
+  P.ResizeStyle := rsUpdate;
+  Writeln(IntToStr(P.MinSize) + ' ' + IntToStr(Ord(P.ResizeStyle)));
+  N := TPanel.Create(F);
+  N.VerticalAlignment := taAlignTop;
+  N.Caption := 'Панель';
+  Writeln(N.Caption);
+  F.Free;
+end.)",
+     "2 2|-1|30x20|5 3|50 2|Панель"},
+    {"ATimerFiresWhileTheScriptWaits", R"(
+var F: TForm; T: TTimer; N: Integer;
+procedure Tick(Sender: TObject);
+begin
+  N := N + 1;
+  if N = 3 then T.Enabled := False;
+end;
+begin
+  F := TForm.Create(nil);
+  T := TTimer.Create(F);
+  T.Interval := 5;
+  T.OnTimer := @Tick;
+  while N < 3 do Application.HandleMessage;
+  Writeln(IntToStr(N) + ' ' + BoolToStr(T.Enabled, True));
+  F.Free;
+end.)",
+     "3 False"},
 };
 
 class StdCtrlsScripts : public ::testing::TestWithParam<Case> {};
@@ -213,12 +285,27 @@ TEST(StdCtrlsUndeclared, MembersOfUndeclaredTypesDoNotCompile) {
         "TRadioButton(nil).Alignment := taLeftJustify;",
         "TGroupBox(nil).OnAlignInsertBefore := nil;",
         "TGroupBox(nil).OnAlignPosition := nil;",
+        "TPanel(nil).OnAlignInsertBefore := nil;",
+        "TPanel(nil).OnAlignPosition := nil;",
+        "if TRadioGroup(nil).Buttons[0] = nil then;",
     };
     for (const char* use : uses) {
         SCOPED_TRACE(use);
         const scripttest::RunResult r = run(std::string("begin\n  ") + use + "\nend.");
         EXPECT_FALSE(r.compiled);
         EXPECT_NE(r.error.find("nknown identifier"), std::string::npos) << r.error;
+    }
+}
+
+// The extended controls' plug-in registers the plain shape class for
+// streams at every compilation; doing it twice changes nothing.
+TEST(ExtCtrlsStreaming, TheShapeClassIsRegisteredAtEachCompilation) {
+    for (int i = 0; i < 2; ++i) {
+        const scripttest::RunResult r = run("begin Writeln('ok'); end.");
+        ASSERT_TRUE(r.ran) << r.error;
+        const rtl::ClassInfo* shape = rtl::GetClass(QStringLiteral("TShape"));
+        ASSERT_NE(shape, nullptr);
+        EXPECT_STREQ(shape->name, "TShape");
     }
 }
 
