@@ -10,6 +10,7 @@
 
 #include "platform/vcl/customcontrol.h"
 #include "platform/vcl/events.h"
+#include "platform/vcl/hittest.h"
 #include "platform/vcl/treenodes.h"
 
 #include <memory>
@@ -20,21 +21,6 @@ namespace vcl {
 class TCustomImageList;
 class TEdit;
 
-enum class THitTest : std::uint8_t {
-    htAbove,
-    htBelow,
-    htNowhere,
-    htOnItem,
-    htOnButton,
-    htOnIcon,
-    htOnIndent,
-    htOnLabel,
-    htOnRight,
-    htOnStateIcon,
-    htToLeft,
-    htToRight
-};
-using THitTests = rtl::TSet<THitTest>;
 enum class TSortType : std::uint8_t { stNone, stData, stText, stBoth };
 enum class TMultiSelectStyles : std::uint8_t {
     msControlSelect,
