@@ -1,7 +1,10 @@
-// The smaller common controls: track bar, progress bar, up-down and hot key.
+// The smaller common controls: track bar, progress bar, up-down, hot key and
+// the calendars (format letters, bold days, the picker's check box).
 
 #include "vcltesting.h"
 
+#include "platform/rtl/datetime.h"
+#include "platform/vcl/commoncalendar.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/hotkey.h"
@@ -9,7 +12,11 @@
 #include "platform/vcl/trackbar.h"
 #include "platform/vcl/updown.h"
 
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QTest>
+#include <QTextCharFormat>
 
 using namespace vcl;
 using vcltest::pump;
@@ -230,6 +237,113 @@ TEST_F(CommonCtrlsTest, HotKeyTakesTheCombinationTyped) {
     vcltest::key(hk, Qt::Key_F5, Qt::ControlModifier);
     EXPECT_EQ(hk->HotKey(), scCtrl | 0x74);
     EXPECT_EQ(changes, 1);
+}
+
+TEST(DateTimeFormat, PickerLettersBecomeQtOnes) {
+    struct Case {
+        const char* format;
+        const char* qt;
+    } cases[] = {
+        {"dd.MM.yyyy", "dd.MM.yyyy"},
+        {"d MMMM yyy", "d MMMM yyyy"},
+        {"dddd, d MMM yy", "dddd, d MMM yy"},
+        {"y", "yy"},
+        {"HH:mm:ss", "HH:mm:ss"},
+        {"h:mm tt", "h:mm AP"},
+        {"hh:mm t", "hh:mm AP"},
+        {"'Today is' dddd", "'Today is' dddd"},
+        {"'It''s' h", "'It''s' h"},
+        {"gg yyyy", " yyyy"},
+        {"dd 'de' MMMM", "dd 'de' MMMM"},
+        {"dd x MM", "dd 'x' MM"},
+        {"ddddd", "dddd"},
+        {"", ""},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(dateTimeFormatToQt(QString::fromLatin1(k.format)), QString::fromLatin1(k.qt))
+            << k.format;
+}
+
+TEST(BoldDays, DaysBecomeMaskBits) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> days;
+        std::uint32_t mask;
+    } cases[] = {
+        {"none", {}, 0},
+        {"the first", {1}, 1},
+        {"the 31st", {31}, 0x40000000u},
+        {"a few, repeated", {2, 5, 5, 10}, (1u << 1) | (1u << 4) | (1u << 9)},
+        {"out of range ignored", {0, 32, 100, 3}, 1u << 2},
+    };
+    TCommonCalendar cal(nullptr);
+    for (const Case& k : cases) {
+        std::uint32_t info = 12345;
+        cal.BoldDays(k.days, info);
+        EXPECT_EQ(info, k.mask) << k.name;
+    }
+}
+
+TEST_F(CommonCtrlsTest, OnGetMonthInfoMakesDaysBold) {
+    auto* mc = add<TMonthCalendar>();
+    mc->SetDate(rtl::EncodeDate(2026, 3, 15));
+    std::vector<std::uint32_t> months;
+    mc->SetOnGetMonthInfo(
+        TOnGetMonthInfoEvent([&](rtl::TObject* s, std::uint32_t m, std::uint32_t& info) {
+            months.push_back(m);
+            const std::uint32_t days[] = {8, 20};
+            static_cast<TCommonCalendar*>(s)->BoldDays(days, info);
+        }));
+    form->Show();
+    pump();
+    auto* w = qobject_cast<QCalendarWidget*>(mc->widget());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->selectedDate(), QDate(2026, 3, 15));
+    EXPECT_EQ(w->dateTextFormat(QDate(2026, 3, 8)).fontWeight(), QFont::Bold);
+    EXPECT_EQ(w->dateTextFormat(QDate(2026, 3, 20)).fontWeight(), QFont::Bold);
+    EXPECT_NE(w->dateTextFormat(QDate(2026, 3, 9)).fontWeight(), QFont::Bold);
+    EXPECT_NE(std::find(months.begin(), months.end(), 3u), months.end());
+    // The user picks a day: Date follows, OnChange tells.
+    int changes = 0;
+    mc->SetOnChange(TNotifyEvent([&](rtl::TObject*) { ++changes; }));
+    w->setSelectedDate(QDate(2026, 3, 21));
+    EXPECT_EQ(mc->Date(), rtl::EncodeDate(2026, 3, 21));
+    EXPECT_EQ(changes, 1);
+    w->setCurrentPage(2026, 4);
+    EXPECT_EQ(w->dateTextFormat(QDate(2026, 4, 20)).fontWeight(), QFont::Bold);
+}
+
+TEST_F(CommonCtrlsTest, PickerCheckboxAndFormat) {
+    auto* p = add<TDateTimePicker>();
+    p->SetDateTime(rtl::EncodeDate(2026, 12, 16) + rtl::EncodeTime(13, 5, 0, 0));
+    p->SetFormat("dd.MM.yyyy HH:mm");
+    p->SetShowCheckbox(true);
+    p->SetChecked(false);
+    form->Show();
+    pump();
+    auto* edit = p->widget()->findChild<QDateTimeEdit*>();
+    auto* check = p->widget()->findChild<QCheckBox*>();
+    ASSERT_TRUE(edit && check);
+    EXPECT_EQ(edit->displayFormat(), QStringLiteral("dd.MM.yyyy HH:mm"));
+    EXPECT_EQ(edit->text(), QStringLiteral("16.12.2026 13:05"));
+    EXPECT_TRUE(check->isVisible());
+    EXPECT_FALSE(edit->isEnabled());
+    int changes = 0;
+    p->SetOnChange(TNotifyEvent([&](rtl::TObject*) { ++changes; }));
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->width() / 2, check->height() / 2));
+    pump();
+    EXPECT_TRUE(p->Checked());
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_EQ(changes, 1);
+    edit->setDateTime(QDateTime(QDate(2027, 1, 2), QTime(8, 30)));
+    EXPECT_EQ(p->Date(), rtl::EncodeDate(2027, 1, 2));
+    EXPECT_NEAR(p->Time(), rtl::EncodeTime(8, 30, 0, 0), 1e-9);
+    EXPECT_EQ(changes, 2);
+    p->SetMinDate(rtl::EncodeDate(2027, 6, 1));
+    EXPECT_EQ(p->Date(), rtl::EncodeDate(2027, 6, 1));
+    p->SetKind(TDateTimeKind::dtkTime);
+    p->SetFormat("");
+    EXPECT_FALSE(edit->calendarPopup());
 }
 
 } // namespace
