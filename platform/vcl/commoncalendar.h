@@ -88,6 +88,11 @@ public:
     void SetMinDate(rtl::TDateTime v);
     rtl::TDateTime MaxDate() const noexcept { return maxDate_; }
     void SetMaxDate(rtl::TDateTime v);
+    // The input method's mode (TImeMode's ordinal) and name, kept for scripts.
+    std::uint8_t ImeMode() const noexcept { return imeMode_; }
+    void SetImeMode(std::uint8_t v) { imeMode_ = v; }
+    const QString& ImeName() const noexcept { return imeName_; }
+    void SetImeName(const QString& v) { imeName_ = v; }
     const TOnGetMonthInfoEvent& OnGetMonthInfo() const noexcept { return onGetMonthInfo_; }
     void SetOnGetMonthInfo(TOnGetMonthInfoEvent e) { onGetMonthInfo_ = std::move(e); }
     // The bold days of a month (1..12) of a year: OnGetMonthInfo's mask.
@@ -110,6 +115,8 @@ private:
     std::unique_ptr<TMonthCalColors> calColors_;
     rtl::TDateTime dateTime_;
     rtl::TDateTime minDate_ = 0, maxDate_ = 0;
+    std::uint8_t imeMode_ = 3; // imDontCare
+    QString imeName_;
     TOnGetMonthInfoEvent onGetMonthInfo_;
     TNotifyEvent onChange_;
 };

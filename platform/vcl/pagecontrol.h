@@ -26,7 +26,7 @@ enum class TTabStyle : std::uint8_t { tsTabs, tsButtons, tsFlatButtons };
 using TTabChangingEvent = rtl::TEvent<void(rtl::TObject* sender, bool& allowChange)>;
 // Control is the page control (scripts type it as the member-less TTabControl).
 using TDrawTabEvent =
-    rtl::TEvent<void(TWinControl* control, int tabIndex, const TRect& rect, bool active)>;
+    rtl::TEvent<void(TPageControl* control, int tabIndex, const TRect& rect, bool active)>;
 using TTabGetImageEvent = rtl::TEvent<void(rtl::TObject* sender, int tabIndex, int& imageIndex)>;
 
 class TTabSheet : public TWinControl {

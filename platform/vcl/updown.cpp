@@ -146,8 +146,7 @@ void TUpDown::stepBy(TUDBtnType button) {
     if (onChanging_) onChanging_(this, allow);
     if (!self.get()) return;
     if (onChangingEx_)
-        onChangingEx_(this, allow, static_cast<std::int16_t>(next),
-                      up ? TUpDownDirection::updUp : TUpDownDirection::updDown);
+        onChangingEx_(this, allow, next, up ? TUpDownDirection::updUp : TUpDownDirection::updDown);
     if (!self.get() || !allow) return;
     position_ = static_cast<std::int16_t>(next);
     showPosition();

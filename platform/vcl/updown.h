@@ -18,8 +18,8 @@ enum class TUDBtnType : std::uint8_t { btNext, btPrev };
 enum class TUpDownDirection : std::uint8_t { updNone, updUp, updDown };
 using TUDClickEvent = rtl::TEvent<void(rtl::TObject* sender, TUDBtnType button)>;
 using TUDChangingEvent = rtl::TEvent<void(rtl::TObject* sender, bool& allowChange)>;
-using TUDChangingEventEx = rtl::TEvent<void(rtl::TObject* sender, bool& allowChange,
-                                            std::int16_t newValue, TUpDownDirection direction)>;
+using TUDChangingEventEx = rtl::TEvent<void(rtl::TObject* sender, bool& allowChange, int newValue,
+                                            TUpDownDirection direction)>;
 
 class TUpDown : public TCustomControl {
     KS_RTL_CLASS(TUpDown, "TTntUpDown", TCustomControl)

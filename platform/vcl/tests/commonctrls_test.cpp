@@ -157,11 +157,10 @@ TEST_F(CommonCtrlsTest, UpDownStepsItsAssociate) {
     EXPECT_EQ(edit->Text(), QStringLiteral("0"));
     std::vector<int> asked;
     bool allow = true;
-    ud->SetOnChangingEx(
-        TUDChangingEventEx([&](rtl::TObject*, bool& a, std::int16_t v, TUpDownDirection d) {
-            asked.push_back(d == TUpDownDirection::updUp ? v : -v);
-            a = allow;
-        }));
+    ud->SetOnChangingEx(TUDChangingEventEx([&](rtl::TObject*, bool& a, int v, TUpDownDirection d) {
+        asked.push_back(d == TUpDownDirection::updUp ? v : -v);
+        a = allow;
+    }));
     std::vector<TUDBtnType> clicks;
     ud->SetOnUDClick(TUDClickEvent([&](rtl::TObject*, TUDBtnType b) { clicks.push_back(b); }));
     form->Show();

@@ -177,9 +177,9 @@ TEST_F(PageControlTest, HidePageTabsLeavesOnlyCodeToSwitch) {
 TEST_F(PageControlTest, OnDrawTabGetsThePageControl) {
     pc->SetOwnerDraw(true);
     std::vector<int> drawn;
-    TWinControl* control = nullptr;
+    TPageControl* control = nullptr;
     int activeTab = -1;
-    pc->SetOnDrawTab(TDrawTabEvent([&](TWinControl* c, int tab, const TRect& r, bool active) {
+    pc->SetOnDrawTab(TDrawTabEvent([&](TPageControl* c, int tab, const TRect& r, bool active) {
         control = c;
         drawn.push_back(tab);
         if (active) activeTab = tab;
