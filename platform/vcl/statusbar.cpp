@@ -93,7 +93,11 @@ TStatusPanel* TStatusPanels::AddItem(TStatusPanel* item, int index) {
 }
 
 void TStatusPanels::Update(rtl::TCollectionItem*) {
-    if (statusBar_) statusBar_->panelsChanged();
+    if (TStatusBar* bar = statusBar()) bar->panelsChanged();
+}
+
+rtl::TPersistent* TStatusPanels::GetOwner() const {
+    return statusBar();
 }
 
 // --- TStatusBar -----------------------------------------------------------------------------

@@ -69,13 +69,15 @@ public:
         return static_cast<TStatusPanel*>(rtl::TCollection::Items(index));
     }
     void SetItems(int index, TStatusPanel* value) { rtl::TCollection::SetItems(index, value); }
-    TStatusBar* statusBar() const noexcept { return statusBar_; }
+    // Nil once the bar is gone (panels a script made for a bar may outlive it).
+    TStatusBar* statusBar() const noexcept { return statusBar_.get(); }
+    rtl::TPersistent* GetOwner() const override;
 
 protected:
     void Update(rtl::TCollectionItem* item) override;
 
 private:
-    TStatusBar* statusBar_;
+    rtl::TWeak<TStatusBar> statusBar_;
 };
 
 using TDrawPanelEvent =

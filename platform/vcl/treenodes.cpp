@@ -374,7 +374,7 @@ TTreeNode* TTreeNodes::GetFirstNode() const noexcept {
 }
 
 rtl::Handle TTreeNodes::Handle() const {
-    return owner_ ? owner_->Handle() : rtl::kNoHandle;
+    return Owner() ? Owner()->Handle() : rtl::kNoHandle;
 }
 
 std::span<TTreeNode* const> TTreeNodes::ordered() const {
@@ -472,11 +472,11 @@ TTreeNode* TTreeNodes::AddNode(TTreeNode* node, TTreeNode* relative, const QStri
         index = relative ? relative->index_ : static_cast<int>(roots_.size());
         break;
     }
-    if (owner_ &&
-        (owner_->SortType() == TSortType::stText || owner_->SortType() == TSortType::stBoth))
+    if (TTreeView* tv = Owner();
+        tv && (tv->SortType() == TSortType::stText || tv->SortType() == TSortType::stBoth))
         index = sortedIndex(parent, s);
     place(node, parent, index);
-    if (owner_) owner_->nodeAdded(node);
+    if (TTreeView* tv = Owner()) tv->nodeAdded(node);
     return node;
 }
 
@@ -505,7 +505,7 @@ void TTreeNodes::deleteNode(TTreeNode* node) {
         c->owner_ = nullptr;
         delete c;
     }
-    if (owner_ && !clearing_) owner_->nodeDeleting(node);
+    if (Owner() && !clearing_) Owner()->nodeDeleting(node);
     unplace(node);
 }
 
@@ -518,7 +518,7 @@ void TTreeNodes::Delete(TTreeNode* node) {
     deleteNode(node);
     node->owner_ = nullptr;
     delete node;
-    if (owner_) owner_->nodesChanged();
+    if (TTreeView* tv = Owner()) tv->nodesChanged();
 }
 
 void TTreeNodes::Clear() {
@@ -533,14 +533,15 @@ void TTreeNodes::BeginUpdate() {
 }
 
 void TTreeNodes::EndUpdate() {
-    if (updateCount_ > 0 && --updateCount_ == 0 && owner_) owner_->nodesChanged();
+    if (updateCount_ > 0 && --updateCount_ == 0 && Owner()) Owner()->nodesChanged();
 }
 
 void TTreeNodes::sortLevel(TTreeNode* parent, bool recurse) {
     auto& list = siblingsOf(parent);
-    if (owner_ && owner_->OnCompare()) {
+    if (Owner() && Owner()->OnCompare()) {
         std::stable_sort(list.begin(), list.end(), [this](TTreeNode* a, TTreeNode* b) {
-            return owner_->compareNodes(a, b) < 0;
+            TTreeView* tv = Owner();
+            return tv && tv->compareNodes(a, b) < 0;
         });
     } else {
         const QCollator& k = collator();
@@ -553,7 +554,7 @@ void TTreeNodes::sortLevel(TTreeNode* parent, bool recurse) {
         for (TTreeNode* c : list)
             if (!c->children_.empty()) sortLevel(c, true);
     shapeChanged();
-    if (owner_) owner_->nodesChanged();
+    if (TTreeView* tv = Owner()) tv->nodesChanged();
 }
 
 bool TTreeNodes::AlphaSort(bool recurse) {

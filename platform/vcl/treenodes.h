@@ -151,7 +151,9 @@ public:
     explicit TTreeNodes(TTreeView* owner);
     ~TTreeNodes() override;
 
-    TTreeView* Owner() const noexcept { return owner_; }
+    // The view the list reports to; nil once that view is gone (a list a
+    // script made for a view may outlive it).
+    TTreeView* Owner() const noexcept { return owner_.get(); }
     // Every node of the tree.
     int Count() const noexcept { return count_; }
     // The node at an absolute index (tree order); raises EListError.
@@ -226,7 +228,7 @@ private:
     int sortedIndex(TTreeNode* parent, const QString& text) const;
     void sortLevel(TTreeNode* parent, bool recurse);
 
-    TTreeView* owner_;
+    rtl::TWeak<TTreeView> owner_;
     std::vector<TTreeNode*> roots_;
     std::vector<TTreeNode*> unplaced_; // made by the constructor, not yet placed
     mutable std::vector<TTreeNode*> ordered_;

@@ -9,6 +9,7 @@
 #include "platform/vcl/edit.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/keymap.h"
+#include "platform/vcl/statusbar.h"
 #include "platform/vcl/treeview.h"
 
 #include <QDir>
@@ -393,6 +394,33 @@ TEST_F(TreeViewTest, AMalformedFileRaisesAndKeepsTheTree) {
     }
     EXPECT_THROW(tv->LoadFromFile("/nonexistent/folder/tree.txt"), rtl::Exception);
     EXPECT_EQ(tree(), before);
+}
+
+} // namespace
+
+namespace {
+
+// A node list or a panel collection made for a control (as a script may
+// make them) outlives the control without reaching for it.
+TEST(CommonCtrlsLifetime, ListsMadeForAControlOutliveIt) {
+    vcltest::app();
+    auto* tv = new TTreeView(nullptr);
+    auto nodes = std::make_unique<TTreeNodes>(tv);
+    nodes->Add(nullptr, "a");
+    auto* bar = new TStatusBar(nullptr);
+    auto panels = std::make_unique<TStatusPanels>(bar);
+    panels->Add()->SetText("p");
+    tv->Free();
+    bar->Free();
+    EXPECT_EQ(nodes->Owner(), nullptr);
+    EXPECT_EQ(panels->statusBar(), nullptr);
+    nodes->AddChild(nodes->GetFirstNode(), "b");
+    nodes->GetFirstNode()->Expand(true);
+    nodes->AlphaSort(true);
+    EXPECT_EQ(nodes->Count(), 2);
+    panels->Add()->SetWidth(10);
+    EXPECT_EQ(panels->Count(), 2);
+    nodes->Clear();
 }
 
 } // namespace
