@@ -1,5 +1,7 @@
 #include "codelib/shellroutines.h"
 
+#include "codelib/pathnames.h"
+
 #include "platform/win/fileattributes.h"
 #include "platform/win/sharedobject.h"
 #include "platform/win/shellinfo.h"
@@ -12,6 +14,14 @@ namespace {
 bool rootVolume(QChar volume, win::VolumeInfo& info) {
     if (volume != u'/' && volume != u'\\') return false;
     return win::volumeInformation(QStringLiteral("/"), info);
+}
+
+QStringList fullPaths(const rtl::TWideStrings* list) {
+    QStringList out;
+    if (!list) return out;
+    for (int i = 0; i < list->GetCount(); ++i)
+        out << ExpandFileName(list->Get(i));
+    return out;
 }
 
 } // namespace
@@ -73,6 +83,29 @@ PIDL DriveItemToPIDL(const QString& Name, PIDL& Folder) {
         Folder = nullptr;
     }
     return item;
+}
+
+bool SHFileOp(const rtl::TWideStrings* FilesFrom, const rtl::TWideStrings* FilesTo, int Operation,
+              int Flags, quintptr Handle, const QString& Title) {
+    if (!FilesFrom || FilesFrom->GetCount() == 0) return false;
+    win::FileOperation op;
+    op.operation = static_cast<unsigned>(Operation);
+    op.from = fullPaths(FilesFrom);
+    op.to = fullPaths(FilesTo);
+    op.flags = Flags == -1 ? win::FOF_ALLOWUNDO : static_cast<std::uint32_t>(Flags);
+    op.owner = Handle;
+    op.title = Title;
+    return win::shellFileOperation(op);
+}
+
+bool DeleteFileEx(quintptr Parent, const QString& FileName) {
+    win::FileOperation op;
+    op.operation = win::FO_DELETE;
+    op.from << ExpandFileName(FileName);
+    op.flags = win::FOF_SILENT | win::FOF_NOCONFIRMATION | win::FOF_ALLOWUNDO | win::FOF_NOERRORUI |
+               win::FOF_NOCONFIRMMKDIR;
+    op.owner = Parent;
+    return win::shellFileOperation(op);
 }
 
 } // namespace codelib

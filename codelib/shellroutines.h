@@ -4,10 +4,13 @@
 // item-identifier (PIDL) helpers. The README's table says what each
 // Windows-only routine means here.
 
+#include "platform/rtl/stringswide.h"
 #include "platform/win/itemidlist.h"
+#include "platform/win/shellfileop.h"
 
 #include <QChar>
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 
 namespace codelib {
@@ -40,5 +43,17 @@ QString PIDLToPath(PIDL Pidl);
 // Folder receives the PIDL of the root "/", the folder of all mounted
 // volumes, and Name is parsed against it; null on failure (Folder cleared).
 PIDL DriveItemToPIDL(const QString& Name, PIDL& Folder);
+
+// The shell's file operations over lists (platform/win/shellfileop.h): each
+// entry of FilesFrom and FilesTo (may be null) is expanded to a full path;
+// Operation is FO_MOVE, FO_COPY, FO_DELETE or FO_RENAME; Flags -1 stands for
+// FOF_ALLOWUNDO alone; Handle owns the questions; Title is accepted (no
+// progress is shown). False for an empty FilesFrom, a question answered No
+// or Cancel, or a failure.
+bool SHFileOp(const rtl::TWideStrings* FilesFrom, const rtl::TWideStrings* FilesTo, int Operation,
+              int Flags, quintptr Handle, const QString& Title);
+// The one file to the trash without a question; false when no trash takes
+// it (the file then stays).
+bool DeleteFileEx(quintptr Parent, const QString& FileName);
 
 } // namespace codelib

@@ -1,14 +1,23 @@
 // The registry routines over the facade (empty on this system, an in-memory
-// double for the type and size rules).
+// double for the type and size rules) and the list-taking shell file
+// operations: Flags -1, DeleteFileEx, entries expanded to full paths.
 
 #include "codelib/regsupport.h"
+#include "codelib/shellroutines.h"
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/widestringlist.h"
+#include "platform/win/messageboxresponder.h"
 #include "platform/win/registry.h"
+#include "platform/win/tests/temptree.h"
+#include "platform/win/trash.h"
+#include "testhome.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace codelib;
+using testing_win::TempTree;
 
 namespace {
 
@@ -108,4 +117,54 @@ TEST_F(WithRegistry, AccessStringReadsFallsBackAndWrites) {
     EXPECT_EQ(stored->data, utf16z("Звук"));
     RegAccessString(true, win::HKEY_CURRENT_USER, "Software\\Kestrune", v, "dflt", "Name");
     EXPECT_EQ(v, QStringLiteral("Звук"));
+}
+
+TEST(ShellLists, FlagsMinusOneIsAllowUndoWithItsQuestion) {
+    TempTree t;
+    const QString a = t.file("a.txt", "A");
+    auto r = std::make_unique<win::MessageBoxResponder>();
+    win::MessageBoxResponder* boxes = r.get();
+    auto kept = win::setMessageBoxService(std::move(r));
+    rtl::TWideStringList from;
+    EXPECT_FALSE(SHFileOp(&from, nullptr, win::FO_DELETE, -1, 0, QString()));
+    from.Add(a);
+    boxes->queueAnswer(win::IDYES);
+    EXPECT_TRUE(SHFileOp(&from, nullptr, win::FO_DELETE, -1, 0, QStringLiteral("Удаление")));
+    ASSERT_EQ(boxes->requests().size(), 1u);
+    EXPECT_TRUE(boxes->requests()[0].text.contains(QStringLiteral("в корзину")));
+    EXPECT_FALSE(TempTree::exists(a));
+    EXPECT_EQ(TempTree::read(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files/a.txt"), "A");
+    win::setMessageBoxService(std::move(kept));
+}
+
+TEST(ShellLists, EntriesAreExpandedAgainstTheCurrentFolder) {
+    TempTree t;
+    t.file("src/a.txt", "A");
+    t.dir("dst");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(t.root()));
+    rtl::TWideStringList from, to;
+    from.Add(QStringLiteral("src\\a.txt"));
+    to.Add(QStringLiteral("dst"));
+    EXPECT_TRUE(SHFileOp(&from, &to, win::FO_COPY, 0, 0, QString()));
+    QDir::setCurrent(before);
+    EXPECT_EQ(TempTree::read(t.path("dst/a.txt")), "A");
+}
+
+TEST(ShellLists, DeleteFileExAsksNothingAndNeverDeletesForGood) {
+    TempTree t;
+    const QString a = t.file("a.txt", "A");
+    const QString b = t.file("b.txt", "B");
+    auto r = std::make_unique<win::MessageBoxResponder>();
+    win::MessageBoxResponder* boxes = r.get();
+    auto keptBoxes = win::setMessageBoxService(std::move(r));
+    EXPECT_TRUE(DeleteFileEx(0, a));
+    EXPECT_FALSE(TempTree::exists(a));
+    EXPECT_FALSE(DeleteFileEx(0, t.path("missing")));
+    auto keptTrash = win::setTrashService(std::make_unique<win::TrashDouble>());
+    EXPECT_FALSE(DeleteFileEx(0, b));
+    EXPECT_EQ(TempTree::read(b), "B");
+    EXPECT_TRUE(boxes->requests().empty());
+    win::setTrashService(std::move(keptTrash));
+    win::setMessageBoxService(std::move(keptBoxes));
 }
