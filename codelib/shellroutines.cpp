@@ -5,6 +5,7 @@
 #include "platform/win/fileattributes.h"
 #include "platform/win/sharedobject.h"
 #include "platform/win/shellinfo.h"
+#include "platform/win/shellreveal.h"
 #include "platform/win/volumes.h"
 
 namespace codelib {
@@ -106,6 +107,19 @@ bool DeleteFileEx(quintptr Parent, const QString& FileName) {
                win::FOF_NOCONFIRMMKDIR;
     op.owner = Parent;
     return win::shellFileOperation(op);
+}
+
+quintptr SHExec(const QString& FileName, int ShowCmd, const QString& Parameters,
+                const QString& Directory, quintptr Wnd) {
+    // The desktop decides how a started window shows; there is no owner window.
+    Q_UNUSED(ShowCmd);
+    Q_UNUSED(Wnd);
+    return static_cast<quintptr>(win::shellExecute(FileName, Parameters, Directory));
+}
+
+void ExploreFileInDir(const QString& FullFileName, quintptr Wnd) {
+    Q_UNUSED(Wnd);
+    win::revealInFileManager(FullFileName);
 }
 
 } // namespace codelib

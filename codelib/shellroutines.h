@@ -6,6 +6,7 @@
 
 #include "platform/rtl/stringswide.h"
 #include "platform/win/itemidlist.h"
+#include "platform/win/shellexec.h"
 #include "platform/win/shellfileop.h"
 
 #include <QChar>
@@ -55,5 +56,16 @@ bool SHFileOp(const rtl::TWideStrings* FilesFrom, const rtl::TWideStrings* Files
 // The one file to the trash without a question; false when no trash takes
 // it (the file then stays).
 bool DeleteFileEx(quintptr Parent, const QString& FileName);
+
+// Opens FileName with the shell's "open" (platform/win/shellexec.h): a
+// program starts with Parameters split into its arguments in Directory
+// (empty: the program's folder); a document, folder or address goes to the
+// desktop's handler as a URL. 42 on success, 2 for a missing file, 3 for a
+// missing folder, 31 when no handler takes it. ShowCmd and Wnd are accepted.
+quintptr SHExec(const QString& FileName, int ShowCmd, const QString& Parameters,
+                const QString& Directory, quintptr Wnd);
+// Shows the existing file selected in the file manager (or opens its
+// folder); nothing for a missing file.
+void ExploreFileInDir(const QString& FullFileName, quintptr Wnd);
 
 } // namespace codelib

@@ -9,6 +9,7 @@
 #include "platform/rtl/widestringlist.h"
 #include "platform/win/messageboxresponder.h"
 #include "platform/win/registry.h"
+#include "platform/win/shellopen.h"
 #include "platform/win/tests/temptree.h"
 #include "platform/win/trash.h"
 #include "testhome.h"
@@ -167,4 +168,20 @@ TEST(ShellLists, DeleteFileExAsksNothingAndNeverDeletesForGood) {
     EXPECT_TRUE(boxes->requests().empty());
     win::setTrashService(std::move(keptTrash));
     win::setMessageBoxService(std::move(keptBoxes));
+}
+
+TEST(ShellLists, SHExecAndExploreFileInDir) {
+    TempTree t;
+    const QString doc = t.file("Документ.txt", "text");
+    auto o = std::make_unique<win::RecordingShellOpener>();
+    win::RecordingShellOpener* opener = o.get();
+    auto kept = win::setShellOpener(std::move(o));
+    EXPECT_EQ(SHExec(doc, 1, QString(), QString(), 0), 42u);
+    EXPECT_EQ(SHExec(t.path("missing.txt"), 1, QString(), QString(), 0), 2u);
+    opener->answer = false;
+    EXPECT_EQ(SHExec(doc, 1, QString(), QString(), 0), 31u);
+    ExploreFileInDir(t.path("missing.txt"), 0); // does nothing
+    ASSERT_EQ(opener->opened.size(), 2u);
+    EXPECT_EQ(opener->opened[0], QUrl::fromLocalFile(doc));
+    win::setShellOpener(std::move(kept));
 }
