@@ -2,9 +2,16 @@
 
 #include "codelib/pathnames.h"
 
+#include "platform/rtl/widestringlist.h"
+
+#include <QFileInfo>
+
+#include "platform/win/clipboardservice.h"
 #include "platform/win/fileattributes.h"
 #include "platform/win/sharedobject.h"
 #include "platform/win/shellinfo.h"
+#include "platform/win/shellmenu.h"
+#include "platform/win/shellproperties.h"
 #include "platform/win/shellreveal.h"
 #include "platform/win/volumes.h"
 
@@ -120,6 +127,84 @@ quintptr SHExec(const QString& FileName, int ShowCmd, const QString& Parameters,
 void ExploreFileInDir(const QString& FullFileName, quintptr Wnd) {
     Q_UNUSED(Wnd);
     win::revealInFileManager(FullFileName);
+}
+
+namespace {
+
+enum MenuEntry { kOpen, kShowInFolder, kCopyPath, kTrash, kProperties };
+
+bool copyPaths(const QStringList& paths) {
+    win::ClipboardService& clip = win::ClipboardService::current();
+    if (!clip.open()) return false;
+    const QString text = paths.join(u'\n');
+    clip.clear();
+    clip.setData(win::CF_UNICODETEXT,
+                 QByteArray(reinterpret_cast<const char*>(text.utf16()), (text.size() + 1) * 2));
+    clip.close();
+    return true;
+}
+
+bool runEntry(int entry, quintptr wnd, const QStringList& paths) {
+    switch (entry) {
+    case kOpen: {
+        bool all = true;
+        for (const QString& p : paths)
+            all = SHExec(p, 1, QString(), QString(), wnd) > 32 && all;
+        return all;
+    }
+    case kShowInFolder:
+        return win::revealInFileManager(paths.front());
+    case kCopyPath:
+        return copyPaths(paths);
+    case kTrash: {
+        win::FileOperation op;
+        op.operation = win::FO_DELETE;
+        op.from = paths;
+        op.flags = win::FOF_ALLOWUNDO;
+        op.owner = wnd;
+        return win::shellFileOperation(op);
+    }
+    case kProperties:
+        return win::showFileProperties(paths) != nullptr;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QStringList ShellMenuEntries() {
+    return {QStringLiteral("Открыть"), QStringLiteral("Показать в папке"),
+            QStringLiteral("Копировать путь"), QStringLiteral("Переместить в корзину"),
+            QStringLiteral("Свойства")};
+}
+
+bool DisplayContextMenu(quintptr Wnd, const QString& FileName, QPoint Pos) {
+    rtl::TWideStringList list;
+    list.Add(FileName);
+    return DisplayContextMenuEx(Wnd, &list, Pos);
+}
+
+bool DisplayContextMenuEx(quintptr Wnd, const rtl::TWideStrings* Strings, QPoint Pos) {
+    const QStringList paths = fullPaths(Strings);
+    if (paths.isEmpty()) return false;
+    for (const QString& p : paths) {
+        const QFileInfo fi(p);
+        if (!fi.exists() && !fi.isSymLink()) return false;
+    }
+    const int chosen = win::shellMenuPresenter().popup(ShellMenuEntries(), Pos, Wnd);
+    return runEntry(chosen, Wnd, paths);
+}
+
+void DisplayProperties(const QString& FileName, const QString& ActivePage) {
+    Q_UNUSED(ActivePage);
+    if (FileName.isEmpty()) return;
+    win::showFileProperties({ExpandFileName(FileName)});
+}
+
+void DisplayPropertiesEx(const rtl::TWideStrings* Strings) {
+    const QStringList paths = fullPaths(Strings);
+    if (!paths.isEmpty()) win::showFileProperties(paths);
 }
 
 } // namespace codelib

@@ -10,6 +10,7 @@
 #include "platform/win/shellfileop.h"
 
 #include <QChar>
+#include <QPoint>
 #include <QString>
 #include <QtGlobal>
 #include <cstdint>
@@ -67,5 +68,19 @@ quintptr SHExec(const QString& FileName, int ShowCmd, const QString& Parameters,
 // Shows the existing file selected in the file manager (or opens its
 // folder); nothing for a missing file.
 void ExploreFileInDir(const QString& FullFileName, quintptr Wnd);
+
+// The entries of the program's context menu for files, in order.
+QStringList ShellMenuEntries();
+// Pops the program's context menu up for the items at Pos (screen point):
+// "Открыть", "Показать в папке", "Копировать путь", "Переместить в корзину",
+// "Свойства". True only when an entry was chosen and carried out. An empty
+// list, or an item that does not exist, shows no menu and gives False.
+bool DisplayContextMenu(quintptr Wnd, const QString& FileName, QPoint Pos);
+bool DisplayContextMenuEx(quintptr Wnd, const rtl::TWideStrings* Strings, QPoint Pos);
+// The program's read-only Properties window for the item(s); ActivePage is
+// accepted (the window has one page). Nothing for a missing item or an
+// empty list.
+void DisplayProperties(const QString& FileName, const QString& ActivePage);
+void DisplayPropertiesEx(const rtl::TWideStrings* Strings);
 
 } // namespace codelib
