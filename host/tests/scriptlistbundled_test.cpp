@@ -7,7 +7,12 @@
 #include "host/psscriptex.h"
 #include "platform/win/clipboardservice.h"
 
+#include "platform/vcl/customform.h"
+#include "platform/vcl/editex.h"
+#include "platform/vcl/screen.h"
+
 #include <QDirIterator>
+#include <QTimer>
 
 using host::TScriptList;
 using scriptlisttest::ScriptListTest;
@@ -95,6 +100,36 @@ TEST_F(BundledCatalogue, PostTextPutsThePostOnTheClipboard) {
     EXPECT_EQ(clipboardText(clip), QStringLiteral("[b]Моя раздача[/b]\r\n[list]\r\n"
                                                   "[*]Фильм (2024).mkv\r\n[*]track 01.flac\r\n"
                                                   "[/list]"));
+}
+
+TEST_F(BundledCatalogue, PostDialogAsksAndPutsThePostOnTheClipboard) {
+    auto owned = std::make_unique<win::ClipboardDouble>();
+    win::ClipboardDouble& clip = *owned;
+    win::ClipboardService::install(std::move(owned));
+    TScriptList& l = load();
+    const QString dialog = l.GetFileByID(QStringLiteral("kestrune.example.postdialog"));
+    ASSERT_FALSE(dialog.isEmpty());
+    // The user's side: once the dialog shows, its title is edited and OK is
+    // pressed (the dialog's ModalResult, as the button sets it).
+    QString seenCaption;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        for (int i = 0; vcl::Screen && i < vcl::Screen->CustomFormCount(); ++i) {
+            vcl::TCustomForm* f = vcl::Screen->CustomForms(i);
+            if (!f->FormState().has(vcl::TFormStateE::fsModal)) continue;
+            seenCaption = f->Caption();
+            for (int k = 0; k < f->ControlCount(); ++k)
+                if (auto* edit = dynamic_cast<vcl::TEditEx*>(f->Controls(k)))
+                    edit->SetText(QStringLiteral("Альбом"));
+            f->SetModalResult(vcl::mrOk);
+            press.stop();
+        }
+    });
+    press.start(20);
+    host::TextScriptLog runLog;
+    ASSERT_TRUE(data->RunScript(dialog, runLog, false)) << runLog.Lines().join(u'\n').toStdString();
+    EXPECT_EQ(seenCaption, QStringLiteral("Текст поста"));
+    EXPECT_EQ(clipboardText(clip), QStringLiteral("[b]Альбом[/b]"));
 }
 
 } // namespace
