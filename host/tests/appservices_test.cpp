@@ -25,6 +25,7 @@
 #include "platform/vcl/vclsetup.h"
 #include "platform/win/shellopen.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTimer>
@@ -235,6 +236,46 @@ TEST_F(TrayWorld, HideToTrayHidesEveryFormAndShowFromTrayBringsThemBack) {
     EXPECT_EQ(toggleCaption(), QStringLiteral("Скрыть [Kestrune]"));
 }
 
+TEST_F(TrayWorld, AModalDialogHidesWithTheProgramAndComesBack) {
+    auto* modal = new vcl::TForm(nullptr);
+    bool hiddenInside = false, shownInside = false;
+    QTimer::singleShot(0, [&] {
+        host::HideToTray();
+        hiddenInside = !modal->Visible() && !main->Visible();
+        host::ShowFromTray();
+        shownInside = modal->Visible() && main->Visible();
+        modal->SetModalResult(vcl::mrOk);
+    });
+    EXPECT_EQ(modal->ShowModal(), vcl::mrOk);
+    EXPECT_TRUE(hiddenInside);
+    EXPECT_TRUE(shownInside);
+    delete modal;
+}
+
+TEST_F(TrayWorld, HidingTwiceKeepsTheFirstMarks) {
+    host::HideToTray();
+    host::HideToTray(); // the second must not forget that the dialog was visible
+    host::ShowFromTray();
+    EXPECT_TRUE(main->Visible());
+    EXPECT_TRUE(dialog->Visible());
+}
+
+TEST_F(TrayWorld, MinimisingTheMainWindowHidesToTheTrayWhenSet) {
+    codelib::XMLWriteBool(QStringLiteral("Settings"), QStringLiteral("MinimizeToTray"), true);
+    host::ApplyTraySettings();
+    main->SetWindowState(vcl::TWindowState::wsMinimized);
+    QElapsedTimer t;
+    t.start();
+    while (main->Visible() && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(main->Visible());
+    EXPECT_FALSE(dialog->Visible());
+    EXPECT_TRUE(fake()->shown);
+    host::ShowFromTray();
+    EXPECT_EQ(main->WindowState(), vcl::TWindowState::wsNormal);
+    EXPECT_TRUE(dialog->Visible());
+}
+
 TEST_F(TrayWorld, TheMenuTogglesAndItsCaptionFollowsTheWindow) {
     codelib::TTrayIcon* icon = host::TrayIcon();
     vcl::TPopupMenu* menu = icon->PopupMenu();
@@ -287,6 +328,9 @@ TEST_F(TrayWorld, BalloonIsTheTrayIconsMessageWithTheProductName) {
     ASSERT_EQ(fake()->balloons.size(), 1u);
     EXPECT_EQ(fake()->balloons[0].title, QStringLiteral("Kestrune"));
     EXPECT_EQ(fake()->balloons[0].text, QStringLiteral("Загрузка завершена"));
+    EXPECT_TRUE(fake()->balloonUp);
+    fake()->play(codelib::TrayBalloon::Clicked); // a click takes it away
+    EXPECT_FALSE(fake()->balloonUp);
     host::Balloon().SetDescription(QString());
 }
 
