@@ -141,6 +141,7 @@ TDlgException::TDlgException(rtl::TComponent* owner, const QString& className,
     picture->SetParent(this);
     picture->SetBounds(10, 10, 130, 130);
     picture->setBitmap(bugPicture());
+    hasPicture_ = picture->bitmap() != nullptr;
     picture_ = picture;
 
     title_ = new TLabel(this);

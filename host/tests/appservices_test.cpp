@@ -9,6 +9,7 @@
 #include "codelib/trayicon.h"
 #include "codelib/trayicondouble.h"
 #include "host/appexception.h"
+#include "host/resourcelibrary.h"
 #include "hosttesting.h"
 #include "platform/editor/pascalhighlighter.h"
 #include "platform/editor/qsci_p.h"
@@ -26,6 +27,7 @@
 #include "platform/win/shellopen.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTimer>
@@ -179,6 +181,8 @@ TEST(ErrorDialog, IsBuiltAsTheProgramShowsIt) {
     EXPECT_EQ(d.EndButton()->Hint(), QStringLiteral("Аварийное завершение программы"));
     EXPECT_TRUE(d.EndButton()->Cancel());
     EXPECT_EQ(d.Picture()->Width(), 130);
+    // Resources.dll lies beside the test program, as beside the program.
+    EXPECT_EQ(d.HasPicture(), QFile::exists(host::ResourceLibraryFile()));
 }
 
 // --- the tray -----------------------------------------------------------
