@@ -31,6 +31,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -284,7 +285,8 @@ public:
 };
 
 void watchMainWindow() {
-    static MainWindowWatcher* watcher = nullptr;
+    // Goes with the application object; a later one gets its own.
+    static QPointer<MainWindowWatcher> watcher;
     if (watcher || !QCoreApplication::instance()) return;
     watcher = new MainWindowWatcher;
     watcher->setParent(QCoreApplication::instance());
