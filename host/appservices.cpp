@@ -327,6 +327,27 @@ void readTraySettings() {
 
 } // namespace
 
+namespace {
+// The application's icon; while it has none, the program's mark "LOGO"
+// (an icon without a picture would show as nothing in the tray).
+std::unique_ptr<vcl::TIcon> trayPicture() {
+    auto picture = std::make_unique<vcl::TIcon>();
+    if (vcl::Application && vcl::Application->Icon() && !vcl::Application->Icon()->Empty()) {
+        picture->Assign(vcl::Application->Icon());
+        return picture;
+    }
+    try {
+        std::unique_ptr<codelib::TFIBitmap> logo = LoadResourcePNG(QStringLiteral("LOGO"));
+        if (logo && logo->IsValid())
+            if (std::unique_ptr<vcl::TBitmap> b = codelib::ToTBitmap(logo.get()))
+                picture->setImage(b->toImage());
+    } catch (const std::exception& e) {
+        qCWarning(lcAppServices, "tray picture: %s", e.what());
+    }
+    return picture;
+}
+} // namespace
+
 codelib::TTrayIcon* TrayIcon() {
     TrayState& t = tray();
     if (t.icon) return t.icon;
@@ -335,7 +356,7 @@ codelib::TTrayIcon* TrayIcon() {
     auto* icon = new codelib::TTrayIcon(owner);
     t.icon = icon;
     t.watch(icon);
-    if (vcl::Application) icon->SetIcon(vcl::Application->Icon());
+    icon->SetIcon(trayPicture().get());
     icon->SetShowHint(true);
     icon->SetHint(codelib::ProductName);
     icon->OnClick = rtl::TNotifyEvent([](rtl::TObject*) { toggleTray(); });

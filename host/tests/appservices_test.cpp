@@ -256,6 +256,11 @@ TEST_F(TrayWorld, AModalDialogHidesWithTheProgramAndComesBack) {
     delete modal;
 }
 
+TEST_F(TrayWorld, TheIconShowsTheProgramsMarkWithoutAnApplicationIcon) {
+    host::HideToTray();
+    EXPECT_EQ(fake()->image.isNull(), !QFile::exists(host::ResourceLibraryFile()));
+}
+
 TEST_F(TrayWorld, HidingTwiceKeepsTheFirstMarks) {
     host::HideToTray();
     host::HideToTray(); // the second must not forget that the dialog was visible
