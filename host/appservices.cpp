@@ -31,7 +31,10 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QWidget>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -139,6 +142,7 @@ TDlgException::TDlgException(rtl::TComponent* owner, const QString& className,
     picture->SetParent(this);
     picture->SetBounds(10, 10, 130, 130);
     picture->setBitmap(bugPicture());
+    hasPicture_ = picture->bitmap() != nullptr;
     picture_ = picture;
 
     title_ = new TLabel(this);
@@ -234,6 +238,7 @@ public:
     vcl::TMenuItem* toggle = nullptr;
     bool minimizeToTray = false;
     bool alwaysShow = false;
+    bool inTray = false; // HideToTray hid the program and ShowFromTray has not run
     std::set<const vcl::TCustomForm*> marked;
 
     void watch(rtl::TComponent* c) { c->FreeNotification(this); }
@@ -255,21 +260,33 @@ TrayState& tray() {
     return *s;
 }
 
-// Sets the toggle item's caption whenever the main window's widget shows or
-// hides, however that came about. It never consumes an event.
+// Watches the main window's widget: when it shows or hides, however that
+// came about, the toggle item's caption is set; when it is minimised,
+// MinimizeToTrayIfSet runs once the state change is done. It never
+// consumes an event.
 class MainWindowWatcher : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
+        const QEvent::Type t = e->type();
+        if (t != QEvent::Show && t != QEvent::Hide && t != QEvent::WindowStateChange) return false;
         vcl::TForm* main = vcl::Application ? vcl::Application->MainForm() : nullptr;
-        if (main && main->widgetExists() && o == static_cast<QObject*>(main->widget()))
+        if (!main || !main->widgetExists() || o != static_cast<QObject*>(main->widget()))
+            return false;
+        if (t != QEvent::WindowStateChange) {
             vcl::guarded(main, [] { UpdateTrayToggleCaption(); });
+        } else if (main->widget()->windowState() & Qt::WindowMinimized) {
+            QTimer::singleShot(0, this, [] {
+                vcl::TForm* m = vcl::Application ? vcl::Application->MainForm() : nullptr;
+                if (m) vcl::guarded(m, [] { MinimizeToTrayIfSet(); });
+            });
+        }
         return false;
     }
 };
 
 void watchMainWindow() {
-    static MainWindowWatcher* watcher = nullptr;
+    // Goes with the application object; a later one gets its own.
+    static QPointer<MainWindowWatcher> watcher;
     if (watcher || !QCoreApplication::instance()) return;
     watcher = new MainWindowWatcher;
     watcher->setParent(QCoreApplication::instance());
@@ -310,6 +327,27 @@ void readTraySettings() {
 
 } // namespace
 
+namespace {
+// The application's icon; while it has none, the program's mark "LOGO"
+// (an icon without a picture would show as nothing in the tray).
+std::unique_ptr<vcl::TIcon> trayPicture() {
+    auto picture = std::make_unique<vcl::TIcon>();
+    if (vcl::Application && vcl::Application->Icon() && !vcl::Application->Icon()->Empty()) {
+        picture->Assign(vcl::Application->Icon());
+        return picture;
+    }
+    try {
+        std::unique_ptr<codelib::TFIBitmap> logo = LoadResourcePNG(QStringLiteral("LOGO"));
+        if (logo && logo->IsValid())
+            if (std::unique_ptr<vcl::TBitmap> b = codelib::ToTBitmap(logo.get()))
+                picture->setImage(b->toImage());
+    } catch (const std::exception& e) {
+        qCWarning(lcAppServices, "tray picture: %s", e.what());
+    }
+    return picture;
+}
+} // namespace
+
 codelib::TTrayIcon* TrayIcon() {
     TrayState& t = tray();
     if (t.icon) return t.icon;
@@ -318,10 +356,12 @@ codelib::TTrayIcon* TrayIcon() {
     auto* icon = new codelib::TTrayIcon(owner);
     t.icon = icon;
     t.watch(icon);
-    if (vcl::Application) icon->SetIcon(vcl::Application->Icon());
+    icon->SetIcon(trayPicture().get());
     icon->SetShowHint(true);
     icon->SetHint(codelib::ProductName);
     icon->OnClick = rtl::TNotifyEvent([](rtl::TObject*) { toggleTray(); });
+    // A click on the balloon takes it away.
+    icon->OnBalloonHintClick = rtl::TNotifyEvent([](rtl::TObject*) { Balloon().HideHint(); });
 
     auto* menu = new vcl::TPopupMenu(owner);
     t.menu = menu;
@@ -373,16 +413,20 @@ bool AlwaysShowTrayIconSetting() {
 void HideToTray() {
     codelib::TTrayIcon* icon = TrayIcon();
     vcl::TForm* main = mainForm();
+    TrayState& t = tray();
+    // Already there (a minimise told twice): the marks of the first stay.
+    if (t.inTray && !mainVisible()) return;
     if (!icon->ShowIcon()) {
         // No notification area: hiding would leave no way back, so the
         // program is minimised instead.
         qCInfo(lcAppServices, "no notification area: minimising instead of hiding");
-        if (vcl::Application) vcl::Application->Minimize();
+        if (vcl::Application && !(main && main->WindowState() == vcl::TWindowState::wsMinimized))
+            vcl::Application->Minimize();
         UpdateTrayToggleCaption();
         return;
     }
-    TrayState& t = tray();
     t.marked.clear();
+    t.inTray = true;
     if (vcl::Screen)
         for (int i = 0; i < vcl::Screen->CustomFormCount(); ++i) {
             vcl::TCustomForm* f = vcl::Screen->CustomForms(i);
@@ -407,6 +451,7 @@ void ShowFromTray() {
             f->SetVisible(t.marked.count(f) > 0 || f->Parent() != nullptr);
         }
     t.marked.clear();
+    t.inTray = false;
     icon->SetIconVisible(t.alwaysShow);
     UpdateTrayToggleCaption();
 }
@@ -420,6 +465,7 @@ void FreeTrayIcon() {
     delete t.icon; // its notification forgets it
     delete t.menu;
     t.marked.clear();
+    t.inTray = false;
 }
 
 // --- the balloon --------------------------------------------------------

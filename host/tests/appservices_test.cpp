@@ -9,6 +9,7 @@
 #include "codelib/trayicon.h"
 #include "codelib/trayicondouble.h"
 #include "host/appexception.h"
+#include "host/resourcelibrary.h"
 #include "hosttesting.h"
 #include "platform/editor/pascalhighlighter.h"
 #include "platform/editor/qsci_p.h"
@@ -25,6 +26,8 @@
 #include "platform/vcl/vclsetup.h"
 #include "platform/win/shellopen.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTimer>
@@ -178,6 +181,8 @@ TEST(ErrorDialog, IsBuiltAsTheProgramShowsIt) {
     EXPECT_EQ(d.EndButton()->Hint(), QStringLiteral("Аварийное завершение программы"));
     EXPECT_TRUE(d.EndButton()->Cancel());
     EXPECT_EQ(d.Picture()->Width(), 130);
+    // Resources.dll lies beside the test program, as beside the program.
+    EXPECT_EQ(d.HasPicture(), QFile::exists(host::ResourceLibraryFile()));
 }
 
 // --- the tray -----------------------------------------------------------
@@ -235,6 +240,51 @@ TEST_F(TrayWorld, HideToTrayHidesEveryFormAndShowFromTrayBringsThemBack) {
     EXPECT_EQ(toggleCaption(), QStringLiteral("Скрыть [Kestrune]"));
 }
 
+TEST_F(TrayWorld, AModalDialogHidesWithTheProgramAndComesBack) {
+    auto* modal = new vcl::TForm(nullptr);
+    bool hiddenInside = false, shownInside = false;
+    QTimer::singleShot(0, [&] {
+        host::HideToTray();
+        hiddenInside = !modal->Visible() && !main->Visible();
+        host::ShowFromTray();
+        shownInside = modal->Visible() && main->Visible();
+        modal->SetModalResult(vcl::mrOk);
+    });
+    EXPECT_EQ(modal->ShowModal(), vcl::mrOk);
+    EXPECT_TRUE(hiddenInside);
+    EXPECT_TRUE(shownInside);
+    delete modal;
+}
+
+TEST_F(TrayWorld, TheIconShowsTheProgramsMarkWithoutAnApplicationIcon) {
+    host::HideToTray();
+    EXPECT_EQ(fake()->image.isNull(), !QFile::exists(host::ResourceLibraryFile()));
+}
+
+TEST_F(TrayWorld, HidingTwiceKeepsTheFirstMarks) {
+    host::HideToTray();
+    host::HideToTray(); // the second must not forget that the dialog was visible
+    host::ShowFromTray();
+    EXPECT_TRUE(main->Visible());
+    EXPECT_TRUE(dialog->Visible());
+}
+
+TEST_F(TrayWorld, MinimisingTheMainWindowHidesToTheTrayWhenSet) {
+    codelib::XMLWriteBool(QStringLiteral("Settings"), QStringLiteral("MinimizeToTray"), true);
+    host::ApplyTraySettings();
+    main->SetWindowState(vcl::TWindowState::wsMinimized);
+    QElapsedTimer t;
+    t.start();
+    while (main->Visible() && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(main->Visible());
+    EXPECT_FALSE(dialog->Visible());
+    EXPECT_TRUE(fake()->shown);
+    host::ShowFromTray();
+    EXPECT_EQ(main->WindowState(), vcl::TWindowState::wsNormal);
+    EXPECT_TRUE(dialog->Visible());
+}
+
 TEST_F(TrayWorld, TheMenuTogglesAndItsCaptionFollowsTheWindow) {
     codelib::TTrayIcon* icon = host::TrayIcon();
     vcl::TPopupMenu* menu = icon->PopupMenu();
@@ -287,6 +337,9 @@ TEST_F(TrayWorld, BalloonIsTheTrayIconsMessageWithTheProductName) {
     ASSERT_EQ(fake()->balloons.size(), 1u);
     EXPECT_EQ(fake()->balloons[0].title, QStringLiteral("Kestrune"));
     EXPECT_EQ(fake()->balloons[0].text, QStringLiteral("Загрузка завершена"));
+    EXPECT_TRUE(fake()->balloonUp);
+    fake()->play(codelib::TrayBalloon::Clicked); // a click takes it away
+    EXPECT_FALSE(fake()->balloonUp);
     host::Balloon().SetDescription(QString());
 }
 
