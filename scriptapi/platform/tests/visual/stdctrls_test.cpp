@@ -321,6 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StdCtrlsScripts, ::testing::ValuesIn(kCases),
 // only during the call, text, nothing while AcceptOLEDrop is off, and a
 // handler's exception at the program's exception handling, not the script.
 TEST(StdCtrlsDrops, ScriptsGetDroppedFilesAndText) {
+    vcltest::app(); // set up first: its start-up installs the program's own sink
     vcltest::CaughtExceptions caught;
     const scripttest::RunResult r = run(R"(
 var F: TForm; E: TEdit; M: TMemo; Kept: TWideStringList;
