@@ -1,11 +1,12 @@
-// A wizard page as catalogue scripts build them: a header panel, a radio
+﻿// A wizard page as catalogue scripts build them: a header panel, a radio
 // group on a side panel with a splitter beside it, and on the page every
 // standard control, a shape, a paint box, an image and a bevel. A timer
 // reads everything back while ShowModal waits, saves the form's image as
 // wizard_page.bmp in the working folder, reports each control's rectangle
-// in the form's client area (with the colour inside it that shows the
-// control is there, or -1, and whether it draws a caption) and ends the
-// modal loop. The test's checker compares the image with the report.
+// in the form's client area (with the RGB colour at its centre that shows
+// the control is there, or -1, and whether it draws a caption) and ends
+// the modal loop. The test's checker (pagecheck) compares the image with
+// the report.
 var
   F: TForm;
   Header, Side, Body: TPanel;
@@ -39,6 +40,7 @@ procedure Report(C: TControl; Inside: TColor; Captioned: Boolean);
 var P: TPoint;
 begin
   P := C.ClientToParent(Point(0, 0), F);
+  if Inside <> -1 then Inside := ColorToRGB(Inside);
   Writeln('rect ' + C.Name + ' ' + IntToStr(P.X) + ' ' + IntToStr(P.Y) + ' ' +
     IntToStr(C.Width) + ' ' + IntToStr(C.Height) + ' ' + IntToStr(Inside) + ' ' +
     BoolToStr(Captioned, True));
