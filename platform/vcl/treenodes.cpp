@@ -76,8 +76,7 @@ int TTreeNode::Level() const noexcept {
 
 int TTreeNode::AbsoluteIndex() const {
     if (!placed_ || !owner_) return -1;
-    (void)owner_->ordered();
-    return absolute_;
+    return owner_->absoluteIndexOf(this);
 }
 
 TTreeNode* TTreeNode::Item(int index) const {
@@ -97,7 +96,7 @@ TTreeNode* TTreeNode::GetLastChild() const noexcept {
 }
 
 TTreeNode* TTreeNode::GetNextSibling() const noexcept {
-    if (!placed_ || !owner_) return nullptr;
+    if (!placed_) return nullptr; // a placed node always has its list
     const auto& list = parent_ ? parent_->children_ : owner_->roots_;
     return index_ + 1 < static_cast<int>(list.size()) ? list[index_ + 1] : nullptr;
 }
@@ -168,7 +167,7 @@ void TTreeNode::SetExpanded(bool v) {
     if (v && !HasChildren()) return;
     if (tv && !tv->canExpand(this, v)) return;
     expanded_ = v;
-    changed(true);
+    changed(false); // the rows shown change, the order of the nodes does not
     if (tv) tv->expanded(this, v);
 }
 
@@ -295,6 +294,7 @@ void TTreeNode::MoveTo(TTreeNode* destination, TNodeAttachMode mode) {
         break;
     }
     owner_->place(this, parent, index);
+    if (TTreeView* tv = TreeView()) tv->nodesChanged();
 }
 
 bool TTreeNode::AlphaSort(bool recurse) {
@@ -397,6 +397,21 @@ void TTreeNodes::renumber(std::vector<TTreeNode*>& list, int from) {
 
 void TTreeNodes::shapeChanged() {
     orderValid_ = false;
+    cursor_ = nullptr;
+}
+
+int TTreeNodes::absoluteIndexOf(const TTreeNode* node) const {
+    if (orderValid_) return node->absolute_;
+    // A walk in tree order (GetFirstNode, then GetNext) is answered from the
+    // node before, without building the index first.
+    if (node == cursor_) return cursorIndex_;
+    if (cursor_ ? cursor_->GetNext() == node : node == GetFirstNode()) {
+        cursorIndex_ = cursor_ ? cursorIndex_ + 1 : 0;
+        cursor_ = node;
+        return cursorIndex_;
+    }
+    (void)ordered();
+    return node->absolute_;
 }
 
 void TTreeNodes::place(TTreeNode* node, TTreeNode* parent, int index) {
@@ -543,11 +558,19 @@ void TTreeNodes::sortLevel(TTreeNode* parent, bool recurse) {
             TTreeView* tv = Owner();
             return tv && tv->compareNodes(a, b) < 0;
         });
-    } else {
+    } else if (list.size() > 1) {
+        // The texts sorted beside their nodes, side by side in one array, so
+        // that the n log n comparisons do not each reach into two nodes.
         const QCollator& k = collator();
-        std::stable_sort(list.begin(), list.end(), [&k](const TTreeNode* a, const TTreeNode* b) {
-            return k.compare(a->text_, b->text_) < 0;
+        std::vector<std::pair<QString, TTreeNode*>> keyed;
+        keyed.reserve(list.size());
+        for (TTreeNode* n : list)
+            keyed.emplace_back(n->text_, n);
+        std::stable_sort(keyed.begin(), keyed.end(), [&k](const auto& a, const auto& b) {
+            return k.compare(a.first, b.first) < 0;
         });
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list[i] = keyed[i].second;
     }
     renumber(list, 0);
     if (recurse)
