@@ -5,6 +5,9 @@
 
 #include <QCollator>
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <mutex>
 
 namespace vcl {
 
@@ -25,6 +28,59 @@ const QCollator& collator() {
     return c;
 }
 
+// Fixed-size slots in 256 KiB blocks, handed out in address order and
+// reused last-freed first. The blocks live as long as the program (a tree
+// that once held many nodes keeps their room for the next one).
+class NodePool {
+public:
+    void* take(std::size_t size) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (size_ == 0) size_ = rounded(size);
+        if (rounded(size) != size_) return ::operator new(size);
+        if (free_) {
+            Slot* s = free_;
+            free_ = s->next;
+            return s;
+        }
+        if (next_ == end_) {
+            constexpr std::size_t kBlock = 256 * 1024;
+            blocks_.push_back(std::make_unique<std::byte[]>(kBlock));
+            next_ = blocks_.back().get();
+            end_ = next_ + (kBlock / size_) * size_;
+        }
+        void* p = next_;
+        next_ += size_;
+        return p;
+    }
+    void give(void* p, std::size_t size) noexcept {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (rounded(size) != size_) return ::operator delete(p);
+        auto* s = static_cast<Slot*>(p);
+        s->next = free_;
+        free_ = s;
+    }
+
+private:
+    struct Slot {
+        Slot* next;
+    };
+    static std::size_t rounded(std::size_t size) {
+        constexpr std::size_t a = alignof(std::max_align_t);
+        return (size + a - 1) & ~(a - 1);
+    }
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::byte* next_ = nullptr;
+    std::byte* end_ = nullptr;
+    Slot* free_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+NodePool& nodePool() {
+    static NodePool* pool = new NodePool; // never destroyed: nodes may outlive statics
+    return *pool;
+}
+
 int branchSize(const TTreeNode* node) {
     int n = 1;
     for (const TTreeNode* c : node->children())
@@ -35,6 +91,14 @@ int branchSize(const TTreeNode* node) {
 } // namespace
 
 // --- TTreeNode ------------------------------------------------------------------------------
+
+void* TTreeNode::operator new(std::size_t size) {
+    return nodePool().take(size);
+}
+
+void TTreeNode::operator delete(void* p, std::size_t size) noexcept {
+    nodePool().give(p, size);
+}
 
 TTreeNode::TTreeNode(TTreeNodes* owner) : owner_(owner) {
     if (owner_) owner_->unplaced_.push_back(this);

@@ -53,6 +53,12 @@ public:
     explicit TTreeNode(TTreeNodes* owner);
     ~TTreeNode() override;
 
+    // Nodes come from blocks of their own, so the nodes of a tree filled in
+    // order lie in memory in that order: a walk over 200,000 of them reads
+    // memory the way the processor expects to, not as scattered pieces.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     TTreeNodes* Owner() const noexcept { return owner_; }
     TTreeView* TreeView() const noexcept;
     TTreeNode* Parent() const noexcept { return parent_; }
