@@ -5,6 +5,9 @@
 
 #include <QCollator>
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <mutex>
 
 namespace vcl {
 
@@ -25,6 +28,59 @@ const QCollator& collator() {
     return c;
 }
 
+// Fixed-size slots in 256 KiB blocks, handed out in address order and
+// reused last-freed first. The blocks live as long as the program (a tree
+// that once held many nodes keeps their room for the next one).
+class NodePool {
+public:
+    void* take(std::size_t size) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (size_ == 0) size_ = rounded(size);
+        if (rounded(size) != size_) return ::operator new(size);
+        if (free_) {
+            Slot* s = free_;
+            free_ = s->next;
+            return s;
+        }
+        if (next_ == end_) {
+            constexpr std::size_t kBlock = 256 * 1024;
+            blocks_.push_back(std::make_unique<std::byte[]>(kBlock));
+            next_ = blocks_.back().get();
+            end_ = next_ + (kBlock / size_) * size_;
+        }
+        void* p = next_;
+        next_ += size_;
+        return p;
+    }
+    void give(void* p, std::size_t size) noexcept {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (rounded(size) != size_) return ::operator delete(p);
+        auto* s = static_cast<Slot*>(p);
+        s->next = free_;
+        free_ = s;
+    }
+
+private:
+    struct Slot {
+        Slot* next;
+    };
+    static std::size_t rounded(std::size_t size) {
+        constexpr std::size_t a = alignof(std::max_align_t);
+        return (size + a - 1) & ~(a - 1);
+    }
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::byte* next_ = nullptr;
+    std::byte* end_ = nullptr;
+    Slot* free_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+NodePool& nodePool() {
+    static NodePool* pool = new NodePool; // never destroyed: nodes may outlive statics
+    return *pool;
+}
+
 int branchSize(const TTreeNode* node) {
     int n = 1;
     for (const TTreeNode* c : node->children())
@@ -35,6 +91,14 @@ int branchSize(const TTreeNode* node) {
 } // namespace
 
 // --- TTreeNode ------------------------------------------------------------------------------
+
+void* TTreeNode::operator new(std::size_t size) {
+    return nodePool().take(size);
+}
+
+void TTreeNode::operator delete(void* p, std::size_t size) noexcept {
+    nodePool().give(p, size);
+}
 
 TTreeNode::TTreeNode(TTreeNodes* owner) : owner_(owner) {
     if (owner_) owner_->unplaced_.push_back(this);
@@ -76,8 +140,7 @@ int TTreeNode::Level() const noexcept {
 
 int TTreeNode::AbsoluteIndex() const {
     if (!placed_ || !owner_) return -1;
-    (void)owner_->ordered();
-    return absolute_;
+    return owner_->absoluteIndexOf(this);
 }
 
 TTreeNode* TTreeNode::Item(int index) const {
@@ -97,7 +160,7 @@ TTreeNode* TTreeNode::GetLastChild() const noexcept {
 }
 
 TTreeNode* TTreeNode::GetNextSibling() const noexcept {
-    if (!placed_ || !owner_) return nullptr;
+    if (!placed_) return nullptr; // a placed node always has its list
     const auto& list = parent_ ? parent_->children_ : owner_->roots_;
     return index_ + 1 < static_cast<int>(list.size()) ? list[index_ + 1] : nullptr;
 }
@@ -168,7 +231,7 @@ void TTreeNode::SetExpanded(bool v) {
     if (v && !HasChildren()) return;
     if (tv && !tv->canExpand(this, v)) return;
     expanded_ = v;
-    changed(true);
+    changed(false); // the rows shown change, the order of the nodes does not
     if (tv) tv->expanded(this, v);
 }
 
@@ -295,6 +358,7 @@ void TTreeNode::MoveTo(TTreeNode* destination, TNodeAttachMode mode) {
         break;
     }
     owner_->place(this, parent, index);
+    if (TTreeView* tv = TreeView()) tv->nodesChanged();
 }
 
 bool TTreeNode::AlphaSort(bool recurse) {
@@ -397,6 +461,21 @@ void TTreeNodes::renumber(std::vector<TTreeNode*>& list, int from) {
 
 void TTreeNodes::shapeChanged() {
     orderValid_ = false;
+    cursor_ = nullptr;
+}
+
+int TTreeNodes::absoluteIndexOf(const TTreeNode* node) const {
+    if (orderValid_) return node->absolute_;
+    // A walk in tree order (GetFirstNode, then GetNext) is answered from the
+    // node before, without building the index first.
+    if (node == cursor_) return cursorIndex_;
+    if (cursor_ ? cursor_->GetNext() == node : node == GetFirstNode()) {
+        cursorIndex_ = cursor_ ? cursorIndex_ + 1 : 0;
+        cursor_ = node;
+        return cursorIndex_;
+    }
+    (void)ordered();
+    return node->absolute_;
 }
 
 void TTreeNodes::place(TTreeNode* node, TTreeNode* parent, int index) {
@@ -543,11 +622,19 @@ void TTreeNodes::sortLevel(TTreeNode* parent, bool recurse) {
             TTreeView* tv = Owner();
             return tv && tv->compareNodes(a, b) < 0;
         });
-    } else {
+    } else if (list.size() > 1) {
+        // The texts sorted beside their nodes, side by side in one array, so
+        // that the n log n comparisons do not each reach into two nodes.
         const QCollator& k = collator();
-        std::stable_sort(list.begin(), list.end(), [&k](const TTreeNode* a, const TTreeNode* b) {
-            return k.compare(a->text_, b->text_) < 0;
+        std::vector<std::pair<QString, TTreeNode*>> keyed;
+        keyed.reserve(list.size());
+        for (TTreeNode* n : list)
+            keyed.emplace_back(n->text_, n);
+        std::stable_sort(keyed.begin(), keyed.end(), [&k](const auto& a, const auto& b) {
+            return k.compare(a.first, b.first) < 0;
         });
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list[i] = keyed[i].second;
     }
     renumber(list, 0);
     if (recurse)

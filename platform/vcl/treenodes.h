@@ -6,8 +6,9 @@
 // never a dangling node. Each node keeps its children in order and its own
 // position among its siblings; the list keeps the total count and, built on
 // demand and dropped on every change of shape, the nodes in tree order, so
-// AbsoluteIndex and Item[i] cost nothing while the tree stays as it is (a
-// GetNext walk that reads AbsoluteIndex is linear).
+// AbsoluteIndex and Item[i] cost nothing while the tree stays as it is; a
+// GetNext walk that reads AbsoluteIndex right after a change is answered
+// node by node from the one before, without building that index at all.
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/persistent.h"
@@ -51,6 +52,12 @@ public:
     // place it); a node made this way and never placed is freed with the list.
     explicit TTreeNode(TTreeNodes* owner);
     ~TTreeNode() override;
+
+    // Nodes come from blocks of their own, so the nodes of a tree filled in
+    // order lie in memory in that order: a walk over 200,000 of them reads
+    // memory the way the processor expects to, not as scattered pieces.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     TTreeNodes* Owner() const noexcept { return owner_; }
     TTreeView* TreeView() const noexcept;
@@ -130,19 +137,20 @@ private:
     friend class TTreeNodes;
     void changed(bool shape);
 
+    // What a walk in tree order reads comes first, together.
     TTreeNodes* owner_;
     TTreeNode* parent_ = nullptr;
-    std::vector<TTreeNode*> children_;
     int index_ = -1;    // among the siblings; -1 while not in the tree
     int absolute_ = -1; // valid while the list's order is
-    QString text_;
-    std::int32_t data_ = 0;
-    int imageIndex_ = -1, selectedIndex_ = -1, stateIndex_ = -1, overlayIndex_ = -1;
+    std::vector<TTreeNode*> children_;
+    bool placed_ = false;
     bool expanded_ = false;
     bool hasChildren_ = false;
     bool cut_ = false;
     bool deleting_ = false;
-    bool placed_ = false;
+    std::int32_t data_ = 0;
+    int imageIndex_ = -1, selectedIndex_ = -1, stateIndex_ = -1, overlayIndex_ = -1;
+    QString text_;
 };
 
 class TTreeNodes : public rtl::TPersistent {
@@ -212,6 +220,7 @@ public:
     const std::vector<TTreeNode*>& roots() const noexcept { return roots_; }
     // The nodes in tree order (built when the shape changed).
     std::span<TTreeNode* const> ordered() const;
+    int absoluteIndexOf(const TTreeNode* node) const;
 
 private:
     friend class TTreeNode;
@@ -233,6 +242,8 @@ private:
     std::vector<TTreeNode*> unplaced_; // made by the constructor, not yet placed
     mutable std::vector<TTreeNode*> ordered_;
     mutable bool orderValid_ = false;
+    mutable const TTreeNode* cursor_ = nullptr; // the last node of a walk in order
+    mutable int cursorIndex_ = 0;
     int count_ = 0;
     int updateCount_ = 0;
     bool clearing_ = false;

@@ -73,9 +73,23 @@ void TTreeView::SetTopItem(TTreeNode* node) {
     Invalidate();
 }
 
+void TTreeView::clampTop() {
+    const int count = static_cast<int>(rows().size());
+    const int visibleRows = std::max(1, ClientHeight() / rowHeight());
+    // No empty room below the last row while rows above are scrolled away.
+    topRow_ = std::clamp(topRow_, 0, std::max(0, count - visibleRows));
+}
+
+void TTreeView::Resize() {
+    TCustomControl::Resize();
+    clampTop();
+    Invalidate();
+}
+
 void TTreeView::scrollIntoView(const TTreeNode* node) {
     const int row = rowOf(node);
-    if (row < 0) return;
+    // A view not laid out yet has no rows to scroll.
+    if (row < 0 || ClientHeight() < rowHeight()) return;
     const int visibleRows = std::max(1, ClientHeight() / rowHeight());
     if (row < topRow_)
         topRow_ = row;
@@ -302,8 +316,7 @@ void TTreeView::nodeDeleting(TTreeNode* node) {
 void TTreeView::nodesChanged() {
     rowsValid_ = false;
     if (items_ && items_->UpdateCount() > 0) return;
-    const int count = static_cast<int>(rows().size());
-    topRow_ = std::clamp(topRow_, 0, std::max(0, count - 1));
+    clampTop();
     Invalidate();
 }
 
@@ -640,8 +653,8 @@ void TTreeView::KeyDown(std::uint16_t& key, TShiftState shift) {
 
 bool TTreeView::DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) {
     if (TCustomControl::DoMouseWheel(shift, delta, mousePos)) return true;
-    const int count = static_cast<int>(rows().size());
-    topRow_ = std::clamp(topRow_ - delta / 40, 0, std::max(0, count - 1));
+    topRow_ -= delta / 40;
+    clampTop();
     Invalidate();
     return true;
 }

@@ -188,6 +188,7 @@ protected:
     void DblClick() override;
     void KeyDown(std::uint16_t& key, TShiftState shift) override;
     bool DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) override;
+    void Resize() override;
     void Notification(rtl::TComponent* component, rtl::TOperation operation) override;
 
 private:
@@ -195,6 +196,7 @@ private:
     const std::vector<TTreeNode*>& rows() const;
     int rowOf(const TTreeNode* node) const;
     void scrollIntoView(const TTreeNode* node);
+    void clampTop();
     void paintNode(TTreeNode* node, int row, const TRect& rowRect);
     TCustomDrawState drawState(const TTreeNode* node) const;
     void setPrimary(TTreeNode* node, bool keepSelection);

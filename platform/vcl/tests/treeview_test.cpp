@@ -6,6 +6,8 @@
 
 #include "platform/rtl/handles.h"
 #include "platform/rtl/streammemory.h"
+#include "platform/vcl/brush.h"
+#include "platform/vcl/canvas.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/keymap.h"
@@ -421,6 +423,48 @@ TEST(CommonCtrlsLifetime, ListsMadeForAControlOutliveIt) {
     panels->Add()->SetWidth(10);
     EXPECT_EQ(panels->Count(), 2);
     nodes->Clear();
+}
+
+} // namespace
+
+namespace {
+
+// Custom draw: OnCustomDrawItem paints a node itself when it leaves
+// DefaultDraw off; the others are painted as usual, after OnCustomDraw.
+TEST(TreeViewDraw, CustomDrawItemPaintsInsteadOfTheView) {
+    vcltest::app();
+    auto* form = new TForm(nullptr);
+    form->SetBounds(100, 100, 300, 300);
+    auto* tv = new TTreeView(form);
+    tv->SetBounds(0, 0, 280, 280);
+    tv->SetParent(form);
+    tv->Items()->Add(nullptr, "plain");
+    TTreeNode* own = tv->Items()->Add(nullptr, "own");
+    int whole = 0;
+    std::vector<QString> items;
+    tv->SetOnCustomDraw(TTVCustomDrawEvent([&](TTreeView*, const TRect&, bool& d) {
+        ++whole;
+        d = true;
+    }));
+    tv->SetOnCustomDrawItem(
+        TTVCustomDrawItemEvent([&](TTreeView* s, TTreeNode* n, TCustomDrawState, bool& d) {
+            items.push_back(n->Text());
+            if (n != own) return;
+            d = false;
+            s->Canvas()->Brush()->SetColor(clLime);
+            s->Canvas()->FillRect(n->DisplayRect(false));
+        }));
+    form->Show();
+    pump();
+    EXPECT_GE(whole, 1);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[0], QStringLiteral("plain"));
+    EXPECT_EQ(items[1], QStringLiteral("own"));
+    const TRect r = own->DisplayRect(false);
+    EXPECT_EQ(vcltest::pixelAt(tv, 100, (r.Top + r.Bottom) / 2), clLime);
+    const TRect p = tv->Items()->GetFirstNode()->DisplayRect(false);
+    EXPECT_NE(vcltest::pixelAt(tv, 100, (p.Top + p.Bottom) / 2), clLime);
+    rtl::FreeAndNil(form);
 }
 
 } // namespace
