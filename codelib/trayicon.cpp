@@ -77,7 +77,9 @@ QString TTrayIcon::CurrentTip() const {
     return showHint_ && !hint_.isEmpty() ? CutTrayText(hint_, kTrayTipLength) : QString();
 }
 
-QImage TTrayIcon::CurrentImage() const { return icon_->toImage(); }
+QImage TTrayIcon::CurrentImage() const {
+    return icon_->toImage();
+}
 
 bool TTrayIcon::ShowIcon() {
     iconVisible_ = true;
@@ -99,9 +101,9 @@ bool TTrayIcon::ShowBalloonHint(const QString& title, const QString& text, int i
     if (balloonShown_) HideBalloonHint();
     const int kind = iconKind >= bikNone && iconKind <= bikError ? iconKind : bikNone;
     const int secs = std::clamp(timeoutSecs, 0, 255);
-    const bool ok = backend_->showBalloon(CutTrayText(title, kTrayBalloonTitleLength),
-                                          CutTrayText(text, kTrayBalloonTextLength), kind,
-                                          secs * 1000);
+    const bool ok =
+        backend_->showBalloon(CutTrayText(title, kTrayBalloonTitleLength),
+                              CutTrayText(text, kTrayBalloonTextLength), kind, secs * 1000);
     balloonShown_ = ok;
     return ok;
 }
@@ -187,7 +189,9 @@ void TTrayIcon::SetWantEnterExitEvents(bool v) {
         enterExitTimer_->stop();
 }
 
-void TTrayIcon::SetMinimizeToTray(bool v) { minimizeToTray_ = v; }
+void TTrayIcon::SetMinimizeToTray(bool v) {
+    minimizeToTray_ = v;
+}
 
 void TTrayIcon::Loaded() {
     rtl::TComponent::Loaded();
@@ -254,9 +258,15 @@ vcl::TShiftState TTrayIcon::shiftState(vcl::TMouseButton button, bool down) cons
     if (m & Qt::AltModifier) s.include(TShiftStateE::ssAlt);
     if (m & Qt::ControlModifier) s.include(TShiftStateE::ssCtrl);
     if (down) switch (button) {
-        case vcl::TMouseButton::mbLeft: s.include(TShiftStateE::ssLeft); break;
-        case vcl::TMouseButton::mbRight: s.include(TShiftStateE::ssRight); break;
-        case vcl::TMouseButton::mbMiddle: s.include(TShiftStateE::ssMiddle); break;
+        case vcl::TMouseButton::mbLeft:
+            s.include(TShiftStateE::ssLeft);
+            break;
+        case vcl::TMouseButton::mbRight:
+            s.include(TShiftStateE::ssRight);
+            break;
+        case vcl::TMouseButton::mbMiddle:
+            s.include(TShiftStateE::ssMiddle);
+            break;
         }
     return s;
 }

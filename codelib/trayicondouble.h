@@ -37,8 +37,7 @@ public:
         shown = false;
         return haveTray && was;
     }
-    bool showBalloon(const QString& title, const QString& text, int kind,
-                     int timeoutMs) override {
+    bool showBalloon(const QString& title, const QString& text, int kind, int timeoutMs) override {
         if (!haveTray || !shown) return false;
         balloons.push_back({title, text, kind, timeoutMs});
         balloonUp = true;

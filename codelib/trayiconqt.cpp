@@ -33,10 +33,14 @@ QIcon iconOf(const QImage& image) {
 
 QSystemTrayIcon::MessageIcon messageIcon(int kind) {
     switch (kind) {
-    case bikInfo: return QSystemTrayIcon::Information;
-    case bikWarning: return QSystemTrayIcon::Warning;
-    case bikError: return QSystemTrayIcon::Critical;
-    default: return QSystemTrayIcon::NoIcon;
+    case bikInfo:
+        return QSystemTrayIcon::Information;
+    case bikWarning:
+        return QSystemTrayIcon::Warning;
+    case bikError:
+        return QSystemTrayIcon::Critical;
+    default:
+        return QSystemTrayIcon::NoIcon;
     }
 }
 
@@ -73,8 +77,7 @@ public:
         return true;
     }
 
-    bool showBalloon(const QString& title, const QString& text, int kind,
-                     int timeoutMs) override {
+    bool showBalloon(const QString& title, const QString& text, int kind, int timeoutMs) override {
         if (!icon_ || !icon_->isVisible() || !QSystemTrayIcon::supportsMessages()) return false;
         icon_->showMessage(title, text, messageIcon(kind),
                            timeoutMs > 0 ? timeoutMs : kDefaultBalloonMs);
@@ -128,7 +131,8 @@ private:
                 sink_->trayMouse(TrayMouse::MiddleDown);
                 sink_->trayMouse(TrayMouse::MiddleUp);
                 break;
-            case QSystemTrayIcon::Unknown: break;
+            case QSystemTrayIcon::Unknown:
+                break;
             }
         });
     }
@@ -152,9 +156,8 @@ public:
         if (!w->isWindow() || !(w->windowState() & Qt::WindowMinimized)) return false;
         vcl::TForm* main = vcl::Application ? vcl::Application->MainForm() : nullptr;
         if (main && main->widgetExists() && main->widget() == w)
-            QTimer::singleShot(0, this, [this] {
-                vcl::guarded(icon_, [this] { icon_->MainFormMinimized(); });
-            });
+            QTimer::singleShot(
+                0, this, [this] { vcl::guarded(icon_, [this] { icon_->MainFormMinimized(); }); });
         return false;
     }
 
@@ -164,7 +167,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<TrayBackend> makeQtTrayBackend() { return std::make_unique<QtTrayBackend>(); }
+std::unique_ptr<TrayBackend> makeQtTrayBackend() {
+    return std::make_unique<QtTrayBackend>();
+}
 
 std::unique_ptr<QObject> makeMinimizeHook(TTrayIcon* icon) {
     if (!win::haveWidgets()) return nullptr;

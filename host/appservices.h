@@ -20,7 +20,7 @@ class TObject;
 } // namespace rtl
 
 namespace vcl {
-class TImage;
+class TGraphicControl;
 class TLabel;
 class TButton;
 class TWinControl;
@@ -40,21 +40,22 @@ namespace host {
 
 // --- the error dialog ---------------------------------------------------
 
-// "Уупсс...": the exception's class and message, "Продолжить" (OK) and
-// "Завершить" (Cancel, Esc: end the program).
+// "Уупсс...": the exception's class and message, "Продолжить" (OK: the
+// program goes on) and "Завершить" (Cancel, so Esc presses it: its click
+// ends the program). The picture is "BUG" of Resources.dll.
 class TDlgException : public TBasicForm {
     KS_RTL_CLASS(TDlgException, "TDlgException", TBasicForm)
 public:
     TDlgException(rtl::TComponent* owner, const QString& className, const QString& message);
 
-    vcl::TImage* Picture() const noexcept { return picture_; }
+    vcl::TGraphicControl* Picture() const noexcept { return picture_; }
     vcl::TLabel* TitleLabel() const noexcept { return title_; }
     vcl::TLabel* TextLabel() const noexcept { return text_; }
     vcl::TButton* ContinueButton() const noexcept { return continue_; }
     vcl::TButton* EndButton() const noexcept { return end_; }
 
 private:
-    vcl::TImage* picture_ = nullptr;
+    vcl::TGraphicControl* picture_ = nullptr;
     vcl::TLabel* title_ = nullptr;
     vcl::TLabel* text_ = nullptr;
     vcl::TButton* continue_ = nullptr;
@@ -110,6 +111,9 @@ bool AlwaysShowTrayIconSetting();
 // "Скрыть [Kestrune]" or "Показать [Kestrune]". Also set whenever the
 // main window shows or hides.
 QString TrayToggleCaption();
+// Sets the toggle item's caption for the main window's state now (the main
+// window calls it when it shows or hides).
+void UpdateTrayToggleCaption();
 // Frees the tray icon (program end).
 void FreeTrayIcon();
 

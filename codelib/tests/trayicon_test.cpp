@@ -57,13 +57,11 @@ struct LoggedIcon {
             icon->OnDblClick = rtl::TNotifyEvent([this](rtl::TObject*) { log += "dbl;"; });
         icon->OnMouseDown = vcl::TMouseEvent(
             [this](rtl::TObject*, vcl::TMouseButton b, vcl::TShiftState, int x, int y) {
-                log += "down" + button(b) + "@" + std::to_string(x) + "," + std::to_string(y) +
-                       ";";
+                log += "down" + button(b) + "@" + std::to_string(x) + "," + std::to_string(y) + ";";
             });
-        icon->OnMouseUp = vcl::TMouseEvent(
-            [this](rtl::TObject*, vcl::TMouseButton b, vcl::TShiftState, int, int) {
-                log += "up" + button(b) + ";";
-            });
+        icon->OnMouseUp =
+            vcl::TMouseEvent([this](rtl::TObject*, vcl::TMouseButton b, vcl::TShiftState, int,
+                                    int) { log += "up" + button(b) + ";"; });
     }
     static std::string button(vcl::TMouseButton b) {
         return b == vcl::TMouseButton::mbLeft ? "L" : b == vcl::TMouseButton::mbRight ? "R" : "M";
@@ -100,18 +98,26 @@ using M = TrayMouse;
 INSTANTIATE_TEST_SUITE_P(
     Table, TrayClicks,
     testing::Values(
-        ClickCase{"ClickAtReleaseWithoutDoubleClickHandler", false, true, {M::LeftDown, M::LeftUp},
-                  "downL@100,200;click;upL;", "downL@100,200;click;upL;"},
-        ClickCase{"ClickWaitsForTheDoubleClickTime", true, true, {M::LeftDown, M::LeftUp},
-                  "downL@100,200;upL;", "downL@100,200;upL;click;"},
+        ClickCase{"ClickAtReleaseWithoutDoubleClickHandler",
+                  false,
+                  true,
+                  {M::LeftDown, M::LeftUp},
+                  "downL@100,200;click;upL;",
+                  "downL@100,200;click;upL;"},
+        ClickCase{"ClickWaitsForTheDoubleClickTime",
+                  true,
+                  true,
+                  {M::LeftDown, M::LeftUp},
+                  "downL@100,200;upL;",
+                  "downL@100,200;upL;click;"},
         ClickCase{"DoubleClickFiresNoClick",
                   true,
                   true,
                   {M::LeftDown, M::LeftUp, M::LeftDouble, M::LeftUp},
                   "downL@100,200;upL;dbl;upL;",
                   "downL@100,200;upL;dbl;upL;"},
-        ClickCase{"DownAloneIsNoClick", false, true, {M::LeftDown}, "downL@100,200;",
-                  "downL@100,200;"},
+        ClickCase{
+            "DownAloneIsNoClick", false, true, {M::LeftDown}, "downL@100,200;", "downL@100,200;"},
         ClickCase{"UpWithoutDownIsNoClick", false, true, {M::LeftUp}, "upL;", "upL;"},
         ClickCase{"RightAndMiddleButtons",
                   false,
@@ -199,16 +205,15 @@ const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TrayCut,
-    testing::Values(CutCase{"ShortStays", QStringLiteral("Kestrune"), 127, 8},
-                    CutCase{"TipOf200Keeps127", QString(200, QChar('x')), 127, 127},
-                    CutCase{"ExactlyTheLimit", QString(255, QChar('x')), 255, 255},
-                    CutCase{"PairAcrossTheLimitGoesWhole", QString(126, QChar('x')) + emoji, 127,
-                            126},
-                    CutCase{"PairInsideTheLimitStays", QString(125, QChar('x')) + emoji + "yy",
-                            127, 127},
-                    CutCase{"TitlePairAt63", QString(62, QChar(0x0416)) + emoji, 63, 62},
-                    CutCase{"CyrillicCountsPerCharacter", QString(300, QChar(0x0416)), 255, 255},
-                    CutCase{"NothingAllowed", QStringLiteral("abc"), 0, 0}),
+    testing::Values(
+        CutCase{"ShortStays", QStringLiteral("Kestrune"), 127, 8},
+        CutCase{"TipOf200Keeps127", QString(200, QChar('x')), 127, 127},
+        CutCase{"ExactlyTheLimit", QString(255, QChar('x')), 255, 255},
+        CutCase{"PairAcrossTheLimitGoesWhole", QString(126, QChar('x')) + emoji, 127, 126},
+        CutCase{"PairInsideTheLimitStays", QString(125, QChar('x')) + emoji + "yy", 127, 127},
+        CutCase{"TitlePairAt63", QString(62, QChar(0x0416)) + emoji, 63, 62},
+        CutCase{"CyrillicCountsPerCharacter", QString(300, QChar(0x0416)), 255, 255},
+        CutCase{"NothingAllowed", QStringLiteral("abc"), 0, 0}),
     [](const testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
 
 TEST(TrayIconTest, TheTipIsTheHintCutOnlyWhenShown) {
@@ -241,7 +246,7 @@ TEST(TrayIconTest, BalloonsAreCutAndASecondReplacesTheFirst) {
     EXPECT_EQ(t.fake->balloons[0].timeoutMs, 10000);
     EXPECT_TRUE(t.icon->ShowBalloonHint(QStringLiteral("2"), QStringLiteral("second"), 9, 1000));
     ASSERT_EQ(t.fake->balloons.size(), 2u);
-    EXPECT_EQ(t.fake->balloons[1].kind, bikNone);        // an unknown kind shows no icon
+    EXPECT_EQ(t.fake->balloons[1].kind, bikNone);         // an unknown kind shows no icon
     EXPECT_EQ(t.fake->balloons[1].timeoutMs, 255 * 1000); // 0 to 255 seconds
     std::string log;
     t.icon->OnBalloonHintClick = rtl::TNotifyEvent([&](rtl::TObject*) { log += "clicked"; });
