@@ -15,7 +15,7 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins() {
 
 std::vector<const char*> testPluginNames() {
     return {"TPSImport_Graphics", "TPSImport_ImgList",  "TPSImport_ActnList", "TPSImport_Menus",
-            "TPSImport_Clipbrd",  "TPSImport_Controls", "TPSImport_Forms"};
+            "TPSImport_Clipbrd",  "TPSImport_Controls", "TPSImport_Forms",    "TPSImport_StdCtrls"};
 }
 
 void declareTestVariables(pascal::Compiler& compiler) {
