@@ -26,8 +26,12 @@
 #include <QHash>
 #include <QImage>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -461,7 +465,7 @@ bool TScriptList::scanFolder(Scan& scan, const QString& folder, PVirtualNode par
                             .arg(relativePath(path)));
                 continue;
             }
-            const PVirtualNode node = addNode(scan, path, parent);
+            const PVirtualNode node = addNode(scan, path, true, parent);
             scan.folders.push_back(id);
             // A refused folder's contents go where the folder would have been.
             const bool found = scanFolder(scan, path + u'/', node ? node : parent);
@@ -489,37 +493,40 @@ bool TScriptList::scanFolder(Scan& scan, const QString& folder, PVirtualNode par
         }
         if (!e.name.endsWith(QStringLiteral(".kss"), Qt::CaseInsensitive)) continue;
         holdsScript = true;
-        addNode(scan, path, parent);
+        addNode(scan, path, false, parent);
     }
     return holdsScript;
 }
 
-PVirtualNode TScriptList::addNode(Scan& scan, const QString& path, PVirtualNode parent) {
-    const bool isFolder = QFileInfo(path).isDir();
+PVirtualNode TScriptList::addNode(Scan& scan, const QString& path, bool isFolder,
+                                  PVirtualNode parent) {
     auto refuse = [this](const QString& text) {
         ++skipped_;
         if (data_.MainLog) data_.MainLog->AddMessage(TMessageType::mtError, text);
     };
-    if (!isFolder) {
-        // Only regular, readable files are read: a pipe would block the scan.
-        const QFileInfo info(path);
-        if (!info.isFile()) {
+    TScriptInfo info;
+    info.LoadFromFile(path);
+    if (!isFolder && info.ID.isEmpty()) {
+        // The header reader takes only regular files and reads nothing from
+        // a pipe or a device; such files, and unreadable ones, have no ID.
+        // Say which it was.
+        const QByteArray name = win::encodePath(path);
+        struct stat st;
+        if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
             refuse(QStringLiteral("Сценарий \"%1\" не является обычным файлом и не будет "
                                   "включён в список")
                        .arg(relativePath(path)));
             return {};
         }
-        QFile probe(path);
-        if (!probe.open(QIODevice::ReadOnly)) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            const int error = errno;
             refuse(QStringLiteral("Сценарий \"%1\" не удалось прочитать (%2) и он не будет "
                                   "включён в список")
-                       .arg(relativePath(path), probe.errorString()));
+                       .arg(relativePath(path), QString::fromLocal8Bit(std::strerror(error))));
             return {};
         }
-    }
-    TScriptInfo info;
-    info.LoadFromFile(path);
-    if (!isFolder && info.ID.isEmpty()) {
+        ::close(fd);
         refuse(QStringLiteral("Сценарий \"%1\" не содержит идентификатора  и не будет включён в "
                               "список")
                    .arg(relativePath(path)));

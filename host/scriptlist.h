@@ -152,7 +152,8 @@ private:
     // The tree's font on the canvas, bold or not, underlined or not.
     void useFont(vcl::TCanvas* canvas, bool bold, bool underline = false) const;
     bool scanFolder(Scan& scan, const QString& folder, vtree::PVirtualNode parent);
-    vtree::PVirtualNode addNode(Scan& scan, const QString& path, vtree::PVirtualNode parent);
+    vtree::PVirtualNode addNode(Scan& scan, const QString& path, bool isFolder,
+                                vtree::PVirtualNode parent);
     QString relativePath(const QString& path) const;
     void installHandlers();
     void applyTreeSettings();
