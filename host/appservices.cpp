@@ -8,12 +8,15 @@
 #include "codelib/trayicon.h"
 #include "host/appexception.h"
 #include "host/resourcelibrary.h"
+#include "platform/editor/pascalhighlighter.h"
+#include "platform/html/htmlviewer.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/lifecycle.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/canvas.h"
+#include "platform/vcl/eventguard.h"
 #include "platform/vcl/font.h"
 #include "platform/vcl/graphiccontrol.h"
 #include "platform/vcl/icon.h"
@@ -23,7 +26,16 @@
 #include "platform/vcl/screen.h"
 #include "platform/win/shellopen.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFont>
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -130,6 +142,7 @@ TDlgException::TDlgException(rtl::TComponent* owner, const QString& className,
     picture->SetParent(this);
     picture->SetBounds(10, 10, 130, 130);
     picture->setBitmap(bugPicture());
+    hasPicture_ = picture->bitmap() != nullptr;
     picture_ = picture;
 
     title_ = new TLabel(this);
@@ -225,6 +238,7 @@ public:
     vcl::TMenuItem* toggle = nullptr;
     bool minimizeToTray = false;
     bool alwaysShow = false;
+    bool inTray = false; // HideToTray hid the program and ShowFromTray has not run
     std::set<const vcl::TCustomForm*> marked;
 
     void watch(rtl::TComponent* c) { c->FreeNotification(this); }
@@ -244,6 +258,39 @@ protected:
 TrayState& tray() {
     static TrayState* s = new TrayState; // lives to program end, like the handler
     return *s;
+}
+
+// Watches the main window's widget: when it shows or hides, however that
+// came about, the toggle item's caption is set; when it is minimised,
+// MinimizeToTrayIfSet runs once the state change is done. It never
+// consumes an event.
+class MainWindowWatcher : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::Show && t != QEvent::Hide && t != QEvent::WindowStateChange) return false;
+        vcl::TForm* main = vcl::Application ? vcl::Application->MainForm() : nullptr;
+        if (!main || !main->widgetExists() || o != static_cast<QObject*>(main->widget()))
+            return false;
+        if (t != QEvent::WindowStateChange) {
+            vcl::guarded(main, [] { UpdateTrayToggleCaption(); });
+        } else if (main->widget()->windowState() & Qt::WindowMinimized) {
+            QTimer::singleShot(0, this, [] {
+                vcl::TForm* m = vcl::Application ? vcl::Application->MainForm() : nullptr;
+                if (m) vcl::guarded(m, [] { MinimizeToTrayIfSet(); });
+            });
+        }
+        return false;
+    }
+};
+
+void watchMainWindow() {
+    // Goes with the application object; a later one gets its own.
+    static QPointer<MainWindowWatcher> watcher;
+    if (watcher || !QCoreApplication::instance()) return;
+    watcher = new MainWindowWatcher;
+    watcher->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watcher);
 }
 
 vcl::TForm* mainForm() {
@@ -280,6 +327,27 @@ void readTraySettings() {
 
 } // namespace
 
+namespace {
+// The application's icon; while it has none, the program's mark "LOGO"
+// (an icon without a picture would show as nothing in the tray).
+std::unique_ptr<vcl::TIcon> trayPicture() {
+    auto picture = std::make_unique<vcl::TIcon>();
+    if (vcl::Application && vcl::Application->Icon() && !vcl::Application->Icon()->Empty()) {
+        picture->Assign(vcl::Application->Icon());
+        return picture;
+    }
+    try {
+        std::unique_ptr<codelib::TFIBitmap> logo = LoadResourcePNG(QStringLiteral("LOGO"));
+        if (logo && logo->IsValid())
+            if (std::unique_ptr<vcl::TBitmap> b = codelib::ToTBitmap(logo.get()))
+                picture->setImage(b->toImage());
+    } catch (const std::exception& e) {
+        qCWarning(lcAppServices, "tray picture: %s", e.what());
+    }
+    return picture;
+}
+} // namespace
+
 codelib::TTrayIcon* TrayIcon() {
     TrayState& t = tray();
     if (t.icon) return t.icon;
@@ -288,10 +356,12 @@ codelib::TTrayIcon* TrayIcon() {
     auto* icon = new codelib::TTrayIcon(owner);
     t.icon = icon;
     t.watch(icon);
-    if (vcl::Application) icon->SetIcon(vcl::Application->Icon());
+    icon->SetIcon(trayPicture().get());
     icon->SetShowHint(true);
     icon->SetHint(codelib::ProductName);
     icon->OnClick = rtl::TNotifyEvent([](rtl::TObject*) { toggleTray(); });
+    // A click on the balloon takes it away.
+    icon->OnBalloonHintClick = rtl::TNotifyEvent([](rtl::TObject*) { Balloon().HideHint(); });
 
     auto* menu = new vcl::TPopupMenu(owner);
     t.menu = menu;
@@ -313,6 +383,7 @@ codelib::TTrayIcon* TrayIcon() {
     menu->Items()->Add(quit);
     menu->SetOnPopup(rtl::TNotifyEvent([](rtl::TObject*) { UpdateTrayToggleCaption(); }));
     icon->SetPopupMenu(menu);
+    watchMainWindow();
     UpdateTrayToggleCaption();
     return icon;
 }
@@ -342,16 +413,20 @@ bool AlwaysShowTrayIconSetting() {
 void HideToTray() {
     codelib::TTrayIcon* icon = TrayIcon();
     vcl::TForm* main = mainForm();
+    TrayState& t = tray();
+    // Already there (a minimise told twice): the marks of the first stay.
+    if (t.inTray && !mainVisible()) return;
     if (!icon->ShowIcon()) {
         // No notification area: hiding would leave no way back, so the
         // program is minimised instead.
         qCInfo(lcAppServices, "no notification area: minimising instead of hiding");
-        if (vcl::Application) vcl::Application->Minimize();
+        if (vcl::Application && !(main && main->WindowState() == vcl::TWindowState::wsMinimized))
+            vcl::Application->Minimize();
         UpdateTrayToggleCaption();
         return;
     }
-    TrayState& t = tray();
     t.marked.clear();
+    t.inTray = true;
     if (vcl::Screen)
         for (int i = 0; i < vcl::Screen->CustomFormCount(); ++i) {
             vcl::TCustomForm* f = vcl::Screen->CustomForms(i);
@@ -376,6 +451,7 @@ void ShowFromTray() {
             f->SetVisible(t.marked.count(f) > 0 || f->Parent() != nullptr);
         }
     t.marked.clear();
+    t.inTray = false;
     icon->SetIconVisible(t.alwaysShow);
     UpdateTrayToggleCaption();
 }
@@ -389,6 +465,7 @@ void FreeTrayIcon() {
     delete t.icon; // its notification forgets it
     delete t.menu;
     t.marked.clear();
+    t.inTray = false;
 }
 
 // --- the balloon --------------------------------------------------------
@@ -428,6 +505,41 @@ void SetFocus(vcl::TWinControl* control) {
 void OpenHomePage() {
     if (!win::shellOpen(codelib::HomePage))
         qCWarning(lcAppServices, "the home page could not be opened");
+}
+
+void SetupHTMLViewer(html::THTMLViewer* viewer) {
+    if (!viewer) return;
+    const QFont font = QGuiApplication::font();
+    int points = font.pointSize();
+    if (points <= 0 && font.pixelSize() > 0) {
+        // A font given in pixels: points = pixels × 72 / the screen's dots per inch.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+        points = static_cast<int>(std::lround(font.pixelSize() * 72.0 / dpi));
+    }
+    viewer->SetDefFontName(font.family());
+    viewer->SetDefFontSize(points);
+    viewer->SetDefBackground(vcl::clBtnFace);
+    viewer->SetDefFontColor(vcl::clWindowText);
+    viewer->SetNoSelect(true);
+}
+
+void SetHighlighterColors(editor::TSynPasSyn* h, bool oldHighlightStyle) {
+    if (!h) return;
+    using A = editor::TSynHighlighterAttributes;
+    const auto set = [](A* a, vcl::TColor c) { a->SetForeground(c); };
+    if (oldHighlightStyle) {
+        for (A* a : {h->CharAttri(), h->CommentAttri(), h->DirectiveAttri(), h->FloatAttri(),
+                     h->HexAttri(), h->KeyAttri(), h->NumberAttri(), h->StringAttri()})
+            set(a, vcl::clNone);
+        return;
+    }
+    set(h->CharAttri(), 0x800080);      // purple
+    set(h->CommentAttri(), 0x008000);   // green
+    set(h->DirectiveAttri(), 0x808000); // teal
+    for (A* a : {h->FloatAttri(), h->HexAttri(), h->NumberAttri(), h->StringAttri()})
+        set(a, 0xFF0000);         // blue
+    set(h->KeyAttri(), 0x800000); // navy
 }
 
 // The dialogs come with their own work; until then the entry points do

@@ -49,6 +49,8 @@ public:
     TDlgException(rtl::TComponent* owner, const QString& className, const QString& message);
 
     vcl::TGraphicControl* Picture() const noexcept { return picture_; }
+    // Whether "BUG" could be read (the dialog shows no picture without it).
+    bool HasPicture() const noexcept { return hasPicture_; }
     vcl::TLabel* TitleLabel() const noexcept { return title_; }
     vcl::TLabel* TextLabel() const noexcept { return text_; }
     vcl::TButton* ContinueButton() const noexcept { return continue_; }
@@ -60,6 +62,7 @@ private:
     vcl::TLabel* text_ = nullptr;
     vcl::TButton* continue_ = nullptr;
     vcl::TButton* end_ = nullptr;
+    bool hasPicture_ = false;
 };
 
 // How the error dialog is shown and how the program ends. The program's

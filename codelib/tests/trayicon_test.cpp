@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSystemTrayIcon>
 #include <gtest/gtest.h>
 
 using namespace codelib;
@@ -314,6 +315,23 @@ TEST(TrayIconTest, MinimisingToTheTrayHidesTheMainFormAndShowMainFormBringsItBac
     EXPECT_EQ(main->WindowState(), vcl::TWindowState::wsNormal);
     vcl::Application->SetMainForm(nullptr);
     delete main;
+}
+
+} // namespace
+
+namespace {
+
+// The program's own backend on a desktop without a notification area (the
+// offscreen platform has none): every call answers false, nothing breaks.
+TEST(TrayIconQt, WithoutATrayTheProgramGoesOn) {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "this desktop has a tray";
+    TTrayIcon icon;
+    icon.SetHint(QStringLiteral("Kestrune"));
+    EXPECT_FALSE(icon.ShowIcon());
+    EXPECT_FALSE(icon.ModifyIcon());
+    EXPECT_FALSE(icon.ShowBalloonHint(QStringLiteral("t"), QStringLiteral("x"), bikInfo, 5));
+    EXPECT_TRUE(icon.HideBalloonHint());
+    EXPECT_FALSE(icon.HideIcon());
 }
 
 } // namespace

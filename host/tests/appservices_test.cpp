@@ -9,11 +9,16 @@
 #include "codelib/trayicon.h"
 #include "codelib/trayicondouble.h"
 #include "host/appexception.h"
+#include "host/resourcelibrary.h"
 #include "hosttesting.h"
+#include "platform/editor/pascalhighlighter.h"
+#include "platform/editor/qsci_p.h"
+#include "platform/html/htmlviewer.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/form.h"
+#include "platform/vcl/keymap.h"
 #include "platform/vcl/label.h"
 #include "platform/vcl/menuitem.h"
 #include "platform/vcl/popupmenu.h"
@@ -21,7 +26,11 @@
 #include "platform/vcl/vclsetup.h"
 #include "platform/win/shellopen.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,6 +144,30 @@ TEST(ErrorDialog, ShowsTheClassAndMessageAndEndsOnEnd) {
     EXPECT_TRUE(run.ended);
 }
 
+TEST(ErrorDialog, RunsModallyUntilContinueOrEnd) {
+    host::InstallAppExceptionDialog();
+    bool ended = false;
+    host::ErrorDialogSeam s;
+    s.endProgram = [&] {
+        ended = true;
+        host::OpenErrorDialog()->SetModalResult(vcl::mrAbort); // the process would be gone
+    };
+    s.criticalError = [](const QString& t) { throw CriticalCalled{t}; };
+    host::ErrorDialogSeam old = host::SetErrorDialogSeam(std::move(s));
+    // The modal loop runs the queued press.
+    QTimer::singleShot(0, [] { host::OpenErrorDialog()->ContinueButton()->Click(); });
+    host::HandleAppException(nullptr, rtl::Exception(QStringLiteral("first")));
+    EXPECT_EQ(host::OpenErrorDialog(), nullptr);
+    EXPECT_FALSE(ended);
+    // Esc presses "Завершить".
+    QTimer::singleShot(0, [] { host::OpenErrorDialog()->dialogKey(vcl::VK_ESCAPE); });
+    host::HandleAppException(nullptr, rtl::Exception(QStringLiteral("second")));
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(host::OpenErrorDialog(), nullptr);
+    host::SetErrorDialogSeam(std::move(old));
+    host::SetAppExceptionHandler({});
+}
+
 TEST(ErrorDialog, IsBuiltAsTheProgramShowsIt) {
     host::TDlgException d(vcl::Application, QStringLiteral("EAbort"), QStringLiteral("x"));
     EXPECT_EQ(d.Caption(), QStringLiteral("Уупсс..."));
@@ -148,6 +181,8 @@ TEST(ErrorDialog, IsBuiltAsTheProgramShowsIt) {
     EXPECT_EQ(d.EndButton()->Hint(), QStringLiteral("Аварийное завершение программы"));
     EXPECT_TRUE(d.EndButton()->Cancel());
     EXPECT_EQ(d.Picture()->Width(), 130);
+    // Resources.dll lies beside the test program, as beside the program.
+    EXPECT_EQ(d.HasPicture(), QFile::exists(host::ResourceLibraryFile()));
 }
 
 // --- the tray -----------------------------------------------------------
@@ -205,6 +240,51 @@ TEST_F(TrayWorld, HideToTrayHidesEveryFormAndShowFromTrayBringsThemBack) {
     EXPECT_EQ(toggleCaption(), QStringLiteral("Скрыть [Kestrune]"));
 }
 
+TEST_F(TrayWorld, AModalDialogHidesWithTheProgramAndComesBack) {
+    auto* modal = new vcl::TForm(nullptr);
+    bool hiddenInside = false, shownInside = false;
+    QTimer::singleShot(0, [&] {
+        host::HideToTray();
+        hiddenInside = !modal->Visible() && !main->Visible();
+        host::ShowFromTray();
+        shownInside = modal->Visible() && main->Visible();
+        modal->SetModalResult(vcl::mrOk);
+    });
+    EXPECT_EQ(modal->ShowModal(), vcl::mrOk);
+    EXPECT_TRUE(hiddenInside);
+    EXPECT_TRUE(shownInside);
+    delete modal;
+}
+
+TEST_F(TrayWorld, TheIconShowsTheProgramsMarkWithoutAnApplicationIcon) {
+    host::HideToTray();
+    EXPECT_EQ(fake()->image.isNull(), !QFile::exists(host::ResourceLibraryFile()));
+}
+
+TEST_F(TrayWorld, HidingTwiceKeepsTheFirstMarks) {
+    host::HideToTray();
+    host::HideToTray(); // the second must not forget that the dialog was visible
+    host::ShowFromTray();
+    EXPECT_TRUE(main->Visible());
+    EXPECT_TRUE(dialog->Visible());
+}
+
+TEST_F(TrayWorld, MinimisingTheMainWindowHidesToTheTrayWhenSet) {
+    codelib::XMLWriteBool(QStringLiteral("Settings"), QStringLiteral("MinimizeToTray"), true);
+    host::ApplyTraySettings();
+    main->SetWindowState(vcl::TWindowState::wsMinimized);
+    QElapsedTimer t;
+    t.start();
+    while (main->Visible() && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(main->Visible());
+    EXPECT_FALSE(dialog->Visible());
+    EXPECT_TRUE(fake()->shown);
+    host::ShowFromTray();
+    EXPECT_EQ(main->WindowState(), vcl::TWindowState::wsNormal);
+    EXPECT_TRUE(dialog->Visible());
+}
+
 TEST_F(TrayWorld, TheMenuTogglesAndItsCaptionFollowsTheWindow) {
     codelib::TTrayIcon* icon = host::TrayIcon();
     vcl::TPopupMenu* menu = icon->PopupMenu();
@@ -222,10 +302,11 @@ TEST_F(TrayWorld, TheMenuTogglesAndItsCaptionFollowsTheWindow) {
     EXPECT_EQ(toggleCaption(), QStringLiteral("Показать [Kestrune]"));
     menu->Items()->Items(0)->Click();
     EXPECT_TRUE(main->Visible());
-    // Hidden by other means: the caption is set again when the menu pops up.
+    // Hidden and shown by other means: the caption follows the window.
     main->Hide();
-    fake()->play(codelib::TrayMouse::RightDown);
     EXPECT_EQ(toggleCaption(), QStringLiteral("Показать [Kestrune]"));
+    main->Show();
+    EXPECT_EQ(toggleCaption(), QStringLiteral("Скрыть [Kestrune]"));
 }
 
 TEST_F(TrayWorld, ApplyTraySettingsReadsTheApplicationSection) {
@@ -256,6 +337,9 @@ TEST_F(TrayWorld, BalloonIsTheTrayIconsMessageWithTheProductName) {
     ASSERT_EQ(fake()->balloons.size(), 1u);
     EXPECT_EQ(fake()->balloons[0].title, QStringLiteral("Kestrune"));
     EXPECT_EQ(fake()->balloons[0].text, QStringLiteral("Загрузка завершена"));
+    EXPECT_TRUE(fake()->balloonUp);
+    fake()->play(codelib::TrayBalloon::Clicked); // a click takes it away
+    EXPECT_FALSE(fake()->balloonUp);
     host::Balloon().SetDescription(QString());
 }
 
@@ -308,6 +392,35 @@ TEST(SmallServices, YesNoAndTheHomePageAsAUrl) {
     auto back = win::setShellOpener(std::move(old)); // r lives in back
     ASSERT_EQ(r->opened.size(), 1u);
     EXPECT_EQ(r->opened[0], QUrl(codelib::HomePage));
+}
+
+TEST(SmallServices, HTMLPanesTakeTheProgramsDefaults) {
+    html::THTMLViewer viewer;
+    host::SetupHTMLViewer(&viewer);
+    EXPECT_EQ(viewer.DefFontName(), QGuiApplication::font().family());
+    EXPECT_GT(viewer.DefFontSize(), 0);
+    EXPECT_EQ(viewer.DefBackground(), vcl::clBtnFace);
+    EXPECT_EQ(viewer.DefFontColor(), vcl::clWindowText);
+    EXPECT_TRUE(viewer.NoSelect());
+}
+
+TEST(SmallServices, HighlighterColoursNewAndOld) {
+    editor::TSynPasSyn syn;
+    host::SetHighlighterColors(&syn, false);
+    QsciLexerPascal* l = syn.lexer();
+    EXPECT_EQ(l->color(QsciLexerPascal::Character), QColor(0x80, 0, 0x80));
+    EXPECT_EQ(l->color(QsciLexerPascal::Comment), QColor(0, 0x80, 0));
+    EXPECT_EQ(l->color(QsciLexerPascal::PreProcessor), QColor(0, 0x80, 0x80));
+    EXPECT_EQ(l->color(QsciLexerPascal::HexNumber), QColor(0, 0, 0xFF));
+    EXPECT_EQ(l->color(QsciLexerPascal::Number), QColor(0, 0, 0xFF));
+    EXPECT_EQ(l->color(QsciLexerPascal::SingleQuotedString), QColor(0, 0, 0xFF));
+    EXPECT_EQ(l->color(QsciLexerPascal::Keyword), QColor(0, 0, 0x80));
+    host::SetHighlighterColors(&syn, true);
+    const QColor plain = l->defaultColor(QsciLexerPascal::Default);
+    for (int s : {QsciLexerPascal::Character, QsciLexerPascal::Comment, QsciLexerPascal::Keyword,
+                  QsciLexerPascal::Number, QsciLexerPascal::SingleQuotedString})
+        EXPECT_EQ(l->color(s), plain) << s;
+    EXPECT_EQ(syn.KeyAttri()->Foreground(), vcl::clNone);
 }
 
 } // namespace
