@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace vcl {
 
@@ -34,12 +35,45 @@ private:
 };
 
 // A memo that lets Enter go to the form when it does not want returns.
+// Lines that code appends one by one (a script's Lines.Add in a loop) reach
+// the document together: laying a block out costs far more than the add,
+// so the appends wait until control is back in the event loop, or the
+// widget gets any event or is asked anything, and then go in as one
+// insertion.
 class MemoWidget : public QPlainTextEdit {
 public:
     MemoWidget(std::shared_ptr<ControlLink> link, QWidget* parent)
         : QPlainTextEdit(parent), link_(std::move(link)) {}
 
+    void lineAppended() {
+        if (pending_++ == 0) QTimer::singleShot(0, this, [this] { flushAppends(); });
+    }
+    // The whole text was pushed: nothing waits any more.
+    void dropAppends() { pending_ = 0; }
+    void flushAppends() {
+        if (pending_ == 0) return;
+        const int n = pending_;
+        pending_ = 0;
+        auto* memo = link_ ? dynamic_cast<TCustomMemo*>(link_->control) : nullptr;
+        if (!memo) return;
+        const int count = memo->Lines()->Count();
+        QStringList lines;
+        for (int i = std::max(0, count - n); i < count; ++i)
+            lines << memo->Lines()->Get(i);
+        const Pushing mark(this);
+        appendPlainText(lines.join(u'\n'));
+    }
+
 protected:
+    bool event(QEvent* e) override {
+        if (pending_ && e->type() != QEvent::Timer) flushAppends();
+        return QPlainTextEdit::event(e);
+    }
+    bool viewportEvent(QEvent* e) override {
+        if (pending_) flushAppends();
+        return QPlainTextEdit::viewportEvent(e);
+    }
+
     void keyPressEvent(QKeyEvent* e) override {
         auto* memo = link_ ? dynamic_cast<TCustomMemo*>(link_->control) : nullptr;
         if (memo && !memo->WantReturns() &&
@@ -53,7 +87,13 @@ protected:
 
 private:
     std::shared_ptr<ControlLink> link_;
+    int pending_ = 0;
 };
+
+// Brings a memo's document up to date before it is read or changed.
+void flushed(QWidget& widget) {
+    if (auto* memo = dynamic_cast<MemoWidget*>(&widget)) memo->flushAppends();
+}
 
 // Platform position (CR LF counts two) of a document position, and back.
 int platformPos(const QTextDocument* doc, int pos) {
@@ -159,6 +199,15 @@ void EditBackend::push(TControl& control, QWidget& widget, int aspect) const {
         }
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget)) {
         auto& m = static_cast<TCustomMemo&>(control);
+        auto* own = dynamic_cast<MemoWidget*>(memo);
+        if (own && aspect == kAspectLineAppended) {
+            own->lineAppended();
+            return;
+        }
+        if (own && aspect == kAspectText)
+            own->dropAppends();
+        else
+            flushed(*memo);
         const Pushing mark(memo);
         switch (aspect) {
         case kAspectText:
@@ -215,6 +264,7 @@ const EditBackend* EditBackend::of(const TControl& control) {
 }
 
 bool EditBackend::canUndo(QWidget& widget) const {
+    flushed(widget);
     if (auto* line = qobject_cast<QLineEdit*>(&widget)) return line->isUndoAvailable();
     if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget))
         return memo->document()->isUndoAvailable();
@@ -222,11 +272,13 @@ bool EditBackend::canUndo(QWidget& widget) const {
 }
 
 void EditBackend::undo(QWidget& widget) const {
+    flushed(widget);
     if (auto* line = qobject_cast<QLineEdit*>(&widget)) line->undo();
     if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget)) memo->undo();
 }
 
 void EditBackend::clearUndo(QWidget& widget) const {
+    flushed(widget);
     if (auto* line = qobject_cast<QLineEdit*>(&widget)) {
         const QSignalBlocker block(line);
         const int pos = line->cursorPosition();
@@ -238,10 +290,12 @@ void EditBackend::clearUndo(QWidget& widget) const {
 }
 
 void EditBackend::scrollCaretIntoView(QWidget& widget) const {
+    flushed(widget);
     if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget)) memo->ensureCursorVisible();
 }
 
 void EditBackend::scrollLines(QWidget& widget, int lines) const {
+    flushed(widget);
     if (auto* memo = qobject_cast<QPlainTextEdit*>(&widget))
         memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->value() + lines);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The visual import plug-ins, places 6 to 10 of the script host's list:
-// graphics, image lists, actions, menus and the clipboard. They need the
+// The visual import plug-ins, places 6 to 14 of the script host's list:
+// graphics, image lists, actions, menus, the clipboard, controls, forms,
+// the standard and the extended controls. They need the
 // visual layer (and a QApplication to run), so they live in their own
 // library, ks_scriptapi_visual; the non-visual list stays free of widgets.
 

@@ -232,7 +232,22 @@ TEST_F(StdCtrlsTest, MemoLinesAndText) {
     show();
     auto* w = static_cast<QPlainTextEdit*>(m->widget());
     EXPECT_EQ(w->toPlainText(), QStringLiteral("one\ntwo"));
+    // Appended lines reach the document together, once the loop runs.
     m->Lines()->Add(QStringLiteral("three"));
+    m->Lines()->Add(QStringLiteral("four"));
+    EXPECT_EQ(m->Text(), QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));
+    pump();
+    EXPECT_EQ(w->toPlainText(), QStringLiteral("one\ntwo\nthree\nfour"));
+    m->Lines()->Delete(3);
+    EXPECT_EQ(w->toPlainText(), QStringLiteral("one\ntwo\nthree"));
+    // Any other change brings the waiting lines in first.
+    m->Lines()->Add(QStringLiteral("four"));
+    m->SetSelStart(0);
+    EXPECT_EQ(w->toPlainText(), QStringLiteral("one\ntwo\nthree\nfour"));
+    m->Lines()->Add(QStringLiteral("five"));
+    m->Lines()->Delete(4);
+    m->Lines()->Delete(3);
+    pump();
     EXPECT_EQ(w->toPlainText(), QStringLiteral("one\ntwo\nthree"));
     m->Lines()->Delete(0);
     EXPECT_EQ(w->toPlainText(), QStringLiteral("two\nthree"));

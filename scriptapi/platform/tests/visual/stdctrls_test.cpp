@@ -297,6 +297,54 @@ TEST(StdCtrlsUndeclared, MembersOfUndeclaredTypesDoNotCompile) {
     }
 }
 
+// A later plug-in (the list view's) declares TScrollEvent again with
+// another signature: scripts that name the type get the later one, while
+// TScrollBar.OnScroll keeps the scroll bar's.
+class LaterScrollEvent final : public pascal::TPSPlugin {
+public:
+    const char* name() const override { return "LaterScrollEvent"; }
+    void CompileImport(pascal::Compiler& c) override {
+        c.declareType("TScrollEvent", "Procedure ( Sender : TObject; Column : Integer)");
+    }
+    void ExecImport(pascal::Executor&) override {}
+};
+
+TEST(StdCtrlsScrollEvent, OnScrollKeepsTheScrollBarsSignature) {
+    const auto runWithLater = [](const std::string& source) {
+        std::vector<std::unique_ptr<pascal::TPSPlugin>> extra;
+        extra.push_back(std::make_unique<LaterScrollEvent>());
+        return scripttest::runScript(source, std::move(extra));
+    };
+    const scripttest::RunResult bar = runWithLater(R"(
+var S: TScrollBar; Later: TScrollEvent;
+procedure Scrolled(Sender: TObject; ScrollCode: TScrollCode; var ScrollPos: Integer);
+begin
+end;
+procedure Column(Sender: TObject; Column: Integer);
+begin
+end;
+begin
+  S := TScrollBar.Create(nil);
+  S.OnScroll := @Scrolled;
+  Later := @Column;
+  Writeln(BoolToStr(S.OnScroll = @Scrolled, True));
+  S.Free;
+end.)");
+    ASSERT_TRUE(bar.ran) << bar.error;
+    EXPECT_EQ(bar.output.join(u'|').toStdString(), "True");
+    const scripttest::RunResult wrong = runWithLater(R"(
+var S: TScrollBar;
+procedure Column(Sender: TObject; Column: Integer);
+begin
+end;
+begin
+  S := TScrollBar.Create(nil);
+  S.OnScroll := @Column;
+end.)");
+    EXPECT_FALSE(wrong.compiled);
+    EXPECT_NE(wrong.error.find("(8:17): Incompatible types"), std::string::npos) << wrong.error;
+}
+
 // The extended controls' plug-in registers the plain shape class for
 // streams at every compilation; doing it twice changes nothing.
 TEST(ExtCtrlsStreaming, TheShapeClassIsRegisteredAtEachCompilation) {
