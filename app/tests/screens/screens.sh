@@ -65,6 +65,18 @@ colour_pixels() { # file geometry
     -threshold 40% -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
+# Shoots the window until the catalogue's icon has gone (the wizard's page
+# covers it), up to about 20 s; prints the coloured pixels left.
+shot_until_page() { # window name
+  local i left
+  for i in $(seq 1 10); do
+    shot "$1" "$2"
+    left=$(colour_pixels "$out/$2-window.png" 16x10+32+37)
+    [ "$left" -lt 5 ] && break
+  done
+  echo "$left"
+}
+
 press_return() { # window
   xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
   xdotool key --clearmodifiers Return
@@ -79,11 +91,9 @@ shot "$main" screen-catalogue
 icons=$(colour_pixels "$out/screen-catalogue-window.png" 16x10+32+37)
 [ "$icons" -ge 60 ] || fail "no icons in the catalogue ($icons coloured pixels)"
 press_return "$main"
-sleep 1
-shot "$main" screen-wizard
+left=$(shot_until_page "$main" screen-wizard)
 changed=$(compare -metric AE -fuzz 5% "$out/screen-catalogue-window.png" "$out/screen-wizard-window.png" null: 2>&1 || true)
 [ "${changed%% *}" -ge 2000 ] || fail "Next did not change the window ($changed pixels)"
-left=$(colour_pixels "$out/screen-wizard-window.png" 16x10+32+37)
 [ "$left" -lt 5 ] || fail "the catalogue is still shown after Next ($left coloured pixels)"
 kill "${pids[-1]}"
 
@@ -104,11 +114,9 @@ damaged=("$XDG_DATA_HOME"/Kestrune/Settings.xml.damaged-*)
 [ -f "${damaged[0]}" ] || fail "no Settings.xml.damaged-* beside the settings"
 cmp -s "${damaged[0]}" "$HOME/old-bytes" || fail "the damaged copy does not hold the old bytes"
 press_return "$main"
-sleep 1
-shot "$main" screen-damaged-wizard
+left=$(shot_until_page "$main" screen-damaged-wizard)
 changed=$(compare -metric AE -fuzz 5% "$out/screen-damaged-after-window.png" "$out/screen-damaged-wizard-window.png" null: 2>&1 || true)
 [ "${changed%% *}" -ge 2000 ] || fail "the wizard did not open after the notice ($changed pixels)"
-left=$(colour_pixels "$out/screen-damaged-wizard-window.png" 16x10+32+37)
 [ "$left" -lt 5 ] || fail "the catalogue is still shown after the notice and Next ($left coloured pixels)"
 kill "${pids[-1]}"
 echo "screens: catalogue icons $icons px; shots in $out"
