@@ -47,13 +47,13 @@ TEST(ScriptHost, OptionsAndPluginsInPlaceOrder) {
     std::vector<std::string> names;
     for (const auto& p : h.plugins().plugins())
         names.push_back(p->name());
-    EXPECT_EQ(
-        names,
-        (std::vector<std::string>{
-            "TPSImport_System", "TPSImport_Types", "TPSImport_Windows", "TPSImport_SysUtils",
-            "TPSImport_Classes", "TPSImport_Graphics", "TPSImport_ImgList", "TPSImport_ActnList",
-            "TPSImport_Menus", "TPSImport_Clipbrd", "TPSImport_Controls", "TPSImport_Forms",
-            "TPSImport_StdCtrls", "TPSImport_ExtCtrls", "TPSImport_IniFiles", "TPSImport_ComObj"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "TPSImport_System", "TPSImport_Types", "TPSImport_Windows",
+                         "TPSImport_SysUtils", "TPSImport_Classes", "TPSImport_Graphics",
+                         "TPSImport_ImgList", "TPSImport_ActnList", "TPSImport_Menus",
+                         "TPSImport_Clipbrd", "TPSImport_Controls", "TPSImport_Forms",
+                         "TPSImport_StdCtrls", "TPSImport_ExtCtrls", "TPSImport_ComCtrls",
+                         "TPSImport_IniFiles", "TPSImport_ComObj"}));
 }
 
 TEST(ScriptHost, RoutinesConstantAndTypeAsScriptsSeeThem) {

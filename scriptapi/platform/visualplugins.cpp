@@ -3,6 +3,7 @@
 #include "scriptapi/platform/platformplugins.h"
 #include "scriptapi/platform/psimport_actnlist.h"
 #include "scriptapi/platform/psimport_clipbrd.h"
+#include "scriptapi/platform/psimport_comctrls.h"
 #include "scriptapi/platform/psimport_controls.h"
 #include "scriptapi/platform/psimport_extctrls.h"
 #include "scriptapi/platform/psimport_forms.h"
@@ -35,6 +36,7 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> visualPlugins() {
     list.push_back(std::make_unique<TPSImport_Forms>());    // 12
     list.push_back(std::make_unique<TPSImport_StdCtrls>()); // 13
     list.push_back(std::make_unique<TPSImport_ExtCtrls>()); // 14
+    list.push_back(std::make_unique<TPSImport_ComCtrls>()); // 15
     return list;
 }
 

@@ -35,6 +35,7 @@ TEST(VisualPlugins, SitInTheirPlacesAndIssueTheirDeclarations) {
         {"TPSImport_Forms", {11, 64, 328, 5, 26, 0}},
         {"TPSImport_StdCtrls", {11, 21, 573, 0, 21, 0}},
         {"TPSImport_ExtCtrls", {8, 1, 210, 0, 5, 0}},
+        {"TPSImport_ComCtrls", {17, 81, 486, 0, 55, 0}},
     };
     pascal::ImportSet plugins(scripttest::testPlugins());
     pascal::Compiler compiler;
@@ -167,6 +168,7 @@ TEST(VisualPlugins, KsapiListsThemInTheirPlaces) {
                        "TPSImport_Forms              11 / 64 / 328 / 5 / 26 / 0  kept 382\n"
                        "TPSImport_StdCtrls           11 / 21 / 573 / 0 / 21 / 0  kept 591\n"
                        "TPSImport_ExtCtrls           8 / 1 / 210 / 0 / 5 / 0  kept 208\n"
+                       "TPSImport_ComCtrls           17 / 81 / 486 / 0 / 55 / 0  kept 562\n"
                        "TPSImport_IniFiles"),
               std::string::npos)
         << out;
