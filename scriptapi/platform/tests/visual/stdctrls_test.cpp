@@ -11,8 +11,13 @@
 #include "platform/rtl/streamproperties.h"
 #include "platform/vcl/wincontrol.h"
 
+#include "vcltesting.h"
+
 #include <gtest/gtest.h>
 
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <memory>
 
 namespace {
@@ -27,6 +32,8 @@ public:
         c.declareRoutine("function PressKey(Control: TWinControl; Code: Integer): Integer");
         c.declareRoutine("function RunTimeClass(O: TObject): string");
         c.declareRoutine("function ForgedObject: TObject");
+        c.declareRoutine(
+            "function DropOn(Control: TWinControl; const Text, Files: WideString): Boolean");
     }
     void ExecImport(pascal::Executor& e) override {
         e.registerRoutine("PressKey", [](pascal::NativeCall& c) {
@@ -40,6 +47,38 @@ public:
             scriptapi::returnAnsi(c, o ? o->ClassName().toStdString() : std::string("nil"));
         });
         e.registerRoutine("ForgedObject", [](pascal::NativeCall& c) { c.returnObj(0x00FF1234u); });
+        // DropOn drags text (or, when Files is not empty, the files of its
+        // lines) from another program onto the control and drops it there.
+        e.registerRoutine("DropOn", [](pascal::NativeCall& c) {
+            auto* w = scriptapi::objectArg<vcl::TWinControl>(c, 0);
+            const QString text = scriptapi::wideArg(c, 1);
+            const QString files = scriptapi::wideArg(c, 2);
+            QMimeData data;
+            if (files.isEmpty()) {
+                data.setText(text);
+            } else {
+                QList<QUrl> urls;
+                for (const QString& f : files.split(u'\n'))
+                    urls << QUrl::fromLocalFile(f);
+                data.setUrls(urls);
+            }
+            QWidget* widget = w ? w->widget() : nullptr;
+            bool dropped = false;
+            if (widget) {
+                const QPoint at(5, 5);
+                const Qt::DropActions offered = Qt::CopyAction | Qt::LinkAction;
+                QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(widget, &enter);
+                if (enter.isAccepted()) {
+                    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(widget, &move);
+                    QDropEvent drop(QPointF(at), offered, &data, Qt::LeftButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(widget, &drop);
+                    dropped = drop.isAccepted();
+                }
+            }
+            c.returnBool(dropped);
+        });
     }
 };
 
@@ -277,6 +316,56 @@ TEST_P(StdCtrlsScripts, Run) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StdCtrlsScripts, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Drops on a script's drop-enabled controls: files in a list that lives
+// only during the call, text, nothing while AcceptOLEDrop is off, and a
+// handler's exception at the program's exception handling, not the script.
+TEST(StdCtrlsDrops, ScriptsGetDroppedFilesAndText) {
+    vcltest::CaughtExceptions caught;
+    const scripttest::RunResult r = run(R"(
+var F: TForm; E: TEdit; M: TMemo; Kept: TWideStringList;
+procedure Files(Sender: TObject; Files: TWideStringList);
+begin
+  Writeln('files ' + IntToStr(Files.Count) + ' ' + Files[1]);
+  Kept := Files;
+end;
+procedure Text(Sender: TObject; const Text: WideString);
+begin
+  Writeln('text ' + Text);
+end;
+procedure Fails(Sender: TObject; const Text: WideString);
+begin
+  StrToInt('обработчик');
+end;
+begin
+  F := TForm.Create(nil);
+  F.Show;
+  E := TEdit.Create(F);
+  E.Parent := F;
+  E.OnDropFiles := @Files;
+  E.OnDropText := @Text;
+  Writeln(BoolToStr(DropOn(E, 'рано', ''), True));
+  E.AcceptOLEDrop := True;
+  Writeln(BoolToStr(DropOn(E, '', '/tmp/Альбом/01.flac' + #10 + '/tmp/Альбом/02 Песня.flac'), True));
+  try Writeln(IntToStr(Kept.Count)); except Writeln(ExceptionMessage); end;
+  Writeln(BoolToStr(DropOn(E, 'Привет', ''), True));
+  M := TMemo.Create(F);
+  M.Parent := F;
+  M.AcceptOLEDrop := True;
+  M.OnDropText := @Fails;
+  DropOn(M, 'x', '');
+  Writeln('after');
+  F.Free;
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(
+        r.output.join(u'|').toStdString(),
+        "False|files 2 /tmp/Альбом/02 Песня.flac|True|Access violation: the object has been freed|"
+        "text Привет|True|after");
+    ASSERT_EQ(caught.messages.size(), 1u);
+    EXPECT_NE(caught.messages[0].indexOf(QStringLiteral("обработчик")), -1)
+        << caught.messages[0].toStdString();
+}
 
 // Members whose declarations name types no plug-in declares: a script that
 // names one does not compile.
