@@ -35,9 +35,40 @@
 #include "platform/win/messages.h"
 #include "platform/win/shellopen.h"
 
+#include <QEvent>
 #include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 namespace host {
+
+// Tells the window once its widget has been minimised by the system: the
+// minimise is carried out, then the program may hide to the tray.
+class MinimizeWatcher final : public QObject {
+public:
+    MinimizeWatcher(QWidget* widget, std::function<void()> minimized)
+        : QObject(widget), widget_(widget), minimized_(std::move(minimized)) {
+        widget->installEventFilter(this);
+    }
+    QWidget* watched() const { return widget_; }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == widget_ && event->type() == QEvent::WindowStateChange &&
+            widget_->isMinimized()) {
+            // After the state change has been handled, not inside it.
+            QTimer::singleShot(0, this, [this] {
+                if (widget_ && widget_->isMinimized()) minimized_();
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> widget_;
+    std::function<void()> minimized_;
+};
 
 namespace {
 
@@ -167,6 +198,8 @@ TMain::TMain(TData& data, TMainServices services, rtl::TComponent* owner)
 }
 
 TMain::~TMain() {
+    delete minimizeWatcher_;
+    minimizeWatcher_ = nullptr;
     {
         SectionScope section(kSettingsSection);
         codelib::FormPlacementAdapter placement(*this);
@@ -654,7 +687,20 @@ void TMain::ActAboutExecute(rtl::TObject*) {
 
 // --- showing, resizing and closing ---------------------------------------------------
 
+void TMain::watchMinimize() {
+    QWidget* w = widget();
+    if (!w || (minimizeWatcher_ && minimizeWatcher_->watched() == w)) return;
+    // The watcher goes with the widget it watches.
+    minimizeWatcher_ = new MinimizeWatcher(w, [this] {
+        if (services_.MinimizeToTrayIfSet) services_.MinimizeToTrayIfSet();
+    });
+    QObject::connect(minimizeWatcher_, &QObject::destroyed, [this, watcher = minimizeWatcher_] {
+        if (minimizeWatcher_ == watcher) minimizeWatcher_ = nullptr;
+    });
+}
+
 void TMain::DoShow() {
+    watchMinimize();
     FormShow(this);
     TBasicForm::DoShow();
 }

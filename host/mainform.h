@@ -34,6 +34,7 @@ class TTimer;
 
 namespace host {
 
+class MinimizeWatcher;
 class TData;
 class TScriptList;
 class TScriptLog;
@@ -195,6 +196,7 @@ private:
     void buildMenus();
     void buildPanels();
     void handleWizardButton(int code);
+    void watchMinimize();
     bool catalogueShown() const;
     bool isActiveForm() const;
 
@@ -220,6 +222,7 @@ private:
     vcl::TButton* additional_ = nullptr;
     std::array<vcl::TButton*, 4> wizardButtons_{};
     std::array<rtl::TWeak<rtl::TObject>, kComponentCount> scriptRefs_;
+    MinimizeWatcher* minimizeWatcher_ = nullptr; // owned by the window's widget
 };
 
 } // namespace host

@@ -6,6 +6,7 @@
 
 #include "hosttesting.h"
 
+#include "codelib/settings.h"
 #include "host/data.h"
 #include "host/mainform.h"
 #include "host/pressedbutton.h"
@@ -29,6 +30,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -422,6 +424,52 @@ TEST_F(MainFormTest, EditActionOnAGroupNeedsItsDescription) {
     };
     EXPECT_TRUE(selectGroup("G"));
     EXPECT_FALSE(selectGroup("Bare"));
+}
+
+} // namespace
+
+namespace {
+
+// The window's size is kept as the placement "MainForm" of the section
+// "Application", whatever section is current around it.
+TEST_F(MainFormTest, PlacementIsKeptInTheApplicationSection) {
+    codelib::SetSettingsSection(QStringLiteral("Scripts\\Other"));
+    {
+        TMain& m = make();
+        EXPECT_EQ(m.Width() >= 650, true);
+        m.SetBounds(m.Left(), m.Top(), 700, 480);
+        main.reset();
+    }
+    EXPECT_EQ(codelib::GetSettingsSection(), QStringLiteral("Scripts\\Other"));
+    codelib::SetSettingsSection(QStringLiteral("Application"));
+    EXPECT_EQ(
+        codelib::XMLReadInt(QStringLiteral("Positions\\MainForm"), QStringLiteral("Width"), 0),
+        700);
+    codelib::SetSettingsSection(QStringLiteral("Scripts\\Other"));
+    TMain& again = make();
+    EXPECT_EQ(again.Width(), 700);
+    EXPECT_EQ(again.Height(), 480);
+    EXPECT_EQ(codelib::GetSettingsSection(), QStringLiteral("Scripts\\Other"));
+    codelib::SetSettingsSection(QStringLiteral("Application"));
+}
+
+} // namespace
+
+namespace {
+
+// A system minimise is carried out, then the window asks whether to hide to
+// the tray.
+TEST_F(MainFormTest, MinimizeAsksTheTraySetting) {
+    int asked = 0;
+    host::TMainServices services;
+    services.MinimizeToTrayIfSet = [&] { ++asked; };
+    TMain& m = make({}, services);
+    m.Show();
+    pumpFor(20);
+    EXPECT_EQ(asked, 0);
+    m.widget()->showMinimized();
+    pumpFor(50);
+    EXPECT_EQ(asked, 1);
 }
 
 } // namespace

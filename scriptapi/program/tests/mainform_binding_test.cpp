@@ -210,3 +210,23 @@ TEST_F(MainFormScripts, AnEmbeddedDialogIsAPageOfTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// FormClose runs the window's own close handler: a waiting script would get
+// Cancel; the close action passes through the var parameter unchanged.
+TEST_F(MainFormScripts, FormCloseGivesAWaitingScriptCancel) {
+    host::PressButton(-5);
+    ASSERT_TRUE(run("var A: TCloseAction;\n"
+                    "begin\n"
+                    "  A := caMinimize;\n"
+                    "  MainForm.FormClose(nil, A);\n"
+                    "  if A = caMinimize then AddLogMessage(mtInfo, 'action kept');\n"
+                    "end.\n"))
+        << logText();
+    EXPECT_TRUE(has("action kept")) << logText();
+    EXPECT_EQ(host::PressedButton(), 0);
+    EXPECT_TRUE(main->IsOpen()) << "the handler alone closes nothing";
+}
+
+} // namespace
