@@ -317,6 +317,17 @@ bool Compiler::startFrom(std::shared_ptr<const SharedDeclarations> shared) {
     return true;
 }
 
+Compiler::Compiler(std::shared_ptr<const SharedDeclarations> shared)
+    : ctx_(std::make_unique<Context>(shared->ctx)) {}
+
+bool Compiler::startsFrom(const SharedDeclarations& shared) const {
+    return ctx_->base == shared.ctx && ctx_->untouched();
+}
+
+bool Compiler::onShared() const {
+    return ctx_->base != nullptr;
+}
+
 void Compiler::resetDeclarations() {
     Compiler fresh;
     carrySettings(*ctx_, *fresh.ctx_);
