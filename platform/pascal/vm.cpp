@@ -192,6 +192,9 @@ bool Executor::startFrom(std::shared_ptr<const SharedBindings> shared) {
     if (!shared || sharedBindings_ || routines_.size() != freshRoutines_ || !bindings_.empty() ||
         !importKinds_.empty() || propertyFallback_)
         return false;
+    // The shared routines hold the engine's own too, as the plug-ins left
+    // them (a plug-in's routine of the same name replaced it).
+    routines_.clear();
     sharedBindings_ = std::move(shared);
     propertyFallback_ = sharedBindings_->fallback;
     return true;

@@ -235,6 +235,8 @@ public:
         ++binds;
         e.registerRoutine("Half", [](pascal::NativeCall& n) { n.returnInt(n.intArg(0) / 2); });
         e.registerRoutine("Put", [](pascal::NativeCall& n) { got.push_back(n.intArg(0)); });
+        // Serves a routine of the engine's own instead (the latest wins).
+        e.registerRoutine("IntToStr", [](pascal::NativeCall& n) { n.returnStr("many"); });
         e.bindClass(&thing).registerMethod(
             "Twice", [](pascal::NativeCall& n) { n.returnInt(n.intArg(1) * 2); });
     }
@@ -247,7 +249,8 @@ TEST(SharedBindings, ExecutorsReadThemAndRun) {
         sc.plugins().add(std::make_unique<B>());
         sc.plugins().setShareDeclarations(true);
         sc.script() = {"var T: TThing;", "begin Put(Half(" + std::to_string(10 * (i + 1)) + "));",
-                       "if T <> nil then Put(T.Twice(1)); end."};
+                       "if T <> nil then Put(T.Twice(1));",
+                       "if IntToStr(1) <> 'many' then Put(-1); end."};
         ASSERT_TRUE(sc.compile()) << sc.compilerErrorToStr(0);
         ASSERT_TRUE(sc.execute()) << sc.execErrorToString();
         // Compiled code loads on an executor of its own that reads them too.
