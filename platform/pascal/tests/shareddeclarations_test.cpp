@@ -3,6 +3,7 @@
 // the same messages as one that declares everything itself; a later step
 // that changes a shared class makes the plug-ins declare afresh; a plug-in
 // that does more than declare ends the shared part.
+#include "platform/pascal/declarationlister.h"
 #include "platform/pascal/importset.h"
 #include "platform/pascal/lister.h"
 #include "platform/pascal/scriptcomponent.h"
@@ -201,6 +202,27 @@ TEST(SharedDeclarations, CompiledCodeChecksItsImportsAgainstThem) {
     // The bare engine lacks Half.
     pascal::Compiler bare;
     EXPECT_EQ(bare.checkImports(*p).rfind("Cannot Import", 0), 0u);
+}
+
+// Code completion lists what a compile on shared declarations sees, as
+// after one that declared everything.
+TEST(SharedDeclarations, TheDeclarationListerSeesThem) {
+    const pascal::ImportSet own = toys<11>(false), shared = toys<11>(true);
+    auto listed = [](const pascal::ImportSet& set, std::string_view word) {
+        std::unique_ptr<pascal::Compiler> c = set.newCompiler();
+        set.declare(*c);
+        c->compile("Main", "var T: TThing; begin end.");
+        std::string out;
+        for (const pascal::DeclarationItem& item : pascal::DeclarationLister(*c).list(word))
+            out += item.display + "\n";
+        return out;
+    };
+    for (std::string_view word : {"Ha", "cC", "T.", "Int"}) {
+        const std::string expected = listed(own, word);
+        EXPECT_FALSE(expected.empty()) << word;
+        EXPECT_EQ(listed(shared, word), expected) << word;
+        EXPECT_EQ(listed(shared, word), expected) << word;
+    }
 }
 
 TEST(SharedDeclarations, CompilersOnSeveralThreads) {
