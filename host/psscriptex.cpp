@@ -113,6 +113,9 @@ TPSScriptEx::TPSScriptEx(TData& data) : data_(data) {
     onNeedFile = resolver;
     onUnknownUnit = resolver;
     RegisterPlugins();
+    // The plug-ins hold no state: their declarations are made once per
+    // process and shared by every compile.
+    plugins().setShareDeclarations(true);
 }
 
 TPSScriptEx::~TPSScriptEx() = default;

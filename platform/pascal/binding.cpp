@@ -47,6 +47,7 @@ const ClassInfo* declaredClass(const Program& prog, const std::string& key) {
 
 ClassBinding& ClassBinding::registerFactory(const std::string& constructor, NativeFn fn,
                                             void* data) {
+    changing();
     factories_[rtl::asciiUpperCase(constructor)] = {fn, data};
     return *this;
 }
@@ -58,6 +59,7 @@ ClassBinding* Executor::bindingOfClassRef(int64_t ref) const {
 
 void Executor::registerImportKind(const std::string& kind, ImportKindHandler handler) {
     importKinds_[rtl::asciiUpperCase(kind)] = std::move(handler);
+    ++settingChanges_;
 }
 
 bool Executor::resolveSpecial(const Import& imp, Bound& b, bool& handled) {
@@ -118,8 +120,14 @@ bool Executor::resolveImport(const Program& prog, const Import& imp, Bound& b) {
     }
     case ImportKind::Routine: {
         auto it = routines_.find(imp.name);
-        if (it == routines_.end()) return false;
-        b.r = it->second;
+        if (it != routines_.end()) {
+            b.r = it->second;
+            return true;
+        }
+        if (!sharedBindings_) return false;
+        auto st = sharedBindings_->routines.find(imp.name);
+        if (st == sharedBindings_->routines.end()) return false;
+        b.r = st->second;
         return true;
     }
     default:

@@ -147,7 +147,7 @@ void Checker::declConst(Node* d, Scope* scope) {
     ConstValue cv;
     if (!constValue(v, cv)) error(v, "Constant expression expected");
     Symbol* s = ctx_.newSymbol(SK::Const, d->name);
-    s->value = cv;
+    s->value() = cv;
     s->type = cv.type;
     s->module = mod_ ? mod_->index : 0;
     scope->add(s);
@@ -448,8 +448,8 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
             Node* n = t->kids[i];
             e->enumNames.push_back(n->name);
             Symbol* c = ctx_.newSymbol(SK::Const, n->name);
-            c->value.type = e;
-            c->value.i = int64_t(i);
+            c->value().type = e;
+            c->value().i = int64_t(i);
             c->type = e;
             scope->add(c);
         }

@@ -196,7 +196,7 @@ Node* Checker::exprCall(Node* e, Node* callee, std::vector<Node*> args, Type* ex
         if (to->kind == TK::Class && from->kind == TK::Nil) return coerce(x, to);
         if (to->isOrdinal() && (from->isOrdinal())) {
             if (x->kind == NK::ConstVal) {
-                ConstValue v = x->sym->value;
+                ConstValue v = x->sym->value();
                 v.i = wrapTo(v.i, to->ord);
                 if (to->kind == TK::Boolean) v.i = v.i != 0;
                 v.type = to;
@@ -262,8 +262,8 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
                                         t->kind == TK::WStr || t->kind == TK::WChar)) {
             ConstValue v;
             v.type = T.tInteger;
-            v.i = t->kind == TK::AStr   ? int64_t(x->sym->value.s.size())
-                  : t->kind == TK::WStr ? int64_t(x->sym->value.ws.size())
+            v.i = t->kind == TK::AStr   ? int64_t(x->sym->value().s.size())
+                  : t->kind == TK::WStr ? int64_t(x->sym->value().ws.size())
                                         : 1;
             return makeConst(c, v);
         }
@@ -334,7 +334,7 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
                        : (x->type->kind == TK::Integer && x->type->ord == Ord::U32 ? T.tCardinal
                                                                                    : T.tInteger);
         if (x->kind == NK::ConstVal) {
-            ConstValue v = x->sym->value;
+            ConstValue v = x->sym->value();
             v.type = rt;
             return makeConst(c, v);
         }
@@ -347,7 +347,7 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
         if (!isIntT(x->type))
             error(x, "Incompatible types: 'Integer' and '" + typeName(x->type) + "'");
         if (x->kind == NK::ConstVal) {
-            ConstValue v = x->sym->value;
+            ConstValue v = x->sym->value();
             v.type = T.tChar;
             v.i = uint8_t(v.i);
             return makeConst(c, v);
@@ -360,7 +360,7 @@ Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
         Node* x = val(0);
         if (!x->type->isOrdinal()) error(x, "Ordinal type required");
         if (x->kind == NK::ConstVal) {
-            ConstValue v = x->sym->value;
+            ConstValue v = x->sym->value();
             v.i += id == InSucc ? 1 : -1;
             return makeConst(c, v);
         }

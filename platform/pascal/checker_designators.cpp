@@ -88,7 +88,7 @@ Node* Checker::exprName(Node* e, Type* expected) {
             s->addressTaken = true; // reached from a nested routine
         return e;
     case SK::Const:
-        return makeConst(e, s->value);
+        return makeConst(e, s->value());
     case SK::TypeName:
         e->sym = s;
         e->type = s->type;

@@ -50,7 +50,7 @@ bool ordFits(const Type* from, const Type* to) {
 Node* Checker::makeConst(Node* at, const ConstValue& v) {
     Node* n = ctx_.arena.make(NK::ConstVal, at->row, at->col);
     Symbol* s = ctx_.newSymbol(SK::Const, "");
-    s->value = v;
+    s->value() = v;
     s->type = v.type;
     n->sym = s;
     n->type = v.type;
@@ -59,7 +59,7 @@ Node* Checker::makeConst(Node* at, const ConstValue& v) {
 
 bool Checker::constValue(Node* e, ConstValue& out) {
     if (e->kind == NK::ConstVal) {
-        out = e->sym->value;
+        out = e->sym->value();
         return true;
     }
     if (e->kind == NK::NilLit) {
@@ -72,7 +72,7 @@ bool Checker::constValue(Node* e, ConstValue& out) {
 
 Node* Checker::convert(Node* e, Type* to, CV kind) {
     if (e->kind == NK::ConstVal) {
-        ConstValue v = e->sym->value;
+        ConstValue v = e->sym->value();
         bool folded = true;
         switch (kind) {
         case CV::IntToFloat:

@@ -241,8 +241,8 @@ Node* Checker::foldConst(Node* e) {
     Node* l = ast::Binary{e}.lhs();
     Node* r = ast::Binary{e}.rhs();
     if (l->kind != NK::ConstVal || r->kind != NK::ConstVal) return e;
-    const ConstValue& a = l->sym->value;
-    const ConstValue& b = r->sym->value;
+    const ConstValue& a = l->sym->value();
+    const ConstValue& b = r->sym->value();
     ConstValue v;
     v.type = e->type;
     Tok op = e->op;
@@ -440,12 +440,12 @@ Node* Checker::exprSet(Node* e, Type* expected) {
             r.lo() = one(r.lo());
             r.hi() = one(r.hi());
             if (allConst) {
-                for (int64_t v = r.lo()->sym->value.i; v <= r.hi()->sym->value.i; ++v)
+                for (int64_t v = r.lo()->sym->value().i; v <= r.hi()->sym->value().i; ++v)
                     cv.set[v >> 3] |= uint8_t(1 << (v & 7));
             }
         } else {
             k = one(k);
-            if (allConst) cv.set[k->sym->value.i >> 3] |= uint8_t(1 << (k->sym->value.i & 7));
+            if (allConst) cv.set[k->sym->value().i >> 3] |= uint8_t(1 << (k->sym->value().i & 7));
         }
     }
     Type* st = expected && expected->kind == TK::Set ? expected

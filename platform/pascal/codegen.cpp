@@ -670,10 +670,10 @@ void CodeGen::stmtCase(Node* s) {
             for (size_t k = 0; k < arm.labelCount(); ++k) {
                 Node* l = arm.label(k);
                 if (l->kind == NK::Range)
-                    labs.push_back(
-                        {ast::Range{l}.lo()->sym->value.i, ast::Range{l}.hi()->sym->value.i, i});
+                    labs.push_back({ast::Range{l}.lo()->sym->value().i,
+                                    ast::Range{l}.hi()->sym->value().i, i});
                 else
-                    labs.push_back({l->sym->value.i, l->sym->value.i, i});
+                    labs.push_back({l->sym->value().i, l->sym->value().i, i});
             }
         }
     }

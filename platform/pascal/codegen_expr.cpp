@@ -18,7 +18,7 @@ bool isFloatT(const Type* t) {
 // ---- expressions ----
 
 int CodeGen::genConst(Node* e, int want) {
-    const ConstValue& v = e->sym->value;
+    const ConstValue& v = e->sym->value();
     const Type* t = e->type;
     switch (t->kind) {
     case TK::Float: {
@@ -451,10 +451,10 @@ int CodeGen::genBinary(Node* e, int want) {
     }
     // Small integer constants on the right fold into ADDK_I.
     if (opc == OpcInt && (op == Tok::Plus || op == Tok::Minus) && r->kind == NK::ConstVal &&
-        r->sym->value.i >= -32767 && r->sym->value.i <= 32767) {
+        r->sym->value().i >= -32767 && r->sym->value().i <= 32767) {
         int a = gen(l);
         int d = want >= 0 ? want : scalarTemp();
-        int64_t k = op == Tok::Plus ? r->sym->value.i : -r->sym->value.i;
+        int64_t k = op == Tok::Plus ? r->sym->value().i : -r->sym->value().i;
         emit(makeABC(Op::ADDK_I, unsigned(d), unsigned(a), uint16_t(int16_t(k))));
         return d;
     }
@@ -703,7 +703,7 @@ int CodeGen::genBinary(Node* e, int want) {
 void CodeGen::genCond(Node* e, bool jumpIf, std::vector<int>& jumps) {
     setPos(e);
     if (e->kind == NK::ConstVal) {
-        if ((e->sym->value.i != 0) == jumpIf) jumps.push_back(emitJump(Op::JMP));
+        if ((e->sym->value().i != 0) == jumpIf) jumps.push_back(emitJump(Op::JMP));
         return;
     }
     if (e->kind == NK::Unary && e->op == Tok::KwNot && e->type->kind == TK::Boolean) {

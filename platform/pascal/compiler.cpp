@@ -73,8 +73,8 @@ Context::Context() : types(std::make_shared<TypeTable>()) {
     typeName("TVarType", T.tVarType);
     auto boolConst = [&](const char* n, int v) {
         Symbol* s = newSymbol(SK::Const, n);
-        s->value.type = T.tBoolean;
-        s->value.i = v;
+        s->value().type = T.tBoolean;
+        s->value().i = v;
         s->type = T.tBoolean;
         system->add(s);
     };
@@ -114,8 +114,8 @@ Context::Context() : types(std::make_shared<TypeTable>()) {
     for (size_t i = 0; i < std::size(tifNames); ++i) {
         tif->enumNames.push_back(tifNames[i]);
         Symbol* c = newSymbol(SK::Const, tifNames[i]);
-        c->value.type = tif;
-        c->value.i = int64_t(i);
+        c->value().type = tif;
+        c->value().i = int64_t(i);
         c->type = tif;
         system->add(c);
     }
@@ -130,8 +130,8 @@ Context::Context() : types(std::make_shared<TypeTable>()) {
         {"varString", 0x100}, {"varArray", 0x2000}};
     for (const auto& vc : varCodes) {
         Symbol* c = newSymbol(SK::Const, vc.first);
-        c->value.type = T.tVarType;
-        c->value.i = vc.second;
+        c->value().type = T.tVarType;
+        c->value().i = vc.second;
         c->type = T.tVarType;
         system->add(c);
     }
@@ -315,6 +315,17 @@ bool Compiler::startFrom(std::shared_ptr<const SharedDeclarations> shared) {
     carrySettings(*ctx_, *next);
     ctx_ = std::move(next);
     return true;
+}
+
+Compiler::Compiler(std::shared_ptr<const SharedDeclarations> shared)
+    : ctx_(std::make_unique<Context>(shared->ctx)) {}
+
+bool Compiler::startsFrom(const SharedDeclarations& shared) const {
+    return ctx_->base == shared.ctx && ctx_->untouched();
+}
+
+bool Compiler::onShared() const {
+    return ctx_->base != nullptr;
 }
 
 void Compiler::resetDeclarations() {
@@ -761,12 +772,12 @@ void Compiler::declareConstant(const std::string& name, const std::string& typeN
     if (ctx_->observer) ctx_->observer->declaredConstant(name, typeName);
     Type* t = constType(*ctx_, name, typeName);
     Symbol* s = ctx_->newSymbol(SK::Const, name);
-    s->value.type = t;
+    s->value().type = t;
     if (t->kind == TK::Float)
-        s->value.d = double(value);
+        s->value().d = double(value);
     else
-        s->value.i = value;
-    if (t->kind == TK::Float && t->fk == FK::Currency && !currFromInt(value, s->value.i))
+        s->value().i = value;
+    if (t->kind == TK::Float && t->fk == FK::Currency && !currFromInt(value, s->value().i))
         throw std::runtime_error("Constant " + name + " is out of the Currency range");
     s->type = t;
     ctx_->system->add(s);
@@ -776,12 +787,12 @@ void Compiler::declareConstant(const std::string& name, const std::string& typeN
     if (ctx_->observer) ctx_->observer->declaredConstant(name, typeName);
     Type* t = constType(*ctx_, name, typeName);
     Symbol* s = ctx_->newSymbol(SK::Const, name);
-    s->value.type = t;
+    s->value().type = t;
     if (t->kind == TK::Float)
-        s->value.d = value;
+        s->value().d = value;
     else
-        s->value.i = int64_t(value);
-    if (t->kind == TK::Float && t->fk == FK::Currency && !currFromDouble(value, s->value.i))
+        s->value().i = int64_t(value);
+    if (t->kind == TK::Float && t->fk == FK::Currency && !currFromDouble(value, s->value().i))
         throw std::runtime_error("Constant " + name + " is out of the Currency range");
     s->type = t;
     ctx_->system->add(s);
@@ -793,11 +804,11 @@ void Compiler::declareConstant(const std::string& name, const std::string& typeN
     Type* t = constType(*ctx_, name, typeName);
     Symbol* s = ctx_->newSymbol(SK::Const, name);
     if (t->kind == TK::Char && value.size() == 1) {
-        s->value.type = t;
-        s->value.i = (unsigned char)value[0];
+        s->value().type = t;
+        s->value().i = (unsigned char)value[0];
     } else if (t->kind == TK::AStr || t->kind == TK::PChar) {
-        s->value.type = t;
-        s->value.s = value;
+        s->value().type = t;
+        s->value().s = value;
     } else {
         throw std::runtime_error("Unable to register constant " + name);
     }

@@ -230,6 +230,13 @@ public:
     std::shared_ptr<const SharedDeclarations> shareDeclarations();
     bool startFrom(std::shared_ptr<const SharedDeclarations> shared);
     void resetDeclarations();
+    // A compiler that starts from shared declarations (as new, then
+    // startFrom, without making the built-ins first).
+    explicit Compiler(std::shared_ptr<const SharedDeclarations> shared);
+    // True when this compiler starts from `shared` and has declared nothing
+    // on top of it; onShared: it starts from some shared declarations.
+    bool startsFrom(const SharedDeclarations& shared) const;
+    bool onShared() const;
     // Grows with every change of the compiler's settings (resolver,
     // external handler, observer, failDeclarations).
     uint64_t settingChanges() const;

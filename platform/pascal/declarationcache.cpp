@@ -175,7 +175,23 @@ Node* DeclarationCache::tree(Form form, const std::string& text, NodeArena& keep
         const char* p = e->packed.data();
         return unpack(p, e->writable ? keep : scratch);
     }
-    // First seen: the caller checks the tree parsed here.
+    // Seen for the first time: parsed for this caller only. A process that
+    // declares a text once (a single compile, or hosts whose declarations
+    // are shared) keeps nothing of it; from the second time on it is kept.
+    {
+        const size_t h = Hash{}(std::string_view(text));
+        std::unique_lock lock(mutex_);
+        if (seen_[int(form)].insert(h).second) {
+            lock.unlock();
+            Node* tree = parse(form, text, scratch);
+            if (!writable(tree)) return tree;
+            std::string packed; // the checker writes into it: a copy in `keep`
+            pack(tree, packed);
+            const char* p = packed.data();
+            return unpack(p, keep);
+        }
+    }
+    // Seen before: the caller checks the tree parsed here.
     Entry fresh;
     Node* tree = nullptr;
     std::optional<CompileError> failure;

@@ -1,7 +1,8 @@
 #pragma once
-// The process-wide cache of parsed declaration texts. Every script host
-// declares the same plug-in texts for every compile, so each text is parsed
-// once per process and kept packed (a few dozen bytes, not its nodes), and
+// The process-wide cache of parsed declaration texts. A process that
+// declares the same texts again (compilers with observers, hosts that do
+// not share declarations) parses each text twice at most: from its second
+// declaration on it is kept packed (a few dozen bytes, not its nodes), and
 // every compiler unpacks the tree it checks; each compiler
 // still resolves the tree against its own scope, so per-host meaning stays
 // (the latest declaration of a name wins, a member naming an unknown type is
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace pascal {
 
@@ -54,6 +56,8 @@ private:
     using Map = std::unordered_map<std::string, Entry, Hash, std::equal_to<>>;
     mutable std::shared_mutex mutex_;
     Map entries_[3]; // one per Form
+    // Hashes of the texts seen once (entries are kept from the second time).
+    std::unordered_set<size_t> seen_[3];
 };
 
 } // namespace pascal

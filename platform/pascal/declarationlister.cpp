@@ -91,7 +91,7 @@ DeclarationItem itemOf(const Symbol& s) {
         it.display = "var " + s.name + ": " + typeName(s.type);
         break;
     case SK::Const:
-        it.display = "const " + s.name + " = " + constText(s.value);
+        it.display = "const " + s.name + " = " + constText(s.value());
         break;
     case SK::TypeName:
         it.display = typeText(s);

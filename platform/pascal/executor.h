@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -82,8 +83,10 @@ public:
 
 private:
     friend class Executor;
+    void changing() const; // throws SharedBindingsChanged for a shared binding
     std::string name_;
     const NativeClass* cls_ = nullptr;
+    bool shared_ = false;
     std::unordered_map<std::string, NativeRoutine> ctors_, methods_, readers_, writers_;
     std::unordered_map<std::string, NativeRoutine> factories_; // key "CLASS.MEMBER"
 };
@@ -107,6 +110,21 @@ using PropertyFallback = bool (*)(const NativeClass* cls, const PropertyRequest&
 using ImportKindHandler = std::function<bool(Executor& exec, const Import& import,
                                              NativeRoutine& routine, std::string& error)>;
 
+// Thrown by a registration on a class binding of shared bindings: the
+// bindings must then be made afresh on the executor (ImportSet does so).
+struct SharedBindingsChanged : std::runtime_error {
+    SharedBindingsChanged() : std::runtime_error("shared bindings changed") {}
+};
+
+// Bindings made once and read by many executors (Executor::shareBindings):
+// routines, class bindings and the property fallback. Immutable.
+struct SharedBindings {
+    std::unordered_map<std::string, NativeRoutine> routines;
+    std::vector<std::unique_ptr<ClassBinding>> bindings;
+    std::unordered_map<std::string, ClassBinding*> byName;
+    PropertyFallback fallback = nullptr;
+};
+
 class Executor {
 public:
     Executor();
@@ -127,7 +145,21 @@ public:
     void registerImportKind(const std::string& kind, ImportKindHandler handler);
     // Installs the published-property fallback used at load (nullptr: none).
     void setPropertyFallback(PropertyFallback fallback) { propertyFallback_ = fallback; }
-    void setObjectModel(ObjectModel* model) { objects_ = model; }
+    void setObjectModel(ObjectModel* model) {
+        objects_ = model;
+        ++settingChanges_;
+    }
+    // Shared bindings. shareBindings() freezes this executor's routines,
+    // class bindings and property fallback and leaves it reading them;
+    // startFrom() makes an executor that has bound nothing read shared ones
+    // (false, and nothing done, once it has bound); its own registrations
+    // come first. resetBindings() drops every binding and import kind.
+    std::shared_ptr<const SharedBindings> shareBindings();
+    bool startFrom(std::shared_ptr<const SharedBindings> shared);
+    void resetBindings();
+    // Grows with every change of a setting (object model, import kinds,
+    // the callback error handler).
+    uint64_t settingChanges() const { return settingChanges_; }
     ObjectModel* objectModel() const { return objects_; }
 
     // Resolves every import of the program against the bindings; a missing
@@ -169,7 +201,10 @@ public:
         return !frames_.empty() && pumpMark_ == EventPump::depth();
     }
     using CallbackErrorHandler = std::function<void(const RuntimeError&)>;
-    void setCallbackErrorHandler(CallbackErrorHandler h) { callbackError_ = std::move(h); }
+    void setCallbackErrorHandler(CallbackErrorHandler h) {
+        callbackError_ = std::move(h);
+        ++settingChanges_;
+    }
     void reportCallbackError(const RuntimeError& e);
 
     // Thread-safe: the run stops at the next loop back-edge or call.
@@ -308,6 +343,9 @@ private:
     std::unordered_map<std::string, NativeRoutine> routines_;
     std::vector<std::unique_ptr<ClassBinding>> bindings_;
     std::unordered_map<std::string, ClassBinding*> bindingByName_;
+    std::shared_ptr<const SharedBindings> sharedBindings_; // read after the own ones
+    uint64_t settingChanges_ = 0;
+    size_t freshRoutines_ = 0; // the engine's own, registered by the constructor
     ObjectModel* objects_ = nullptr;
     std::atomic<bool> abort_{false};
     RuntimeError error_;

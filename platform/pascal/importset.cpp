@@ -71,6 +71,52 @@ void makeShared(const std::vector<std::unique_ptr<TPSPlugin>>& plugins, SharedEn
     entry.count = entry.declarations ? count : 0;
 }
 
+// Shared bindings of one sequence of plug-in classes: those of its first
+// `count` plug-ins' ExecImport.
+struct BindEntry {
+    std::shared_ptr<const SharedBindings> bindings;
+    size_t count = 0;
+    std::atomic<bool> usable{true};
+};
+
+// The bindings of the longest run of leading plug-ins that only bind, made
+// on an executor of their own.
+void makeShared(const std::vector<std::unique_ptr<TPSPlugin>>& plugins, BindEntry& entry) {
+    size_t count = plugins.size();
+    while (count > 0) {
+        Executor e;
+        size_t i = 0;
+        for (; i < count; ++i) {
+            const uint64_t before = e.settingChanges();
+            try {
+                plugins[i]->ExecImport(e);
+            } catch (...) {
+                break;
+            }
+            if (e.settingChanges() != before) break;
+        }
+        if (i == count) {
+            entry.bindings = e.shareBindings();
+            break;
+        }
+        count = i;
+    }
+    entry.count = entry.bindings ? count : 0;
+}
+
+BindEntry* bindEntry(const std::vector<std::unique_ptr<TPSPlugin>>& plugins) {
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<BindEntry>> entries;
+    const std::string key = sequenceKey(plugins);
+    std::lock_guard lock(mutex);
+    std::unique_ptr<BindEntry>& e = entries[key];
+    if (!e) {
+        e = std::make_unique<BindEntry>();
+        makeShared(plugins, *e);
+    }
+    return e.get();
+}
+
 SharedEntry* sharedEntry(const std::vector<std::unique_ptr<TPSPlugin>>& plugins) {
     static std::mutex mutex;
     static std::map<std::string, std::unique_ptr<SharedEntry>> entries;
@@ -115,11 +161,18 @@ bool ImportSet::declareFrom(Compiler& compiler, bool share, const CompileStep& h
     SharedEntry* entry = nullptr;
     if (share && !compiler.declarationObserver()) {
         entry = sharedEntry(plugins_);
-        if (entry->count > 0 && entry->usable.load(std::memory_order_relaxed) &&
-            compiler.startFrom(entry->declarations))
+        const bool usable = entry->count > 0 && entry->usable.load(std::memory_order_relaxed);
+        if (usable &&
+            (compiler.startsFrom(*entry->declarations) || compiler.startFrom(entry->declarations)))
             from = entry->count;
         else
             entry = nullptr;
+    }
+    if (from == 0 && compiler.onShared()) {
+        // Made by newCompiler, but the shared declarations do not serve
+        // (a CompileUses declared, they were changed): declare everything.
+        compiler.resetDeclarations();
+        return declareFrom(compiler, false, hostDeclarations, hostVariables);
     }
     try {
         for (size_t i = from; i < plugins_.size(); ++i) {
@@ -139,6 +192,15 @@ bool ImportSet::declareFrom(Compiler& compiler, bool share, const CompileStep& h
         return declareFrom(compiler, false, hostDeclarations, hostVariables);
     }
     return true;
+}
+
+std::unique_ptr<Compiler> ImportSet::newCompiler() const {
+    if (share_) {
+        SharedEntry* entry = sharedEntry(plugins_);
+        if (entry->count > 0 && entry->usable.load(std::memory_order_relaxed))
+            return std::make_unique<Compiler>(entry->declarations);
+    }
+    return std::make_unique<Compiler>();
 }
 
 bool ImportSet::declareAll(Compiler& compiler, DeclarationObserver* observer) const {
@@ -165,10 +227,33 @@ void ImportSet::execUses(Executor& exec) const {
 }
 
 void ImportSet::bind(Executor& exec, const BindStep& hostRoutines) const {
-    execImport(exec);
-    if (hostRoutines) hostRoutines(exec);
-    execImport2(exec);
-    execUses(exec);
+    size_t from = 0;
+    BindEntry* entry = nullptr;
+    if (share_) {
+        entry = bindEntry(plugins_);
+        if (entry->count > 0 && entry->usable.load(std::memory_order_relaxed) &&
+            exec.startFrom(entry->bindings))
+            from = entry->count;
+        else
+            entry = nullptr;
+    }
+    try {
+        for (size_t i = from; i < plugins_.size(); ++i)
+            plugins_[i]->ExecImport(exec);
+        if (hostRoutines) hostRoutines(exec);
+        execImport2(exec);
+        execUses(exec);
+    } catch (const SharedBindingsChanged&) {
+        if (!entry) throw;
+        // A later step adds to a shared class binding: these plug-ins bind
+        // for every executor from now on.
+        entry->usable.store(false, std::memory_order_relaxed);
+        exec.resetBindings();
+        execImport(exec);
+        if (hostRoutines) hostRoutines(exec);
+        execImport2(exec);
+        execUses(exec);
+    }
 }
 
 } // namespace pascal

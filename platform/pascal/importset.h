@@ -32,9 +32,15 @@ public:
     // plug-ins that hold no state, as the plug-in pattern asks: each
     // class's declarations then depend only on what comes before it. A
     // plug-in that does more than declare (sets a handler, fails) ends the
-    // shared part; the plug-ins from it on declare for every compile.
+    // shared part; the plug-ins from it on declare for every compile. The
+    // plug-ins' ExecImport bindings are shared likewise (a plug-in that
+    // installs an import kind, an object model or an error handler ends
+    // that part).
     void setShareDeclarations(bool on) { share_ = on; }
     bool shareDeclarations() const { return share_; }
+    // A compiler for declare(): with shared declarations, one that starts
+    // from them (nothing is made twice); else a new one.
+    std::unique_ptr<Compiler> newCompiler() const;
     const std::vector<std::unique_ptr<TPSPlugin>>& plugins() const { return plugins_; }
 
     // The whole compile order. An exception raised by a declaration (an

@@ -51,7 +51,7 @@ bool ScriptComponent::compile() {
         addError(e.what());
         return false;
     }
-    compiler_ = std::make_unique<Compiler>();
+    compiler_ = plugins_.newCompiler();
     compiler_->options() = options_;
     compiler_->setUnitResolver(
         [this](const std::string& asking, const std::string& unitName, UnitSource& out) {
@@ -115,11 +115,11 @@ bool ScriptComponent::setCompiled(const std::string& data) {
     }
     // The file's imports against what the plug-ins and the host declare now.
     try {
-        Compiler declared;
+        std::unique_ptr<Compiler> declared = plugins_.newCompiler();
         plugins_.declare(
-            declared, [this](Compiler& c) { CompileImport(c); },
+            *declared, [this](Compiler& c) { CompileImport(c); },
             [this](Compiler& c) { CompileVariables(c); });
-        error = declared.checkImports(*program);
+        error = declared->checkImports(*program);
     } catch (const std::exception& e) {
         error = e.what();
     }

@@ -7,6 +7,7 @@
 #include "platform/pascal/types.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,11 +46,22 @@ struct Symbol {
     Routine* owner = nullptr; // routine whose frame holds it (nullptr: global)
     int reg = -1;             // register (value, address or aggregate pointer)
     int offset = 0;           // global data or frame data offset
-    // constants
-    ConstValue value;
+    // constants: the value is held apart (most symbols are not constants,
+    // and it is the largest part of a symbol); made on first use
+    ConstValue& value() {
+        if (!value_) value_ = std::make_unique<ConstValue>();
+        return *value_;
+    }
+    const ConstValue& value() const {
+        static const ConstValue none;
+        return value_ ? *value_ : none;
+    }
     // routines and intrinsics
     Routine* routine = nullptr;
     int intrinsic = 0;
+
+private:
+    std::unique_ptr<ConstValue> value_;
 };
 
 // A script routine, a native routine declared by text, or a class method.

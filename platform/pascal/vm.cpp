@@ -66,16 +66,23 @@ std::string RuntimeError::format() const {
     return s;
 }
 
+void ClassBinding::changing() const {
+    if (shared_) throw SharedBindingsChanged();
+}
+
 ClassBinding& ClassBinding::registerConstructor(const std::string& name, NativeFn fn, void* data) {
+    changing();
     ctors_[rtl::asciiUpperCase(name)] = {fn, data};
     return *this;
 }
 ClassBinding& ClassBinding::registerMethod(const std::string& name, NativeFn fn, void* data) {
+    changing();
     methods_[rtl::asciiUpperCase(name)] = {fn, data};
     return *this;
 }
 ClassBinding& ClassBinding::registerProperty(const std::string& name, NativeFn read, NativeFn write,
                                              void* data) {
+    changing();
     std::string k = rtl::asciiUpperCase(name);
     if (read) readers_[k] = {read, data};
     if (write) writers_[k] = {write, data};
@@ -140,6 +147,7 @@ Executor::Executor() {
     reserve(frameMem_, (kMaxFrames + 1) * sizeof(Frame));
     frames_.place(static_cast<Frame*>(frameMem_.p));
     registerStandard(*this);
+    freshRoutines_ = routines_.size();
 }
 
 Executor::Reserved::~Reserved() {
@@ -164,11 +172,53 @@ void Executor::registerRoutine(const std::string& name, NativeFn fn, void* data)
     routines_[rtl::asciiUpperCase(name)] = {fn, data};
 }
 
+std::shared_ptr<const SharedBindings> Executor::shareBindings() {
+    auto shared = std::make_shared<SharedBindings>();
+    if (sharedBindings_) throw std::logic_error("shared bindings cannot be shared again");
+    shared->routines = std::move(routines_);
+    shared->bindings = std::move(bindings_);
+    shared->byName = std::move(bindingByName_);
+    shared->fallback = propertyFallback_;
+    for (auto& b : shared->bindings)
+        b->shared_ = true;
+    routines_.clear();
+    bindings_.clear();
+    bindingByName_.clear();
+    sharedBindings_ = shared;
+    return shared;
+}
+
+bool Executor::startFrom(std::shared_ptr<const SharedBindings> shared) {
+    if (!shared || sharedBindings_ || routines_.size() != freshRoutines_ || !bindings_.empty() ||
+        !importKinds_.empty() || propertyFallback_)
+        return false;
+    // The shared routines hold the engine's own too, as the plug-ins left
+    // them (a plug-in's routine of the same name replaced it).
+    routines_.clear();
+    sharedBindings_ = std::move(shared);
+    propertyFallback_ = sharedBindings_->fallback;
+    return true;
+}
+
+void Executor::resetBindings() {
+    routines_.clear();
+    bindingByName_.clear();
+    bindings_.clear();
+    importKinds_.clear();
+    propertyFallback_ = nullptr;
+    sharedBindings_.reset();
+    registerStandard(*this);
+}
+
 ClassBinding& Executor::bindClass(const NativeClass* cls, const std::string& scriptName) {
     std::string n = scriptName.empty() ? std::string(cls->name) : scriptName;
     std::string k = rtl::asciiUpperCase(n);
     auto it = bindingByName_.find(k);
     if (it != bindingByName_.end()) return *it->second;
+    if (sharedBindings_) { // the first binding of a name stays
+        auto st = sharedBindings_->byName.find(k);
+        if (st != sharedBindings_->byName.end()) return *st->second;
+    }
     auto b = std::make_unique<ClassBinding>();
     b->name_ = n;
     b->cls_ = cls;
@@ -178,8 +228,14 @@ ClassBinding& Executor::bindClass(const NativeClass* cls, const std::string& scr
 }
 
 ClassBinding* Executor::findBinding(const std::string& scriptName) {
-    auto it = bindingByName_.find(rtl::asciiUpperCase(scriptName));
-    return it == bindingByName_.end() ? nullptr : it->second;
+    const std::string k = rtl::asciiUpperCase(scriptName);
+    auto it = bindingByName_.find(k);
+    if (it != bindingByName_.end()) return it->second;
+    if (sharedBindings_) {
+        auto st = sharedBindings_->byName.find(k);
+        if (st != sharedBindings_->byName.end()) return st->second;
+    }
+    return nullptr;
 }
 
 bool Executor::load(std::shared_ptr<const Program> program) {

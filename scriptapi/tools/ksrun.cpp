@@ -27,6 +27,7 @@
 #include <QWidget>
 #endif
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -129,6 +130,11 @@ int main(int argc, char** argv) {
     const int rc = pascal::runnerMain(int(args.size()), args.data(), hooks, usage);
 #ifdef KS_VISUAL_PLUGINS
     vcl::finalize();
+    // The process ends here, its output flushed: tearing the application
+    // down would first load the font configuration that nothing used (a
+    // third of the instructions of a short run, on every run).
+    std::fflush(nullptr);
+    std::_Exit(rc);
 #endif
     return rc;
 }

@@ -23,13 +23,15 @@ std::string compileError(pascal::Compiler& c, const std::string& src) {
 TEST(DeclarationCache, SharedTextsKeepEachCompilersMeaning) {
     const std::string fn = "function Pick(X: TThing): TThing";
     // The same text means Integer in one compiler and string in the other.
-    pascal::Compiler a, b;
+    pascal::Compiler a, b, kept;
     a.declareType("TThing", "Integer");
     b.declareType("TThing", "string");
+    kept.declareType("TThing", "Integer");
     a.declareRoutine(fn);
+    kept.declareRoutine(fn); // seen twice: kept from now on
     size_t after = DeclarationCache::shared().size();
     b.declareRoutine(fn);
-    EXPECT_EQ(DeclarationCache::shared().size(), after); // parsed once
+    EXPECT_EQ(DeclarationCache::shared().size(), after); // not parsed again
     EXPECT_EQ(compileError(a, "var I: Integer; begin I := Pick(1); end."), "");
     EXPECT_EQ(compileError(b, "var S: string; begin S := Pick('x'); end."), "");
     EXPECT_EQ(compileError(a, "var S: string; begin S := Pick('x'); end."),

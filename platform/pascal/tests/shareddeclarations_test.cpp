@@ -3,8 +3,10 @@
 // the same messages as one that declares everything itself; a later step
 // that changes a shared class makes the plug-ins declare afresh; a plug-in
 // that does more than declare ends the shared part.
+#include "platform/pascal/declarationlister.h"
 #include "platform/pascal/importset.h"
 #include "platform/pascal/lister.h"
+#include "platform/pascal/scriptcomponent.h"
 
 #include <gtest/gtest.h>
 
@@ -68,10 +70,13 @@ const char* const kScript = "var C: TColour; S: TColours; T: TThing; N: Integer;
                             "  if T <> nil then N := T.Twice(N) + T.Size;\n"
                             "end.\n";
 
-// "listing" of a compile, or "error: message".
+// "listing" of a compile, or "error: message". The compiler is the set's
+// (newCompiler: started from the shared declarations) or a new one.
 std::string compileText(const pascal::ImportSet& set, const std::string& source,
-                        const pascal::ImportSet::CompileStep& host = {}) {
-    pascal::Compiler c;
+                        const pascal::ImportSet::CompileStep& host = {}, bool setsOwn = true) {
+    std::unique_ptr<pascal::Compiler> made =
+        setsOwn ? set.newCompiler() : std::make_unique<pascal::Compiler>();
+    pascal::Compiler& c = *made;
     if (!set.declare(c, host)) return "declarations failed";
     std::shared_ptr<pascal::Program> p = c.compile("Main", source);
     if (!p) return "error: " + c.messages().front().format();
@@ -93,9 +98,11 @@ TEST(SharedDeclarations, CompileAsDeclaringEverything) {
     const pascal::ImportSet own = toys<1>(false), shared = toys<1>(true);
     for (const Case& c : cases) {
         const std::string expected = compileText(own, c.source);
-        // The first compile makes the shared declarations, the second reads them.
+        // The first compile makes the shared declarations, the others read
+        // them (a new compiler starts from them when it declares).
         EXPECT_EQ(compileText(shared, c.source), expected) << c.name;
         EXPECT_EQ(compileText(shared, c.source), expected) << c.name;
+        EXPECT_EQ(compileText(shared, c.source, {}, false), expected) << c.name;
     }
     EXPECT_EQ(compileText(shared, kScript).rfind("error", 0), std::string::npos);
 }
@@ -152,6 +159,35 @@ TEST(SharedDeclarations, APluginThatSetsAHandlerEndsTheSharedPart) {
     EXPECT_EQ((Toy<4, 1>::calls.load()), 3);
 }
 
+// Declares in CompileUses, which comes before every CompileImport.
+template <int Tag> class UsesToy final : public pascal::TPSPlugin {
+public:
+    const char* name() const override { return "TPSImport_Uses"; }
+    void CompileUses(pascal::Compiler& c) override {
+        c.declareType("TColour", "(cOld)");
+        c.declareConstant("Answer", "Integer", int64_t(7));
+    }
+};
+
+TEST(SharedDeclarations, DeclarationsOfCompileUsesComeFirst) {
+    auto set = [](bool share) {
+        pascal::ImportSet s;
+        s.add(std::make_unique<UsesToy<7>>());
+        s.add(std::make_unique<Toy<7, 0>>());
+        s.add(std::make_unique<Toy<7, 1>>());
+        s.setShareDeclarations(share);
+        return s;
+    };
+    const pascal::ImportSet own = set(false), shared = set(true);
+    // The plug-ins' TColour and Answer hide those of CompileUses.
+    const std::string source = "var C: TColour; N: Integer; begin C := cCyan; N := Answer; end.";
+    const std::string expected = compileText(own, source);
+    EXPECT_EQ(expected.rfind("error", 0), std::string::npos) << expected;
+    for (bool setsOwn : {true, false, true})
+        EXPECT_EQ(compileText(shared, source, {}, setsOwn), expected);
+    EXPECT_EQ(compileText(shared, kScript), compileText(own, kScript));
+}
+
 TEST(SharedDeclarations, CompiledCodeChecksItsImportsAgainstThem) {
     const pascal::ImportSet own = toys<5>(false), shared = toys<5>(true);
     pascal::Compiler first;
@@ -168,6 +204,27 @@ TEST(SharedDeclarations, CompiledCodeChecksItsImportsAgainstThem) {
     EXPECT_EQ(bare.checkImports(*p).rfind("Cannot Import", 0), 0u);
 }
 
+// Code completion lists what a compile on shared declarations sees, as
+// after one that declared everything.
+TEST(SharedDeclarations, TheDeclarationListerSeesThem) {
+    const pascal::ImportSet own = toys<11>(false), shared = toys<11>(true);
+    auto listed = [](const pascal::ImportSet& set, std::string_view word) {
+        std::unique_ptr<pascal::Compiler> c = set.newCompiler();
+        set.declare(*c);
+        c->compile("Main", "var T: TThing; begin end.");
+        std::string out;
+        for (const pascal::DeclarationItem& item : pascal::DeclarationLister(*c).list(word))
+            out += item.display + "\n";
+        return out;
+    };
+    for (std::string_view word : {"Ha", "cC", "T.", "Int"}) {
+        const std::string expected = listed(own, word);
+        EXPECT_FALSE(expected.empty()) << word;
+        EXPECT_EQ(listed(shared, word), expected) << word;
+        EXPECT_EQ(listed(shared, word), expected) << word;
+    }
+}
+
 TEST(SharedDeclarations, CompilersOnSeveralThreads) {
     const pascal::ImportSet own = toys<6>(false), shared = toys<6>(true);
     const std::string expected = compileText(own, kScript);
@@ -182,6 +239,102 @@ TEST(SharedDeclarations, CompilersOnSeveralThreads) {
         t.join();
     EXPECT_EQ(same.load(), 40);
     EXPECT_EQ((Toy<6, 0>::calls.load()), 2); // own's and the shared one
+}
+
+// Declares and binds Half, Put and the class TThing; counts its binding.
+template <int Tag> class Bound final : public pascal::TPSPlugin {
+public:
+    static inline std::atomic<int> binds{0};
+    static inline std::vector<int64_t> got;
+    static inline const pascal::NativeClass thing{"TThing", nullptr};
+    const char* name() const override { return "TPSImport_Bound"; }
+    void CompileImport(pascal::Compiler& c) override {
+        c.declareRoutine("function Half(N: Integer): Integer");
+        c.declareRoutine("procedure Put(N: Integer)");
+        c.declareClass(nullptr, "TThing").declareMethod("function Twice(N: Integer): Integer");
+    }
+    void ExecImport(pascal::Executor& e) override {
+        ++binds;
+        e.registerRoutine("Half", [](pascal::NativeCall& n) { n.returnInt(n.intArg(0) / 2); });
+        e.registerRoutine("Put", [](pascal::NativeCall& n) { got.push_back(n.intArg(0)); });
+        // Serves a routine of the engine's own instead (the latest wins).
+        e.registerRoutine("IntToStr", [](pascal::NativeCall& n) { n.returnStr("many"); });
+        e.bindClass(&thing).registerMethod(
+            "Twice", [](pascal::NativeCall& n) { n.returnInt(n.intArg(1) * 2); });
+    }
+};
+
+TEST(SharedBindings, ExecutorsReadThemAndRun) {
+    using B = Bound<8>;
+    for (int i = 0; i < 3; ++i) {
+        pascal::ScriptComponent sc;
+        sc.plugins().add(std::make_unique<B>());
+        sc.plugins().setShareDeclarations(true);
+        sc.script() = {"var T: TThing;", "begin Put(Half(" + std::to_string(10 * (i + 1)) + "));",
+                       "if T <> nil then Put(T.Twice(1));",
+                       "if IntToStr(1) <> 'many' then Put(-1); end."};
+        ASSERT_TRUE(sc.compile()) << sc.compilerErrorToStr(0);
+        ASSERT_TRUE(sc.execute()) << sc.execErrorToString();
+        // Compiled code loads on an executor of its own that reads them too.
+        std::string bytes;
+        ASSERT_TRUE(sc.getCompiled(bytes));
+        ASSERT_TRUE(sc.setCompiled(bytes)) << sc.execErrorToString();
+        ASSERT_TRUE(sc.execute()) << sc.execErrorToString();
+    }
+    EXPECT_EQ(B::got, (std::vector<int64_t>{5, 5, 10, 10, 15, 15}));
+    EXPECT_EQ(B::binds.load(), 1);
+}
+
+TEST(SharedBindings, AHostStepThatAddsToASharedClassBinding) {
+    // The host serves one more method of TThing: the shared binding cannot
+    // change, so the plug-ins bind afresh and both methods are served.
+    using B = Bound<9>;
+    pascal::ImportSet set;
+    set.add(std::make_unique<B>());
+    set.setShareDeclarations(true);
+    auto declareGrow = [](pascal::Compiler& c) {
+        c.declareClass(nullptr, "TThing").declareMethod("procedure Grow");
+    };
+    auto bindGrow = [](pascal::Executor& e) {
+        e.bindClass(&B::thing).registerMethod("Grow", [](pascal::NativeCall&) {});
+    };
+    for (int i = 0; i < 2; ++i) {
+        pascal::Compiler c;
+        ASSERT_TRUE(set.declare(c, declareGrow));
+        auto p = c.compile("Main", "var T: TThing; begin if T <> nil then begin T.Grow; "
+                                   "Put(T.Twice(2)); end; Put(Half(Length(IntToStr(1234)))); end.");
+        ASSERT_TRUE(p) << c.messages().front().format();
+        pascal::Executor e;
+        set.bind(e, bindGrow);
+        ASSERT_TRUE(e.load(p)) << e.lastError().format();
+        ASSERT_TRUE(e.run()) << e.lastError().format();
+    }
+    EXPECT_EQ(B::got, (std::vector<int64_t>{2, 2}));
+    EXPECT_EQ(B::binds.load(), 1 + 2); // the shared bindings, then each executor's own
+}
+
+TEST(SharedBindings, APluginThatInstallsAnImportKindEndsTheSharedPart) {
+    struct Kind final : pascal::TPSPlugin {
+        const char* name() const override { return "TPSImport_Kind"; }
+        void ExecImport(pascal::Executor& e) override {
+            e.registerImportKind("toy", [](pascal::Executor&, const pascal::Import&,
+                                           pascal::NativeRoutine&, std::string& error) {
+                error = "toy";
+                return false;
+            });
+        }
+    };
+    using B = Bound<10>;
+    pascal::ImportSet set;
+    set.add(std::make_unique<Kind>());
+    set.add(std::make_unique<B>());
+    set.setShareDeclarations(true);
+    for (int i = 0; i < 2; ++i) {
+        pascal::Executor e;
+        set.bind(e);
+        EXPECT_NE(e.findBinding("TThing"), nullptr);
+    }
+    EXPECT_EQ(B::binds.load(), 2); // nothing shared: every executor binds
 }
 
 } // namespace
