@@ -27,15 +27,33 @@ void TBuffer::Clear() {
 std::int32_t TBuffer::Length(TBufferType type) const {
     std::size_t n = 0;
     switch (type) {
-    case TBufferType::btBooleans: n = booleans_.size(); break;
-    case TBufferType::btCardinals: n = cardinals_.size(); break;
-    case TBufferType::btDoubles: n = doubles_.size(); break;
-    case TBufferType::btIntegers: n = integers_.size(); break;
-    case TBufferType::btInt64s: n = int64s_.size(); break;
-    case TBufferType::btObjects: n = objects_.size(); break;
-    case TBufferType::btStreams: n = streams_.size(); break;
-    case TBufferType::btStrings: n = strings_.size(); break;
-    case TBufferType::btVariants: n = variants_.size(); break;
+    case TBufferType::btBooleans:
+        n = booleans_.size();
+        break;
+    case TBufferType::btCardinals:
+        n = cardinals_.size();
+        break;
+    case TBufferType::btDoubles:
+        n = doubles_.size();
+        break;
+    case TBufferType::btIntegers:
+        n = integers_.size();
+        break;
+    case TBufferType::btInt64s:
+        n = int64s_.size();
+        break;
+    case TBufferType::btObjects:
+        n = objects_.size();
+        break;
+    case TBufferType::btStreams:
+        n = streams_.size();
+        break;
+    case TBufferType::btStrings:
+        n = strings_.size();
+        break;
+    case TBufferType::btVariants:
+        n = variants_.size();
+        break;
     }
     return static_cast<std::int32_t>(n);
 }
@@ -45,11 +63,21 @@ void TBuffer::SetLength(TBufferType type, std::int32_t length) {
         throw rtl::EListError(QStringLiteral("List count out of bounds (%1)").arg(length));
     const auto n = static_cast<std::size_t>(length);
     switch (type) {
-    case TBufferType::btBooleans: booleans_.resize(n); break;
-    case TBufferType::btCardinals: cardinals_.resize(n); break;
-    case TBufferType::btDoubles: doubles_.resize(n); break;
-    case TBufferType::btIntegers: integers_.resize(n); break;
-    case TBufferType::btInt64s: int64s_.resize(n); break;
+    case TBufferType::btBooleans:
+        booleans_.resize(n);
+        break;
+    case TBufferType::btCardinals:
+        cardinals_.resize(n);
+        break;
+    case TBufferType::btDoubles:
+        doubles_.resize(n);
+        break;
+    case TBufferType::btIntegers:
+        integers_.resize(n);
+        break;
+    case TBufferType::btInt64s:
+        int64s_.resize(n);
+        break;
     case TBufferType::btObjects:
         release(objects_, n);
         objects_.resize(n);
@@ -58,7 +86,9 @@ void TBuffer::SetLength(TBufferType type, std::int32_t length) {
         release(streams_, n);
         streams_.resize(n);
         break;
-    case TBufferType::btStrings: strings_.resize(n); break;
+    case TBufferType::btStrings:
+        strings_.resize(n);
+        break;
     case TBufferType::btVariants:
         releaseVariants(variants_, n);
         variants_.resize(n); // value-initialised: varEmpty

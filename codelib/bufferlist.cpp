@@ -52,9 +52,8 @@ TBufferList* Buffers() {
     if (!instance) {
         instance = std::make_unique<TBufferList>();
         instance->setProgramOwned(true);
-        rtl::registerModule(rtl::rank::BufferList, QStringLiteral("BufferList"), {}, [] {
-            std::unique_ptr<TBufferList> last = std::move(instance);
-        });
+        rtl::registerModule(rtl::rank::BufferList, QStringLiteral("BufferList"), {},
+                            [] { std::unique_ptr<TBufferList> last = std::move(instance); });
     }
     return instance.get();
 }
