@@ -15,9 +15,9 @@ constexpr uint32_t kSmallSysIconIndex = 0x4001;
 } // namespace
 
 TExtList::TExtList()
-    : TExtList(Shell{[](const QString& ext) { return GetFileType(ext); },
-                     [](const QString& ext) { return GetShellFileIcon(ext, kSmallSysIconIndex); }}) {
-}
+    : TExtList(
+          Shell{[](const QString& ext) { return GetFileType(ext); },
+                [](const QString& ext) { return GetShellFileIcon(ext, kSmallSysIconIndex); }}) {}
 
 TExtList::TExtList(Shell shell) : shell_(std::move(shell)) {}
 
@@ -95,9 +95,8 @@ TExtList* ExtList() {
     if (!instance) {
         instance = std::make_unique<TExtList>();
         instance->setProgramOwned(true);
-        rtl::registerModule(rtl::rank::ExtensionCache, QStringLiteral("ExtensionCache"), {}, [] {
-            std::unique_ptr<TExtList> last = std::move(instance);
-        });
+        rtl::registerModule(rtl::rank::ExtensionCache, QStringLiteral("ExtensionCache"), {},
+                            [] { std::unique_ptr<TExtList> last = std::move(instance); });
     }
     return instance.get();
 }

@@ -114,9 +114,8 @@ TSystemImages* SystemImages() {
     if (!instance) {
         instance = std::make_unique<TSystemImages>();
         instance->setProgramOwned(true);
-        rtl::registerModule(rtl::rank::SystemImages, QStringLiteral("SystemImages"), {}, [] {
-            std::unique_ptr<TSystemImages> last = std::move(instance);
-        });
+        rtl::registerModule(rtl::rank::SystemImages, QStringLiteral("SystemImages"), {},
+                            [] { std::unique_ptr<TSystemImages> last = std::move(instance); });
     }
     instance->Update();
     return instance.get();

@@ -31,7 +31,7 @@ TEST(ExtList, EachValueIsFetchedOncePerExtensionInAnyCase) {
         const char* name;
         const char16_t* ext;
     };
-    const Step steps[] = {{"first", u".txt"}, {"upper", u".TXT"}, {"mixed", u".Txt"},
+    const Step steps[] = {{"first", u".txt"},  {"upper", u".TXT"},    {"mixed", u".Txt"},
                           {"other", u".jpeg"}, {"failing", u".fail"}, {"failing again", u".FAIL"}};
     for (int round = 0; round < 2; ++round)
         for (const Step& s : steps) {
@@ -69,10 +69,14 @@ TEST(ExtList, EntriesAreRenumberedAfterDelete) {
         {"Delete middle", [](TExtList& c) { return c.Delete(u".c"); }, true, {".a", ".b", ".d"}},
         {"DeleteI last", [](TExtList& c) { return c.DeleteI(3); }, true, {".a", ".b", ".c"}},
         {"DeleteI first", [](TExtList& c) { return c.DeleteI(0); }, true, {".b", ".c", ".d"}},
-        {"Delete absent", [](TExtList& c) { return c.Delete(u".z"); }, false,
+        {"Delete absent",
+         [](TExtList& c) { return c.Delete(u".z"); },
+         false,
          {".a", ".b", ".c", ".d"}},
         {"DeleteI -1", [](TExtList& c) { return c.DeleteI(-1); }, false, {".a", ".b", ".c", ".d"}},
-        {"DeleteI Count", [](TExtList& c) { return c.DeleteI(4); }, false,
+        {"DeleteI Count",
+         [](TExtList& c) { return c.DeleteI(4); },
+         false,
          {".a", ".b", ".c", ".d"}},
     };
     for (const Case& c : cases) {

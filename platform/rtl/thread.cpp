@@ -29,7 +29,7 @@ struct SyncRequest {
 };
 
 std::mutex g_syncMutex;
-std::condition_variable g_syncDone;  // a request was run
+std::condition_variable g_syncDone;   // a request was run
 std::condition_variable g_syncQueued; // a request was queued (WaitFor listens)
 std::deque<SyncRequest*> g_syncQueue;
 
@@ -68,7 +68,8 @@ TThread::~TThread() {
 
 void TThread::Start() {
     std::lock_guard lock(mutex_);
-    if (started_) throw EThread(QStringLiteral("Cannot call Start on a running or suspended thread"));
+    if (started_)
+        throw EThread(QStringLiteral("Cannot call Start on a running or suspended thread"));
     started_ = true;
     thread_ = std::thread([this] { run(); });
 }
@@ -173,8 +174,7 @@ int TThread::WaitFor() {
             CheckSynchronize();
             if (Finished()) break;
             std::unique_lock sync(g_syncMutex);
-            if (g_syncQueue.empty())
-                g_syncQueued.wait_for(sync, std::chrono::milliseconds(50));
+            if (g_syncQueue.empty()) g_syncQueued.wait_for(sync, std::chrono::milliseconds(50));
         }
     } else {
         std::unique_lock lock(mutex_);
@@ -199,7 +199,8 @@ void TThread::Synchronize(TThread*, const std::function<void()>& call) {
     }
     g_syncQueued.notify_all();
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] { CheckSynchronize(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { CheckSynchronize(); }, Qt::QueuedConnection);
     std::unique_lock lock(g_syncMutex);
     g_syncDone.wait(lock, [&] { return request.done; });
     if (request.error) std::rethrow_exception(request.error);

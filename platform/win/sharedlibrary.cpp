@@ -23,7 +23,8 @@ SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept {
 
 QString SharedLibrary::checkTrust(unsigned mode, unsigned owner, unsigned user) {
     if (!S_ISREG(mode)) return QStringLiteral("not a regular file");
-    if (owner != user && owner != 0) return QStringLiteral("owned by another user (uid %1)").arg(owner);
+    if (owner != user && owner != 0)
+        return QStringLiteral("owned by another user (uid %1)").arg(owner);
     if (mode & S_IWOTH) return QStringLiteral("writable by others");
     return {};
 }

@@ -35,7 +35,8 @@ TEST(SharedLibrary, RefusesWhatIsNoLibraryAndLoadsOne) {
     const QString text = dir.path() + QStringLiteral("/text.so");
     QFile f(text);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\x7f" "ELF but not really");
+    f.write("\x7f"
+            "ELF but not really");
     f.close();
     SharedLibrary lib;
     QString why;
