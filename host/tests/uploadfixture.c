@@ -5,6 +5,10 @@
  *   FIX_NULL_FACTORY        the factory leaves the pointer NULL
  *   FIX_NULL_TABLE          the object has no function table
  *   FIX_NUMBER0 ... FIX_NUMBER10
+ *   FIX_INIT_FAILS          Initialize answers 0 and leaves Log empty
+ *   FIX_SLOW                Upload reads a byte every 5 ms until a read fails
+ * Upload reads the whole stream; a file whose name holds "fail" fails with
+ * lines in ExtraInfo, others give "done:NAME:BYTES".
  * Events go to the file named by KS_UPLOAD_FIXTURE_LOG, one per line:
  * "factory NAME", "last-release NAME", "over-release NAME". */
 #include "sdk/kestrune_upload.h"
@@ -12,6 +16,7 @@
 #include <stdatomic.h>
 #include <stdio.h>
 #include <uchar.h>
+#include <unistd.h>
 
 #ifndef FIX_NAME
 #define FIX_NAME "Fixture"
@@ -123,8 +128,85 @@ static void fx_string(ks_string* result, IUploadPlugin* self, int32_t index) {
     ks_string_assign(result, s);
 }
 
-__attribute__((unused)) static const IUploadPluginVtbl fx_table = {fx_query, fx_addref, fx_release, fx_integer,
-                                           fx_string, NULL, NULL, NULL};
+static int fx_pipe[2] = {-1, -1};
+
+/* Crude ASCII of a contract string, for the event log. */
+static void fx_ascii(const ks_string s, char* out, size_t size) {
+    uint32_t n = ks_string_length(s);
+    size_t k = 0;
+    for (uint32_t i = 0; i < n && k + 1 < size; ++i)
+        out[k++] = s[i] == 13 ? '|' : s[i] == 10 ? '/' : s[i] < 128 ? (char)s[i] : '?';
+    out[k] = 0;
+}
+
+static int32_t fx_initialize(IUploadPlugin* self, int32_t reserved, ks_string* log,
+                             int32_t* wnd) {
+    (void)self;
+    (void)reserved;
+    char text[512], line[600];
+    fx_ascii(*log, text, sizeof text);
+    snprintf(line, sizeof line, "init-log [%s]", text);
+    fixture_event(line);
+#ifdef FIX_INIT_FAILS
+    (void)wnd;
+    ks_string_assign(log, NULL);
+    return 0;
+#else
+    if (pipe(fx_pipe) == 0) *wnd = fx_pipe[1];
+    ks_string_assign(log, NULL);
+    return 1;
+#endif
+}
+
+static int32_t fx_finalize(IUploadPlugin* self, int32_t reserved, ks_string* log) {
+    (void)self;
+    (void)reserved;
+    (void)log;
+    fixture_event("finalize");
+    if (fx_pipe[0] >= 0) {
+        close(fx_pipe[0]);
+        close(fx_pipe[1]);
+        fx_pipe[0] = fx_pipe[1] = -1;
+    }
+    return 1;
+}
+
+static int32_t fx_upload(IUploadPlugin* self, IUploadStream* stream, const ks_string fileName,
+                         ks_string* extraInfo, ks_string* result) {
+    (void)self;
+    char name[256], line[400];
+    fx_ascii(fileName, name, sizeof name);
+    long long bytes = 0;
+    char buf[4096];
+#ifdef FIX_SLOW
+    int32_t n;
+    while ((n = stream->vtbl->Read(stream, buf, 1)) > 0) {
+        bytes += n;
+        usleep(5000);
+    }
+    if (n < 0) {
+        uint64_t value = 0;
+        if (fx_pipe[0] >= 0 && read(fx_pipe[0], &value, sizeof value) == sizeof value &&
+            value == KS_UPLOAD_CANCEL)
+            fixture_event("cancel-seen");
+        return 0;
+    }
+#else
+    for (int32_t n; (n = stream->vtbl->Read(stream, buf, sizeof buf)) > 0;)
+        bytes += n;
+#endif
+    if (strstr(name, "fail")) {
+        snprintf(line, sizeof line, "Error=cannot take %s\r\nInfo=more", name);
+        ks_string_assign(extraInfo, ks_string_from_ascii(line));
+        return 0;
+    }
+    snprintf(line, sizeof line, "done:%s:%lld", name, bytes);
+    ks_string_assign(result, ks_string_from_ascii(line));
+    return 1;
+}
+
+__attribute__((unused)) static const IUploadPluginVtbl fx_table = {
+    fx_query, fx_addref, fx_release, fx_integer, fx_string, fx_initialize, fx_finalize, fx_upload};
 
 KS_UPLOAD_EXPORT uint32_t Kestrune_UploadPlugin_AbiVersion(void) {
     return FIX_ABI_VERSION;
