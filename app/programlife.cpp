@@ -1,8 +1,12 @@
 #include "app/programlife.h"
 
 #include "codelib/desktop.h"
+#include "host/appservices.h"
+#include "host/data.h"
+#include "host/mainform.h"
 #include "host/psscriptex.h"
 #include "platform/rtl/lifecycle.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/vclsetup.h"
 #include "platform/win/oserrorsource.h"
 #include "scriptapi/program/programplugins.h"
@@ -36,6 +40,28 @@ ProgramLife::~ProgramLife() {
     vcl::finalize();
     rtl::runCleanup();
     QCoreApplication::removeTranslator(qtTexts_.get());
+}
+
+int runWizard(const QStringList& tokens) {
+    vcl::Application->Initialize();
+    host::TData data(tokens);
+    host::InstallAppExceptionDialog();
+    host::TMainServices services;
+    services.ApplyTraySettings = &host::ApplyTraySettings;
+    services.HideToTray = &host::HideToTray;
+    services.MinimizeToTrayIfSet = &host::MinimizeToTrayIfSet;
+    services.OpenHomePage = &host::OpenHomePage;
+    {
+        // Owned by the application, freed here: its placement is stored
+        // before the data module goes and the settings are written.
+        std::unique_ptr<host::TMain> main = std::make_unique<host::TMain>(data, services);
+        vcl::Application->CreateForm(main.get());
+        vcl::Application->Run();
+        vcl::Application->SetMainForm(nullptr);
+        main.reset();
+        host::FreeTrayIcon();
+    }
+    return 0;
 }
 
 void useOffscreenWithoutDisplay() {

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include <QStringList>
+
 class QTranslator;
 
 namespace app {
@@ -27,6 +29,13 @@ private:
     std::unique_ptr<QTranslator> qtTexts_;
     bool qtTranslated_ = false;
 };
+
+// The program between start-up and shutdown: the application initialised,
+// the data module made (it reads the command line tokens), the main window
+// made and made the application's main window, the message loop until the
+// window has closed; then the window freed (it stores its placement) and
+// the data module. Needs a ProgramLife. Returns the exit code.
+int runWizard(const QStringList& tokens);
 
 // Before the QApplication: a program started without a display (a terminal,
 // CI) draws offscreen instead of failing to start.

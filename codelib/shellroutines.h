@@ -4,10 +4,15 @@
 // item-identifier (PIDL) helpers. The README's table says what each
 // Windows-only routine means here.
 
+#include "platform/rtl/stringswide.h"
 #include "platform/win/itemidlist.h"
+#include "platform/win/shellexec.h"
+#include "platform/win/shellfileop.h"
 
 #include <QChar>
+#include <QPoint>
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 
 namespace codelib {
@@ -40,5 +45,42 @@ QString PIDLToPath(PIDL Pidl);
 // Folder receives the PIDL of the root "/", the folder of all mounted
 // volumes, and Name is parsed against it; null on failure (Folder cleared).
 PIDL DriveItemToPIDL(const QString& Name, PIDL& Folder);
+
+// The shell's file operations over lists (platform/win/shellfileop.h): each
+// entry of FilesFrom and FilesTo (may be null) is expanded to a full path;
+// Operation is FO_MOVE, FO_COPY, FO_DELETE or FO_RENAME; Flags -1 stands for
+// FOF_ALLOWUNDO alone; Handle owns the questions; Title is accepted (no
+// progress is shown). False for an empty FilesFrom, a question answered No
+// or Cancel, or a failure.
+bool SHFileOp(const rtl::TWideStrings* FilesFrom, const rtl::TWideStrings* FilesTo, int Operation,
+              int Flags, quintptr Handle, const QString& Title);
+// The one file to the trash without a question; false when no trash takes
+// it (the file then stays).
+bool DeleteFileEx(quintptr Parent, const QString& FileName);
+
+// Opens FileName with the shell's "open" (platform/win/shellexec.h): a
+// program starts with Parameters split into its arguments in Directory
+// (empty: the program's folder); a document, folder or address goes to the
+// desktop's handler as a URL. 42 on success, 2 for a missing file, 3 for a
+// missing folder, 31 when no handler takes it. ShowCmd and Wnd are accepted.
+quintptr SHExec(const QString& FileName, int ShowCmd, const QString& Parameters,
+                const QString& Directory, quintptr Wnd);
+// Shows the existing file selected in the file manager (or opens its
+// folder); nothing for a missing file.
+void ExploreFileInDir(const QString& FullFileName, quintptr Wnd);
+
+// The entries of the program's context menu for files, in order.
+QStringList ShellMenuEntries();
+// Pops the program's context menu up for the items at Pos (screen point):
+// "Открыть", "Показать в папке", "Копировать путь", "Переместить в корзину",
+// "Свойства". True only when an entry was chosen and carried out. An empty
+// list, or an item that does not exist, shows no menu and gives False.
+bool DisplayContextMenu(quintptr Wnd, const QString& FileName, QPoint Pos);
+bool DisplayContextMenuEx(quintptr Wnd, const rtl::TWideStrings* Strings, QPoint Pos);
+// The program's read-only Properties window for the item(s); ActivePage is
+// accepted (the window has one page). Nothing for a missing item or an
+// empty list.
+void DisplayProperties(const QString& FileName, const QString& ActivePage);
+void DisplayPropertiesEx(const rtl::TWideStrings* Strings);
 
 } // namespace codelib

@@ -10,9 +10,11 @@
 #include "host/scripteditortabs.h"
 #include "host/scriptlog.h"
 #include "host/scripttext.h"
+#include "host/wizardwindow.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/textfile.h"
+#include "platform/vcl/customform.h"
 #include "scriptapi/platform/hostobjects.h"
 #include "scriptapi/platform/platformplugins.h"
 #include "scriptapi/platform/scriptobjects.h"
@@ -189,6 +191,8 @@ void TPSScriptEx::CompileImport(pascal::Compiler& compiler) {
 
 void TPSScriptEx::CompileVariables(pascal::Compiler& compiler) {
     scriptapi::applicationAndScreen(compiler);
+    // The main window, once the program's plug-ins have declared its class.
+    if (compiler.findType("TMain")) compiler.declareVariable("MainForm", "TMain");
     for (const auto& v : kVariables)
         compiler.declareVariable(v[0], v[1]);
 }
@@ -200,6 +204,14 @@ void TPSScriptEx::ExecImport(pascal::Executor& exec) {
 
 void TPSScriptEx::ExecVariables(pascal::Executor& exec) {
     scriptapi::applicationAndScreen(exec);
+    if (auto* slot = static_cast<std::uint32_t*>(exec.hostVariable("MainForm"))) {
+        // The program's window: a script may use it but not free it.
+        vcl::TCustomForm* main = data_.Main ? data_.Main->PageHost() : nullptr;
+        if (main) {
+            main->setProgramOwned(true);
+            *slot = main->handle();
+        }
+    }
     rtl::TWideStringList* lists[] = {data_.Cmd().CmdFiles.get(), data_.Cmd().CmdExtra.get()};
     for (size_t i = 0; i < std::size(kVariables); ++i) {
         auto* slot = static_cast<std::uint32_t*>(exec.hostVariable(kVariables[i][0]));

@@ -11,32 +11,46 @@ namespace host {
 namespace {
 
 // One header line: key and value, both trimmed; the value may hold "=".
+// Both are views into the description's text, which outlives them.
 struct HeaderLine {
-    QString key;
-    QString value;
+    QStringView key;
+    QStringView value;
 };
 
 // The header lines of a description text. A script's lines begin with "//"
 // (after trimming) and hold "=" after it; a folder's hold "=" anywhere.
-QList<HeaderLine> headerLines(const QString& text, bool folder) {
+// Lines end at CR LF, LF or CR. The catalogue reads thousands of headers,
+// so no line is copied.
+QList<HeaderLine> headerLines(QStringView text, bool folder) {
     QList<HeaderLine> lines;
-    for (const QString& raw : rtl::splitLines(text)) {
-        QStringView line = QStringView(raw).trimmed();
+    auto take = [&](QStringView line) {
+        line = line.trimmed();
         if (!folder) {
-            if (!line.startsWith(u"//")) continue;
+            if (!line.startsWith(u"//")) return;
             line = line.mid(2);
         }
         const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0) continue;
-        lines.append({line.left(eq).trimmed().toString(), line.mid(eq + 1).trimmed().toString()});
+        if (eq < 0) return;
+        lines.append({line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
+    };
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\r' && c != u'\n') continue;
+        take(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+        start = i + 1;
     }
+    if (start < n) take(text.mid(start));
     return lines;
 }
 
-// The value of the first line with that key (letter case ignored).
+// The value of the first line with that key. Keys are names: they compare
+// with the one name comparison (letter case of A to Z ignored).
 QString valueOf(const QList<HeaderLine>& lines, QStringView key) {
     for (const HeaderLine& l : lines)
-        if (rtl::sameText(l.key, key)) return l.value;
+        if (rtl::sameName(l.key, key)) return l.value.toString();
     return {};
 }
 

@@ -45,7 +45,9 @@ rtl::TextFileContent readScriptText(const QString& path) {
         return result;
     }
     QFile file(native);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Unbuffered: the file is read whole at once, and a read buffer would
+    // only cost an allocation per file (the catalogue reads thousands).
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         result.ok = false;
         result.error =
             QStringLiteral("Cannot open file \"%1\". %2").arg(native, file.errorString());

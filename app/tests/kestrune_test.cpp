@@ -1,6 +1,6 @@
 // The programs started as a user starts them: ksrun --host runs a script
-// and prints its log lines; kestrune, without its main window, says how to
-// run one. Each start gets a temporary home.
+// and prints its log lines; kestrune comes up and stays up. Each start gets
+// a temporary home.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,7 +15,12 @@ struct Outcome {
     QString err;
 };
 
-Outcome start(const char* program, const QStringList& args) {
+// The code of a program still running after the given time (it is ended).
+constexpr int kStillRunning = -3;
+
+// Starts the program in a home of its own; waits up to 60 s for its end, or
+// only waitMs, after which a program still running is ended.
+Outcome start(const char* program, const QStringList& args, int waitMs = 0) {
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
@@ -31,7 +36,15 @@ Outcome start(const char* program, const QStringList& args) {
     p.setProcessEnvironment(env);
     p.start(QString::fromUtf8(program), args);
     Outcome o;
-    if (!p.waitForFinished(60000)) {
+    if (waitMs > 0) {
+        if (!p.waitForFinished(waitMs)) {
+            p.kill();
+            p.waitForFinished();
+            o.code = kStillRunning;
+            o.err = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+            return o;
+        }
+    } else if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
         return o;
@@ -67,15 +80,16 @@ TEST(KsrunHost, RunsTheScriptOfTheCommandLine) {
         << o.err.toStdString();
 }
 
-TEST(Kestrune, WithoutAScriptToRunItSaysWhatItCanDo) {
+// The program comes up with its window and stays in its message loop until
+// the window closes, whatever its command line: a script that is missing, an
+// unclosed quote.
+TEST(Kestrune, StaysInItsMessageLoop) {
     for (const QStringList& args :
          {QStringList{},
           QStringList{QStringLiteral("Script=/nowhere/x.kss"), QStringLiteral("Execute=1")},
           QStringList{QStringLiteral("\"unclosed")}}) {
-        Outcome o = start(KS_KESTRUNE, args);
-        EXPECT_EQ(o.code, 1) << args.join(u' ').toStdString();
-        EXPECT_TRUE(o.err.contains(QStringLiteral("ksrun --host FILE [TOKENS]")))
-            << o.err.toStdString();
+        Outcome o = start(KS_KESTRUNE, args, 1500);
+        EXPECT_EQ(o.code, kStillRunning) << args.join(u' ').toStdString() << o.err.toStdString();
     }
 }
 

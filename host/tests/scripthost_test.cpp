@@ -52,6 +52,7 @@ TEST(ScriptHost, OptionsAndPluginsInPlaceOrder) {
                          "TPSImport_SysUtils", "TPSImport_Classes", "TPSImport_Graphics",
                          "TPSImport_ImgList", "TPSImport_ActnList", "TPSImport_Menus",
                          "TPSImport_Clipbrd", "TPSImport_Controls", "TPSImport_Forms",
+                         "TPSImport_StdCtrls", "TPSImport_ExtCtrls", "TPSImport_ComCtrls",
                          "TPSImport_IniFiles", "TPSImport_ComObj"}));
 }
 

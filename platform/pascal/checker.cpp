@@ -606,6 +606,15 @@ Type* Checker::typeOf(Node* t, Scope* scope) {
 }
 
 Signature* Checker::signatureOf(Node* h, Scope* scope, bool isMethod) {
+    // Default values are read in the scope of the heading (a declaration's
+    // checker has no scope of its own).
+    Scope* const outer = scope_;
+    if (!scope_) scope_ = scope;
+    struct Restore {
+        Scope*& s;
+        Scope* v;
+        ~Restore() { s = v; }
+    } restore{scope_, outer};
     Signature* sig = T.makeSig();
     sig->isMethod = isMethod;
     ast::Heading hd{h};

@@ -36,6 +36,7 @@ struct ClassInfo {
     std::string key;
     ClassInfo* parent = nullptr;
     bool isInterface = false;
+    bool shared = false; // part of shared declarations: never changed again
     std::string guid;
     std::vector<MethodInfo> methods;
     std::vector<PropertyInfo> props;

@@ -77,9 +77,9 @@ public:
 
     Out(const TypeTable& t) : table_(t) {
         for (size_t i = 0; i < t.allSignatures().size(); ++i)
-            sigIndex_[t.allSignatures()[i].get()] = int32_t(i);
+            sigIndex_[t.allSignatures()[i]] = int32_t(i);
         for (size_t i = 0; i < t.allClasses().size(); ++i)
-            classIndex_[t.allClasses()[i].get()] = int32_t(i);
+            classIndex_[t.allClasses()[i]] = int32_t(i);
     }
 
     void put(uint64_t v, int n) {
@@ -123,8 +123,7 @@ public:
 private:
     void typeRef(const Type* t) {
         if (!t) return put(uint32_t(-1), 4);
-        if (t->id < 0 || size_t(t->id) >= table_.all().size() ||
-            table_.all()[size_t(t->id)].get() != t)
+        if (t->id < 0 || size_t(t->id) >= table_.all().size() || table_.all()[size_t(t->id)] != t)
             throw Failure{"a type outside the type table in " + where};
         put(uint32_t(t->id), 4);
     }
@@ -698,7 +697,7 @@ struct CodeCheck {
             break;
         }
         case Op::CALLP: {
-            const Type* pt = p.types->all()[uint32_t(f.code[pc + 1].bx())].get();
+            const Type* pt = p.types->all()[uint32_t(f.code[pc + 1].bx())];
             if ((pt->kind != TK::Proc && pt->kind != TK::Method) || !pt->sig)
                 fail(pc, "calls through a type that is no procedural type");
             if (size_t(argc) != pt->sig->params.size())
@@ -939,7 +938,7 @@ std::string readAll(std::string_view bytes, std::shared_ptr<Program>& out,
     if (builtins != T.all().size() || nTypes < builtins)
         return "compiled by another version of the engine (its built-in types differ)";
     for (const auto& t : T.all())
-        in.types.push_back(t.get());
+        in.types.push_back(t);
     while (in.types.size() < nTypes)
         in.types.push_back(T.make(TK::Void));
     for (size_t i = 0; i < nSigs; ++i)

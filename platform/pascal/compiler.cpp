@@ -184,6 +184,13 @@ Context::Context() : types(std::make_shared<TypeTable>()) {
     }
 }
 
+Context::Context(std::shared_ptr<Context> b)
+    : base(std::move(b)), types(std::make_shared<TypeTable>(base->types)) {
+    scopes.emplace_back(base->system);
+    system = &scopes.back();
+    freshTypes = types->all().size();
+}
+
 Symbol* Context::newSymbol(SK kind, const std::string& name) {
     symbols.emplace_back();
     Symbol* s = &symbols.back();
@@ -264,28 +271,83 @@ int Context::classIndex(const ClassInfo* cls) {
 
 // ---- compiler ----
 
+class SharedDeclarations {
+public:
+    std::shared_ptr<Context> ctx;
+};
+
 Compiler::Compiler() : ctx_(std::make_unique<Context>()) {
     declareStandard(*this);
+    ctx_->freshSymbols = ctx_->symbols.size();
+    ctx_->freshTypes = ctx_->types->all().size();
 }
 Compiler::~Compiler() = default;
+
+namespace {
+// The settings a compiler keeps when its declarations start again.
+void carrySettings(Context& from, Context& to) {
+    to.options = from.options;
+    to.resolver = std::move(from.resolver);
+    to.externalHandler = std::move(from.externalHandler);
+    to.observer = from.observer;
+    to.declarationError = std::move(from.declarationError);
+    to.settingChanges = from.settingChanges;
+}
+} // namespace
+
+std::shared_ptr<const SharedDeclarations> Compiler::shareDeclarations() {
+    auto shared = std::make_shared<SharedDeclarations>();
+    Context& c = *ctx_;
+    for (ClassInfo* cls : c.types->allClasses())
+        cls->shared = true;
+    c.declScratch.clear();
+    c.program.reset();
+    auto next = std::make_unique<Context>(std::shared_ptr<Context>(std::move(ctx_)));
+    carrySettings(*next->base, *next);
+    shared->ctx = next->base;
+    ctx_ = std::move(next);
+    return shared;
+}
+
+bool Compiler::startFrom(std::shared_ptr<const SharedDeclarations> shared) {
+    if (!shared || !ctx_->untouched()) return false;
+    auto next = std::make_unique<Context>(shared->ctx);
+    carrySettings(*ctx_, *next);
+    ctx_ = std::move(next);
+    return true;
+}
+
+void Compiler::resetDeclarations() {
+    Compiler fresh;
+    carrySettings(*ctx_, *fresh.ctx_);
+    ctx_ = std::move(fresh.ctx_);
+}
+
+uint64_t Compiler::settingChanges() const {
+    return ctx_->settingChanges;
+}
 
 CompilerOptions& Compiler::options() {
     return ctx_->options;
 }
 void Compiler::setUnitResolver(UnitResolver r) {
     ctx_->resolver = std::move(r);
+    ++ctx_->settingChanges;
 }
 void Compiler::setExternalHandler(ExternalHandler h) {
     ctx_->externalHandler = std::move(h);
+    ++ctx_->settingChanges;
 }
 void Compiler::setDeclarationObserver(DeclarationObserver* observer) {
     ctx_->observer = observer;
+    ++ctx_->settingChanges;
 }
 DeclarationObserver* Compiler::declarationObserver() const {
     return ctx_->observer;
 }
 void Compiler::failDeclarations(const std::string& message) {
     if (ctx_->declarationError.empty()) ctx_->declarationError = message;
+    ++ctx_->settingChanges;
 }
 const std::vector<CompilerMessage>& Compiler::messages() const {
     return ctx_->messages;
@@ -361,11 +423,15 @@ const ClassInfo* programClass(const Program& p, const std::string& key) {
 std::string Compiler::checkImports(const Program& p) const {
     // Missing: "Cannot Import", as the binding would say.
     std::unordered_map<std::string, const Routine*> natives;
-    for (const auto& [key, sym] : ctx_->system->names())
-        if (sym->kind == SK::Routine && sym->routine && sym->routine->kind == Routine::Native)
-            natives[sym->routine->importName] = sym->routine;
+    std::vector<const Scope*> layers; // the shared system scope first
+    for (const Scope* s = ctx_->system; s; s = s->parent())
+        layers.insert(layers.begin(), s);
+    for (const Scope* layer : layers)
+        for (const auto& [key, sym] : layer->names())
+            if (sym->kind == SK::Routine && sym->routine && sym->routine->kind == Routine::Native)
+                natives[sym->routine->importName] = sym->routine;
     auto declared = [&](const std::string& key) -> const ClassInfo* {
-        Symbol* s = ctx_->system->findLocal(key);
+        Symbol* s = ctx_->system->find(key);
         return s && s->kind == SK::TypeName && s->type && s->type->cls &&
                        (s->type->kind == TK::Class || s->type->kind == TK::Interface)
                    ? s->type->cls
@@ -411,7 +477,7 @@ std::string Compiler::checkImports(const Program& p) const {
 }
 
 ClassInfo* Compiler::findClass(const std::string& name) const {
-    Symbol* s = ctx_->system->findLocal(rtl::asciiUpperCase(std::string_view(name)));
+    Symbol* s = ctx_->system->find(rtl::asciiUpperCase(std::string_view(name)));
     if (s && s->kind == SK::TypeName && s->type->kind == TK::Class) return s->type->cls;
     return nullptr;
 }
@@ -419,7 +485,10 @@ ClassInfo* Compiler::findClass(const std::string& name) const {
 ClassDecl Compiler::declareClass(ClassInfo* parent, const std::string& name) {
     if (ctx_->observer) ctx_->observer->declaredClass(name, parent ? parent->name : std::string());
     if (ClassInfo* c = findClass(name)) {
-        if (parent && parent != c) c->parent = parent;
+        if (parent && parent != c && parent != c->parent) {
+            if (c->shared) throw SharedDeclarationsChanged();
+            c->parent = parent;
+        }
         return ClassDecl(ctx_.get(), c);
     }
     TypeTable& T = *ctx_->types;
@@ -469,6 +538,7 @@ InterfaceDecl Compiler::declareInterface(const std::string& parent, const std::s
 }
 
 bool InterfaceDecl::declareMethod(const std::string& text) {
+    if (cls_->shared) throw SharedDeclarationsChanged();
     int slot = 0;
     for (const ClassInfo* p = cls_->parent; p; p = p->parent)
         slot += int(p->methods.size());
@@ -493,6 +563,7 @@ bool InterfaceDecl::declareMethod(const std::string& text) {
 }
 
 bool ClassDecl::declareMethod(const std::string& text) {
+    if (cls_->shared) throw SharedDeclarationsChanged();
     const bool kept = addMethod(text);
     if (ctx_->observer) ctx_->observer->declaredMethod(cls_->name, text, kept);
     return kept;
@@ -520,6 +591,7 @@ bool ClassDecl::addMethod(const std::string& text) {
 }
 
 bool ClassDecl::declareProperty(const std::string& name, const std::string& typeList, int access) {
+    if (cls_->shared) throw SharedDeclarationsChanged();
     const bool kept = addProperty(name, typeList, access);
     if (ctx_->observer) ctx_->observer->declaredProperty(cls_->name, name, typeList, access, kept);
     return kept;
@@ -554,6 +626,7 @@ bool ClassDecl::addProperty(const std::string& name, const std::string& typeList
 }
 
 void ClassDecl::setDefaultProperty(const std::string& name) {
+    if (cls_->shared) throw SharedDeclarationsChanged();
     if (ctx_->observer) ctx_->observer->declaredDefaultProperty(cls_->name, name);
     std::string key = rtl::asciiUpperCase(std::string_view(name));
     for (size_t i = cls_->props.size(); i-- > 0;) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,18 @@ private:
     ClassInfo* cls_;
 };
 
+// Declarations made once and read by many compilers: what one compiler
+// declared, frozen by Compiler::shareDeclarations. Immutable, so compilers
+// on any thread may start from the same one.
+class SharedDeclarations;
+
+// Thrown by a declaration that would change a class of shared declarations
+// (a new parent, members added to it): the declarations must then be made
+// afresh on a compiler of their own (ImportSet does so).
+struct SharedDeclarationsChanged : std::runtime_error {
+    SharedDeclarationsChanged() : std::runtime_error("shared declarations changed") {}
+};
+
 class Compiler {
 public:
     // The longest chain of units, each used by the one before: a deeper
@@ -206,6 +219,20 @@ public:
     // string where it reads an integer.)
     std::string checkImports(const Program& p) const;
     const std::vector<CompilerMessage>& messages() const;
+
+    // Shared declarations. shareDeclarations() freezes everything this
+    // compiler has declared and leaves it declaring on top of it (as
+    // startFrom would). startFrom() makes a compiler that has declared
+    // nothing yet start from shared declarations (false, and nothing done,
+    // once it has declared). resetDeclarations() drops every declaration
+    // (the compiler is as new), keeping options, resolver, external handler
+    // and observer.
+    std::shared_ptr<const SharedDeclarations> shareDeclarations();
+    bool startFrom(std::shared_ptr<const SharedDeclarations> shared);
+    void resetDeclarations();
+    // Grows with every change of the compiler's settings (resolver,
+    // external handler, observer, failDeclarations).
+    uint64_t settingChanges() const;
 
 private:
     friend class DeclarationLister; // reads the scopes a compile left

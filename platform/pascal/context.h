@@ -65,6 +65,11 @@ enum Intrinsic : int {
 
 struct Context {
     Context();
+    // A context that starts from the declarations of `base` (shared, read
+    // only): its system scope's parent is base's, its types follow base's.
+    explicit Context(std::shared_ptr<Context> base);
+
+    std::shared_ptr<Context> base;
 
     std::shared_ptr<TypeTable> types;
     NodeArena arena;
@@ -88,6 +93,17 @@ struct Context {
     std::vector<Routine*> scriptRoutines; // index = function index
     std::unordered_map<Routine*, int> importOf;
     std::vector<std::pair<Symbol*, std::string>> hostVars;
+    // Changes of the compiler's settings (resolver, external handler,
+    // observer, a failed declaration): a plug-in that makes one does more
+    // than declare, so its declarations are not shared.
+    uint64_t settingChanges = 0;
+    // What a new context holds (built-ins and standard routines): a context
+    // still at this mark has declared nothing of its own.
+    size_t freshSymbols = 0, freshTypes = 0;
+    bool untouched() const {
+        return symbols.size() == freshSymbols && types->all().size() == freshTypes &&
+               declSources.empty() && hostVars.empty();
+    }
 
     Symbol* newSymbol(SK kind, const std::string& name);
     Routine* newRoutine(const std::string& name);

@@ -24,6 +24,17 @@ public:
         : plugins_(std::move(plugins)) {}
 
     void add(std::unique_ptr<TPSPlugin> plugin) { plugins_.push_back(std::move(plugin)); }
+
+    // Shares the plug-ins' declarations between compiles (off by default):
+    // the CompileImport declarations of the plug-ins, made once per process
+    // for each sequence of plug-in classes, are what every compiler without
+    // an observer starts from, instead of being declared again. Only for
+    // plug-ins that hold no state, as the plug-in pattern asks: each
+    // class's declarations then depend only on what comes before it. A
+    // plug-in that does more than declare (sets a handler, fails) ends the
+    // shared part; the plug-ins from it on declare for every compile.
+    void setShareDeclarations(bool on) { share_ = on; }
+    bool shareDeclarations() const { return share_; }
     const std::vector<std::unique_ptr<TPSPlugin>>& plugins() const { return plugins_; }
 
     // The whole compile order. An exception raised by a declaration (an
@@ -48,7 +59,11 @@ public:
     void execUses(Executor& exec) const;
 
 private:
+    bool declareFrom(Compiler& compiler, bool share, const CompileStep& hostDeclarations,
+                     const CompileStep& hostVariables) const;
+
     std::vector<std::unique_ptr<TPSPlugin>> plugins_;
+    bool share_ = false;
 };
 
 } // namespace pascal

@@ -91,7 +91,7 @@ std::string named(const Program& p, Opd k, uint32_t v) {
     case Opd::ClassName:
         return v < p.classNames.size() ? p.classNames[v] : "";
     case Opd::Type:
-        return v < p.types->all().size() ? typeName(p.types->all()[v].get()) : "";
+        return v < p.types->all().size() ? typeName(p.types->all()[v]) : "";
     case Opd::Global:
         for (const auto& hv : p.hostVars)
             if (uint32_t(hv.second) == v) return hv.first;

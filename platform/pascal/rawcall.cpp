@@ -11,7 +11,7 @@ const Type* typeById(const Executor* exec, int64_t id) {
     const Program* prog = exec ? exec->program() : nullptr;
     if (!prog || !prog->types || id < 0) return nullptr;
     const auto& all = prog->types->all();
-    return size_t(id) < all.size() ? all[size_t(id)].get() : nullptr;
+    return size_t(id) < all.size() ? all[size_t(id)] : nullptr;
 }
 
 } // namespace

@@ -13,7 +13,7 @@ bool Executor::procFits(int64_t v, uint32_t typeId) {
     if (auto it = procFit_.find(key); it != procFit_.end()) return it->second;
     bool fits = false;
     const auto& types = prog_->types->all();
-    const Type* pt = typeId < types.size() ? types[typeId].get() : nullptr;
+    const Type* pt = typeId < types.size() ? types[typeId] : nullptr;
     const Signature* sig =
         pt && (pt->kind == TK::Proc || pt->kind == TK::Method) ? pt->sig : nullptr;
     if (sig && v < 0) {
@@ -46,8 +46,7 @@ bool Executor::pointeeFits(uint64_t offset, uint32_t typeId) {
     const auto key = std::pair{offset, typeId};
     if (auto it = pointeeFit_.find(key); it != pointeeFit_.end()) return it->second;
     const auto& types = prog_->types->all();
-    const bool fits =
-        typeId < types.size() && globalsHold(*prog_, int64_t(offset), types[typeId].get());
+    const bool fits = typeId < types.size() && globalsHold(*prog_, int64_t(offset), types[typeId]);
     pointeeFit_.emplace(key, fits);
     return fits;
 }

@@ -90,23 +90,39 @@ Type* TypeTable::pointerTo(Type* target) {
     return t;
 }
 
+TypeTable::TypeTable(std::shared_ptr<const TypeTable> base)
+    : base_(std::move(base)), firstOwn_(base_->types_.size()), types_(base_->types_),
+      sigs_(base_->sigs_), classes_(base_->classes_) {
+    const TypeTable& b = *base_;
+    tVoid = b.tVoid, tByte = b.tByte, tShortInt = b.tShortInt, tWord = b.tWord;
+    tSmallInt = b.tSmallInt, tInteger = b.tInteger, tCardinal = b.tCardinal, tInt64 = b.tInt64;
+    tBoolean = b.tBoolean, tLongBool = b.tLongBool, tChar = b.tChar, tWChar = b.tWChar;
+    tSingle = b.tSingle, tDouble = b.tDouble, tExtended = b.tExtended, tCurrency = b.tCurrency;
+    tAStr = b.tAStr, tWStr = b.tWStr, tPChar = b.tPChar, tVariant = b.tVariant, tNil = b.tNil;
+    tPointer = b.tPointer, tVariantArray = b.tVariantArray, tArrayOfConst = b.tArrayOfConst;
+    tVarType = b.tVarType, tTIFException = b.tTIFException;
+}
+
 Type* TypeTable::make(TK kind, std::string name) {
     auto t = std::make_unique<Type>();
     t->kind = kind;
     t->name = std::move(name);
     t->id = int(types_.size());
-    types_.push_back(std::move(t));
-    return types_.back().get();
+    types_.push_back(t.get());
+    ownTypes_.push_back(std::move(t));
+    return types_.back();
 }
 
 Signature* TypeTable::makeSig() {
-    sigs_.push_back(std::make_unique<Signature>());
-    return sigs_.back().get();
+    ownSigs_.push_back(std::make_unique<Signature>());
+    sigs_.push_back(ownSigs_.back().get());
+    return sigs_.back();
 }
 
 ClassInfo* TypeTable::makeClass() {
-    classes_.push_back(std::make_unique<ClassInfo>());
-    return classes_.back().get();
+    ownClasses_.push_back(std::make_unique<ClassInfo>());
+    classes_.push_back(ownClasses_.back().get());
+    return classes_.back();
 }
 
 Type* TypeTable::intType(Ord o, std::string name) {

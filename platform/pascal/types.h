@@ -1,7 +1,9 @@
 #pragma once
-// Script types. One TypeTable owns every type of a compile (built-ins, plug-in
+// Script types. One TypeTable holds every type of a compile (built-ins, plug-in
 // declarations, unit and script types); compiled programs keep it alive, since
-// values of managed types carry pointers to their element types.
+// values of managed types carry pointers to their element types. A table may
+// continue a shared one (the plug-ins' declarations made once per process):
+// it numbers its own types after the shared ones and never changes them.
 
 #include <cstdint>
 #include <memory>
@@ -136,6 +138,9 @@ struct Signature {
 class TypeTable {
 public:
     TypeTable();
+    // A table whose first types, signatures and classes are base's (kept
+    // alive by it, read only); base must not grow afterwards.
+    explicit TypeTable(std::shared_ptr<const TypeTable> base);
     Type* make(TK kind, std::string name = {});
     Signature* makeSig();
     ClassInfo* makeClass();
@@ -153,15 +158,23 @@ public:
     Type* pointerTo(Type* target); // a typed pointer (kind Pointer with base)
     void layoutRecord(Type* rec);  // computes field offsets, size, alignment, managed
 
-    const std::vector<std::unique_ptr<Type>>& all() const { return types_; }
+    // Every type by id (the base's first).
+    const std::vector<Type*>& all() const { return types_; }
     // Every signature and class of the table (compiled-code files write them).
-    const std::vector<std::unique_ptr<Signature>>& allSignatures() const { return sigs_; }
-    const std::vector<std::unique_ptr<ClassInfo>>& allClasses() const { return classes_; }
+    const std::vector<Signature*>& allSignatures() const { return sigs_; }
+    const std::vector<ClassInfo*>& allClasses() const { return classes_; }
+    // The types this table owns begin here (0 without a base).
+    size_t firstOwnType() const { return firstOwn_; }
 
 private:
-    std::vector<std::unique_ptr<Type>> types_;
-    std::vector<std::unique_ptr<Signature>> sigs_;
-    std::vector<std::unique_ptr<ClassInfo>> classes_;
+    std::shared_ptr<const TypeTable> base_;
+    size_t firstOwn_ = 0;
+    std::vector<Type*> types_;
+    std::vector<Signature*> sigs_;
+    std::vector<ClassInfo*> classes_;
+    std::vector<std::unique_ptr<Type>> ownTypes_;
+    std::vector<std::unique_ptr<Signature>> ownSigs_;
+    std::vector<std::unique_ptr<ClassInfo>> ownClasses_;
 };
 
 // Readable name of a type for messages.

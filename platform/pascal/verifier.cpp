@@ -458,7 +458,7 @@ private:
             fail("the element of the array in register " + std::to_string(r) +
                  " is not what the instruction reads");
     }
-    const Type* elementOf(const Val& v) const { return p_.types->all()[size_t(v.aux)].get(); }
+    const Type* elementOf(const Val& v) const { return p_.types->all()[size_t(v.aux)]; }
     // Anything that may change counted memory (a call, a reference store)
     // may free what a reference loaded from it without a count points to.
     // (A register whose address is taken may be changed through it too.)
@@ -490,7 +490,7 @@ private:
                 const Function& up = p_.funcs[id & ~kFramePlace];
                 r = makeRegion(up.frameSize, up.frameManaged);
             } else {
-                const Type* t = p_.types->all()[id].get();
+                const Type* t = p_.types->all()[id];
                 r.size = t->size;
                 layout(t, 0, r.managed);
                 std::sort(r.managed.begin(), r.managed.end(),
@@ -852,8 +852,7 @@ private:
             // The VM follows a pointer only to data of the type named here.
             uint32_t want = uint32_t(ext[0].bx());
             set(s, in.a,
-                want < p_.types->all().size() ? typed(p_.types->all()[want].get())
-                                              : Val{K::AddrAny, 0});
+                want < p_.types->all().size() ? typed(p_.types->all()[want]) : Val{K::AddrAny, 0});
             return true;
         }
         case Op::ADDK_P: {
@@ -921,14 +920,14 @@ private:
             set(s, in.a, {K::Scalar, (int64_t(in.bx()) << 1) | 1});
             return true;
         case Op::COPY: {
-            const Type* t = p_.types->all()[in.c].get();
+            const Type* t = p_.types->all()[in.c];
             aggregate(s, in.a, t, true);
             aggregate(s, in.b, t, false);
             if (t->managed) memoryChanges(s);
             return true;
         }
         case Op::CLEAR:
-            aggregate(s, in.a, p_.types->all()[in.b].get(), true);
+            aggregate(s, in.a, p_.types->all()[in.b], true);
             if (p_.types->all()[in.b]->managed) memoryChanges(s);
             return true;
         case Op::SET_INCL:
@@ -987,7 +986,7 @@ private:
 
     // Arrays (by their element type ids) whose elements are laid out alike.
     bool sameArray(int64_t a, int64_t b) const {
-        return sameLayoutAt(p_.types->all()[size_t(a)].get(), p_.types->all()[size_t(b)].get(), 0);
+        return sameLayoutAt(p_.types->all()[size_t(a)], p_.types->all()[size_t(b)], 0);
     }
 
     static unsigned argReg(const Instr& in, int k) { return pascal::argReg(argWords(&in), k); }
@@ -1032,7 +1031,7 @@ private:
     // A call through a procedural value: the VM calls only routines and
     // native code laid out as the type in the extension word says.
     void procCall(const Instr& in, std::vector<Val>& s) {
-        const Type* pt = p_.types->all()[uint32_t((&in)[1].bx())].get();
+        const Type* pt = p_.types->all()[uint32_t((&in)[1].bx())];
         if (s[in.b].k != K::Scalar && s[in.b].k != K::Nil)
             fail("register " + std::to_string(in.b) + " holds no procedural value");
         int k = 0;
@@ -1095,7 +1094,7 @@ private:
         int64_t id = v.aux >> 1;
         if (v.k != K::Scalar || !(v.aux & 1) || id < 0 || size_t(id) >= p_.types->all().size())
             fail("register " + std::to_string(r) + " names no type");
-        return p_.types->all()[size_t(id)].get();
+        return p_.types->all()[size_t(id)];
     }
     // Elements of type el where the instruction expects them of type want.
     static bool sameElement(const Type* el, const Type* want) {
@@ -1108,7 +1107,7 @@ private:
     }
     const Type* variantType() const {
         for (const auto& t : p_.types->all())
-            if (t->kind == TK::Variant) return t.get();
+            if (t->kind == TK::Variant) return t;
         fail("a variant helper in a program without variants");
     }
     // A runtime helper's arguments and result by its kinds in runtime.h.

@@ -662,7 +662,7 @@ bool Executor::execute(size_t entry) {
     const Instr* ip;
     Slot* R;
     KS_RELOAD();
-    const std::vector<std::unique_ptr<Type>>& types = prog_->types->all();
+    const std::vector<Type*>& types = prog_->types->all();
     const Function* const funcs = prog_->funcs.data();
     KS_NEXT();
 
@@ -1175,11 +1175,11 @@ L_NILCHK:
     ++ip;
     KS_NEXT();
 L_COPY:
-    copyValue(R[ip->a].p, R[ip->b].p, types[ip->c].get());
+    copyValue(R[ip->a].p, R[ip->b].p, types[ip->c]);
     ++ip;
     KS_NEXT();
 L_CLEAR:
-    finalizeValue(R[ip->a].p, types[ip->b].get());
+    finalizeValue(R[ip->a].p, types[ip->b]);
     ++ip;
     KS_NEXT();
 L_LEN_R:
@@ -1684,8 +1684,7 @@ L_PTR_DEREF : {
         KS_THROW("EAccessViolation", "Access violation: invalid pointer", erNullPointerException);
     // The pointee type is in the pointer's bits, which a forged program can
     // make: the data there must really be laid out as the type followed.
-    if ((have != want && !sameType(all[have].get(), all[want].get())) ||
-        !pointeeFits(off, uint32_t(want)))
+    if ((have != want && !sameType(all[have], all[want])) || !pointeeFits(off, uint32_t(want)))
         KS_THROW("EInvalidCast", "Invalid pointer typecast", erTypeMismatch);
     R[ip->a].p = globals_.data() + off;
     ip += 2;

@@ -123,7 +123,7 @@ bool Executor::rtcall(int helper, Slot* dst, const Slot* a, int argc) {
     (void)argc;
     const auto& types = prog_->types->all();
     auto typeAt = [&](int64_t id) -> const Type* {
-        return id >= 0 && size_t(id) < types.size() ? types[size_t(id)].get() : nullptr;
+        return id >= 0 && size_t(id) < types.size() ? types[size_t(id)] : nullptr;
     };
     auto oom = [&]() { return rtFail("EOutOfMemory", "Out of memory", erOutOfMemory); };
     switch (RtHelper(helper)) {

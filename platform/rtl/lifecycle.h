@@ -68,6 +68,7 @@ namespace rank {
 inline constexpr int BalloonHint = 10;       // the balloon-hint control: freed last
 inline constexpr int FreeImageInfo = 20;     // FreeImage's information object
 inline constexpr int ProgramFolder = 25;     // taken from the program file's name
+inline constexpr int SystemCursors = 27;     // the system cursors under the platform's numbers
 inline constexpr int NotificationIcon = 30;  // the notification-area icon handler
 inline constexpr int Settings = 40;          // section "Application"; writes "Settings.xml"
 inline constexpr int ConnectSettings = 50;   // stored in the settings when freed

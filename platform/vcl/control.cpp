@@ -228,6 +228,7 @@ void TControl::SetAlign(TAlign a) {
         if (old != TAlign::alNone) anchors_ = kDefaultAnchors;
         break;
     }
+    AlignChanged();
     recordPlacement();
     RequestAlign();
 }

@@ -368,6 +368,8 @@ protected:
     virtual void VisibleChanged();
     virtual void EnabledChanged();
     virtual void BoundsChanged(bool sizeChanged);
+    // Align changed (after the new value is set, before realigning).
+    virtual void AlignChanged() {}
     void Notification(rtl::TComponent* component, rtl::TOperation operation) override;
 
     // Mouse input, in client coordinates (from the event bridge).

@@ -3,6 +3,8 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/textcase.h"
 
+#include <map>
+
 namespace vcl {
 
 namespace {
@@ -39,7 +41,17 @@ constexpr Entry kCursors[] = {
     {crSize, "crSize", Qt::SizeAllCursor},
 };
 
+// Shapes loaded under a number at run time (user-interface thread).
+std::map<TCursor, Qt::CursorShape>& loadedShapes() {
+    static std::map<TCursor, Qt::CursorShape> shapes;
+    return shapes;
+}
+
 } // namespace
+
+void SetCursorShape(TCursor cursor, Qt::CursorShape shape) {
+    loadedShapes()[cursor] = shape;
+}
 
 bool CursorToIdent(std::int32_t cursor, QString& ident) {
     for (const Entry& e : kCursors)
@@ -73,6 +85,11 @@ TCursor StringToCursor(const QString& s) {
 
 bool toQtCursorShape(TCursor cursor, Qt::CursorShape& shape) {
     if (cursor == crDefault) return false;
+    const auto loaded = loadedShapes().find(cursor);
+    if (loaded != loadedShapes().end()) {
+        shape = loaded->second;
+        return true;
+    }
     for (const Entry& e : kCursors)
         if (e.value == cursor) {
             shape = e.shape;

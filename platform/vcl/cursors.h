@@ -44,6 +44,11 @@ bool CursorToIdent(std::int32_t cursor, QString& ident);
 bool IdentToCursor(const QString& ident, std::int32_t& cursor);
 
 // The Qt shape of a cursor; crDefault has none (false): the widget's own.
+// A shape set with SetCursorShape comes first, then the built-in table;
+// other numbers show the arrow.
 bool toQtCursorShape(TCursor cursor, Qt::CursorShape& shape);
+// Makes cursor show shape from now on (the code library loads the system's
+// sizing, hand and "no" cursors under their numbers this way at start-up).
+void SetCursorShape(TCursor cursor, Qt::CursorShape shape);
 
 } // namespace vcl

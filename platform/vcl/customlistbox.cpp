@@ -307,6 +307,37 @@ int TCustomListBox::measureItem(int index) {
     return std::max(1, height);
 }
 
+void TCustomListBox::KeyPress(QChar& key) {
+    TCustomMultiSelectListControl::KeyPress(key);
+    if (!key.isNull() && virtualStyle() && autoComplete_) findData(key);
+}
+
+void TCustomListBox::findData(QChar& key) {
+    const ushort code = key.unicode();
+    if (code == 13 || code == 27 || code == 9) return; // Enter, Escape and Tab keep their work
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastFindKey_ >= std::chrono::milliseconds(autoCompleteDelay_)) findText_.clear();
+    lastFindKey_ = now;
+    if (code == 8)
+        findText_.chop(1);
+    else if (code >= 32)
+        findText_ += key;
+    else
+        return;
+    key = QChar();
+    if (findText_.isEmpty() || !onDataFind_) return;
+    const int found = onDataFind_(this, findText_);
+    if (found < 0 || found >= Count()) return;
+    // The row found becomes the only selected one, in every selection mode.
+    selected_.assign(static_cast<std::size_t>(Count()), false);
+    selected_[static_cast<std::size_t>(found)] = true;
+    itemIndex_ = found;
+    pushAspect(ListBackend::kAspectListSelection);
+    if (found < TopIndex() || found >= TopIndex() + std::max(1, ClientHeight() / itemHeight_))
+        SetTopIndex(found);
+    Click();
+}
+
 std::int32_t TCustomListBox::Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) {
     if (msg != LB_SETTOPINDEX) return TCustomMultiSelectListControl::Perform(msg, wParam, lParam);
     if (wParam < 0 || wParam >= Count()) return -1;

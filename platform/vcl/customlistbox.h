@@ -9,6 +9,7 @@
 #include "platform/vcl/customlistcontrol.h"
 #include "platform/vcl/menuitem.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -116,6 +117,10 @@ public:
 
 protected:
     bool clicksFromMouse() const override { return false; }
+    // In the virtual styles typing builds a search text (reset after
+    // AutoCompleteDelay milliseconds without a key, Backspace drops its last
+    // character) and selects the row OnDataFind answers for it.
+    void KeyPress(QChar& key) override;
 
 private:
     void itemInserted(int index) override;
@@ -124,6 +129,7 @@ private:
     void itemsReset() override;
     void checkIndex(int index) const;
     void selectionChanged();
+    void findData(QChar& key);
 
     std::unique_ptr<TControlStrings> items_;
     std::vector<bool> selected_;
@@ -146,6 +152,8 @@ private:
     TLBGetWideDataEvent onData_;
     TLBGetDataObjectEvent onDataObject_;
     TLBFindDataEvent onDataFind_;
+    QString findText_;
+    std::chrono::steady_clock::time_point lastFindKey_;
 };
 
 } // namespace vcl

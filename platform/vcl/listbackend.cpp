@@ -4,9 +4,11 @@
 #include "platform/vcl/customlistbox.h"
 #include "platform/vcl/eventguard.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -86,32 +88,119 @@ private:
     std::shared_ptr<ControlLink> link_;
 };
 
-void fillListBox(TCustomListBox& box, QListWidget& w) {
-    const Pushing mark(&w);
-    w.clear();
-    const int n = box.Count();
-    for (int i = 0; i < n; ++i)
-        w.addItem(box.itemText(i));
-}
+// The rows of a list box, read from the control when the view asks for
+// them: a view asks only for the rows it shows, so a virtual list box of a
+// million rows calls OnData for the visible ones alone. The row count is the
+// model's own, changed only together with the signals that announce it.
+class ListBoxModel : public QAbstractListModel {
+public:
+    ListBoxModel(std::shared_ptr<ControlLink> link, QObject* parent)
+        : QAbstractListModel(parent), link_(std::move(link)) {}
 
-void pushListBoxSelection(TCustomListBox& box, QListWidget& w) {
-    const Pushing mark(&w);
-    const int n = std::min(box.Count(), w.count());
-    for (int i = 0; i < n; ++i) {
-        const bool selected = box.MultiSelect() ? box.Selected(i) : i == box.ItemIndex();
-        if (w.item(i)->isSelected() != selected) w.item(i)->setSelected(selected);
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : rows_;
     }
-    if (box.ItemIndex() >= 0 && box.ItemIndex() < w.count())
-        w.setCurrentRow(box.ItemIndex(), QItemSelectionModel::NoUpdate);
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) return {};
+        auto* box = dynamic_cast<TCustomListBox*>(link_->control);
+        if (!box) return {};
+        QString text;
+        guarded(box, [&] { text = box->itemText(index.row()); });
+        return text;
+    }
+
+    void resetRows(int rows) {
+        beginResetModel();
+        rows_ = std::max(0, rows);
+        endResetModel();
+    }
+    void insertRow(int row) {
+        row = std::clamp(row, 0, rows_);
+        beginInsertRows(QModelIndex(), row, row);
+        ++rows_;
+        endInsertRows();
+    }
+    void removeRow(int row) {
+        if (row < 0 || row >= rows_) return;
+        beginRemoveRows(QModelIndex(), row, row);
+        --rows_;
+        endRemoveRows();
+    }
+    void rowChanged(int row) {
+        if (row < 0 || row >= rows_) return;
+        Q_EMIT dataChanged(index(row), index(row), {Qt::DisplayRole});
+    }
+
+private:
+    std::shared_ptr<ControlLink> link_;
+    int rows_ = 0;
+};
+
+// The list box's view. Typing in the virtual styles searches through the
+// control's OnDataFind (its KeyPress), never through the rows: Qt's own
+// search would ask OnData for every row.
+class ListBoxView : public QListView {
+public:
+    ListBoxView(std::shared_ptr<ControlLink> link, QWidget* parent)
+        : QListView(parent), link_(link), model_(new ListBoxModel(std::move(link), this)) {
+        setModel(model_);
+    }
+
+    ListBoxModel* rows() const { return model_; }
+
+    void keyboardSearch(const QString& search) override {
+        auto* box = dynamic_cast<TCustomListBox*>(link_->control);
+        if (box && box->virtualStyle()) return;
+        QListView::keyboardSearch(search);
+    }
+
+private:
+    std::shared_ptr<ControlLink> link_;
+    ListBoxModel* model_;
+};
+
+void fillListBox(TCustomListBox& box, ListBoxView& w) {
+    const Pushing mark(&w);
+    w.rows()->resetRows(box.Count());
 }
 
-void listBoxSelectionChanged(const std::shared_ptr<ControlLink>& link, QListWidget* w) {
+void pushListBoxSelection(TCustomListBox& box, ListBoxView& w) {
+    const Pushing mark(&w);
+    ListBoxModel* model = w.rows();
+    const int n = std::min(box.Count(), model->rowCount());
+    QItemSelection selection;
+    if (box.MultiSelect()) {
+        // Runs of selected rows, so that a long list is selected in a few ranges.
+        for (int i = 0; i < n;) {
+            if (!box.Selected(i)) {
+                ++i;
+                continue;
+            }
+            int j = i;
+            while (j + 1 < n && box.Selected(j + 1))
+                ++j;
+            selection.select(model->index(i), model->index(j));
+            i = j + 1;
+        }
+    } else if (box.ItemIndex() >= 0 && box.ItemIndex() < n) {
+        selection.select(model->index(box.ItemIndex()), model->index(box.ItemIndex()));
+    }
+    w.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (box.ItemIndex() >= 0 && box.ItemIndex() < n)
+        w.selectionModel()->setCurrentIndex(model->index(box.ItemIndex()),
+                                            QItemSelectionModel::NoUpdate);
+}
+
+void listBoxSelectionChanged(const std::shared_ptr<ControlLink>& link, ListBoxView* w) {
     auto* box = dynamic_cast<TCustomListBox*>(link->control);
     if (!box || pushing(w)) return;
     std::vector<int> rows;
-    for (int i = 0; i < w->count(); ++i)
-        if (w->item(i)->isSelected()) rows.push_back(i);
-    guarded(box, [&] { box->widgetSelectionChanged(w->currentRow(), rows); });
+    for (const QModelIndex& i : w->selectionModel()->selectedIndexes())
+        rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    const QModelIndex current = w->selectionModel()->currentIndex();
+    guarded(box,
+            [&] { box->widgetSelectionChanged(current.isValid() ? current.row() : -1, rows); });
 }
 
 void fillCombo(TCustomComboBox& c, QComboBox& w) {
@@ -169,27 +258,28 @@ QWidget* ListBackend::createWidget(TControl& control, QWidget* parent) const {
         }
         return w;
     }
-    auto* w = new QListWidget(parent);
+    auto* w = new ListBoxView(link, parent);
     w->setItemDelegate(new OwnerDrawDelegate(link, w));
-    QObject::connect(w, &QListWidget::itemSelectionChanged, w,
+    w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QObject::connect(w->selectionModel(), &QItemSelectionModel::selectionChanged, w,
                      [link, w] { listBoxSelectionChanged(link, w); });
-    QObject::connect(w, &QListWidget::currentRowChanged, w,
+    QObject::connect(w->selectionModel(), &QItemSelectionModel::currentChanged, w,
                      [link, w] { listBoxSelectionChanged(link, w); });
     return w;
 }
 
 std::vector<QWidget*> ListBackend::inputWidgets(QWidget& widget) const {
-    if (auto* list = qobject_cast<QListWidget*>(&widget)) return {&widget, list->viewport()};
+    if (auto* list = qobject_cast<QListView*>(&widget)) return {&widget, list->viewport()};
     if (auto* combo = qobject_cast<QComboBox*>(&widget); combo && combo->lineEdit())
         return {&widget, combo->lineEdit()};
     return {&widget};
 }
 
 void ListBackend::itemInserted(TControl& control, QWidget& widget, int index) const {
-    if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+    if (auto* list = dynamic_cast<ListBoxView*>(&widget)) {
         auto& box = static_cast<TCustomListBox&>(control);
         const Pushing mark(list);
-        list->insertItem(index, box.itemText(index));
+        list->rows()->insertRow(index);
         pushListBoxSelection(box, *list);
     } else if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
         auto& c = static_cast<TCustomComboBox&>(control);
@@ -200,9 +290,9 @@ void ListBackend::itemInserted(TControl& control, QWidget& widget, int index) co
 }
 
 void ListBackend::itemDeleted(TControl& control, QWidget& widget, int index) const {
-    if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+    if (auto* list = dynamic_cast<ListBoxView*>(&widget)) {
         const Pushing mark(list);
-        delete list->takeItem(index);
+        list->rows()->removeRow(index);
         pushListBoxSelection(static_cast<TCustomListBox&>(control), *list);
     } else if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
         const Pushing mark(combo);
@@ -212,9 +302,8 @@ void ListBackend::itemDeleted(TControl& control, QWidget& widget, int index) con
 }
 
 void ListBackend::itemChanged(TControl& control, QWidget& widget, int index) const {
-    if (auto* list = qobject_cast<QListWidget*>(&widget)) {
-        if (QListWidgetItem* item = list->item(index))
-            item->setText(static_cast<TCustomListBox&>(control).itemText(index));
+    if (auto* list = dynamic_cast<ListBoxView*>(&widget)) {
+        list->rows()->rowChanged(index);
     } else if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
         auto& c = static_cast<TCustomComboBox&>(control);
         const Pushing mark(combo);
@@ -224,7 +313,7 @@ void ListBackend::itemChanged(TControl& control, QWidget& widget, int index) con
 }
 
 void ListBackend::push(TControl& control, QWidget& widget, int aspect) const {
-    if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+    if (auto* list = dynamic_cast<ListBoxView*>(&widget)) {
         auto& box = static_cast<TCustomListBox&>(control);
         switch (aspect) {
         case kAspectItems:
@@ -246,9 +335,9 @@ void ListBackend::push(TControl& control, QWidget& widget, int aspect) const {
             list->setWrapping(box.Columns() > 0);
             list->setUniformItemSizes(box.Style() != TListBoxStyle::lbOwnerDrawVariable);
             // The row asked for, not the one the widget shows now.
-            if (box.requestedTopIndex() < list->count())
-                if (QListWidgetItem* item = list->item(box.requestedTopIndex()))
-                    list->scrollToItem(item, QAbstractItemView::PositionAtTop);
+            if (box.requestedTopIndex() < list->rows()->rowCount())
+                list->scrollTo(list->rows()->index(box.requestedTopIndex()),
+                               QAbstractItemView::PositionAtTop);
             return;
         }
         default:
@@ -290,24 +379,23 @@ const ListBackend* ListBackend::of(const TControl& control) {
 }
 
 int ListBackend::topIndex(QWidget& widget) const {
-    auto* list = qobject_cast<QListWidget*>(&widget);
+    auto* list = qobject_cast<QListView*>(&widget);
     if (!list) return -1;
     const QModelIndex top = list->indexAt(QPoint(2, 2));
     return top.isValid() ? top.row() : -1;
 }
 
 int ListBackend::itemAtPos(QWidget& widget, const TPoint& pos) const {
-    auto* list = qobject_cast<QListWidget*>(&widget);
+    auto* list = qobject_cast<QListView*>(&widget);
     if (!list) return -1;
     const QModelIndex i = list->indexAt(list->viewport()->mapFrom(list, QPoint(pos.X, pos.Y)));
     return i.isValid() ? i.row() : -1;
 }
 
 TRect ListBackend::itemRect(QWidget& widget, int index) const {
-    auto* list = qobject_cast<QListWidget*>(&widget);
-    QListWidgetItem* item = list ? list->item(index) : nullptr;
-    if (!item) return TRect{};
-    const QRect r = list->visualItemRect(item);
+    auto* list = dynamic_cast<ListBoxView*>(&widget);
+    if (!list || index < 0 || index >= list->rows()->rowCount()) return TRect{};
+    const QRect r = list->visualRect(list->rows()->index(index));
     return TRect::from(QRect(list->viewport()->mapTo(list, r.topLeft()), r.size()));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// ListBackend: the Qt side of the list family: QListWidget for list boxes
+// ListBackend: the Qt side of the list family: a QListView over the control's rows for list boxes
 // (with a delegate for the owner-draw styles), QComboBox for combo boxes.
 // Item changes arrive one by one from the control's item list; the user's
 // selection, picks and typing go back to the control.

@@ -4,6 +4,7 @@
 
 #include "platform/vcl/buttonbackend.h"
 #include "platform/vcl/buttoncontrol.h"
+#include "platform/vcl/comctrlsbackend.h"
 #include "platform/vcl/customcombobox.h"
 #include "platform/vcl/customedit.h"
 #include "platform/vcl/customform.h"
@@ -37,6 +38,7 @@ void registerStandardBackends() {
     registerBackend(TCustomGroupBox::staticClassInfo(), &groupBoxes);
     registerBackend(TScrollingWinControl::staticClassInfo(), &scrollBoxes);
     registerBackend(TScrollBar::staticClassInfo(), &scrollBars);
+    registerCommonControlBackends();
 }
 
 } // namespace vcl

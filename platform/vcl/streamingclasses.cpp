@@ -3,6 +3,7 @@
 #include "platform/rtl/streamproperties.h"
 #include "platform/vcl/action.h"
 #include "platform/vcl/actionlist.h"
+#include "platform/vcl/bevel.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/checkbox.h"
 #include "platform/vcl/combobox.h"
@@ -10,18 +11,23 @@
 #include "platform/vcl/form.h"
 #include "platform/vcl/frame.h"
 #include "platform/vcl/groupbox.h"
+#include "platform/vcl/image.h"
 #include "platform/vcl/imagelist.h"
 #include "platform/vcl/label.h"
 #include "platform/vcl/listbox.h"
 #include "platform/vcl/mainmenu.h"
 #include "platform/vcl/memo.h"
 #include "platform/vcl/menuitem.h"
+#include "platform/vcl/paintbox.h"
 #include "platform/vcl/panel.h"
 #include "platform/vcl/popupmenu.h"
 #include "platform/vcl/radiobutton.h"
+#include "platform/vcl/radiogroup.h"
 #include "platform/vcl/scrollbar.h"
 #include "platform/vcl/scrollbox.h"
 #include "platform/vcl/scrollboxex.h"
+#include "platform/vcl/shape.h"
+#include "platform/vcl/splitter.h"
 #include "platform/vcl/statictext.h"
 #include "platform/vcl/timer.h"
 
@@ -114,6 +120,12 @@ void registerStreamingClasses() {
     registerClass<TScrollBoxEx>();
     registerClass<TScrollBar>();
     registerClass<TTimer>();
+    registerClass<TTntShape>();
+    registerClass<TPaintBox>();
+    registerClass<TImage>();
+    registerClass<TBevel>();
+    registerClass<TRadioGroup>();
+    registerClass<TSplitter>();
     registerClass<TMainMenu>();
     registerClass<TPopupMenu>();
     registerClass<TMenuItem>();

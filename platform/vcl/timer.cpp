@@ -50,7 +50,8 @@ void TTimer::update() {
         rtl::TWeak<TTimer> self(this);
         QObject::connect(timer_.get(), &QTimer::timeout, [self] {
             TTimer* t = self.get();
-            if (!t) return;
+            // A handler that waits in a nested loop is not entered again.
+            if (!t || t->firing_) return;
             t->firing_ = true;
             guarded(t, [t] { t->Timer(); });
             if (TTimer* still = self.get()) still->firing_ = false;

@@ -1,7 +1,9 @@
 #pragma once
 // TTimer: raises OnTimer every Interval milliseconds while it is Enabled,
 // has a non-zero Interval and a handler. A handler's exception goes to the
-// application's exception handling and the timer keeps running.
+// application's exception handling and the timer keeps running. A tick
+// that comes while the handler still runs (waiting in a nested loop) is
+// skipped.
 
 #include "platform/rtl/component.h"
 

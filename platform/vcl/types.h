@@ -149,6 +149,20 @@ enum class TPopupMode : std::uint8_t { pmNone, pmAuto, pmExplicit };
 enum class TBevelEdge : std::uint8_t { beLeft, beTop, beRight, beBottom };
 using TBevelEdges = rtl::TSet<TBevelEdge>;
 enum class TBevelKind : std::uint8_t { bkNone, bkTile, bkSoft, bkFlat };
+enum class TImeMode : std::uint8_t {
+    imDisable,
+    imClose,
+    imOpen,
+    imDontCare,
+    imSAlpha,
+    imAlpha,
+    imHira,
+    imSKata,
+    imKata,
+    imChinese,
+    imSHanguel,
+    imHanguel
+};
 enum class TBorderStyle : std::uint8_t {
     bsNone,
     bsSingle,

@@ -123,6 +123,12 @@ public:
     void SetParentCtl3D(bool v) { parentCtl3D_ = v; }
     bool ParentBackground() const noexcept { return parentBackground_; }
     void SetParentBackground(bool v) { parentBackground_ = v; }
+    // The input method's mode and name: kept for scripts, no input method
+    // of this system reads them.
+    TImeMode ImeMode() const noexcept { return imeMode_; }
+    void SetImeMode(TImeMode m) { imeMode_ = m; }
+    const QString& ImeName() const noexcept { return imeName_; }
+    void SetImeName(const QString& name) { imeName_ = name; }
     // The window's background brush, in the control's colour.
     TBrush* Brush();
     // Paints the control and its children into canvas at (x, y).
@@ -233,6 +239,8 @@ private:
     bool ctl3D_ = true;
     bool parentCtl3D_ = true;
     bool parentBackground_ = false;
+    TImeMode imeMode_ = TImeMode::imDontCare;
+    QString imeName_;
 
     TKeyEvent onKeyDown_, onKeyUp_;
     TKeyPressEvent onKeyPress_;

@@ -1,6 +1,8 @@
 #include "platform/win/clipboardservice.h"
 
+#include "platform/win/clipboardwatch.h"
 #include "platform/win/dib.h"
+#include "platform/win/gui.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -56,6 +58,23 @@ ClipboardService& ClipboardService::current() {
 
 void ClipboardService::install(std::unique_ptr<ClipboardService> service) {
     installed() = std::move(service);
+    // Listeners keep hearing of changes through the new service.
+    if (clipboardListenerCount() > 0) current().watchChanges();
+}
+
+bool QtClipboardService::watchChanges() {
+    if (!haveGui()) return false;
+    static bool connected = false;
+    if (!connected) {
+        connected = true;
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged,
+                         QGuiApplication::instance(), [] {
+                             // Only while the desktop's clipboard is the program's.
+                             if (dynamic_cast<QtClipboardService*>(&ClipboardService::current()))
+                                 notifyClipboardChanged();
+                         });
+    }
+    return true;
 }
 
 // Qt has no exclusive hold on the clipboard; it always opens.
@@ -133,6 +152,18 @@ std::optional<QByteArray> QtClipboardService::data(std::uint16_t format) {
 void QtClipboardService::setData(std::uint16_t format, const QByteArray& bytes) {
     pending_[format] = bytes;
     changed_ = true;
+}
+
+void ClipboardDouble::close() {
+    if (!changed_) return;
+    changed_ = false;
+    notifyClipboardChanged();
+}
+
+void ClipboardDouble::changeByOther(std::uint16_t format, const QByteArray& bytes) {
+    store.clear();
+    store[format] = bytes;
+    notifyClipboardChanged();
 }
 
 std::vector<std::uint16_t> ClipboardDouble::formats() {

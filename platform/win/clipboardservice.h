@@ -38,6 +38,9 @@ public:
     virtual std::vector<std::uint16_t> formats() = 0;
     virtual std::optional<QByteArray> data(std::uint16_t format) = 0;
     virtual void setData(std::uint16_t format, const QByteArray& bytes) = 0;
+    // Starts telling notifyClipboardChanged() (clipboardwatch.h) of every
+    // change of the content; false when the service cannot watch.
+    virtual bool watchChanges() { return true; }
 
     // The installed service (the Qt one until another is installed).
     static ClipboardService& current();
@@ -55,24 +58,37 @@ public:
     std::vector<std::uint16_t> formats() override;
     std::optional<QByteArray> data(std::uint16_t format) override;
     void setData(std::uint16_t format, const QByteArray& bytes) override;
+    // Follows QClipboard::dataChanged (needs a QGuiApplication).
+    bool watchChanges() override;
 
 private:
     std::map<std::uint16_t, QByteArray> pending_;
     bool changed_ = false;
 };
 
-// An in-memory clipboard for tests.
+// An in-memory clipboard for tests. Closing it after a change reports the
+// change; changeByOther plays another program putting data on it.
 class ClipboardDouble final : public ClipboardService {
 public:
     bool open() override { return !heldByOther; }
-    void close() override {}
-    void clear() override { store.clear(); }
+    void close() override;
+    void clear() override {
+        store.clear();
+        changed_ = true;
+    }
     std::vector<std::uint16_t> formats() override;
     std::optional<QByteArray> data(std::uint16_t format) override;
-    void setData(std::uint16_t format, const QByteArray& bytes) override { store[format] = bytes; }
+    void setData(std::uint16_t format, const QByteArray& bytes) override {
+        store[format] = bytes;
+        changed_ = true;
+    }
+    void changeByOther(std::uint16_t format, const QByteArray& bytes);
 
     std::map<std::uint16_t, QByteArray> store;
     bool heldByOther = false;
+
+private:
+    bool changed_ = false;
 };
 
 } // namespace win

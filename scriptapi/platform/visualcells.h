@@ -8,6 +8,7 @@
 
 #include "platform/rtl/basicaction.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/widestringlist.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/customaction.h"
 #include "platform/vcl/customform.h"
@@ -15,7 +16,9 @@
 #include "platform/vcl/events.h"
 #include "platform/vcl/graphic.h"
 #include "platform/vcl/menuitem.h"
+#include "platform/vcl/scrollbar.h"
 #include "platform/vcl/types.h"
+#include "platform/vcl/wincontrol.h"
 
 #include <cstring>
 
@@ -43,6 +46,8 @@ template <> struct Cell<vcl::TCanvas*> : ObjectCell<vcl::TCanvas> {};
 template <> struct Cell<vcl::TMenuItem*> : ObjectCell<vcl::TMenuItem> {};
 template <> struct Cell<rtl::TBasicAction*> : ObjectCell<rtl::TBasicAction> {};
 template <> struct Cell<vcl::TDragObject*> : ObjectCell<vcl::TDragObject> {};
+template <> struct Cell<vcl::TWinControl*> : ObjectCell<vcl::TWinControl> {};
+template <> struct Cell<rtl::TWideStringList*> : ObjectCell<rtl::TWideStringList> {};
 
 // Word and LongWord values (key codes, window handles).
 template <class T, char VarCode> struct UnsignedCell {
@@ -114,6 +119,7 @@ template <> struct Cell<vcl::TMouseButton> : OrdinalCell<vcl::TMouseButton> {};
 template <> struct Cell<vcl::TDragState> : OrdinalCell<vcl::TDragState> {};
 template <> struct Cell<vcl::TMouseActivate> : OrdinalCell<vcl::TMouseActivate> {};
 template <> struct Cell<vcl::TCloseAction> : OrdinalCell<vcl::TCloseAction> {};
+template <> struct Cell<vcl::TScrollCode> : OrdinalCell<vcl::TScrollCode> {};
 
 // A record or set held in the cell and passed by its address.
 template <class T> struct AggregateCell {

@@ -3,11 +3,14 @@
 #include "scriptapi/platform/platformplugins.h"
 #include "scriptapi/platform/psimport_actnlist.h"
 #include "scriptapi/platform/psimport_clipbrd.h"
+#include "scriptapi/platform/psimport_comctrls.h"
 #include "scriptapi/platform/psimport_controls.h"
+#include "scriptapi/platform/psimport_extctrls.h"
 #include "scriptapi/platform/psimport_forms.h"
 #include "scriptapi/platform/psimport_graphics.h"
 #include "scriptapi/platform/psimport_imglist.h"
 #include "scriptapi/platform/psimport_menus.h"
+#include "scriptapi/platform/psimport_stdctrls.h"
 
 #include "platform/pascal/procvalue.h"
 #include "platform/vcl/nestedloop.h"
@@ -31,6 +34,9 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> visualPlugins() {
     list.push_back(std::make_unique<TPSImport_Clipbrd>());  // 10
     list.push_back(std::make_unique<TPSImport_Controls>()); // 11
     list.push_back(std::make_unique<TPSImport_Forms>());    // 12
+    list.push_back(std::make_unique<TPSImport_StdCtrls>()); // 13
+    list.push_back(std::make_unique<TPSImport_ExtCtrls>()); // 14
+    list.push_back(std::make_unique<TPSImport_ComCtrls>()); // 15
     return list;
 }
 

@@ -17,6 +17,8 @@ enum : unsigned {
     App = 1u << 9,
     VTree = 1u << 10,
     Program = 1u << 11,
+    Html = 1u << 12,
+    Editor = 1u << 13,
 };
 
 // __has_include may only stand in #if, so each answer becomes a macro.
@@ -75,6 +77,16 @@ enum : unsigned {
 #else
 #define KS_SEES_VTREE 0u
 #endif
+#if __has_include("platform/html/CMakeLists.txt")
+#define KS_SEES_HTML Html
+#else
+#define KS_SEES_HTML 0u
+#endif
+#if __has_include("platform/editor/CMakeLists.txt")
+#define KS_SEES_EDITOR Editor
+#else
+#define KS_SEES_EDITOR 0u
+#endif
 #if __has_include("app/CMakeLists.txt")
 #define KS_SEES_APP App
 #else
@@ -83,7 +95,8 @@ enum : unsigned {
 
 constexpr unsigned seen = KS_SEES_RTL | KS_SEES_PASCAL | KS_SEES_WIN | KS_SEES_VCL | KS_SEES_NET |
                           KS_SEES_CODELIB | KS_SEES_MEDIA | KS_SEES_SCRIPTAPI | KS_SEES_HOST |
-                          KS_SEES_APP | KS_SEES_VTREE | KS_SEES_PROGRAM;
+                          KS_SEES_APP | KS_SEES_VTREE | KS_SEES_PROGRAM | KS_SEES_HTML |
+                          KS_SEES_EDITOR;
 
 struct Rule {
     unsigned mustSee;
@@ -104,6 +117,10 @@ constexpr Rule rule{Win | Rtl, ~(Win | Rtl)};
 constexpr Rule rule{Vcl | Win | Rtl, ~(Vcl | Win | Rtl)};
 #elif defined(KS_PROBE_VTREE)
 constexpr Rule rule{VTree | Vcl | Win | Rtl, ~(VTree | Vcl | Win | Rtl)};
+#elif defined(KS_PROBE_HTML)
+constexpr Rule rule{Html | Vcl | Win | Rtl, ~(Html | Vcl | Win | Rtl)};
+#elif defined(KS_PROBE_EDITOR)
+constexpr Rule rule{Editor | Vcl | Win | Rtl, ~(Editor | Vcl | Win | Rtl)};
 #elif defined(KS_PROBE_NET)
 constexpr Rule rule{Net | Rtl, Pascal | Win | Codelib | Media | ScriptApi | Host | App};
 #elif defined(KS_PROBE_CODELIB_CORE) || defined(KS_PROBE_CODELIB_FI)
@@ -125,7 +142,7 @@ constexpr Rule rule{Program | ScriptApi | Codelib | Vcl | Win | Pascal | Rtl, Ap
 #elif defined(KS_PROBE_HOST_CORE)
 constexpr Rule rule{Host | Rtl, Gui | Pascal | Codelib | Media | ScriptApi | App};
 #elif defined(KS_PROBE_HOST)
-constexpr Rule rule{Host | Codelib | Vcl | VTree | ScriptApi | Pascal | Rtl, App};
+constexpr Rule rule{Host | Codelib | Vcl | VTree | Html | Editor | ScriptApi | Pascal | Rtl, App};
 #else
 #error "a layer probe without a rule"
 #endif

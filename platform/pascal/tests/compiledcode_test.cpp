@@ -250,7 +250,7 @@ TEST(CompiledCode, VerifierNamesWhatIsWrong) {
          [](Program& p) {
              for (auto& t : p.types->all())
                  if (t->kind == pascal::TK::Record) {
-                     t->fields[0].type = t.get();
+                     t->fields[0].type = t;
                      t->fields[0].offset = 0;
                      t->fields.resize(1);
                  }
@@ -421,7 +421,7 @@ end.)";
                       if (imp.name == "WRITELN") // the copy's own signature
                           for (const auto& t : q.types->all())
                               if (t->kind == pascal::TK::Integer && t->size == 4)
-                                  const_cast<pascal::Signature*>(imp.sig)->params[0].type = t.get();
+                                  const_cast<pascal::Signature*>(imp.sig)->params[0].type = t;
               }),
               "Import WRITELN does not match its declaration");
     EXPECT_NE(outcome([&](Program& q) {

@@ -157,6 +157,28 @@ TEST(Plugins, DeclaredAndBoundRoutineRuns) {
     EXPECT_EQ(got, 42);
 }
 
+// A declared parameter's default may name a constant (True, an enumeration
+// value): the call that leaves it out passes that value.
+TEST(Plugins, DeclaredDefaultsNameConstants) {
+    pascal::Compiler c;
+    c.declareType("TMode", "(mFast, mSlow)");
+    c.declareRoutine("procedure Put(N: Integer; Twice: Boolean = True; M: TMode = mSlow)");
+    auto p = c.compile("main.pas", "begin Put(1); Put(2, False); Put(3, False, mFast); end.");
+    ASSERT_TRUE(p) << c.messages().front().format();
+    pascal::Executor e;
+    std::vector<int64_t> got;
+    e.registerRoutine(
+        "Put",
+        [](pascal::NativeCall& n) {
+            auto& out = *static_cast<std::vector<int64_t>*>(n.data);
+            out.push_back(n.intArg(0) * 100 + n.intArg(1) * 10 + n.intArg(2));
+        },
+        &got);
+    ASSERT_TRUE(e.load(p)) << e.lastError().format();
+    ASSERT_TRUE(e.run()) << e.lastError().format();
+    EXPECT_EQ(got, (std::vector<int64_t>{111, 201, 300}));
+}
+
 } // namespace
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/vcl/font.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/icon.h"
+#include "platform/vcl/label.h"
 #include "platform/vcl/memo.h"
 #include "platform/vcl/panel.h"
 #include "platform/vcl/printers.h"
@@ -153,6 +154,75 @@ TEST_F(MembersTest, TheWheelOfTScrollBoxEx) {
         const TPoint at = c.moved == 0 ? TPoint{memo->Left() + 5, memo->Top() + 5} : c.at;
         box->DoMouseWheel({}, c.delta, at);
         EXPECT_EQ(bar->Position() - 100, c.moved) << c.what;
+    }
+    win::setKeyboardState(std::move(previous));
+}
+
+TEST(WheelScrollStep, TouchpadTurnsAddUp) {
+    struct {
+        const char* what;
+        std::vector<int> deltas;
+        int divisor;
+        std::vector<int> steps;
+    } const cases[] = {
+        {"notches", {-120, 120, -120}, 10, {12, -12, 12}},
+        {"with Ctrl", {-120, -120}, 3, {40, 40}},
+        {"a whole turn truncates and keeps no rest", {-15, -5}, 10, {1, 0}},
+        {"small turns add up", {-4, -4, -4, -4, -4}, 10, {0, 0, 1, 0, 1}},
+        {"a turn the other way starts again", {-8, 4, 4, 4}, 10, {0, 0, 0, -1}},
+        {"a whole turn in between starts again", {-8, -120, -8}, 10, {0, 12, 0}},
+        {"small turns with Ctrl", {-2, -2, -2}, 3, {0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        int rest = 0;
+        std::vector<int> steps;
+        for (int d : c.deltas)
+            steps.push_back(WheelScrollStep(rest, d, c.divisor));
+        EXPECT_EQ(steps, c.steps) << c.what;
+    }
+}
+
+TEST_F(MembersTest, TheWheelOverAMemoAndOverALabel) {
+    auto* box = new TScrollBoxEx(form);
+    box->SetParent(form);
+    box->SetBounds(0, 0, 200, 200);
+    auto* tall = new TWinControl(form);
+    tall->SetParent(box);
+    tall->SetBounds(0, 0, 100, 2000);
+    auto* memo = new TMemo(form);
+    memo->SetParent(box);
+    memo->SetBounds(100, 0, 80, 80);
+    auto* label = new TLabel(form);
+    label->SetParent(box);
+    label->SetBounds(100, 100, 80, 20);
+    form->Show();
+    vcltest::pump();
+    auto keys = std::make_unique<win::FakeKeyboardState>();
+    win::FakeKeyboardState* held = keys.get();
+    auto previous = win::setKeyboardState(std::move(keys));
+    TControlScrollBar* bar = box->VertScrollBar();
+    struct {
+        const char* what;
+        TControl* over;
+        Qt::KeyboardModifiers mods;
+        std::vector<int> deltas;
+        int moved;
+    } const cases[] = {
+        {"a notch over the label", label, Qt::NoModifier, {-120}, 12},
+        {"with Ctrl over the label", label, Qt::ControlModifier, {-120}, 40},
+        {"touchpad steps over the label", label, Qt::NoModifier, {-6, -6, -6, -6, -6}, 3},
+        {"a notch over the memo", memo, Qt::NoModifier, {-120}, 0},
+        {"touchpad steps over the memo", memo, Qt::NoModifier, {-6, -6, -6, -6, -6}, 0},
+    };
+    for (const auto& c : cases) {
+        bar->SetPosition(0);
+        held->setModifiers(c.mods);
+        for (int d : c.deltas) {
+            // The children move up as the box scrolls: aim at where they are now.
+            const TPoint at{c.over->Left() + 5, c.over->Top() + 5};
+            box->DoMouseWheel({}, d, at);
+        }
+        EXPECT_EQ(bar->Position(), c.moved) << c.what;
     }
     win::setKeyboardState(std::move(previous));
 }

@@ -28,13 +28,14 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <set>
 
 using namespace vcl;
 using vcltest::pump;
@@ -301,19 +302,20 @@ TEST_F(StdCtrlsTest, ListBoxItemsAndSingleSelection) {
     l->SetItemIndex(7);
     EXPECT_EQ(l->ItemIndex(), -1);
     show();
-    auto* w = static_cast<QListWidget*>(l->widget());
-    EXPECT_EQ(w->count(), 4);
+    auto* w = static_cast<QListView*>(l->widget());
+    QAbstractItemModel* rows = w->model();
+    EXPECT_EQ(rows->rowCount(), 4);
     int clicks = 0;
     l->SetOnClick(TNotifyEvent([&](rtl::TObject*) { ++clicks; }));
-    const QRect second = w->visualItemRect(w->item(1));
+    const QRect second = w->visualRect(rows->index(1, 0));
     QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_EQ(l->ItemIndex(), 1);
     EXPECT_EQ(clicks, 1);
     l->SetItemIndex(3); // by code: no click
     EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(w->item(3)->isSelected());
+    EXPECT_TRUE(w->selectionModel()->isSelected(rows->index(3, 0)));
     l->DeleteSelected();
-    EXPECT_EQ(w->count(), 3);
+    EXPECT_EQ(rows->rowCount(), 3);
     EXPECT_EQ(l->ItemIndex(), -1);
 }
 
@@ -342,9 +344,145 @@ TEST_F(StdCtrlsTest, ListBoxMultiSelectSortingAndVirtualCount) {
     }));
     l->SetCount(50);
     show();
-    auto* w = static_cast<QListWidget*>(l->widget());
-    EXPECT_EQ(w->count(), 50);
-    EXPECT_EQ(w->item(42)->text(), QStringLiteral("row 42"));
+    auto* w = static_cast<QListView*>(l->widget());
+    EXPECT_EQ(w->model()->rowCount(), 50);
+    EXPECT_EQ(w->model()->index(42, 0).data().toString(), QStringLiteral("row 42"));
+}
+
+TEST_F(StdCtrlsTest, AMillionVirtualRowsAskOnDataOnlyForTheShownOnes) {
+    auto* l = add<TListBox>(10, 10, 200, 200);
+    l->SetStyle(TListBoxStyle::lbVirtual);
+    std::set<int> asked;
+    l->SetOnData(TLBGetWideDataEvent([&](TWinControl*, int index, QString& data) {
+        asked.insert(index);
+        data = QStringLiteral("row %1").arg(index);
+    }));
+    l->SetCount(1000000);
+    show();
+    pump(50);
+    // About a dozen rows show; the view may also measure a row at an end.
+    const auto near = [&](int from) {
+        return std::count_if(asked.begin(), asked.end(),
+                             [&](int i) { return i >= from && i < from + 20; });
+    };
+    EXPECT_LT(asked.size(), 40u);
+    EXPECT_GE(near(0), 10);
+    asked.clear();
+    l->SetTopIndex(500000);
+    pump(50);
+    EXPECT_EQ(l->TopIndex(), 500000);
+    EXPECT_LT(asked.size(), 40u);
+    EXPECT_GE(near(500000), 10);
+    l->SetItemIndex(999999);
+    EXPECT_TRUE(l->Selected(999999));
+}
+
+TEST_F(StdCtrlsTest, TypingInAVirtualListBoxSearchesThroughOnDataFind) {
+    struct Case {
+        const char* name;
+        TListBoxStyle style;
+        bool multiSelect;
+        QString typed;
+        int answer; // what OnDataFind returns
+        QStringList searched;
+        int index; // ItemIndex afterwards
+        int clicks;
+    };
+    const Case cases[] = {
+        {"virtual: each key searches for the text so far",
+         TListBoxStyle::lbVirtual,
+         false,
+         QStringLiteral("ab"),
+         7,
+         {"a", "ab"},
+         7,
+         2},
+        {"virtual owner-draw, multi-select",
+         TListBoxStyle::lbVirtualOwnerDraw,
+         true,
+         QStringLiteral("x"),
+         3,
+         {"x"},
+         3,
+         1},
+        {"Backspace drops the last character",
+         TListBoxStyle::lbVirtual,
+         false,
+         QStringLiteral("ab\bc"),
+         4,
+         {"a", "ab", "a", "ac"},
+         4,
+         4},
+        {"-1 keeps the selection",
+         TListBoxStyle::lbVirtual,
+         false,
+         QStringLiteral("q"),
+         -1,
+         {"q"},
+         2,
+         0},
+        {"an answer beyond Count keeps the selection",
+         TListBoxStyle::lbVirtual,
+         false,
+         QStringLiteral("q"),
+         50,
+         {"q"},
+         2,
+         0},
+        {"Cyrillic text reaches it as typed",
+         TListBoxStyle::lbVirtual,
+         false,
+         QStringLiteral("\u044f"),
+         5,
+         {QStringLiteral("\u044f")},
+         5,
+         1},
+        {"a standard list box does not ask",
+         TListBoxStyle::lbStandard,
+         false,
+         QStringLiteral("a"),
+         7,
+         {},
+         2,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* l = add<TListBox>(10, 10, 200, 200);
+        l->SetStyle(c.style);
+        l->SetMultiSelect(c.multiSelect);
+        if (c.style == TListBoxStyle::lbStandard) {
+            for (int i = 0; i < 10; ++i)
+                l->Items()->Add(QStringLiteral("zz%1").arg(i));
+        } else {
+            l->SetOnData(TLBGetWideDataEvent(
+                [](TWinControl*, int index, QString& data) { data = QString::number(index); }));
+            l->SetCount(10);
+        }
+        l->SetItemIndex(2);
+        QStringList searched;
+        l->SetOnDataFind(TLBFindDataEvent([&](TWinControl* sender, QString text) {
+            EXPECT_EQ(sender, l);
+            searched << text;
+            return c.answer;
+        }));
+        int clicks = 0;
+        l->SetOnClick(TNotifyEvent([&](rtl::TObject*) { ++clicks; }));
+        show();
+        l->SetFocus();
+        pump();
+        vcltest::typeText(l->widget(), c.typed);
+        EXPECT_EQ(searched, c.searched);
+        EXPECT_EQ(l->ItemIndex(), c.index);
+        EXPECT_EQ(clicks, c.clicks);
+        auto* w = static_cast<QListView*>(l->widget());
+        EXPECT_TRUE(l->Selected(c.index));
+        EXPECT_TRUE(w->selectionModel()->isSelected(w->model()->index(c.index, 0)));
+        if (c.multiSelect) {
+            EXPECT_EQ(l->SelCount(), 1);
+        }
+        delete l;
+    }
 }
 
 TEST_F(StdCtrlsTest, OwnerDrawnListBoxesPaintThroughOnDrawItem) {
@@ -364,8 +502,8 @@ TEST_F(StdCtrlsTest, OwnerDrawnListBoxesPaintThroughOnDrawItem) {
         box->Canvas()->FillRect(r);
     }));
     show();
-    auto* w = static_cast<QListWidget*>(l->widget());
-    EXPECT_EQ(w->visualItemRect(w->item(1)).height(), 40);
+    auto* w = static_cast<QListView*>(l->widget());
+    EXPECT_EQ(w->visualRect(w->model()->index(1, 0)).height(), 40);
     const QImage img = w->viewport()->grab().toImage();
     EXPECT_FALSE(drawn.empty());
     EXPECT_TRUE(selectedSeen);

@@ -14,8 +14,9 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins() {
 }
 
 std::vector<const char*> testPluginNames() {
-    return {"TPSImport_Graphics", "TPSImport_ImgList",  "TPSImport_ActnList", "TPSImport_Menus",
-            "TPSImport_Clipbrd",  "TPSImport_Controls", "TPSImport_Forms"};
+    return {"TPSImport_Graphics", "TPSImport_ImgList",  "TPSImport_ActnList",
+            "TPSImport_Menus",    "TPSImport_Clipbrd",  "TPSImport_Controls",
+            "TPSImport_Forms",    "TPSImport_StdCtrls", "TPSImport_ComCtrls"};
 }
 
 void declareTestVariables(pascal::Compiler& compiler) {

@@ -33,6 +33,9 @@ TEST(VisualPlugins, SitInTheirPlacesAndIssueTheirDeclarations) {
         {"TPSImport_Clipbrd", {1, 9, 3, 1, 0, 0}},
         {"TPSImport_Controls", {17, 82, 130, 20, 46, 34}},
         {"TPSImport_Forms", {11, 64, 328, 5, 26, 0}},
+        {"TPSImport_StdCtrls", {11, 21, 573, 0, 21, 0}},
+        {"TPSImport_ExtCtrls", {8, 1, 210, 0, 5, 0}},
+        {"TPSImport_ComCtrls", {17, 81, 486, 0, 55, 0}},
     };
     pascal::ImportSet plugins(scripttest::testPlugins());
     pascal::Compiler compiler;
@@ -163,6 +166,9 @@ TEST(VisualPlugins, KsapiListsThemInTheirPlaces) {
                        "TPSImport_Clipbrd            1 / 9 / 3 / 1 / 0 / 0  kept 12\n"
                        "TPSImport_Controls           17 / 82 / 130 / 20 / 46 / 34  kept 206\n"
                        "TPSImport_Forms              11 / 64 / 328 / 5 / 26 / 0  kept 382\n"
+                       "TPSImport_StdCtrls           11 / 21 / 573 / 0 / 21 / 0  kept 591\n"
+                       "TPSImport_ExtCtrls           8 / 1 / 210 / 0 / 5 / 0  kept 208\n"
+                       "TPSImport_ComCtrls           17 / 81 / 486 / 0 / 55 / 0  kept 562\n"
                        "TPSImport_IniFiles"),
               std::string::npos)
         << out;

@@ -1,0 +1,23 @@
+#pragma once
+// Small helpers of the code library for controls and 8-bit text: the
+// system cursors loaded at start-up and ParseA. (SelectNode and
+// UncheckAllNodes live with the virtual tree, platform/vtree/vtroutines.h.)
+
+#include <string>
+
+namespace codelib {
+
+// The cursor number the program uses for west-east sizing beside crHSplit.
+inline constexpr int crSizeWE63 = 63;
+
+// Loads the system's cursors under the platform's numbers: the hand for
+// crHandPoint (-21), west-east sizing for crHSplit (-14) and for 63,
+// north-south sizing for crVSplit (-15), the slashed circle for crNo (-18).
+// Runs once at start-up (this module's start-up step).
+void LoadSystemCursors();
+
+// The text before the first Separator; S keeps the text after it, or
+// becomes empty when there is none.
+std::string ParseA(std::string& S, char Separator);
+
+} // namespace codelib

@@ -1,0 +1,51 @@
+#include "platform/editor/pascalhighlighter.h"
+
+#include "platform/editor/qsci_p.h"
+
+namespace editor {
+
+using L = QsciLexerPascal;
+
+TSynHighlighterAttributes::TSynHighlighterAttributes(TSynPasSyn& owner, QString name,
+                                                     std::vector<int> styles)
+    : owner_(owner), name_(std::move(name)), styles_(std::move(styles)) {}
+
+void TSynHighlighterAttributes::SetForeground(vcl::TColor c) {
+    foreground_ = c;
+    owner_.attributeChanged(*this);
+}
+
+TSynPasSyn::TSynPasSyn(rtl::TComponent* owner)
+    : rtl::TComponent(owner), lexer_(std::make_unique<QsciLexerPascal>()),
+      asm_(*this, QStringLiteral("Assembler"), {L::Asm}),
+      char_(*this, QStringLiteral("Character"), {L::Character}),
+      comment_(*this, QStringLiteral("Comment"),
+               {L::Comment, L::CommentParenthesis, L::CommentLine}),
+      directive_(*this, QStringLiteral("Preprocessor"),
+                 {L::PreProcessor, L::PreProcessorParenthesis}),
+      // The lexer has one style for all decimal numbers, floats included.
+      float_(*this, QStringLiteral("Float"), {L::Number}),
+      hex_(*this, QStringLiteral("Hexadecimal"), {L::HexNumber}),
+      identifier_(*this, QStringLiteral("Identifier"), {L::Identifier}),
+      key_(*this, QStringLiteral("Reserved word"), {L::Keyword}),
+      number_(*this, QStringLiteral("Number"), {L::Number}),
+      space_(*this, QStringLiteral("Space"), {L::Default}),
+      string_(*this, QStringLiteral("String"), {L::SingleQuotedString, L::UnclosedString}),
+      symbol_(*this, QStringLiteral("Symbol"), {L::Operator}) {
+    for (const TSynHighlighterAttributes* a :
+         {&asm_, &char_, &comment_, &directive_, &float_, &hex_, &identifier_, &key_, &number_,
+          &space_, &string_, &symbol_})
+        attributeChanged(*a);
+}
+
+TSynPasSyn::~TSynPasSyn() = default;
+
+void TSynPasSyn::attributeChanged(const TSynHighlighterAttributes& a) {
+    // No colour of its own: the plain text's.
+    const QColor plain = lexer_->defaultColor(L::Default);
+    const QColor c = a.Foreground() == vcl::clNone ? plain : vcl::toQColor(a.Foreground());
+    for (int style : a.styles())
+        lexer_->setColor(c, style);
+}
+
+} // namespace editor

@@ -1,0 +1,661 @@
+#include "platform/vcl/treenodes.h"
+
+#include "platform/rtl/widestringlist.h"
+#include "platform/vcl/treeview.h"
+
+#include <QCollator>
+#include <algorithm>
+
+namespace vcl {
+
+namespace {
+
+[[noreturn]] void badIndex(int index) {
+    throw rtl::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+}
+
+// The locale's collation, made once: sorting 100,000 nodes asks it a
+// million times.
+const QCollator& collator() {
+    static const QCollator c = [] {
+        QCollator k;
+        k.setCaseSensitivity(Qt::CaseInsensitive);
+        return k;
+    }();
+    return c;
+}
+
+int branchSize(const TTreeNode* node) {
+    int n = 1;
+    for (const TTreeNode* c : node->children())
+        n += branchSize(c);
+    return n;
+}
+
+} // namespace
+
+// --- TTreeNode ------------------------------------------------------------------------------
+
+TTreeNode::TTreeNode(TTreeNodes* owner) : owner_(owner) {
+    if (owner_) owner_->unplaced_.push_back(this);
+}
+
+TTreeNode::~TTreeNode() {
+    // Plain delete of a node (the list's own deletion unplaces it first).
+    if (owner_ && placed_) {
+        owner_->deleteNode(this);
+        if (TTreeView* tv = owner_->Owner()) tv->nodesChanged();
+    }
+    if (owner_) {
+        auto& u = owner_->unplaced_;
+        u.erase(std::remove(u.begin(), u.end(), this), u.end());
+    }
+}
+
+TTreeView* TTreeNode::TreeView() const noexcept {
+    return owner_ ? owner_->Owner() : nullptr;
+}
+
+void TTreeNode::SetText(const QString& s) {
+    if (s == text_) return;
+    text_ = s;
+    TTreeView* tv = TreeView();
+    if (tv && placed_ &&
+        (tv->SortType() == TSortType::stText || tv->SortType() == TSortType::stBoth) &&
+        owner_->updateCount_ == 0)
+        owner_->sortLevel(parent_, false);
+    changed(false);
+}
+
+int TTreeNode::Level() const noexcept {
+    int level = 0;
+    for (const TTreeNode* p = parent_; p; p = p->parent_)
+        ++level;
+    return level;
+}
+
+int TTreeNode::AbsoluteIndex() const {
+    if (!placed_ || !owner_) return -1;
+    (void)owner_->ordered();
+    return absolute_;
+}
+
+TTreeNode* TTreeNode::Item(int index) const {
+    if (index < 0 || index >= Count()) badIndex(index);
+    return children_[index];
+}
+
+void TTreeNode::SetItem(int index, TTreeNode* value) {
+    Item(index)->Assign(value);
+}
+
+TTreeNode* TTreeNode::GetFirstChild() const noexcept {
+    return children_.empty() ? nullptr : children_.front();
+}
+TTreeNode* TTreeNode::GetLastChild() const noexcept {
+    return children_.empty() ? nullptr : children_.back();
+}
+
+TTreeNode* TTreeNode::GetNextSibling() const noexcept {
+    if (!placed_ || !owner_) return nullptr;
+    const auto& list = parent_ ? parent_->children_ : owner_->roots_;
+    return index_ + 1 < static_cast<int>(list.size()) ? list[index_ + 1] : nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrevSibling() const noexcept {
+    if (!placed_ || !owner_ || index_ <= 0) return nullptr;
+    const auto& list = parent_ ? parent_->children_ : owner_->roots_;
+    return list[index_ - 1];
+}
+
+TTreeNode* TTreeNode::GetNext() const noexcept {
+    if (!children_.empty()) return children_.front();
+    for (const TTreeNode* n = this; n; n = n->parent_)
+        if (TTreeNode* s = n->GetNextSibling()) return s;
+    return nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrev() const noexcept {
+    TTreeNode* p = GetPrevSibling();
+    if (!p) return parent_;
+    while (!p->children_.empty())
+        p = p->children_.back();
+    return p;
+}
+
+TTreeNode* TTreeNode::GetNextChild(TTreeNode* value) const noexcept {
+    return value && value->parent_ == this ? value->GetNextSibling() : nullptr;
+}
+TTreeNode* TTreeNode::GetPrevChild(TTreeNode* value) const noexcept {
+    return value && value->parent_ == this ? value->GetPrevSibling() : nullptr;
+}
+
+TTreeNode* TTreeNode::GetNextVisible() const noexcept {
+    if (expanded_ && !children_.empty()) return children_.front();
+    for (const TTreeNode* n = this; n; n = n->parent_)
+        if (TTreeNode* s = n->GetNextSibling()) return s;
+    return nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrevVisible() const noexcept {
+    TTreeNode* p = GetPrevSibling();
+    if (!p) return parent_;
+    while (p->expanded_ && !p->children_.empty())
+        p = p->children_.back();
+    return p;
+}
+
+bool TTreeNode::HasAsParent(const TTreeNode* value) const noexcept {
+    if (!value) return false;
+    for (const TTreeNode* p = parent_; p; p = p->parent_)
+        if (p == value) return true;
+    return false;
+}
+
+int TTreeNode::IndexOf(const TTreeNode* value) const noexcept {
+    return value && value->parent_ == this ? value->index_ : -1;
+}
+
+bool TTreeNode::IsVisible() const noexcept {
+    for (const TTreeNode* p = parent_; p; p = p->parent_)
+        if (!p->expanded_) return false;
+    return placed_;
+}
+
+void TTreeNode::SetExpanded(bool v) {
+    if (v == expanded_) return;
+    TTreeView* tv = TreeView();
+    if (v && !HasChildren()) return;
+    if (tv && !tv->canExpand(this, v)) return;
+    expanded_ = v;
+    changed(true);
+    if (tv) tv->expanded(this, v);
+}
+
+void TTreeNode::Expand(bool recurse) {
+    SetExpanded(true);
+    if (recurse)
+        for (TTreeNode* c : std::vector<TTreeNode*>(children_))
+            c->Expand(true);
+}
+
+void TTreeNode::Collapse(bool recurse) {
+    SetExpanded(false);
+    if (recurse)
+        for (TTreeNode* c : std::vector<TTreeNode*>(children_))
+            c->Collapse(true);
+}
+
+void TTreeNode::MakeVisible() {
+    for (TTreeNode* p = parent_; p; p = p->parent_)
+        p->SetExpanded(true);
+}
+
+bool TTreeNode::Selected() const {
+    TTreeView* tv = TreeView();
+    return tv && tv->isSelected(this);
+}
+
+void TTreeNode::SetSelected(bool v) {
+    TTreeView* tv = TreeView();
+    if (!tv) return;
+    if (v)
+        tv->Select(this, {});
+    else
+        tv->Deselect(this);
+}
+
+bool TTreeNode::Focused() const {
+    TTreeView* tv = TreeView();
+    return tv && tv->Selected() == this;
+}
+
+void TTreeNode::SetFocused(bool v) {
+    if (v) SetSelected(true);
+}
+
+void TTreeNode::SetCut(bool v) {
+    cut_ = v;
+    changed(false);
+}
+
+bool TTreeNode::DropTarget() const {
+    TTreeView* tv = TreeView();
+    return tv && tv->DropTarget() == this;
+}
+
+void TTreeNode::SetDropTarget(bool v) {
+    TTreeView* tv = TreeView();
+    if (!tv) return;
+    if (v)
+        tv->SetDropTarget(this);
+    else if (tv->DropTarget() == this)
+        tv->SetDropTarget(nullptr);
+}
+
+void TTreeNode::SetImageIndex(int v) {
+    imageIndex_ = v;
+    changed(false);
+}
+void TTreeNode::SetSelectedIndex(int v) {
+    selectedIndex_ = v;
+    changed(false);
+}
+void TTreeNode::SetStateIndex(int v) {
+    stateIndex_ = v;
+    changed(false);
+}
+void TTreeNode::SetOverlayIndex(int v) {
+    overlayIndex_ = v;
+    changed(false);
+}
+
+void TTreeNode::Delete() {
+    if (owner_)
+        owner_->Delete(this);
+    else
+        delete this;
+}
+
+void TTreeNode::DeleteChildren() {
+    if (!owner_) return;
+    while (!children_.empty())
+        owner_->Delete(children_.back());
+    hasChildren_ = false;
+}
+
+void TTreeNode::MoveTo(TTreeNode* destination, TNodeAttachMode mode) {
+    if (!owner_ || destination == this) return;
+    if (destination && destination->owner_ != owner_)
+        throw ETreeViewError(QStringLiteral("Cannot move a node to another tree"));
+    if (destination && destination->HasAsParent(this))
+        throw ETreeViewError(QStringLiteral("Cannot move a node into its own branch"));
+    owner_->unplace(this);
+    TTreeNode* parent = nullptr;
+    int index = 0;
+    using M = TNodeAttachMode;
+    switch (destination ? mode : M::naAdd) {
+    case M::naAdd:
+        parent = destination ? destination->parent_ : nullptr;
+        index = static_cast<int>(owner_->siblingsOf(parent).size());
+        break;
+    case M::naAddFirst:
+        parent = destination->parent_;
+        break;
+    case M::naAddChild:
+        parent = destination;
+        index = destination->Count();
+        break;
+    case M::naAddChildFirst:
+        parent = destination;
+        break;
+    case M::naInsert:
+        parent = destination->parent_;
+        index = destination->index_;
+        break;
+    }
+    owner_->place(this, parent, index);
+}
+
+bool TTreeNode::AlphaSort(bool recurse) {
+    if (!owner_) return false;
+    owner_->sortLevel(this, recurse);
+    return true;
+}
+
+bool TTreeNode::EditText() {
+    TTreeView* tv = TreeView();
+    return tv && tv->editNode(this);
+}
+
+void TTreeNode::EndEdit(bool cancel) {
+    TTreeView* tv = TreeView();
+    if (tv && tv->IsEditing()) tv->endEdit(cancel);
+}
+
+TRect TTreeNode::DisplayRect(bool textOnly) const {
+    TTreeView* tv = TreeView();
+    return tv ? tv->nodeRect(this, textOnly) : TRect{};
+}
+
+rtl::Handle TTreeNode::GetHandle() const {
+    TTreeView* tv = TreeView();
+    return tv ? tv->Handle() : rtl::kNoHandle;
+}
+
+void TTreeNode::Assign(rtl::TPersistent* source) {
+    auto* n = dynamic_cast<TTreeNode*>(source);
+    if (!n) return rtl::TPersistent::Assign(source);
+    text_ = n->text_;
+    data_ = n->data_;
+    imageIndex_ = n->imageIndex_;
+    selectedIndex_ = n->selectedIndex_;
+    stateIndex_ = n->stateIndex_;
+    overlayIndex_ = n->overlayIndex_;
+    hasChildren_ = n->hasChildren_;
+    changed(false);
+}
+
+void TTreeNode::changed(bool shape) {
+    if (!owner_ || !placed_) return;
+    if (shape) owner_->shapeChanged();
+    if (TTreeView* tv = TreeView()) tv->nodesChanged();
+}
+
+// --- TTreeNodes -----------------------------------------------------------------------------
+
+TTreeNodes::TTreeNodes(TTreeView* owner) : owner_(owner) {}
+
+TTreeNodes::~TTreeNodes() {
+    clearing_ = true;
+    for (TTreeNode* n : std::vector<TTreeNode*>(unplaced_)) {
+        n->owner_ = nullptr;
+        delete n;
+    }
+    unplaced_.clear();
+    std::vector<TTreeNode*> all(ordered().begin(), ordered().end());
+    for (TTreeNode* n : all) {
+        n->owner_ = nullptr;
+        n->placed_ = false;
+        n->index_ = -1;
+    }
+    for (TTreeNode* n : all)
+        delete n;
+}
+
+TTreeNode* TTreeNodes::Item(int index) const {
+    auto all = ordered();
+    if (index < 0 || index >= static_cast<int>(all.size())) badIndex(index);
+    return all[index];
+}
+
+TTreeNode* TTreeNodes::GetFirstNode() const noexcept {
+    return roots_.empty() ? nullptr : roots_.front();
+}
+
+rtl::Handle TTreeNodes::Handle() const {
+    return Owner() ? Owner()->Handle() : rtl::kNoHandle;
+}
+
+std::span<TTreeNode* const> TTreeNodes::ordered() const {
+    if (!orderValid_) {
+        ordered_.clear();
+        ordered_.reserve(count_);
+        for (TTreeNode* n = GetFirstNode(); n; n = n->GetNext()) {
+            n->absolute_ = static_cast<int>(ordered_.size());
+            ordered_.push_back(n);
+        }
+        orderValid_ = true;
+    }
+    return ordered_;
+}
+
+void TTreeNodes::renumber(std::vector<TTreeNode*>& list, int from) {
+    for (int i = from; i < static_cast<int>(list.size()); ++i)
+        list[i]->index_ = i;
+}
+
+void TTreeNodes::shapeChanged() {
+    orderValid_ = false;
+}
+
+void TTreeNodes::place(TTreeNode* node, TTreeNode* parent, int index) {
+    auto& list = siblingsOf(parent);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, node);
+    renumber(list, index);
+    node->parent_ = parent;
+    if (!node->placed_) {
+        auto& u = unplaced_;
+        if (!u.empty() && u.back() == node)
+            u.pop_back();
+        else
+            u.erase(std::remove(u.begin(), u.end(), node), u.end());
+    }
+    // A moved node brings its branch along.
+    count_ += branchSize(node);
+    node->placed_ = true;
+    shapeChanged();
+}
+
+void TTreeNodes::unplace(TTreeNode* node) {
+    if (!node->placed_) return;
+    const int branch = branchSize(node);
+    auto& list = siblingsOf(node->parent_);
+    list.erase(list.begin() + node->index_);
+    renumber(list, node->index_);
+    node->parent_ = nullptr;
+    node->index_ = -1;
+    node->placed_ = false;
+    count_ -= branch;
+    shapeChanged();
+}
+
+int TTreeNodes::sortedIndex(TTreeNode* parent, const QString& text) const {
+    const auto& list = parent ? parent->children_ : roots_;
+    const auto it =
+        std::upper_bound(list.begin(), list.end(), text, [](const QString& t, const TTreeNode* n) {
+            return collator().compare(t, n->text_) < 0;
+        });
+    return static_cast<int>(it - list.begin());
+}
+
+TTreeNode* TTreeNodes::AddNode(TTreeNode* node, TTreeNode* relative, const QString& s,
+                               std::int32_t data, TNodeAttachMode method) {
+    if (relative && relative->owner_ != this)
+        throw ETreeViewError(QStringLiteral("Cannot add a node relative to another tree"));
+    if (node && (node->owner_ != this || node->placed_))
+        throw ETreeViewError(QStringLiteral("The node is already in a tree"));
+    if (!node) node = new TTreeNode(this);
+    node->text_ = s;
+    node->data_ = data;
+    TTreeNode* parent = nullptr;
+    int index = 0;
+    using M = TNodeAttachMode;
+    switch (method) {
+    case M::naAdd:
+        parent = relative ? relative->parent_ : nullptr;
+        index = static_cast<int>(siblingsOf(parent).size());
+        break;
+    case M::naAddFirst:
+        parent = relative ? relative->parent_ : nullptr;
+        break;
+    case M::naAddChild:
+        parent = relative;
+        index = static_cast<int>(siblingsOf(parent).size());
+        break;
+    case M::naAddChildFirst:
+        parent = relative;
+        break;
+    case M::naInsert:
+        parent = relative ? relative->parent_ : nullptr;
+        index = relative ? relative->index_ : static_cast<int>(roots_.size());
+        break;
+    }
+    if (TTreeView* tv = Owner();
+        tv && (tv->SortType() == TSortType::stText || tv->SortType() == TSortType::stBoth))
+        index = sortedIndex(parent, s);
+    place(node, parent, index);
+    if (TTreeView* tv = Owner()) tv->nodeAdded(node);
+    return node;
+}
+
+TTreeNode* TTreeNodes::AddObject(TTreeNode* sibling, const QString& s, std::int32_t data) {
+    return AddNode(nullptr, sibling, s, data, TNodeAttachMode::naAdd);
+}
+TTreeNode* TTreeNodes::AddObjectFirst(TTreeNode* sibling, const QString& s, std::int32_t data) {
+    return AddNode(nullptr, sibling, s, data, TNodeAttachMode::naAddFirst);
+}
+TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const QString& s, std::int32_t data) {
+    return AddNode(nullptr, parent, s, data, TNodeAttachMode::naAddChild);
+}
+TTreeNode* TTreeNodes::AddChildObjectFirst(TTreeNode* parent, const QString& s, std::int32_t data) {
+    return AddNode(nullptr, parent, s, data, TNodeAttachMode::naAddChildFirst);
+}
+TTreeNode* TTreeNodes::InsertObject(TTreeNode* sibling, const QString& s, std::int32_t data) {
+    return AddNode(nullptr, sibling, s, data, TNodeAttachMode::naInsert);
+}
+
+void TTreeNodes::deleteNode(TTreeNode* node) {
+    // Children first, each told to OnDeletion before it goes.
+    node->deleting_ = true;
+    while (!node->children_.empty()) {
+        TTreeNode* c = node->children_.back();
+        deleteNode(c);
+        c->owner_ = nullptr;
+        delete c;
+    }
+    if (Owner() && !clearing_) Owner()->nodeDeleting(node);
+    unplace(node);
+}
+
+void TTreeNodes::Delete(TTreeNode* node) {
+    if (!node || node->owner_ != this) return;
+    if (!node->placed_) {
+        delete node;
+        return;
+    }
+    deleteNode(node);
+    node->owner_ = nullptr;
+    delete node;
+    if (TTreeView* tv = Owner()) tv->nodesChanged();
+}
+
+void TTreeNodes::Clear() {
+    BeginUpdate();
+    while (!roots_.empty())
+        Delete(roots_.back());
+    EndUpdate();
+}
+
+void TTreeNodes::BeginUpdate() {
+    ++updateCount_;
+}
+
+void TTreeNodes::EndUpdate() {
+    if (updateCount_ > 0 && --updateCount_ == 0 && Owner()) Owner()->nodesChanged();
+}
+
+void TTreeNodes::sortLevel(TTreeNode* parent, bool recurse) {
+    auto& list = siblingsOf(parent);
+    if (Owner() && Owner()->OnCompare()) {
+        std::stable_sort(list.begin(), list.end(), [this](TTreeNode* a, TTreeNode* b) {
+            TTreeView* tv = Owner();
+            return tv && tv->compareNodes(a, b) < 0;
+        });
+    } else {
+        const QCollator& k = collator();
+        std::stable_sort(list.begin(), list.end(), [&k](const TTreeNode* a, const TTreeNode* b) {
+            return k.compare(a->text_, b->text_) < 0;
+        });
+    }
+    renumber(list, 0);
+    if (recurse)
+        for (TTreeNode* c : list)
+            if (!c->children_.empty()) sortLevel(c, true);
+    shapeChanged();
+    if (TTreeView* tv = Owner()) tv->nodesChanged();
+}
+
+bool TTreeNodes::AlphaSort(bool recurse) {
+    sortLevel(nullptr, recurse);
+    return true;
+}
+
+void TTreeNodes::Assign(rtl::TPersistent* source) {
+    auto* other = dynamic_cast<TTreeNodes*>(source);
+    if (!other) return rtl::TPersistent::Assign(source);
+    if (other == this) return;
+    const QStringList lines = other->toLines();
+    std::vector<std::int32_t> data;
+    for (TTreeNode* n : other->ordered())
+        data.push_back(n->data_);
+    fromLines(lines);
+    int i = 0;
+    for (TTreeNode* n : ordered())
+        n->data_ = data[i++];
+}
+
+QStringList TTreeNodes::toLines() const {
+    QStringList lines;
+    lines.reserve(count_);
+    for (TTreeNode* n : ordered())
+        lines.push_back(QString(n->Level(), QLatin1Char('\t')) + n->text_);
+    return lines;
+}
+
+void TTreeNodes::fromLines(const QStringList& lines) {
+    // Read every line first: a bad one leaves the tree as it was.
+    struct Line {
+        int level;
+        QString text;
+    };
+    std::vector<Line> parsed;
+    parsed.reserve(lines.size());
+    int previous = -1;
+    for (const QString& line : lines) {
+        int level = 0;
+        while (level < line.size() &&
+               (line[level] == QLatin1Char('\t') || line[level] == QLatin1Char(' ')))
+            ++level;
+        if (level == line.size() && level == 0) continue; // an empty line
+        QString text = line.mid(level);
+        if (level > previous + 1)
+            throw ETreeViewError(
+                QStringLiteral("Invalid level (%1) for item \"%2\"").arg(level).arg(text));
+        parsed.push_back({level, std::move(text)});
+        previous = level;
+    }
+    BeginUpdate();
+    try {
+        Clear();
+        std::vector<TTreeNode*> path;
+        for (const Line& l : parsed) {
+            path.resize(l.level);
+            TTreeNode* parent = l.level > 0 ? path[l.level - 1] : nullptr;
+            path.push_back(AddChild(parent, l.text));
+        }
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TTreeNodes::SaveToStream(rtl::TStream* stream) const {
+    rtl::TWideStringList list;
+    for (const QString& l : toLines())
+        list.Add(l);
+    list.SaveToStream(stream);
+}
+
+void TTreeNodes::SaveToFile(const QString& fileName) const {
+    rtl::TWideStringList list;
+    for (const QString& l : toLines())
+        list.Add(l);
+    list.SaveToFile(fileName);
+}
+
+namespace {
+QStringList linesOf(const rtl::TWideStringList& list) {
+    QStringList lines;
+    lines.reserve(list.Count());
+    for (int i = 0; i < list.Count(); ++i)
+        lines.push_back(list.Get(i));
+    return lines;
+}
+} // namespace
+
+void TTreeNodes::LoadFromStream(rtl::TStream* stream) {
+    rtl::TWideStringList list;
+    list.LoadFromStream(stream);
+    fromLines(linesOf(list));
+}
+
+void TTreeNodes::LoadFromFile(const QString& fileName) {
+    rtl::TWideStringList list;
+    list.LoadFromFile(fileName);
+    fromLines(linesOf(list));
+}
+
+} // namespace vcl
