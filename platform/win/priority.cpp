@@ -1,5 +1,6 @@
 #include "platform/win/priority.h"
 
+#include "platform/rtl/thread.h"
 #include "platform/win/lasterror.h"
 
 #include <QDir>
@@ -79,6 +80,16 @@ bool setCurrentThreadPriority(int threadPriority) {
     if (!setNice(currentThread(), threadNice(g_class, threadPriority))) return false;
     setLastError(ERROR_SUCCESS);
     return true;
+}
+
+bool setThreadPriority(long tid, int threadPriority) {
+    if (!setNice(pid_t(tid), threadNice(g_class, threadPriority))) return false;
+    setLastError(ERROR_SUCCESS);
+    return true;
+}
+
+void installThreadPriorityHook() {
+    rtl::TThread::setPriorityHook(&setThreadPriority);
 }
 
 } // namespace win

@@ -28,5 +28,10 @@ bool setProcessPriorityClass(PriorityClass c);
 // The class last set by setProcessPriorityClass (Normal at start).
 PriorityClass processPriorityClass();
 bool setCurrentThreadPriority(int threadPriority);
+// The same for the system thread tid of this process.
+bool setThreadPriority(long tid, int threadPriority);
+// Gives rtl::TThread this mapping for its Priority (the runtime library
+// cannot reach this layer). Called once at start-up by whoever runs threads.
+void installThreadPriorityHook();
 
 } // namespace win

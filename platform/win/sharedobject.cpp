@@ -53,22 +53,26 @@ template <typename Ehdr, typename Phdr, typename Dyn> bool isPieExecutable(int f
     return false;
 }
 
-bool isLoadableSharedObject(const QString& path) {
-    int fd = openFile(path, FileAccess::Read, FileShare::Exclusive);
-    if (fd < 0) return false;
+bool isLoadableSharedObject(int fd) {
     constexpr bool wide = sizeof(void*) == 8;
     using Ehdr = std::conditional_t<wide, Elf64_Ehdr, Elf32_Ehdr>;
     using Phdr = std::conditional_t<wide, Elf64_Phdr, Elf32_Phdr>;
     using Dyn = std::conditional_t<wide, Elf64_Dyn, Elf32_Dyn>;
     Ehdr h{};
-    bool ok = ::pread(fd, &h, sizeof h, 0) == ssize_t(sizeof h) && h.e_ident[EI_MAG0] == ELFMAG0 &&
-              h.e_ident[EI_MAG1] == ELFMAG1 && h.e_ident[EI_MAG2] == ELFMAG2 &&
-              h.e_ident[EI_MAG3] == ELFMAG3 &&
-              h.e_ident[EI_CLASS] == (wide ? ELFCLASS64 : ELFCLASS32) &&
-              h.e_ident[EI_DATA] ==
-                  (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB) &&
-              h.e_type == ET_DYN && h.e_machine == hostMachine() && h.e_phentsize == sizeof(Phdr) &&
-              !isPieExecutable<Ehdr, Phdr, Dyn>(fd, h);
+    return fd >= 0 && ::pread(fd, &h, sizeof h, 0) == ssize_t(sizeof h) &&
+           h.e_ident[EI_MAG0] == ELFMAG0 && h.e_ident[EI_MAG1] == ELFMAG1 &&
+           h.e_ident[EI_MAG2] == ELFMAG2 && h.e_ident[EI_MAG3] == ELFMAG3 &&
+           h.e_ident[EI_CLASS] == (wide ? ELFCLASS64 : ELFCLASS32) &&
+           h.e_ident[EI_DATA] ==
+               (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB) &&
+           h.e_type == ET_DYN && h.e_machine == hostMachine() && h.e_phentsize == sizeof(Phdr) &&
+           !isPieExecutable<Ehdr, Phdr, Dyn>(fd, h);
+}
+
+bool isLoadableSharedObject(const QString& path) {
+    int fd = openFile(path, FileAccess::Read, FileShare::Exclusive);
+    if (fd < 0) return false;
+    const bool ok = isLoadableSharedObject(fd);
     closeFile(fd);
     return ok || failWith(ERROR_BAD_EXE_FORMAT);
 }

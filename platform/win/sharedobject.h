@@ -10,5 +10,7 @@ namespace win {
 // architecture, word size and byte order. Only the header is read; the
 // library is never loaded, so no code of it runs.
 bool isLoadableSharedObject(const QString& path);
+// The same for a file open for reading (its position is not used).
+bool isLoadableSharedObject(int fd);
 
 } // namespace win

@@ -127,6 +127,8 @@ constexpr Rule rule{Net | Rtl, Pascal | Win | Codelib | Media | ScriptApi | Host
 constexpr Rule rule{Codelib | Rtl, Gui | Pascal | Media | ScriptApi | Host | App};
 #elif defined(KS_PROBE_CODELIB_HTTP)
 constexpr Rule rule{Codelib | Net | Rtl, Gui | Pascal | Media | ScriptApi | Host | App};
+#elif defined(KS_PROBE_CODELIB_BUFFERS)
+constexpr Rule rule{Codelib | Pascal | Rtl, Gui | Media | ScriptApi | Host | App};
 #elif defined(KS_PROBE_CODELIB)
 constexpr Rule rule{Codelib | Win | Rtl, Media | ScriptApi | Host | App};
 #elif defined(KS_PROBE_MEDIA_CORE)
