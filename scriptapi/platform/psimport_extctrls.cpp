@@ -32,40 +32,11 @@ namespace {
 using namespace visual;
 using pascal::NativeCall;
 
-// An image's progress event as scripts declare it: its message is 8-bit
-// text. Both forms keep the handler's identity.
-using ScriptProgressEvent =
-    rtl::TEvent<void(rtl::TObject* sender, vcl::TProgressStage stage, std::uint8_t percentDone,
-                     bool redrawNow, const vcl::TRect& r, const std::string& msg)>;
-
-vcl::TProgressEvent imageProgressFromScript(ScriptProgressEvent e) {
-    if (!e) return {};
-    const void* code = e.code();
-    const void* data = e.data();
-    return vcl::TProgressEvent(
-        [e = std::move(e)](rtl::TObject* sender, vcl::TProgressStage stage, std::uint8_t percent,
-                           bool redraw, const vcl::TRect& r, const QString& msg) {
-            e(sender, stage, percent, redraw, r, rtl::toAnsi(msg));
-        },
-        code, data);
-}
-ScriptProgressEvent imageProgressToScript(vcl::TProgressEvent e) {
-    if (!e) return {};
-    const void* code = e.code();
-    const void* data = e.data();
-    return ScriptProgressEvent(
-        [e = std::move(e)](rtl::TObject* sender, vcl::TProgressStage stage, std::uint8_t percent,
-                           bool redraw, const vcl::TRect& r, const std::string& msg) {
-            e(sender, stage, percent, redraw, r, rtl::fromAnsi(msg));
-        },
-        code, data);
-}
 void TImage_OnProgress_Read(NativeCall& c) {
-    returnEvent(c, imageProgressToScript(self<vcl::TImage>(c).OnProgress()));
+    returnEvent(c, toAnsiProgress(self<vcl::TImage>(c).OnProgress()));
 }
 void TImage_OnProgress_Write(NativeCall& c) {
-    self<vcl::TImage>(c).SetOnProgress(
-        imageProgressFromScript(eventArg<ScriptProgressEvent>(c, 1)));
+    self<vcl::TImage>(c).SetOnProgress(fromAnsiProgress(eventArg<AnsiProgressEvent>(c, 1)));
 }
 
 // --- tables --------------------------------------------------------------------------------

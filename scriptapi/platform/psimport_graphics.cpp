@@ -35,36 +35,6 @@ using vcl::TMetafileCanvas;
 using vcl::TPen;
 using vcl::TPicture;
 
-// The progress event as scripts declare it: its message is 8-bit text. The
-// graphic's own event takes UTF-16; both keep the same identity, so a
-// handler reads back as the procedure that was assigned.
-using AnsiProgressEvent =
-    rtl::TEvent<void(rtl::TObject* sender, vcl::TProgressStage stage, std::uint8_t percentDone,
-                     bool redrawNow, const vcl::TRect& r, const std::string& msg)>;
-
-vcl::TProgressEvent fromAnsiProgress(AnsiProgressEvent e) {
-    if (!e) return {};
-    const void* code = e.code();
-    const void* data = e.data();
-    return vcl::TProgressEvent(
-        [e = std::move(e)](rtl::TObject* sender, vcl::TProgressStage stage, std::uint8_t percent,
-                           bool redraw, const vcl::TRect& r, const QString& msg) {
-            e(sender, stage, percent, redraw, r, rtl::toAnsi(msg));
-        },
-        code, data);
-}
-AnsiProgressEvent toAnsiProgress(vcl::TProgressEvent e) {
-    if (!e) return {};
-    const void* code = e.code();
-    const void* data = e.data();
-    return AnsiProgressEvent(
-        [e = std::move(e)](rtl::TObject* sender, vcl::TProgressStage stage, std::uint8_t percent,
-                           bool redraw, const vcl::TRect& r, const std::string& msg) {
-            e(sender, stage, percent, redraw, r, rtl::fromAnsi(msg));
-        },
-        code, data);
-}
-
 // --- TGraphicsObject, TFont, TPen, TBrush -------------------------------------------------
 
 void TGraphicsObject_HandleAllocated(NativeCall& c) {
@@ -979,6 +949,29 @@ const ClassTable* const kBound[] = {&kTGraphicsObject, &kTFont,    &kTPen,     &
 } // namespace
 
 namespace visual {
+vcl::TProgressEvent fromAnsiProgress(AnsiProgressEvent e) {
+    if (!e) return {};
+    const void* code = e.code();
+    const void* data = e.data();
+    return vcl::TProgressEvent(
+        [e = std::move(e)](rtl::TObject* sender, vcl::TProgressStage stage, std::uint8_t percent,
+                           bool redraw, const vcl::TRect& r, const QString& msg) {
+            e(sender, stage, percent, redraw, r, rtl::toAnsi(msg));
+        },
+        code, data);
+}
+AnsiProgressEvent toAnsiProgress(vcl::TProgressEvent e) {
+    if (!e) return {};
+    const void* code = e.code();
+    const void* data = e.data();
+    return AnsiProgressEvent(
+        [e = std::move(e)](rtl::TObject* sender, vcl::TProgressStage stage, std::uint8_t percent,
+                           bool redraw, const vcl::TRect& r, const std::string& msg) {
+            e(sender, stage, percent, redraw, r, rtl::fromAnsi(msg));
+        },
+        code, data);
+}
+
 std::vector<vcl::TPoint> pointsArg(const pascal::NativeCall& c, int k) {
     const void* arr = c.args[k].p;
     const std::int32_t n = pascal::rcLength(arr);

@@ -6,11 +6,22 @@
 
 #include "scriptapi/platform/nativeargs.h"
 
+#include "platform/vcl/graphic.h"
 #include "platform/vcl/types.h"
 
 #include <vector>
 
 namespace scriptapi::visual {
+
+// The progress event of graphics and images as scripts declare it: its
+// message is 8-bit text. The control's own event takes UTF-16; both forms
+// keep the same identity, so a handler reads back as the procedure that
+// was assigned.
+using AnsiProgressEvent =
+    rtl::TEvent<void(rtl::TObject* sender, vcl::TProgressStage stage, std::uint8_t percentDone,
+                     bool redrawNow, const vcl::TRect& r, const std::string& msg)>;
+vcl::TProgressEvent fromAnsiProgress(AnsiProgressEvent e);
+AnsiProgressEvent toAnsiProgress(vcl::TProgressEvent e);
 
 inline std::int32_t i32(const pascal::NativeCall& c, int k) {
     return static_cast<std::int32_t>(c.intArg(k));
