@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -55,15 +54,7 @@ TEST(PluginTable, CountsOfWhatEachPluginIssues) {
 }
 
 std::string runTool(const std::string& args) {
-    std::string out;
-    FILE* f = popen((std::string(KS_KSAPI) + " " + args).c_str(), "r");
-    if (!f) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    pclose(f);
-    return out;
+    return scripttest::commandOutput(std::string(KS_KSAPI) + " " + args);
 }
 
 TEST(PluginTable, KsapiListsTheCountsAndTheDroppedMembers) {

@@ -4,6 +4,8 @@
 
 #include "platform/rtl/codepage.h"
 
+#include <cstdio>
+
 namespace scripttest {
 
 namespace {
@@ -91,6 +93,18 @@ RunResult runScript(const std::string& source, const QString& dir) {
 RunResult runScript(const std::string& source,
                     std::vector<std::unique_ptr<pascal::TPSPlugin>> extraPlugins) {
     return runWith(source, std::move(extraPlugins), QString());
+}
+
+std::string commandOutput(const std::string& command) {
+    std::string out;
+    if (FILE* f = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+            out.append(buf, n);
+        pclose(f);
+    }
+    return out;
 }
 
 } // namespace scripttest

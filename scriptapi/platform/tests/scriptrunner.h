@@ -43,4 +43,8 @@ RunResult runScript(const std::string& source, const QString& testDir = QString(
 RunResult runScript(const std::string& source,
                     std::vector<std::unique_ptr<pascal::TPSPlugin>> extraPlugins);
 
+// What a command (a tool the build made, with its arguments) prints on
+// stdout; empty when it cannot be started.
+std::string commandOutput(const std::string& command);
+
 } // namespace scripttest

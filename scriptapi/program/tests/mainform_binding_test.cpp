@@ -26,27 +26,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
 
 namespace {
 
-std::string runCommand(const std::string& command) {
-    std::string out;
-    if (FILE* f = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-            out.append(buf, n);
-        pclose(f);
-    }
-    return out;
-}
-
 TEST(MainFormPlugins, ListerPrintsTheirCounts) {
-    const std::string out = runCommand(KS_KSAPI_PROGRAM);
+    const std::string out = scripttest::commandOutput(KS_KSAPI_PROGRAM);
     for (const char* line : {"TPSImport_BasicDialog        1 / 1 / 3 / 0 / 0 / 0",
                              "TPSImport_MainForm           1 / 25 / 33 / 0 / 0 / 1"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;

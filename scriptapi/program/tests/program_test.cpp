@@ -15,26 +15,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <string>
 
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* f = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-            out.append(buf, n);
-        pclose(f);
-    }
-    return out;
-}
-
 TEST(FIPlugins, ListerPrintsTheirCounts) {
-    const std::string out = run(KS_KSAPI_PROGRAM);
+    const std::string out = scripttest::commandOutput(KS_KSAPI_PROGRAM);
     for (const char* line : {"TPSImport_FreeImage          0 / 0 / 0 / 0 / 11 / 0",
                              "TPSImport_FIClasses          6 / 133 / 44 / 5 / 2 / 0"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;

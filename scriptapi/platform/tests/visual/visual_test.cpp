@@ -150,14 +150,7 @@ end.)");
 namespace {
 
 TEST(VisualPlugins, KsapiListsThemInTheirPlaces) {
-    std::string out;
-    if (FILE* f = popen((std::string(KS_KSAPI) + " --visual").c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-            out.append(buf, n);
-        pclose(f);
-    }
+    const std::string out = scripttest::commandOutput(std::string(KS_KSAPI) + " --visual");
     EXPECT_NE(out.find("TPSImport_Classes            21 / 141 / 74 / 7 / 22 / 15  kept 199\n"
                        "TPSImport_Graphics           11 / 66 / 68 / 14 / 26 / 67  kept 128\n"
                        "TPSImport_ImgList            1 / 33 / 12 / 0 / 7 / 0  kept 45\n"
