@@ -42,6 +42,7 @@ TBaseVirtualTree::TBaseVirtualTree(rtl::TComponent* owner)
             hotLink_ = 0;
         }
         if (n == hintNode_) HideNodeHint();
+        if (n == dropTarget_) dropTarget_ = {};
         if (OnFreeNode) OnFreeNode(this, n);
     };
 }
@@ -74,6 +75,12 @@ PVirtualNode TBaseVirtualTree::InsertNode(PVirtualNode node, TVTNodeAttachMode m
     if (parent && !hadChildren && FullyVisible(parent)) InvalidateNode(parent);
     rowsChanged();
     return n;
+}
+
+void TBaseVirtualTree::MoveTo(PVirtualNode source, PVirtualNode target, TVTNodeAttachMode mode) {
+    if (!source) return;
+    nodes_.move(source, target, mode);
+    rowsChanged();
 }
 
 void TBaseVirtualTree::DeleteNode(PVirtualNode node) {
@@ -419,7 +426,10 @@ void TBaseVirtualTree::SetTextMargin(int v) {
 }
 
 void TBaseVirtualTree::SetMiscOptions(TVTMiscOptions o) {
+    const bool drops = miscOptions_.has(TVTMiscOption::toAcceptOLEDrop);
     miscOptions_ = o;
+    // The window is made again and registers (or not) as a drop target.
+    if (drops != o.has(TVTMiscOption::toAcceptOLEDrop) && widgetExists()) RecreateWidget();
     Invalidate();
 }
 
@@ -715,8 +725,17 @@ void TBaseVirtualTree::GetHitTestInfoAt(int x, int y, bool relative, THitInfo& h
         }
     const int rx = x - cell->left;
     if (cell->column != mainColumn()) {
-        hit.HitPositions.include(rx < margin_ ? THitPosition::hiOnItemLeft
-                                              : THitPosition::hiOnItemLabel);
+        const int left = header_->Column(cell->column)->Margin();
+        bool ghosted = false;
+        vcl::TCustomImageList* images = Images();
+        const bool icon =
+            images && imageIndexOf(node, TVTImageKind::ikNormal, cell->column, ghosted) >= 0;
+        if (rx < left)
+            hit.HitPositions.include(THitPosition::hiOnItemLeft);
+        else if (icon && rx < left + images->Width())
+            hit.HitPositions.include(THitPosition::hiOnNormalIcon);
+        else
+            hit.HitPositions.include(THitPosition::hiOnItemLabel);
         return;
     }
     const int level = nodes_.level(node);
@@ -810,6 +829,7 @@ void TBaseVirtualTree::Notification(rtl::TComponent* component, rtl::TOperation 
     vcl::TCustomControl::Notification(component, operation);
     if (operation != rtl::TOperation::opRemove) return;
     if (component == headerMenu_) headerMenu_ = nullptr;
+    header_->componentFreed(component);
     if (component == images_) images_ = nullptr;
     if (component == stateImages_) stateImages_ = nullptr;
 }

@@ -242,7 +242,18 @@ void TBaseVirtualTree::headerMouseUp(vcl::TMouseButton button, vcl::TShiftState 
 }
 
 bool TBaseVirtualTree::DoContextPopup(vcl::TPoint mousePos) {
-    if (mousePos.Y >= 0 && mousePos.Y < RowAreaTop() && header_->ColumnsMenu()) {
+    const bool onHeader = mousePos.Y >= 0 && mousePos.Y < RowAreaTop();
+    if (onHeader && header_->PopupMenu()) {
+        bool handled = false;
+        if (OnContextPopup()) OnContextPopup()(this, mousePos, handled);
+        if (handled || !header_->PopupMenu()) return true;
+        vcl::TPopupMenu* menu = header_->PopupMenu();
+        menu->SetPopupComponent(this);
+        const vcl::TPoint screen = ClientToScreen(mousePos);
+        menu->Popup(screen.X, screen.Y);
+        return true;
+    }
+    if (onHeader && header_->ColumnsMenu()) {
         bool handled = false;
         if (OnContextPopup()) OnContextPopup()(this, mousePos, handled);
         if (handled) return true;
