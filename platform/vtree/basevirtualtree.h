@@ -323,7 +323,11 @@ public:
     TCheckState CheckState(PVirtualNode node) const {
         return node ? nodes_.checkState(node) : TCheckState::csUncheckedNormal;
     }
-    // As the user's click: OnChecking may refuse, OnChecked follows.
+    // As the user's click: a disabled node keeps its state, OnChecking may
+    // refuse, OnChecked follows. A radio button checked this way unchecks
+    // its siblings' radio buttons; with toAutoTristateTracking a tri-state
+    // box passes its state to its children's boxes and its parents' show
+    // whether all, none or some of their children are checked.
     void SetCheckState(PVirtualNode node, TCheckState state);
     // Sets the state without any event (loading, bulk changes).
     void SetCheckStateQuiet(PVirtualNode node, TCheckState state);
@@ -362,6 +366,29 @@ public:
     int RowAreaTop() const;
     // The width a node's content needs in the main column (owner measured).
     virtual int NodeWidth(PVirtualNode node, TColumnIndex column);
+    // The widest cell of a column over the rows that show: what lies before
+    // the content (indent, check box, images, margin) plus NodeWidth.
+    int GetMaxColumnWidth(TColumnIndex column);
+
+    // --- common control settings ---
+    // The text alignment of cells without a column of their own.
+    vcl::TAlignment Alignment() const noexcept { return alignment_; }
+    void SetAlignment(vcl::TAlignment a);
+    // bsSingle draws a one-pixel frame round the control; bsNone none.
+    vcl::TBorderStyle BorderStyle() const noexcept { return borderStyle_; }
+    void SetBorderStyle(vcl::TBorderStyle s);
+    // The name assistive technology reads for the control.
+    const QString& AccessibleName() const noexcept { return accessibleName_; }
+    void SetAccessibleName(const QString& name);
+    // Where the first tile of Background starts, against the content.
+    int BackgroundOffsetX() const noexcept { return backgroundOffsetX_; }
+    void SetBackgroundOffsetX(int v);
+    int BackgroundOffsetY() const noexcept { return backgroundOffsetY_; }
+    void SetBackgroundOffsetY(int v);
+    // Milliseconds OnChange waits; changes within the wait are told once
+    // (node null when more than one node changed). 0: at once.
+    int ChangeDelay() const noexcept { return changeDelay_; }
+    void SetChangeDelay(int ms) { changeDelay_ = std::max(0, ms); }
 
     // --- looks ---
     vcl::TCustomImageList* Images() const;
@@ -541,6 +568,10 @@ private:
     bool selectable(PVirtualNode node) const;
     void changed(PVirtualNode node);
     void toggleCheck(PVirtualNode node);
+    // Tri-state tracking after node's state changed.
+    void trackTristate(PVirtualNode node);
+    // The column with hoAutoResize's AutoSizeIndex takes the width left.
+    void autoSizeColumn();
     void updateHotLink(int x, int y);
     std::vector<TVTLink> linksOf(PVirtualNode node, TColumnIndex column, const vcl::TRect& cell);
     void paintRowLines(vcl::TCanvas* c, PVirtualNode node, const vcl::TRect& cell, int level);
@@ -590,6 +621,14 @@ private:
     TColumnIndex hintHeaderColumn_ = NoColumn;
     rtl::TComponent* headerMenu_ = nullptr;
     std::unique_ptr<vcl::IDropTarget> drop_;
+    vcl::TAlignment alignment_ = vcl::TAlignment::taLeftJustify;
+    vcl::TBorderStyle borderStyle_ = vcl::TBorderStyle::bsSingle;
+    QString accessibleName_;
+    int backgroundOffsetX_ = 0, backgroundOffsetY_ = 0;
+    int changeDelay_ = 0;
+    bool changePending_ = false;
+    PVirtualNode pendingChange_;
+    bool autoSizing_ = false;
     PVirtualNode dropTarget_;
     TDropMode dropMode_ = TDropMode::dmNowhere;
     vcl::TPoint dragPoint_;

@@ -44,7 +44,7 @@ void TVirtualStringTree::DoPaintContent(const TVTPaintInfo& info) {
     vcl::TTextFormat format{TTextFormats::tfSingleLine, TTextFormats::tfVerticalCenter,
                             TTextFormats::tfEndEllipsis, TTextFormats::tfNoPrefix};
     const TVirtualTreeColumn* column = Header()->Column(info.Column);
-    const vcl::TAlignment align = column ? column->Alignment() : vcl::TAlignment::taLeftJustify;
+    const vcl::TAlignment align = column ? column->Alignment() : Alignment();
     format.include(align == vcl::TAlignment::taRightJustify ? TTextFormats::tfRight
                    : align == vcl::TAlignment::taCenter     ? TTextFormats::tfCenter
                                                             : TTextFormats::tfLeft);

@@ -19,7 +19,7 @@ void TBaseVirtualTree::dragAt(vcl::TPoint pt) {
     if (node) {
         const vcl::TRect r = GetDisplayRect(node, NoColumn, false);
         const int quarter = std::max(1, nodeHeight_ / 4);
-        mode = pt.Y < r.Top + quarter      ? TDropMode::dmAbove
+        mode = pt.Y < r.Top + quarter       ? TDropMode::dmAbove
                : pt.Y >= r.Bottom - quarter ? TDropMode::dmBelow
                                             : TDropMode::dmOnNode;
     }

@@ -92,6 +92,26 @@ TVirtualTreeColumn* TVTHeader::Column(TColumnIndex index) const {
     return columns_[static_cast<std::size_t>(index)].get();
 }
 
+void TVTHeader::AutoFitColumn(TColumnIndex column) {
+    TVirtualTreeColumn* c = Column(column);
+    if (!c || !tree_) return;
+    int width = tree_->GetMaxColumnWidth(column);
+    vcl::TCanvas* canvas = tree_->Canvas();
+    canvas->SetFont(tree_->Font());
+    width = std::max(width, canvas->TextWidth(c->Text()) + 2 * kTextMargin + 1);
+    c->SetWidth(width);
+}
+
+void TVTHeader::AutoFitColumns(bool) {
+    for (TColumnIndex i : VisibleColumns())
+        AutoFitColumn(i);
+}
+
+void TVTHeader::SetAutoSizeIndex(TColumnIndex c) {
+    autoSizeIndex_ = c;
+    changed();
+}
+
 TColumnIndex TVTHeader::ColumnFromPosition(int position) const {
     for (const auto& c : columns_)
         if (c->position_ == position) return c->index_;
@@ -109,6 +129,7 @@ void TVTHeader::renumber(const std::vector<TColumnIndex>& map) {
     const TColumnIndex main = follow(mainColumn_);
     mainColumn_ = main >= 0 ? main : 0;
     sortColumn_ = follow(sortColumn_);
+    autoSizeIndex_ = follow(autoSizeIndex_);
 }
 
 void TVTHeader::DeleteColumn(TColumnIndex index) {
@@ -150,6 +171,7 @@ void TVTHeader::moveIndex(TColumnIndex from, TColumnIndex to) {
 void TVTHeader::ClearColumns() {
     columns_.clear();
     sortColumn_ = -1;
+    autoSizeIndex_ = -1;
     mainColumn_ = 0;
     changed();
 }

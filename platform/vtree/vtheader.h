@@ -172,6 +172,15 @@ public:
     void SetOptions(TVTHeaderOptions o);
     // Shown: hoVisible and at least one column.
     bool Shown() const;
+    // Every visible column as wide as its widest cell or its caption,
+    // whichever is wider (within its limits). Animation has no meaning here.
+    void AutoFitColumns(bool animated = false);
+    // The column a double click on its right edge fits (hoDblClickResize).
+    void AutoFitColumn(TColumnIndex column);
+    // With hoAutoResize, this column takes the client width the others
+    // leave (-1: none).
+    TColumnIndex AutoSizeIndex() const noexcept { return autoSizeIndex_; }
+    void SetAutoSizeIndex(TColumnIndex c);
     // The column that holds the tree lines, buttons, check boxes and images.
     TColumnIndex MainColumn() const noexcept { return mainColumn_; }
     void SetMainColumn(TColumnIndex c);
@@ -218,6 +227,7 @@ private:
     TSortDirection sortDirection_ = TSortDirection::sdAscending;
     bool columnsMenu_ = false;
     rtl::TComponent* popupMenu_ = nullptr;
+    TColumnIndex autoSizeIndex_ = -1;
 };
 
 } // namespace vtree

@@ -33,8 +33,9 @@ void TBaseVirtualTree::paintBackground(TCanvas* c, const TRect& area) {
     // Tiles fixed to the content (or to the window with toStaticBackground).
     const bool fixed = paintOptions_.has(TVTPaintOption::toStaticBackground);
     const int w = g->Width(), h = g->Height();
-    const int ox = fixed ? 0 : scrollX_ % w;
-    const int oy = fixed ? 0 : scrollY_ % h;
+    const auto wrap = [](int v, int m) { return ((v % m) + m) % m; };
+    const int ox = wrap((fixed ? 0 : scrollX_) - backgroundOffsetX_, w);
+    const int oy = wrap((fixed ? 0 : scrollY_) - backgroundOffsetY_, h);
     QPainter* p = c->painter();
     if (!p) return;
     p->save();
@@ -87,6 +88,10 @@ void TBaseVirtualTree::Paint() {
     }
     // The header last: a row scrolled half out lies under it.
     if (header_->Shown()) header_->Paint(c, TRect{client.Left, 0, client.Right, top}, scrollX_);
+    if (borderStyle_ == vcl::TBorderStyle::bsSingle) {
+        c->Brush()->SetColor(vcl::clBtnShadow);
+        c->FrameRect(vcl::TCustomControl::ClientRect());
+    }
 }
 
 void TBaseVirtualTree::PaintCell(const TVTPaintInfo& in) {

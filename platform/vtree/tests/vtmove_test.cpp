@@ -82,8 +82,7 @@ TEST_F(ListTest, MovesTakeTheSubtreeAndTheIndexesFollow) {
     const Case cases[] = {
         {"before", "e", "a", TVTNodeAttachMode::amInsertBefore, "e a b[c d]"},
         {"after", "a", "e", TVTNodeAttachMode::amInsertAfter, "b[c d] e a"},
-        {"after its own neighbour stays", "b", "a", TVTNodeAttachMode::amInsertAfter,
-         "a b[c d] e"},
+        {"after its own neighbour stays", "b", "a", TVTNodeAttachMode::amInsertAfter, "a b[c d] e"},
         {"first child", "e", "b", TVTNodeAttachMode::amAddChildFirst, "a b[e c d]"},
         {"last child", "a", "b", TVTNodeAttachMode::amAddChildLast, "b[c d a] e"},
         {"out of a parent to the top", "d", nullptr, TVTNodeAttachMode::amAddChildLast,
@@ -117,8 +116,7 @@ TEST_F(ListTest, MovesTakeTheSubtreeAndTheIndexesFollow) {
         EXPECT_EQ(rows, 5u);
     }
     const PVirtualNode b = find("b");
-    EXPECT_THROW(tree->MoveTo(b, find("c"), TVTNodeAttachMode::amAddChildLast),
-                 EVirtualTreeError);
+    EXPECT_THROW(tree->MoveTo(b, find("c"), TVTNodeAttachMode::amAddChildLast), EVirtualTreeError);
     EXPECT_EQ(shape(), QStringLiteral("a e b[c d]"));
 }
 
@@ -178,9 +176,8 @@ TEST_F(ListTest, TheColumnChooserListsTheColumnsAndKeepsOne) {
     h->MoveColumn(2, 0);
     auto* menu = new TVTHeaderPopupMenu(form);
     std::vector<std::pair<int, bool>> changes;
-    on(menu->OnColumnChange, [&](TBaseVirtualTree*, TColumnIndex c, bool visible) {
-        changes.emplace_back(c, visible);
-    });
+    on(menu->OnColumnChange,
+       [&](TBaseVirtualTree*, TColumnIndex c, bool visible) { changes.emplace_back(c, visible); });
     const auto captions = [&] {
         QString s;
         for (int i = 0; i < menu->Items()->Count(); ++i)
@@ -297,13 +294,12 @@ TEST_F(ListTest, DropsLandOnTheRowUnderThePointer) {
         accept = !(refuseOnC && target && *t->GetNodeData<QString>(target) == u"c");
         effect = DROPEFFECT_LINK;
     });
-    on(tree->OnDragDrop, [&](TBaseVirtualTree* t, const QMimeData* data, vcl::TPoint,
-                             TDropMode mode, int&) {
-        const PVirtualNode target = t->DropTargetNode();
-        drops.push_back(
-            {target ? *t->GetNodeData<QString>(target) : QStringLiteral("-"), mode,
-             data->urls().value(0).toLocalFile()});
-    });
+    on(tree->OnDragDrop,
+       [&](TBaseVirtualTree* t, const QMimeData* data, vcl::TPoint, TDropMode mode, int&) {
+           const PVirtualNode target = t->DropTargetNode();
+           drops.push_back({target ? *t->GetNodeData<QString>(target) : QStringLiteral("-"), mode,
+                            data->urls().value(0).toLocalFile()});
+       });
     struct Case {
         const char* name;
         int y;
@@ -335,7 +331,8 @@ TEST_F(ListTest, DropsLandOnTheRowUnderThePointer) {
         EXPECT_EQ(tree->DropTargetNode(), PVirtualNode{});
     }
     // Switching the option off takes the tree off the drop targets.
-    tree->SetMiscOptions(TVTMiscOptions(tree->MiscOptions()).exclude(TVTMiscOption::toAcceptOLEDrop));
+    tree->SetMiscOptions(
+        TVTMiscOptions(tree->MiscOptions()).exclude(TVTMiscOption::toAcceptOLEDrop));
     pump();
     r = dragFile(tree->widget(), QPoint(50, kRow / 2), QStringLiteral("/tmp/x.mp3"));
     EXPECT_FALSE(r.entered);
