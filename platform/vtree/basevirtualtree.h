@@ -319,6 +319,7 @@ public:
     TCheckType CheckType(PVirtualNode node) const {
         return node ? nodes_.checkType(node) : TCheckType::ctNone;
     }
+    // A new type leaves the node unchecked.
     void SetCheckType(PVirtualNode node, TCheckType type);
     TCheckState CheckState(PVirtualNode node) const {
         return node ? nodes_.checkState(node) : TCheckState::csUncheckedNormal;
@@ -512,6 +513,9 @@ protected:
     // button, check box and images), relative to the cell's left.
     int contentOffset(PVirtualNode node) const;
     int imageIndexOf(PVirtualNode node, TVTImageKind kind, TColumnIndex column, bool& ghosted);
+    // The image of a cell; the base asks OnGetImageIndex.
+    virtual void DoGetImageIndex(PVirtualNode node, TVTImageKind kind, TColumnIndex column,
+                                 bool& ghosted, int& index);
 
     void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
     void MouseMove(vcl::TShiftState shift, int x, int y) override;
