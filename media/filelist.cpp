@@ -206,9 +206,9 @@ void TFileList::AddFiles(const rtl::TWideStrings* files) {
         }
         TFileRow row;
         if (!lookUpFile(name, row)) continue;
-        const PVirtualNode n =
-            at && IsValidNode(at) ? InsertNode(at, vtree::TVTNodeAttachMode::amInsertAfter)
-                                  : AddChild({});
+        const PVirtualNode n = at && IsValidNode(at)
+                                   ? InsertNode(at, vtree::TVTNodeAttachMode::amInsertAfter)
+                                   : AddChild({});
         *GetNodeData<TFileRow>(n) = std::move(row);
         at = n;
         if (!allowDuplicates_) names.insert(name);
@@ -441,7 +441,8 @@ void TFileList::DoDragDrop(const QMimeData* data, vcl::TPoint pt, vtree::TDropMo
 
 bool TFileList::DoContextPopup(vcl::TPoint mousePos) {
     const bool onHeader = mousePos.Y >= 0 && mousePos.Y < RowAreaTop();
-    if (onHeader || !shellMenu_ || !ShellMenu) return vtree::TVirtualStringTree::DoContextPopup(mousePos);
+    if (onHeader || !shellMenu_ || !ShellMenu)
+        return vtree::TVirtualStringTree::DoContextPopup(mousePos);
     // The menu for the selected files at the pointer's place on the screen.
     std::unique_ptr<rtl::TWideStringList> selected(SelectedFileList());
     const vcl::TPoint screen = ClientToScreen(mousePos);
