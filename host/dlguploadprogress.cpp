@@ -176,9 +176,14 @@ bool TDlgUploadProgress::Execute() {
 
 // --- the view: any thread --------------------------------------------------------
 
+bool TDlgUploadProgress::postDue() const {
+    return std::chrono::steady_clock::now() - lastPostAt_ >= kPositionInterval;
+}
+
 void TDlgUploadProgress::flushPositionLocked() {
     if (latestPosition_ == lastPostedPosition_) return;
     lastPostedPosition_ = latestPosition_;
+    lastPostAt_ = std::chrono::steady_clock::now();
     positionPosted_ = win::postMessage(handle_, WM_UPLOAD_PROGRESS, 0,
                                        static_cast<std::intptr_t>(latestPosition_));
 }
@@ -187,7 +192,7 @@ void TDlgUploadProgress::progress(int what, std::int64_t kib) {
     std::lock_guard lock(positionLock_);
     if (what == 0) {
         latestPosition_ = kib;
-        if (!positionPosted_) flushPositionLocked();
+        if (!positionPosted_ && postDue()) flushPositionLocked();
         return;
     }
     flushPositionLocked();
@@ -221,7 +226,7 @@ std::int32_t TDlgUploadProgress::Perform(std::uint32_t msg, std::int32_t wParam,
         if (wParam == 0) {
             std::lock_guard lock(positionLock_);
             positionPosted_ = false;
-            flushPositionLocked(); // what was read while this one waited
+            if (postDue()) flushPositionLocked(); // what was read while this one waited
         }
         handleProgress(wParam, lParam);
         return 0;
@@ -286,6 +291,12 @@ QString TDlgUploadProgress::TrayHintText() const {
 }
 
 void TDlgUploadProgress::TimerTimer() {
+    {
+        // Reads that stopped short of a report (the plug-in waits on its
+        // network) still reach the bars.
+        std::lock_guard lock(positionLock_);
+        if (!positionPosted_) flushPositionLocked();
+    }
     const std::int64_t tick = now();
     const double p = progressCommon_->Position();
     const double m = progressCommon_->Max();

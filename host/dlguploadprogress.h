@@ -18,6 +18,7 @@
 #include "host/uploadthread.h"
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -110,6 +111,9 @@ private:
     void updatePercents();
     // Posts the position not yet reported (lock held).
     void flushPositionLocked();
+    // Whether the last position report is old enough for another.
+    bool postDue() const;
+    static constexpr std::chrono::milliseconds kPositionInterval{25};
     std::int64_t now() const;
 
     Clock clock_;
@@ -132,6 +136,7 @@ private:
     bool positionPosted_ = false;         // a position report waits
     std::int64_t latestPosition_ = 0;     // the newest position read
     std::int64_t lastPostedPosition_ = 0; // the one the last report carries
+    std::chrono::steady_clock::time_point lastPostAt_{};
 
     vcl::TPanel* panelCurrent_ = nullptr;
     vcl::TLabel* txtCurrent_ = nullptr;

@@ -141,6 +141,10 @@ TEST_F(UploadProgress, PositionsFromAnotherThreadAreCoalescedNotLost) {
     EXPECT_EQ(win::postedMessageCount(), 5u);
     while (win::deliverPostedMessage()) {
     }
+    d->done(true); // the newest position goes out before the end
+    while (win::deliverPostedMessage()) {
+    }
+    EXPECT_TRUE(d->Ended());
     EXPECT_EQ(d->ProgressCurrent()->Position(), 500) << "the newest position arrives";
     EXPECT_EQ(d->ProgressCurrent()->Max(), 2000);
     EXPECT_EQ(d->ProgressCommon()->Position(), 1500);
