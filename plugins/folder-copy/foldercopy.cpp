@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kReadSize = 4096;     // what one stream read asks for
-constexpr int kWriteSize = 1 << 20; // what one write of the copy gives
+constexpr int kReadSize = 4096;        // what one stream read asks for
+constexpr int kWriteSize = 128 * 1024; // what one write of the copy gives (as cp)
 constexpr int kMaxClashes = 10000;
 
 QString errorLine(const QString& text) {
