@@ -73,10 +73,12 @@ TEST_F(VirtualListTest, RowsByIDAndByIndex) {
         TIDsArray items;
     };
     const Case cases[] = {
-        {"insert before index 1", [&] { EXPECT_EQ(list->InsertItem(1, 15), 1u); },
+        {"insert before index 1",
+         [&] { EXPECT_EQ(list->InsertItem(1, 15), 1u); },
          {10, 15, 20, 30}},
         {"insert at an index no row has goes first",
-         [&] { EXPECT_EQ(list->InsertItem(99, 5), 0u); }, {5, 10, 15, 20, 30}},
+         [&] { EXPECT_EQ(list->InsertItem(99, 5), 0u); },
+         {5, 10, 15, 20, 30}},
         {"delete by index", [&] { EXPECT_TRUE(list->DeleteIndex(2)); }, {5, 10, 20, 30}},
         {"delete a missing index", [&] { EXPECT_FALSE(list->DeleteIndex(4)); }, {5, 10, 20, 30}},
         {"delete a missing ID", [&] { EXPECT_FALSE(list->DeleteItem(99)); }, {5, 10, 20, 30}},
@@ -346,14 +348,16 @@ TEST_F(VirtualListTest, DropsOnARowAndOnEmptySpace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         drops.clear();
-        const auto [linked, dropped] = dragFiles(
-            list->widget(), QPoint(50, c.y), {QStringLiteral("/tmp/a b"), QStringLiteral("/tmp/c")});
+        const auto [linked, dropped] =
+            dragFiles(list->widget(), QPoint(50, c.y),
+                      {QStringLiteral("/tmp/a b"), QStringLiteral("/tmp/c")});
         EXPECT_TRUE(linked);
         EXPECT_TRUE(dropped);
         ASSERT_EQ(drops.size(), 1u);
         EXPECT_EQ(drops[0].id, c.id);
         EXPECT_EQ(drops[0].index, c.index);
-        EXPECT_EQ(drops[0].files, (QStringList{QStringLiteral("/tmp/a b"), QStringLiteral("/tmp/c")}));
+        EXPECT_EQ(drops[0].files,
+                  (QStringList{QStringLiteral("/tmp/a b"), QStringLiteral("/tmp/c")}));
         EXPECT_EQ(drops[0].focused, c.id);
         EXPECT_EQ(list->idOf(list->FocusedNode()), c.focusedAfter);
     }
@@ -374,8 +378,7 @@ TEST_F(VirtualListTest, TextsFollowTheirColumnThroughAHeaderDrag) {
         asked.push_back(column);
         t = QStringLiteral("c%1").arg(column);
     });
-    on(list->OnGetItemImageIndex,
-       [](TVirtualList*, TColIndex, TItemID, TItemIndex) { return -1; });
+    on(list->OnGetItemImageIndex, [](TVirtualList*, TColIndex, TItemID, TItemIndex) { return -1; });
     form->Show();
     pump();
     // Drag the first column's caption over the third one.
