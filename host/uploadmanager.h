@@ -8,14 +8,19 @@
 
 #include "platform/rtl/object.h"
 
+#include <QImage>
 #include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace vcl {
 class TImageList;
+}
+namespace rtl {
+class TWideStrings;
 }
 
 namespace host {
@@ -51,6 +56,10 @@ class TUploadManager : public rtl::TObject {
 public:
     // Lists the plug-ins below uploadFolder (the program's modules/upload/).
     explicit TUploadManager(const QString& uploadFolder);
+    // A manager of the given records, as if listed below uploadFolder
+    // (nothing is loaded; the icons, when given, make the image list).
+    TUploadManager(const QString& uploadFolder, std::vector<TPluginInfo> plugins,
+                   const std::vector<QImage>& icons = {});
     ~TUploadManager() override;
 
     int PluginCount() const noexcept { return static_cast<int>(plugins_.size()); }
@@ -59,8 +68,21 @@ public:
     TPluginInfo GetPluginInfo(int index) const;
 
     vcl::TImageList* ImageList() const noexcept { return images_.get(); }
+    // The folder the plug-ins were listed below (with a trailing "/").
+    const QString& UploadFolder() const noexcept { return folder_; }
     const QString& ProgressCaption() const noexcept { return progressCaption_; }
     void SetProgressCaption(const QString& caption) { progressCaption_ = caption; }
+
+    // Uploads the files through plug-in index with the progress window
+    // (uploadfiles.cpp). Each entry of files becomes the plug-in's result
+    // (">>ERROR<<" for a file that failed), keeping its object; the list
+    // keeps its entries when the run ends before the plug-in is ready.
+    // extraInfoes needs an entry per file and comes back as the plug-in left
+    // it. True when every file was uploaded and the plug-in finalised. An
+    // index outside the list, or a short extraInfoes, raises EListError.
+    bool UploadFiles(rtl::TWideStrings& files, QStringList& extraInfoes, int index);
+    // One file: on success fileName becomes the result, else it is emptied.
+    bool UploadFile(QString& fileName, QString& extraInfo, int index);
 
     // Lists every *.so below folder, sorted by full path without regard to
     // case, and appends each that loads and passes the checks.
@@ -71,6 +93,7 @@ public:
 private:
     std::vector<TPluginInfo> plugins_;
     std::unique_ptr<vcl::TImageList> images_;
+    QString folder_;
     QString progressCaption_;
 };
 
