@@ -33,7 +33,9 @@ public:
     int32_t ChannelCount = 0;
     int32_t SampleRate = 0;
     int32_t Resolution = 0;
-    int32_t FileSize = 0;
+    // Bytes. 64-bit here, so a list shows files of 2 GiB and more; what
+    // scripts read of it stays 32-bit (0 beyond that range).
+    int64_t FileSize = 0;
 
     // Copies every field from FileName to FileSize into track (not
     // TempPregap). A nil track is left alone.

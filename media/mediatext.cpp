@@ -6,7 +6,7 @@
 
 namespace media::detail {
 
-std::optional<int32_t> decimalInt(QStringView text) {
+std::optional<int64_t> decimalInt64(QStringView text) {
     const std::string bytes = rtl::toAnsi(text);
     size_t i = 0;
     while (i < bytes.size() && bytes[i] == ' ')
@@ -17,16 +17,27 @@ std::optional<int32_t> decimalInt(QStringView text) {
         ++i;
     }
     if (i == bytes.size()) return std::nullopt;
+    // Accumulated as a negative number, which reaches INT64_MIN without
+    // overflowing.
     int64_t value = 0;
     for (; i < bytes.size(); ++i) {
         const char c = bytes[i];
         if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > int64_t(INT32_MAX) + 1) return std::nullopt;
+        const int digit = c - '0';
+        if (value < (INT64_MIN + digit) / 10) return std::nullopt;
+        value = value * 10 - digit;
     }
-    if (negative) value = -value;
-    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-    return static_cast<int32_t>(value);
+    if (!negative) {
+        if (value == INT64_MIN) return std::nullopt;
+        value = -value;
+    }
+    return value;
+}
+
+std::optional<int32_t> decimalInt(QStringView text) {
+    const std::optional<int64_t> value = decimalInt64(text);
+    if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(*value);
 }
 
 QString trimControls(QStringView text) {
