@@ -40,14 +40,4 @@ std::optional<int32_t> decimalInt(QStringView text) {
     return static_cast<int32_t>(*value);
 }
 
-QString trimControls(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.sliced(begin, end - begin).toString();
-}
-
 } // namespace media::detail

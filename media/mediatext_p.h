@@ -16,7 +16,4 @@ std::optional<int32_t> decimalInt(QStringView text);
 // The same for a 64-bit value (file sizes beyond 2 GiB).
 std::optional<int64_t> decimalInt64(QStringView text);
 
-// Blanks and control characters (everything up to U+0020) off both ends.
-QString trimControls(QStringView text);
-
 } // namespace media::detail
