@@ -13,6 +13,8 @@
 #include <QLoggingCategory>
 #include <algorithm>
 #include <memory>
+#include <sys/stat.h>
+#include <utility>
 
 namespace media {
 
@@ -164,34 +166,68 @@ void finishTrack(TAudioTrack* track, const SheetValues& sheet) {
 // thousand tracks beside thousands of files costs one listing.
 class AudioFinder {
 public:
-    AudioFinder(const QString& sheetPath, const QString& folder)
-        : folder_(folder), sheet_(QFileInfo(sheetPath).canonicalFilePath()),
-          tree_(QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).canonicalFilePath()) {}
+    // sheet: the sheet's device and inode (0, 0 when unknown).
+    AudioFinder(std::pair<dev_t, ino_t> sheet, const QString& folder)
+        : folder_(folder), base_(folder.isEmpty() ? QString() : QDir::cleanPath(folder) + u'/'),
+          sheet_(sheet) {}
 
     // The path of the file that the relative name stands for: the name as
-    // written, else the one name in its folder that equals it by ASCII
-    // letter case. Empty when there is none, when it is the sheet or a
+    // written, or (byCase) the one name in its folder that equals it by
+    // ASCII letter case. Empty when there is none, when it is the sheet or a
     // ".cue" file, and (with a log line) when it lies outside the tree.
-    QString find(const QString& name) {
+    QString find(const QString& name, bool byCase) {
+        // Tracks of one FILE line ask for the same name: looked up once.
+        const QString key = (byCase ? u'1' : u'0') + name;
+        auto known = found_.constFind(key);
+        if (known != found_.cend()) return *known;
+        const QString path = lookUp(name, byCase);
+        found_.insert(key, path);
+        return path;
+    }
+
+private:
+    QString lookUp(const QString& name, bool byCase) {
         if (name.isEmpty() || isSheetName(name)) return {};
         QString path = QDir::cleanPath(folder_ + name);
-        if (!QFileInfo(path).isFile()) {
-            path = inFolder(path);
-            if (path.isEmpty()) return {};
-        }
-        const QString real = QFileInfo(path).canonicalFilePath();
-        if (real.isEmpty() || real == sheet_) return {};
-        if (!tree_.isEmpty() && !real.startsWith(tree_ + u'/') && tree_ != u"/") {
+        if (byCase) path = inFolder(path);
+        if (path.isEmpty()) return {};
+        // A regular file (a symlink to one counts), never the sheet itself.
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return {};
+        if (std::pair(st.st_dev, st.st_ino) == sheet_) return {};
+        if (!insideTree(path)) {
             qCWarning(lcCue,
                       "The sheet's file \"%s\" lies outside its folder \"%s\"; its tracks "
                       "are dropped",
-                      qUtf8Printable(name), qUtf8Printable(tree_));
+                      qUtf8Printable(name), qUtf8Printable(folder_));
             return {};
         }
         return path;
     }
 
-private:
+    // True when the path, followed through every symlink, lies in the
+    // sheet's folder tree. A path below the folder without a symlink on
+    // its way needs no resolving; any other is compared resolved.
+    bool insideTree(const QString& path) {
+        if (path.startsWith(base_)) {
+            const QStringView rel = QStringView(path).sliced(base_.size());
+            bool plain = !rel.startsWith(u"../") && rel != u"..";
+            for (qsizetype at = rel.indexOf(u'/'); plain; at = rel.indexOf(u'/', at + 1)) {
+                const QString part = base_ + (at < 0 ? rel : rel.first(at)).toString();
+                if (QFileInfo(part).isSymLink()) plain = false;
+                if (at < 0) break;
+            }
+            if (plain) return true;
+        }
+        if (tree_.isEmpty())
+            tree_ =
+                QFileInfo(folder_.isEmpty() ? QStringLiteral(".") : folder_).canonicalFilePath();
+        const QString real = QFileInfo(path).canonicalFilePath();
+        if (real.isEmpty() || tree_.isEmpty()) return false;
+        return tree_ == u"/" || real.startsWith(tree_ + u'/');
+    }
+
     // The file of the path's folder whose name equals the path's by ASCII
     // letter case; empty when there is none.
     QString inFolder(const QString& path) {
@@ -211,14 +247,15 @@ private:
         }
         const auto found = it->constFind(key);
         if (found == it->cend()) return {};
-        const QString candidate = folder + *found;
-        return QFileInfo(candidate).isFile() ? candidate : QString();
+        return folder + *found;
     }
 
     QString folder_;
-    QString sheet_;
-    QString tree_;
+    QString base_; // the folder cleaned, with its slash ("" for the current one)
+    std::pair<dev_t, ino_t> sheet_{};
+    QString tree_; // the folder resolved, when first needed
     QHash<QString, QHash<QString, QString>> listings_;
+    QHash<QString, QString> found_;
 };
 
 } // namespace
@@ -250,8 +287,9 @@ void TCueSheet::SetTagReader(TagReader reader) {
 void TCueSheet::ParseFile(const QString& fileName) {
     const QString path = rtl::toNativeSeparators(fileName);
     // A pipe or a device would block the load or never end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir())
+    struct stat st {};
+    const bool known = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    if (known && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
         throw rtl::EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
                                    .arg(path, QStringLiteral("Not a regular file")));
     rtl::TWideStringList list;
@@ -260,10 +298,11 @@ void TCueSheet::ParseFile(const QString& fileName) {
     lines.reserve(list.Count());
     for (int i = 0; i < list.Count(); ++i)
         lines.append(list.Get(i));
-    parseLines(lines, path);
+    parseLines(lines, path, known ? std::pair(st.st_dev, st.st_ino) : std::pair<dev_t, ino_t>());
 }
 
-void TCueSheet::parseLines(const QStringList& lines, const QString& sheetPath) {
+void TCueSheet::parseLines(const QStringList& lines, const QString& sheetPath,
+                           std::pair<dev_t, ino_t> sheetId) {
     const QString folder = sheetPath.left(sheetPath.lastIndexOf(u'/') + 1);
     // Lines are consumed from the front; an index stands for the deletion,
     // and each line is a view that narrows as its keywords are cut off.
@@ -364,18 +403,23 @@ void TCueSheet::parseLines(const QStringList& lines, const QString& sheetPath) {
     finishTrack(track, sheet);
 
     // Each track's audio file, last track first: the name as given, else the
-    // name with each allowed extension in turn, each as written or by ASCII
-    // letter case; a track without a file goes. Names are relative to the
-    // sheet's folder: an absolute one is looked for by its file name there.
-    AudioFinder finder(sheetPath, folder);
+    // name with each allowed extension in turn; when none of them exists as
+    // written, the same names by ASCII letter case. A track without a file
+    // goes. Names are relative to the sheet's folder: an absolute one is
+    // looked for by its file name there.
+    AudioFinder finder(sheetId, folder);
     for (size_t i = tracks_.size(); i-- > first;) {
         TAudioTrack* t = tracks_[i];
         QString name = t->FileName;
         if (isAbsolute(name)) name = name.mid(name.lastIndexOf(u'/') + 1);
-        QString found = finder.find(name);
-        for (int e = 0; found.isEmpty() && extensions_ && e < extensions_->Count(); ++e) {
-            const QString ext = extensions_->Get(e);
-            if (!isSheetName(ext)) found = finder.find(changeExtension(name, ext));
+        QString found;
+        for (const bool byCase : {false, true}) {
+            found = finder.find(name, byCase);
+            for (int e = 0; found.isEmpty() && extensions_ && e < extensions_->Count(); ++e) {
+                const QString ext = extensions_->Get(e);
+                if (!isSheetName(ext)) found = finder.find(changeExtension(name, ext), byCase);
+            }
+            if (!found.isEmpty()) break;
         }
         if (found.isEmpty()) {
             tracks_.erase(tracks_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <functional>
+#include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace rtl {
@@ -47,7 +49,10 @@ public:
     TAudioTrack* Tracks(int index) const noexcept;
 
 private:
-    void parseLines(const QStringList& lines, const QString& sheetPath);
+    // sheetId: the sheet file's device and inode, so it never stands in for
+    // its own audio.
+    void parseLines(const QStringList& lines, const QString& sheetPath,
+                    std::pair<dev_t, ino_t> sheetId);
 
     std::vector<TAudioTrack*> tracks_;
     TagReader tagReader_;

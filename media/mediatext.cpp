@@ -6,8 +6,9 @@
 
 namespace media::detail {
 
-std::optional<int64_t> decimalInt64(QStringView text) {
-    const std::string bytes = rtl::toAnsi(text);
+namespace {
+
+template <class Text> std::optional<int64_t> decimalOf(const Text& bytes) {
     size_t i = 0;
     while (i < bytes.size() && bytes[i] == ' ')
         ++i;
@@ -32,6 +33,27 @@ std::optional<int64_t> decimalInt64(QStringView text) {
         value = -value;
     }
     return value;
+}
+
+// The ASCII units of a text as bytes, without a conversion.
+struct AsciiView {
+    QStringView text;
+    size_t size() const { return static_cast<size_t>(text.size()); }
+    char operator[](size_t i) const {
+        return static_cast<char>(text[static_cast<qsizetype>(i)].unicode());
+    }
+};
+
+} // namespace
+
+std::optional<int64_t> decimalInt64(QStringView text) {
+    // Numbers are read as cp1251 bytes; text that is all ASCII is those
+    // bytes already (sheets read a number from every INDEX line).
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) return decimalOf(AsciiView{text});
+    return decimalOf(rtl::toAnsi(text));
 }
 
 std::optional<int32_t> decimalInt(QStringView text) {
