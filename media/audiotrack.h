@@ -10,6 +10,8 @@
 
 namespace media {
 
+class TAudioTrackList;
+
 class TAudioTrack : public rtl::TObject {
     KS_RTL_CLASS(TAudioTrack, "TAudioTrack", rtl::TObject)
 public:
@@ -43,6 +45,13 @@ public:
     // Fills only the gaps of track: each of its texts that is empty and each
     // of its numbers that is 0 takes this track's value; TempPregap stays.
     void SmartCopyTo(TAudioTrack* track) const;
+
+    // True while a TAudioTrackList holds the track (and will free it).
+    bool InList() const noexcept { return list_ != nullptr; }
+
+private:
+    friend class TAudioTrackList;
+    const TAudioTrackList* list_ = nullptr; // the one list that holds the track
 };
 
 } // namespace media
