@@ -13,8 +13,8 @@ constexpr int32_t TAudioTrack::*kNumbers[] = {
     &TAudioTrack::Number,       &TAudioTrack::Pregap,     &TAudioTrack::Postgap,
     &TAudioTrack::StartPos,     &TAudioTrack::Length,     &TAudioTrack::Bitrate,
     &TAudioTrack::ChannelCount, &TAudioTrack::SampleRate, &TAudioTrack::Resolution,
-    &TAudioTrack::FileSize,
 };
+// FileSize, the tenth number, is 64-bit and handled on its own.
 
 } // namespace
 
@@ -24,6 +24,7 @@ void TAudioTrack::CopyTo(TAudioTrack* track) const {
         track->*field = this->*field;
     for (auto field : kNumbers)
         track->*field = this->*field;
+    track->FileSize = FileSize;
 }
 
 void TAudioTrack::SmartCopyTo(TAudioTrack* track) const {
@@ -32,6 +33,7 @@ void TAudioTrack::SmartCopyTo(TAudioTrack* track) const {
         if ((track->*field).isEmpty()) track->*field = this->*field;
     for (auto field : kNumbers)
         if (track->*field == 0) track->*field = this->*field;
+    if (track->FileSize == 0) track->FileSize = FileSize;
 }
 
 } // namespace media

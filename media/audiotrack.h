@@ -10,6 +10,8 @@
 
 namespace media {
 
+class TAudioTrackList;
+
 class TAudioTrack : public rtl::TObject {
     KS_RTL_CLASS(TAudioTrack, "TAudioTrack", rtl::TObject)
 public:
@@ -33,7 +35,9 @@ public:
     int32_t ChannelCount = 0;
     int32_t SampleRate = 0;
     int32_t Resolution = 0;
-    int32_t FileSize = 0;
+    // Bytes. 64-bit here, so a list shows files of 2 GiB and more; what
+    // scripts read of it stays 32-bit (0 beyond that range).
+    int64_t FileSize = 0;
 
     // Copies every field from FileName to FileSize into track (not
     // TempPregap). A nil track is left alone.
@@ -41,6 +45,13 @@ public:
     // Fills only the gaps of track: each of its texts that is empty and each
     // of its numbers that is 0 takes this track's value; TempPregap stays.
     void SmartCopyTo(TAudioTrack* track) const;
+
+    // True while a TAudioTrackList holds the track (and will free it).
+    bool InList() const noexcept { return list_ != nullptr; }
+
+private:
+    friend class TAudioTrackList;
+    const TAudioTrackList* list_ = nullptr; // the one list that holds the track
 };
 
 } // namespace media

@@ -9,7 +9,10 @@ TAudioTrackList::~TAudioTrackList() {
 }
 
 int TAudioTrackList::Add(TAudioTrack* track) {
+    if (track && track->list_)
+        throw rtl::EListError(QStringLiteral("The track belongs to a list already"));
     tracks_.push_back(track);
+    if (track) track->list_ = this;
     return Count() - 1;
 }
 
@@ -19,7 +22,10 @@ void TAudioTrackList::Delete(int index) {
     tracks_.erase(tracks_.begin() + index);
     // The entry is gone before the track dies, so a destroy observer that
     // looks at the list no longer finds it.
-    if (track) track->Free();
+    if (track) {
+        track->list_ = nullptr;
+        track->Free();
+    }
 }
 
 void TAudioTrackList::Clear() {

@@ -16,7 +16,9 @@ public:
 
     int Count() const noexcept { return static_cast<int>(tracks_.size()); }
     // Appends track and takes it over; answers its index. A nil track is
-    // stored as an empty entry, as the platform's object lists do.
+    // stored as an empty entry, as the platform's object lists do. A track
+    // that a list holds already (this one or another) raises EListError: two
+    // entries would free it twice.
     int Add(TAudioTrack* track);
     // Removes the entry and frees its track. EListError when out of range.
     void Delete(int index);

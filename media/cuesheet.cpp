@@ -10,11 +10,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
+#include <algorithm>
 #include <memory>
+#include <sys/stat.h>
+#include <utility>
 
 namespace media {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcCue, "kestrune.media.cue")
 
 // Line kinds, in the order the keywords are matched.
 enum Kind {
@@ -42,16 +48,28 @@ bool startsWithAscii(QStringView line, QStringView keyword) {
     return line.size() >= keyword.size() && rtl::sameName(line.first(keyword.size()), keyword);
 }
 
+// Blanks and control characters off both ends, as a narrower view.
+QStringView trimmed(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
 // Trims the line and tells its kind. Unless the header pass meets a FILE
 // line (which ends that pass and must be read again), the keyword and the
-// blank after it are cut off, so the line holds its value.
-Kind readLine(QString& line, bool header) {
-    line = detail::trimControls(line);
+// blank after it are cut off, so the line holds its value. The line is a
+// view that only narrows: a line of a million REM keywords is read once.
+Kind readLine(QStringView& line, bool header) {
+    line = trimmed(line);
     for (int k = 0; k < kOther; ++k) {
         const QStringView keyword = kKeywords[k];
         if (!startsWithAscii(line, keyword)) continue;
         if (header && k == kFile) return kFile;
-        line.remove(0, keyword.size() + 1);
+        line = line.sliced(std::min(line.size(), keyword.size() + 1));
         return static_cast<Kind>(k);
     }
     return kOther;
@@ -59,35 +77,35 @@ Kind readLine(QString& line, bool header) {
 
 // The value of a line: without its last word when asked (the file type of
 // FILE, the track type of TRACK), and without the double quotes around it.
-QString value(QString text, bool dropLastWord) {
+QString value(QStringView text, bool dropLastWord) {
     if (dropLastWord) {
         const qsizetype blank = text.lastIndexOf(u' ');
-        text = blank < 0 ? QString() : text.left(blank);
+        text = blank < 0 ? QStringView() : text.first(blank);
     }
     if (text.size() > 2 && text.startsWith(u'"') && text.endsWith(u'"'))
-        text = text.mid(1, text.size() - 2);
-    return text;
+        text = text.sliced(1, text.size() - 2);
+    return text.toString();
 }
 
 // The text before the first separator, cut off text together with the
 // separator; the whole text when there is none.
-QString takeUntil(QString& text, QChar separator) {
+QStringView takeUntil(QStringView& text, QChar separator) {
     const qsizetype at = text.indexOf(separator);
-    QString head;
+    QStringView head;
     if (at < 0) {
         head = text;
-        text.clear();
+        text = QStringView();
     } else {
-        head = text.left(at);
-        text.remove(0, at + 1);
+        head = text.first(at);
+        text = text.sliced(at + 1);
     }
     return head;
 }
 
 // MM:SS:FF to milliseconds at 13 ms a frame. Only a time whose three parts
 // are decimal numbers and whose result fits 32 bits changes the target.
-void parseTime(const QString& time, int32_t& target) {
-    QString rest = detail::trimControls(time);
+void parseTime(QStringView time, int32_t& target) {
+    QStringView rest = trimmed(time);
     const int32_t minutes = detail::decimalInt(takeUntil(rest, u':')).value_or(-1);
     const int32_t seconds = detail::decimalInt(takeUntil(rest, u':')).value_or(-1);
     const int32_t frames = detail::decimalInt(rest).value_or(-1);
@@ -103,40 +121,10 @@ int32_t wrap(int64_t v) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
 }
 
-// Windows' wildcards: "*" any run, "?" any one character.
-bool wildcardMatch(QStringView pattern, QStringView name) {
-    qsizetype p = 0, n = 0, star = -1, mark = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == u'*') {
-            star = p++;
-            mark = n;
-        } else if (star >= 0) {
-            p = star + 1;
-            n = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == u'*')
-        ++p;
-    return p == pattern.size();
-}
-
-// True when path names an existing file (not a folder); wildcards in its
-// last part match, as the platform's file test let them.
-bool fileExists(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const QString name = path.mid(slash + 1);
-    if (!name.contains(u'*') && !name.contains(u'?')) return QFileInfo(path).isFile();
-    const QString folder = slash < 0 ? QStringLiteral(".") : path.left(slash + 1);
-    // Regular files only, as for a plain name: pipes and devices are no audio.
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo& entry : entries)
-        if (wildcardMatch(name, entry.fileName())) return true;
-    return false;
+// A length: a difference of times, never below 0 (times out of order in a
+// sheet, a file shorter than its sheet says).
+int32_t length(int64_t v) {
+    return v < 0 ? 0 : wrap(v);
 }
 
 // The name with its extension replaced by ext (or ext added when it has none).
@@ -144,6 +132,18 @@ QString changeExtension(const QString& name, const QString& ext) {
     const qsizetype slash = name.lastIndexOf(u'/');
     const qsizetype dot = name.lastIndexOf(u'.');
     return (dot > slash ? name.left(dot) : name) + ext;
+}
+
+// True for "/x", "C:/x" and "//server/x": names that do not lie in the
+// sheet's folder as written.
+bool isAbsolute(const QString& name) {
+    if (name.startsWith(u'/')) return true;
+    return name.size() >= 2 && name[1] == u':' && name[0].unicode() < 128 && name[0].isLetter();
+}
+
+// The audio extension of a sheet: never a stand-in for its audio.
+bool isSheetName(QStringView name) {
+    return name.size() >= 4 && rtl::sameName(name.last(4), u".cue");
 }
 
 // Sheet-level values from the lines before the first FILE line.
@@ -160,10 +160,108 @@ void finishTrack(TAudioTrack* track, const SheetValues& sheet) {
     if (track->Comment.isEmpty()) track->Comment = sheet.comment;
 }
 
+// Finds the audio files a sheet names, in the sheet's folder tree. Each
+// folder is listed at most once per sheet, and only when a name is not
+// found as written (the case-insensitive fallback), so a sheet of a
+// thousand tracks beside thousands of files costs one listing.
+class AudioFinder {
+public:
+    // sheet: the sheet's device and inode (0, 0 when unknown).
+    AudioFinder(std::pair<dev_t, ino_t> sheet, const QString& folder)
+        : folder_(folder), base_(folder.isEmpty() ? QString() : QDir::cleanPath(folder) + u'/'),
+          sheet_(sheet) {}
+
+    // The path of the file that the relative name stands for: the name as
+    // written, or (byCase) the one name in its folder that equals it by
+    // ASCII letter case. Empty when there is none, when it is the sheet or a
+    // ".cue" file, and (with a log line) when it lies outside the tree.
+    QString find(const QString& name, bool byCase) {
+        // Tracks of one FILE line ask for the same name: looked up once.
+        const QString key = (byCase ? u'1' : u'0') + name;
+        auto known = found_.constFind(key);
+        if (known != found_.cend()) return *known;
+        const QString path = lookUp(name, byCase);
+        found_.insert(key, path);
+        return path;
+    }
+
+private:
+    QString lookUp(const QString& name, bool byCase) {
+        if (name.isEmpty() || isSheetName(name)) return {};
+        QString path = QDir::cleanPath(folder_ + name);
+        if (byCase) path = inFolder(path);
+        if (path.isEmpty()) return {};
+        // A regular file (a symlink to one counts), never the sheet itself.
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return {};
+        if (std::pair(st.st_dev, st.st_ino) == sheet_) return {};
+        if (!insideTree(path)) {
+            qCWarning(lcCue,
+                      "The sheet's file \"%s\" lies outside its folder \"%s\"; its tracks "
+                      "are dropped",
+                      qUtf8Printable(name), qUtf8Printable(folder_));
+            return {};
+        }
+        return path;
+    }
+
+    // True when the path, followed through every symlink, lies in the
+    // sheet's folder tree. A path below the folder without a symlink on
+    // its way needs no resolving; any other is compared resolved.
+    bool insideTree(const QString& path) {
+        if (path.startsWith(base_)) {
+            const QStringView rel = QStringView(path).sliced(base_.size());
+            bool plain = !rel.startsWith(u"../") && rel != u"..";
+            for (qsizetype at = rel.indexOf(u'/'); plain; at = rel.indexOf(u'/', at + 1)) {
+                const QString part = base_ + (at < 0 ? rel : rel.first(at)).toString();
+                if (QFileInfo(part).isSymLink()) plain = false;
+                if (at < 0) break;
+            }
+            if (plain) return true;
+        }
+        if (tree_.isEmpty())
+            tree_ =
+                QFileInfo(folder_.isEmpty() ? QStringLiteral(".") : folder_).canonicalFilePath();
+        const QString real = QFileInfo(path).canonicalFilePath();
+        if (real.isEmpty() || tree_.isEmpty()) return false;
+        return tree_ == u"/" || real.startsWith(tree_ + u'/');
+    }
+
+    // The file of the path's folder whose name equals the path's by ASCII
+    // letter case; empty when there is none.
+    QString inFolder(const QString& path) {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        const QString folder = path.left(slash + 1);
+        const QString key = rtl::asciiUpperCase(QStringView(path).sliced(slash + 1));
+        auto it = listings_.find(folder);
+        if (it == listings_.end()) {
+            QHash<QString, QString> names;
+            const QStringList entries = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
+                                            .entryList(QDir::Files | QDir::Hidden, QDir::Name);
+            for (const QString& entry : entries) {
+                const QString folded = rtl::asciiUpperCase(entry);
+                if (!names.contains(folded)) names.insert(folded, entry); // the first in order
+            }
+            it = listings_.insert(folder, std::move(names));
+        }
+        const auto found = it->constFind(key);
+        if (found == it->cend()) return {};
+        return folder + *found;
+    }
+
+    QString folder_;
+    QString base_; // the folder cleaned, with its slash ("" for the current one)
+    std::pair<dev_t, ino_t> sheet_{};
+    QString tree_; // the folder resolved, when first needed
+    QHash<QString, QHash<QString, QString>> listings_;
+    QHash<QString, QString> found_;
+};
+
 } // namespace
 
 TCueSheet::TCueSheet(const rtl::TWideStrings* extensions, bool ownsTracks)
-    : extensions_(extensions), ownsTracks_(ownsTracks) {}
+    : tagReader_(ReadAudioTags), extensions_(extensions), ownsTracks_(ownsTracks) {}
 
 TCueSheet::~TCueSheet() {
     if (ownsTracks_)
@@ -182,12 +280,16 @@ TAudioTrack* TCueSheet::Tracks(int index) const noexcept {
     return tracks_[static_cast<size_t>(index)];
 }
 
+void TCueSheet::SetTagReader(TagReader reader) {
+    tagReader_ = reader ? std::move(reader) : TagReader(ReadAudioTags);
+}
+
 void TCueSheet::ParseFile(const QString& fileName) {
     const QString path = rtl::toNativeSeparators(fileName);
-    const QString folder = path.left(path.lastIndexOf(u'/') + 1);
     // A pipe or a device would block the load or never end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir())
+    struct stat st {};
+    const bool known = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    if (known && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
         throw rtl::EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
                                    .arg(path, QStringLiteral("Not a regular file")));
     rtl::TWideStringList list;
@@ -196,147 +298,169 @@ void TCueSheet::ParseFile(const QString& fileName) {
     lines.reserve(list.Count());
     for (int i = 0; i < list.Count(); ++i)
         lines.append(list.Get(i));
-    parseLines(lines, folder);
+    parseLines(lines, path, known ? std::pair(st.st_dev, st.st_ino) : std::pair<dev_t, ino_t>());
 }
 
-void TCueSheet::parseLines(const QStringList& input, const QString& folder) {
-    // Lines are consumed from the front; an index stands for the deletion.
-    QStringList lines = input;
+void TCueSheet::parseLines(const QStringList& lines, const QString& sheetPath,
+                           std::pair<dev_t, ino_t> sheetId) {
+    const QString folder = sheetPath.left(sheetPath.lastIndexOf(u'/') + 1);
+    // Lines are consumed from the front; an index stands for the deletion,
+    // and each line is a view that narrows as its keywords are cut off.
     qsizetype at = 0;
+    QStringView line;
+    bool loaded = false;
+    auto current = [&]() -> QStringView& {
+        if (!loaded) {
+            line = lines[at];
+            loaded = true;
+        }
+        return line;
+    };
+    auto next = [&] {
+        ++at;
+        loaded = false;
+    };
     SheetValues sheet;
 
     // Header pass: the sheet's own values, up to the first FILE line.
     while (at < lines.size()) {
-        QString& line = lines[at];
-        const Kind kind = readLine(line, true);
+        QStringView& rest = current();
+        const Kind kind = readLine(rest, true);
         if (kind == kFile) break;
         if (kind == kRem) continue; // read the rest of the line as a line of its own
         switch (kind) {
         case kPerformer:
-            sheet.performer = value(line, false);
+            sheet.performer = value(rest, false);
             break;
         case kTitle:
-            sheet.title = value(line, false);
+            sheet.title = value(rest, false);
             break;
         case kGenre:
-            sheet.genre = value(line, false);
+            sheet.genre = value(rest, false);
             break;
         case kDate:
-            sheet.date = value(line, false);
+            sheet.date = value(rest, false);
             break;
         case kComment:
-            sheet.comment = value(line, false);
+            sheet.comment = value(rest, false);
             break;
         default:
             break;
         }
-        ++at;
+        next();
     }
 
     // Track pass. Tracks of this sheet start at `first`; earlier ones (an
     // earlier sheet, AddTrack) are not touched.
     const size_t first = tracks_.size();
-    TAudioTrack* current = nullptr;
+    TAudioTrack* track = nullptr;
     QString audioFile;
     while (at < lines.size()) {
-        QString& line = lines[at];
-        const Kind kind = readLine(line, false);
+        QStringView& rest = current();
+        const Kind kind = readLine(rest, false);
         if (kind == kRem) continue;
         switch (kind) {
         case kTrack:
-            finishTrack(current, sheet);
-            current = AddTrack();
-            current->FileName = audioFile;
-            current->Number = detail::decimalInt(value(line, true)).value_or(0);
-            current->Album = sheet.title;
+            finishTrack(track, sheet);
+            track = AddTrack();
+            track->FileName = audioFile;
+            track->Number = detail::decimalInt(value(rest, true)).value_or(0);
+            track->Album = sheet.title;
             break;
         case kFile:
-            audioFile = rtl::toNativeSeparators(value(line, true));
+            audioFile = rtl::toNativeSeparators(value(rest, true));
             break;
         case kPerformer:
-            if (current) current->Artist = value(line, false);
+            if (track) track->Artist = value(rest, false);
             break;
         case kTitle:
-            if (current) current->Title = value(line, false);
+            if (track) track->Title = value(rest, false);
             break;
         case kGenre:
-            if (current) current->Genre = value(line, false);
+            if (track) track->Genre = value(rest, false);
             break;
         case kDate:
-            if (current) current->Date = value(line, false);
+            if (track) track->Date = value(rest, false);
             break;
         case kComment:
-            if (current) current->Comment = value(line, false);
+            if (track) track->Comment = value(rest, false);
             break;
         case kIndex:
-            if (current) {
-                QString rest = line;
-                const int32_t number = detail::decimalInt(takeUntil(rest, u' ')).value_or(-1);
+            if (track) {
+                QStringView time = rest;
+                const int32_t number = detail::decimalInt(takeUntil(time, u' ')).value_or(-1);
                 if (number == 0)
-                    parseTime(rest, current->TempPregap);
+                    parseTime(time, track->TempPregap);
                 else if (number == 1)
-                    parseTime(rest, current->StartPos);
+                    parseTime(time, track->StartPos);
             }
             break;
         default:
             break;
         }
-        ++at;
+        next();
     }
-    finishTrack(current, sheet);
+    finishTrack(track, sheet);
 
     // Each track's audio file, last track first: the name as given, else the
-    // name with each allowed extension in turn; a track without a file goes.
+    // name with each allowed extension in turn; when none of them exists as
+    // written, the same names by ASCII letter case. A track without a file
+    // goes. Names are relative to the sheet's folder: an absolute one is
+    // looked for by its file name there.
+    AudioFinder finder(sheetId, folder);
     for (size_t i = tracks_.size(); i-- > first;) {
-        TAudioTrack* track = tracks_[i];
+        TAudioTrack* t = tracks_[i];
+        QString name = t->FileName;
+        if (isAbsolute(name)) name = name.mid(name.lastIndexOf(u'/') + 1);
         QString found;
-        if (fileExists(folder + track->FileName)) {
-            found = folder + track->FileName;
-        } else if (extensions_) {
-            for (int e = 0; e < extensions_->Count(); ++e) {
-                const QString candidate =
-                    folder + changeExtension(track->FileName, extensions_->Get(e));
-                if (fileExists(candidate)) {
-                    found = candidate;
-                    break;
-                }
+        for (const bool byCase : {false, true}) {
+            found = finder.find(name, byCase);
+            for (int e = 0; found.isEmpty() && extensions_ && e < extensions_->Count(); ++e) {
+                const QString ext = extensions_->Get(e);
+                if (!isSheetName(ext)) found = finder.find(changeExtension(name, ext), byCase);
             }
+            if (!found.isEmpty()) break;
         }
         if (found.isEmpty()) {
             tracks_.erase(tracks_.begin() + static_cast<std::ptrdiff_t>(i));
-            track->Free();
+            t->Free();
         } else {
-            track->FileName = found;
+            t->FileName = found;
         }
     }
 
-    // Each distinct audio file is read once. Names compare without regard to
-    // case, as the sheet's own comparisons do.
+    // Each distinct audio file is read once. Names compare by ASCII letter
+    // case, as the file names in sheets are matched.
     QHash<QString, std::shared_ptr<TAudioTrack>> cache;
     auto cached = [&](const QString& name) -> TAudioTrack* {
-        const QString key = rtl::upperCase(name);
+        const QString key = rtl::asciiUpperCase(name);
         auto it = cache.find(key);
         if (it == cache.end()) {
             auto info = std::make_shared<TAudioTrack>();
-            ReadAudioTags(name, info.get());
+            tagReader_(name, info.get());
             it = cache.insert(key, std::move(info));
         }
         return it.value().get();
     };
 
-    for (size_t i = first; i < tracks_.size(); ++i) {
-        TAudioTrack* track = tracks_[i];
-        TAudioTrack* file = cached(track->FileName);
-        const TAudioTrack* next = i + 1 < tracks_.size() ? tracks_[i + 1] : nullptr;
-        if (next && rtl::upperCase(next->FileName) == rtl::upperCase(track->FileName))
-            track->Length =
-                wrap(int64_t(next->StartPos) - next->Pregap - track->StartPos - track->Postgap);
-        else
-            track->Length =
-                wrap(int64_t(file->Length) - track->StartPos - track->Pregap - track->Postgap);
-    }
+    // Gaps first, so a length below is never taken for a gap: a track that
+    // starts beyond its file's end keeps length 0.
     for (size_t i = first; i < tracks_.size(); ++i)
         cached(tracks_[i]->FileName)->SmartCopyTo(tracks_[i]);
+    // Lengths: up to the next track's pregap in the same file; the last
+    // track of a file runs to the file's end (0 when its length is unknown).
+    for (size_t i = first; i < tracks_.size(); ++i) {
+        TAudioTrack* t = tracks_[i];
+        const TAudioTrack* file = cached(t->FileName);
+        const TAudioTrack* following = i + 1 < tracks_.size() ? tracks_[i + 1] : nullptr;
+        if (following && rtl::sameName(following->FileName, t->FileName))
+            t->Length =
+                length(int64_t(following->StartPos) - following->Pregap - t->StartPos - t->Postgap);
+        else if (file->Length > 0)
+            t->Length = length(int64_t(file->Length) - t->StartPos - t->Postgap);
+        else
+            t->Length = 0;
+    }
 }
 
 } // namespace media

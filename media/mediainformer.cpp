@@ -71,13 +71,16 @@ private:
 TMediaInformer::TMediaInformer(const QString& fileName) {
     handle_ = MediaInfo_New();
     if (!handle_) return;
-    // A pipe or a device would block the open or never end; like a missing
-    // file, it gives empty answers.
-    const QString path = rtl::toNativeSeparators(fileName);
-    const QFileInfo file(path);
-    if (file.exists() && !file.isFile() && !file.isDir()) return;
+    // Only an existing regular local file is opened. A pipe or a device
+    // would block the open or never end, a folder would be read file by
+    // file, and MediaInfo fetches URLs itself ("http://", "mms://": the
+    // library links libcurl and libmms); all of them answer empty, like a
+    // missing file. The library gets the absolute path, which begins with
+    // "/" and so never reads as a URL.
+    const QFileInfo file(rtl::toNativeSeparators(fileName));
+    if (!file.isFile()) return;
     const Utf8FileNames utf8;
-    MediaInfo_Open(handle_, wide(path).c_str());
+    MediaInfo_Open(handle_, wide(file.absoluteFilePath()).c_str());
 }
 
 TMediaInformer::~TMediaInformer() {

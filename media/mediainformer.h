@@ -28,8 +28,9 @@ enum TFileOpenOption { fooNothing, fooRecursive, fooCloseAll, foMax };
 class TMediaInformer : public rtl::TObject {
     KS_RTL_CLASS(TMediaInformer, "TMediaInformer", rtl::TObject)
 public:
-    // Opens a handle on fileName ("\" counts as "/"). Whether the file could
-    // be read is not looked at: an unreadable one answers empty texts.
+    // Opens a handle on fileName ("\" counts as "/") when it names an
+    // existing regular local file; anything else (a URL, a folder, a pipe, a
+    // missing file) answers empty texts, as an unreadable file does.
     explicit TMediaInformer(const QString& fileName);
     ~TMediaInformer() override;
 

@@ -13,8 +13,7 @@ namespace media::detail {
 // the program reads numbers, so only ASCII digits count. Anything else (empty,
 // a unit, a decimal point, hexadecimal, out of range) is nullopt.
 std::optional<int32_t> decimalInt(QStringView text);
-
-// Blanks and control characters (everything up to U+0020) off both ends.
-QString trimControls(QStringView text);
+// The same for a 64-bit value (file sizes beyond 2 GiB).
+std::optional<int64_t> decimalInt64(QStringView text);
 
 } // namespace media::detail

@@ -28,7 +28,7 @@ void ReadAudioTags(const QString& fileName, TAudioTrack* track) {
     track->ChannelCount = number(skAudio, u"Channel(s)");
     track->SampleRate = number(skAudio, u"SamplingRate");
     track->Resolution = number(skAudio, u"Resolution");
-    track->FileSize = number(skGeneral, u"FileSize");
+    track->FileSize = detail::decimalInt64(text(skGeneral, u"FileSize")).value_or(0);
 }
 
 } // namespace media

@@ -111,6 +111,22 @@ TEST(AudioTrackList, DeleteOfTheOnlyTrackAndClear) {
     EXPECT_EQ(list.Count(), 0);
 }
 
+// A track held by a list cannot be added again, to this list or another:
+// both entries would free it.
+TEST(AudioTrackList, ATrackBelongsToOneList) {
+    TAudioTrackList first, second;
+    auto* a = new TAudioTrack;
+    first.Add(a);
+    EXPECT_TRUE(a->InList());
+    EXPECT_THROW(first.Add(a), rtl::EListError);
+    EXPECT_THROW(second.Add(a), rtl::EListError);
+    EXPECT_EQ(first.Count(), 1);
+    EXPECT_EQ(second.Count(), 0);
+    first.Add(nullptr);
+    first.Add(nullptr);
+    EXPECT_EQ(first.Count(), 3);
+}
+
 TEST(AudioTrackList, IndexErrors) {
     TAudioTrackList list;
     list.Add(new TAudioTrack);

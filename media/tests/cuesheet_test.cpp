@@ -1,4 +1,5 @@
 #include "media/cuesheet.h"
+#include "media/readaudiotags.h"
 #include "media/tests/mediatesthelpers.h"
 
 #include "platform/rtl/codepage.h"
@@ -88,6 +89,8 @@ TEST_F(CueSheetTest, LinesOfOneTrack) {
          u"\"\"", u""},
         {"lines before a track", u"FILE a.wav WAVE\nTITLE Lost\nINDEX 01 00:01:00\nTRACK 1 AUDIO\n",
          1, 1, 0, 0, u"", u"", u""},
+        {"a chain of REM", u"FILE a.wav WAVE\nTRACK 1 AUDIO\nREM REM rem REM  REM DATE 2003\n", 1,
+         1, 0, 0, u"", u"", u"2003"},
         {"bare REM and REMARK", u"REM\nREMARK x\nFILE a.wav WAVE\nTRACK 1 AUDIO\nREM\n", 1, 1, 0, 0,
          u"", u"", u""},
         {"no track", u"FILE a.wav WAVE\n", 0, 0, 0, 0, u"", u"", u""},
@@ -130,10 +133,13 @@ TEST_F(CueSheetTest, TracksOfOneAndOfSeveralFiles) {
         const char16_t* genre;
     } expect[] = {
         {"a.wav", 0, 0, 238000, u"Jazz"},
-        // Last track of its file: the file's ten seconds minus start and pregap.
-        {"a.wav", 240000, 2000, int32_t(10000 - 240000 - 2000), u"Jazz"},
+        // Last track of its file, starting beyond the file's ten seconds:
+        // length 0, never negative.
+        {"a.wav", 240000, 2000, 0, u"Jazz"},
         {"b.wav", 1000, 0, 2650 - 650 - 1000, u"Jazz"},
-        {"b.wav", 2650, 650, 4000 - 2650 - 650, u"Pop"},
+        // The last track runs from its start to the file's end: its own
+        // pregap lies before its start.
+        {"b.wav", 2650, 650, 4000 - 2650, u"Pop"},
     };
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -158,6 +164,7 @@ TEST_F(CueSheetTest, TracksOfOneAndOfSeveralFiles) {
 
 TEST_F(CueSheetTest, MissingFilesTryTheAllowedExtensions) {
     ASSERT_TRUE(test::writeFile(path("my song.flac"), test::wav(1000)));
+    ASSERT_TRUE(test::writeFile(path("st*r?.wav"), test::wav(1000)));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.wav")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.wav")).constData(), 0600), 0);
     struct Case {
@@ -170,9 +177,10 @@ TEST_F(CueSheetTest, MissingFilesTryTheAllowedExtensions) {
         {"wav for mp3", u"a.mp3 MP3", "a.wav"},
         {"no match", u"c.mp3 MP3", nullptr},
         {"folder is no file", u"folder.wav WAVE", nullptr},
-        {"wildcard matches", u"a.w?v WAVE", "a.w?v"},
+        {"* is a name character", u"\"a*.wav\" WAVE", nullptr},
+        {"a name with * and ?", u"\"st*r?.wav\" WAVE", "st*r?.wav"},
         {"pipe is no file", u"pipe.wav WAVE", nullptr},
-        {"wildcard skips pipes", u"pip*.wav WAVE", nullptr},
+        {"no wildcard reaches a pipe", u"pip*.wav WAVE", nullptr},
         {"backslashes", u"sub\\none.wav WAVE", nullptr},
         {"empty name", u"WAVE", nullptr},
     };
@@ -304,10 +312,170 @@ TEST_F(CueSheetTest, MutatedSheetsNeverCrash) {
         TCueSheet sheet(&extensions, true);
         sheet.ParseFile(file);
         for (int i = 0; i < sheet.Count(); ++i)
-            EXPECT_TRUE(QFileInfo(sheet.Tracks(i)->FileName).exists() ||
-                        sheet.Tracks(i)->FileName.contains(u'*') ||
-                        sheet.Tracks(i)->FileName.contains(u'?'));
+            EXPECT_TRUE(QFileInfo(sheet.Tracks(i)->FileName).isFile());
     }
+}
+
+// Log lines of the CUE reader, collected while an object lives.
+class CueLog {
+public:
+    CueLog() {
+        lines().clear();
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+                if (context.category && QByteArray(context.category) == "kestrune.media.cue")
+                    lines().append(message);
+            });
+    }
+    ~CueLog() { qInstallMessageHandler(previous_); }
+    static QStringList& lines() {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    QtMessageHandler previous_;
+};
+
+struct TrackExpect {
+    const char* file; // relative to the sheet's folder
+    int number, startPos, pregap, length;
+};
+
+struct SheetCase {
+    const char* name;
+    const char16_t* sheet;
+    std::vector<TrackExpect> tracks;
+    int reads;   // audio files whose tags were read
+    bool logged; // a file outside the folder tree was named
+};
+
+// Sheets in dir/top/mid/album beside their audio; x.flac lies two folders
+// up, a symlink in the album points at it, another at a file inside.
+TEST(CueSheetFiles, SheetsAndTheirTracks) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString album = dir.filePath(QStringLiteral("top/mid/album/"));
+    ASSERT_TRUE(QDir().mkpath(album + QStringLiteral("sub")));
+    const QString outside = dir.filePath(QStringLiteral("top/x.flac"));
+    ASSERT_TRUE(test::writeFile(outside, test::wav(5000)));
+    ASSERT_TRUE(test::writeFile(album + QStringLiteral("a.wav"), test::wav(10000, 8000, 1, 8)));
+    ASSERT_TRUE(test::writeFile(album + QStringLiteral("cd1.wav"), test::wav(4000, 8000, 1, 8)));
+    ASSERT_TRUE(
+        test::writeFile(album + QStringLiteral("my song.wav"), test::wav(2000, 8000, 1, 8)));
+    ASSERT_TRUE(test::writeFile(album + QStringLiteral("song.flac"), test::wav(3000, 8000, 1, 8)));
+    ASSERT_TRUE(test::writeFile(album + QStringLiteral("other.cue"), "FILE a.wav WAVE\n"));
+    ASSERT_TRUE(test::writeFile(album + QStringLiteral("sub/c.wav"), test::wav(1000, 8000, 1, 8)));
+    ASSERT_TRUE(QFile::link(outside, album + QStringLiteral("link.wav")));
+    ASSERT_TRUE(QFile::link(album + QStringLiteral("a.wav"), album + QStringLiteral("inner.wav")));
+    rtl::TWideStringList extensions;
+    for (const char* e : {".flac", ".cue", ".wav"})
+        extensions.Add(QString::fromLatin1(e));
+
+    const SheetCase cases[] = {
+        {"other case",
+         u"FILE \"CD1.WAV\" WAVE\nTRACK 1 AUDIO\nINDEX 01 00:01:00\n",
+         {{"cd1.wav", 1, 1000, 0, 3000}},
+         1,
+         false},
+        {"other case read once",
+         u"FILE \"CD1.WAV\" WAVE\nTRACK 1 AUDIO\nINDEX 01 00:00:00\n"
+         u"FILE cd1.wav WAVE\nTRACK 2 AUDIO\nINDEX 01 00:02:00\n",
+         {{"cd1.wav", 1, 0, 0, 2000}, {"cd1.wav", 2, 2000, 0, 2000}},
+         1,
+         false},
+        {"unquoted name with blanks",
+         u"FILE my song.wav WAVE\nTRACK 3 AUDIO\n",
+         {{"my song.wav", 3, 0, 0, 2000}},
+         1,
+         false},
+        {".wav named beside a .flac",
+         u"FILE song.wav WAVE\nTRACK 1 AUDIO\n",
+         {{"song.flac", 1, 0, 0, 3000}},
+         1,
+         false},
+        {"the sheet naming itself", u"FILE sheet.cue WAVE\nTRACK 1 AUDIO\n", {}, 0, false},
+        {"the sheet by extension", u"FILE sheet.wav WAVE\nTRACK 1 AUDIO\n", {}, 0, false},
+        {"another sheet by extension", u"FILE other.mp3 MP3\nTRACK 1 AUDIO\n", {}, 0, false},
+        {"two folders up", u"FILE \"..\\..\\x.flac\" FLAC\nTRACK 1 AUDIO\n", {}, 0, true},
+        {"windows absolute path",
+         u"FILE \"C:\\Music\\a.wav\" WAVE\nTRACK 1 AUDIO\n",
+         {{"a.wav", 1, 0, 0, 10000}},
+         1,
+         false},
+        {"absolute path",
+         u"FILE \"/srv/music/cd1.wav\" WAVE\nTRACK 1 AUDIO\n",
+         {{"cd1.wav", 1, 0, 0, 4000}},
+         1,
+         false},
+        {"symlink out", u"FILE link.wav WAVE\nTRACK 1 AUDIO\n", {}, 0, true},
+        {"symlink inside",
+         u"FILE inner.wav WAVE\nTRACK 1 AUDIO\n",
+         {{"inner.wav", 1, 0, 0, 10000}},
+         1,
+         false},
+        {"subfolder",
+         u"FILE sub\\c.wav WAVE\nTRACK 1 AUDIO\n",
+         {{"sub/c.wav", 1, 0, 0, 1000}},
+         1,
+         false},
+        {"* in a name", u"FILE \"*.wav\" WAVE\nTRACK 1 AUDIO\n", {}, 0, false},
+        {"lower case, REM lines, CR-only lines, INDEX 00 not at zero",
+         u"rem COMMENT x\rfile a.wav wave\rtrack 01 audio\rindex 00 00:01:00\rindex 01 00:03:00\r"
+         u"  track 02 audio\rREM foo\r  index 00 00:05:00\r  index 01 00:06:00\r",
+         {{"a.wav", 1, 3000, 2000, 2000}, {"a.wav", 2, 6000, 1000, 4000}},
+         1,
+         false},
+    };
+    const QString sheetFile = album + QStringLiteral("sheet.cue");
+    for (const SheetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(rtl::writeTextFile(sheetFile, QString::fromUtf16(c.sheet),
+                                       {rtl::TextEncoding::Utf8, true})
+                        .ok);
+        const CueLog log;
+        TCueSheet sheet(&extensions, true);
+        int reads = 0;
+        sheet.SetTagReader([&reads](const QString& file, TAudioTrack* track) {
+            ++reads;
+            ReadAudioTags(file, track);
+        });
+        sheet.ParseFile(sheetFile);
+        ASSERT_EQ(sheet.Count(), static_cast<int>(c.tracks.size()));
+        for (int i = 0; i < sheet.Count(); ++i) {
+            SCOPED_TRACE(i);
+            const TAudioTrack* t = sheet.Tracks(i);
+            const TrackExpect& e = c.tracks[size_t(i)];
+            EXPECT_EQ(t->FileName, album + QString::fromUtf8(e.file));
+            EXPECT_EQ(t->Number, e.number);
+            EXPECT_EQ(t->StartPos, e.startPos);
+            EXPECT_EQ(t->Pregap, e.pregap);
+            EXPECT_EQ(t->Length, e.length);
+        }
+        EXPECT_EQ(reads, c.reads);
+        EXPECT_EQ(!CueLog::lines().isEmpty(), c.logged)
+            << CueLog::lines().join(u'\n').toStdString();
+    }
+}
+
+// A file whose length is unknown gives its last track length 0; the tag
+// reader is the seam's.
+TEST(CueSheetFiles, UnknownFileLengthGivesZero) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(test::writeFile(dir.filePath(QStringLiteral("a.wav")), QByteArray("x")));
+    ASSERT_TRUE(test::writeFile(dir.filePath(QStringLiteral("s.cue")),
+                                "FILE a.wav WAVE\nTRACK 1 AUDIO\nINDEX 01 00:03:00\n"
+                                "TRACK 2 AUDIO\nINDEX 01 00:05:00\n"));
+    TCueSheet sheet(nullptr, true);
+    sheet.SetTagReader([](const QString& file, TAudioTrack* track) {
+        track->FileName = file;
+        track->Codec = QStringLiteral("seam");
+    });
+    sheet.ParseFile(dir.filePath(QStringLiteral("s.cue")));
+    ASSERT_EQ(sheet.Count(), 2);
+    EXPECT_EQ(sheet.Tracks(0)->Length, 2000);
+    EXPECT_EQ(sheet.Tracks(1)->Length, 0);
+    EXPECT_EQ(sheet.Tracks(1)->Codec, u"seam");
 }
 
 } // namespace

@@ -142,5 +142,23 @@ TEST(MediaText, DecimalIntegers) {
             << QString::fromUtf16(c.text).toStdString();
 }
 
+TEST(MediaText, DecimalIntegersOf64Bits) {
+    struct Case {
+        const char16_t* text;
+        std::optional<int64_t> value;
+    } cases[] = {
+        {u"3221225472", int64_t(3) << 30},
+        {u"9223372036854775807", INT64_MAX},
+        {u"-9223372036854775808", INT64_MIN},
+        {u"9223372036854775808", {}},
+        {u"-9223372036854775809", {}},
+        {u"99999999999999999999", {}},
+        {u"3 GiB", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(detail::decimalInt64(QStringView(c.text)), c.value)
+            << QString::fromUtf16(c.text).toStdString();
+}
+
 } // namespace
 } // namespace media

@@ -87,6 +87,57 @@ inline QByteArray flac(int milliseconds, int sampleRate, int channels, int bits,
     return b;
 }
 
+// The 44-byte header of a PCM WAV file whose data chunk holds dataBytes
+// (the data itself is for the caller to write or to leave as a hole).
+inline QByteArray wavHeader(uint32_t dataBytes, int sampleRate = 44100, int channels = 2,
+                            int bits = 16) {
+    const int blockAlign = channels * bits / 8;
+    QByteArray b("RIFF");
+    putLE(b, dataBytes + 36, 4);
+    b += "WAVEfmt ";
+    putLE(b, 16, 4);
+    putLE(b, 1, 2); // PCM
+    putLE(b, static_cast<uint32_t>(channels), 2);
+    putLE(b, static_cast<uint32_t>(sampleRate), 4);
+    putLE(b, static_cast<uint32_t>(sampleRate * blockAlign), 4);
+    putLE(b, static_cast<uint32_t>(blockAlign), 2);
+    putLE(b, static_cast<uint32_t>(bits), 2);
+    b += "data";
+    putLE(b, dataBytes, 4);
+    return b;
+}
+
+// An ID3v2.3 text frame; the text is written as UTF-16 with a byte-order
+// mark (encoding 1), so Cyrillic tags survive.
+inline QByteArray id3TextFrame(const char* id, const QString& text) {
+    QByteArray data(1, '\1');
+    data += "\xFF\xFE";
+    data += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QByteArray f(id, 4);
+    putBE(f, static_cast<uint64_t>(data.size()), 4);
+    f += QByteArray(2, '\0');
+    return f + data;
+}
+
+// An MP3 file: an ID3v2.3 tag with the given frames, then `frames` silent
+// MPEG-1 Layer III frames at 128 kbit/s, 44.1 kHz, mono (417 bytes each,
+// 1152 samples each).
+inline QByteArray mp3(const std::vector<std::pair<const char*, QString>>& tags, int frames) {
+    QByteArray body;
+    for (const auto& [id, text] : tags)
+        body += id3TextFrame(id, text);
+    QByteArray b("ID3\3\0\0", 6);
+    const uint32_t size = static_cast<uint32_t>(body.size()); // syncsafe: 7 bits a byte
+    for (int shift : {21, 14, 7, 0})
+        b.append(static_cast<char>((size >> shift) & 0x7F));
+    b += body;
+    QByteArray frame("\xFF\xFB\x90\xC0", 4);
+    frame += QByteArray(417 - 4, '\0');
+    for (int i = 0; i < frames; ++i)
+        b += frame;
+    return b;
+}
+
 inline bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();

@@ -41,6 +41,9 @@ int PluginDeclarations::types() const {
 int PluginDeclarations::constants() const {
     return count(*this, RecordedDeclaration::Constant);
 }
+int PluginDeclarations::interfaces() const {
+    return count(*this, RecordedDeclaration::Interface);
+}
 int PluginDeclarations::keptMembers() const {
     int n = 0;
     for (const RecordedDeclaration& d : declarations)
@@ -92,6 +95,17 @@ void DeclarationRecorder::declaredConstant(const std::string& name, const std::s
     current().declarations.push_back({RecordedDeclaration::Constant, {}, name, typeName});
 }
 
+void DeclarationRecorder::declaredInterface(const std::string& name, const std::string& parent,
+                                            const std::string& guid) {
+    current().declarations.push_back(
+        {RecordedDeclaration::Interface, {}, name, parent + " " + guid});
+}
+void DeclarationRecorder::declaredInterfaceMethod(const std::string& interfaceName,
+                                                  const std::string& text, bool named) {
+    current().declarations.push_back(
+        {RecordedDeclaration::InterfaceMethod, interfaceName, {}, text, 0, named});
+}
+
 namespace {
 
 const char* accessText(int access) {
@@ -125,6 +139,13 @@ void printDeclaration(const scriptapi::RecordedDeclaration& d) {
     case K::Constant:
         std::printf("  constant %s: %s\n", d.name.c_str(), d.text.c_str());
         break;
+    case K::Interface:
+        std::printf("  interface %s : %s\n", d.name.c_str(), d.text.c_str());
+        break;
+    case K::InterfaceMethod:
+        std::printf("  %sslot %s: %s\n", d.kept ? "" : "[no name] ", d.owner.c_str(),
+                    d.text.c_str());
+        break;
     }
 }
 
@@ -140,9 +161,19 @@ int printDeclarations(pascal::ImportSet& plugins, bool names, const char* tool) 
         return 1;
     }
     for (const PluginDeclarations& p : recorder.plugins()) {
-        std::printf("%-28s %d / %d / %d / %d / %d / %d  kept %d\n", p.plugin.c_str(), p.classes(),
+        std::printf("%-28s %d / %d / %d / %d / %d / %d  kept %d", p.plugin.c_str(), p.classes(),
                     p.methods(), p.properties(), p.routines(), p.types(), p.constants(),
                     p.keptMembers());
+        if (p.interfaces()) {
+            int slots = 0, named = 0;
+            for (const RecordedDeclaration& d : p.declarations)
+                if (d.kind == RecordedDeclaration::InterfaceMethod) {
+                    ++slots;
+                    named += d.kept;
+                }
+            std::printf("  interfaces %d (%d slots, %d named)", p.interfaces(), slots, named);
+        }
+        std::printf("\n");
         if (names)
             for (const RecordedDeclaration& d : p.declarations)
                 printDeclaration(d);

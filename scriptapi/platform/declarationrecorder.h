@@ -14,9 +14,19 @@
 namespace scriptapi {
 
 struct RecordedDeclaration {
-    enum Kind { Class, Method, Property, DefaultProperty, Routine, Type, Constant };
+    enum Kind {
+        Class,
+        Method,
+        Property,
+        DefaultProperty,
+        Routine,
+        Type,
+        Constant,
+        Interface,       // name, text: the parent and the GUID
+        InterfaceMethod, // owner: the interface; kept: the slot has a name
+    };
     Kind kind;
-    std::string owner; // the class of a member
+    std::string owner; // the class of a member, the interface of a slot
     std::string name;  // class, property, type or constant name
     std::string text;  // method and routine text; type text; property type list
     int access = 0;
@@ -33,6 +43,7 @@ struct PluginDeclarations {
     int routines() const;
     int types() const;
     int constants() const;
+    int interfaces() const;
     // Methods and properties the compiler declared.
     int keptMembers() const;
 };
@@ -50,6 +61,12 @@ public:
     void declaredRoutine(const std::string& text, const pascal::Signature* sig) override;
     void declaredType(const std::string& name, const std::string& text) override;
     void declaredConstant(const std::string& name, const std::string& typeName) override;
+    // The compiler tells observers nothing of interfaces: a plug-in that
+    // declares one reports it here (when the observer is a recorder).
+    void declaredInterface(const std::string& name, const std::string& parent,
+                           const std::string& guid);
+    void declaredInterfaceMethod(const std::string& interfaceName, const std::string& text,
+                                 bool named);
 
 private:
     PluginDeclarations& current();
@@ -58,7 +75,8 @@ private:
 };
 
 // What ksapi and ksapi-program print: every plug-in of plugins declared
-// into a fresh compiler, one line of counts each in place order, with
+// into a fresh compiler, one line of counts each in place order (a plug-in
+// that declares interfaces adds their number and their slots), with
 // names every declaration after it (dropped members marked). Returns the
 // tool's exit code: 0, or 1 after naming the failure on stderr.
 int printDeclarations(pascal::ImportSet& plugins, bool names, const char* tool);
