@@ -41,11 +41,15 @@ void TVirtualStringTree::DoPaintContent(const TVTPaintInfo& info) {
     r.Left += TextMargin();
     r.Right -= TextMargin();
     if (r.IsEmpty()) return;
+    vcl::TTextFormat format{TTextFormats::tfSingleLine, TTextFormats::tfVerticalCenter,
+                            TTextFormats::tfEndEllipsis, TTextFormats::tfNoPrefix};
+    const TVirtualTreeColumn* column = Header()->Column(info.Column);
+    const vcl::TAlignment align = column ? column->Alignment() : Alignment();
+    format.include(align == vcl::TAlignment::taRightJustify ? TTextFormats::tfRight
+                   : align == vcl::TAlignment::taCenter     ? TTextFormats::tfCenter
+                                                            : TTextFormats::tfLeft);
     c->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
-    c->TextRect(r, text,
-                vcl::TTextFormat{TTextFormats::tfSingleLine, TTextFormats::tfVerticalCenter,
-                                 TTextFormats::tfEndEllipsis, TTextFormats::tfNoPrefix,
-                                 TTextFormats::tfLeft});
+    c->TextRect(r, text, format);
     c->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
 }
 
