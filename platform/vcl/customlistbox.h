@@ -122,11 +122,13 @@ protected:
     // character) and selects the row OnDataFind answers for it.
     void KeyPress(QChar& key) override;
 
-private:
+    // What the items tell (subclasses that keep a value per item follow them).
     void itemInserted(int index) override;
     void itemDeleted(int index) override;
     void itemChanged(int index) override;
     void itemsReset() override;
+
+private:
     void checkIndex(int index) const;
     void selectionChanged();
     void findData(QChar& key);

@@ -6,6 +6,7 @@
 #include "scriptapi/program/psimport_basicdialog.h"
 #include "scriptapi/program/psimport_ficlasses.h"
 #include "scriptapi/program/psimport_freeimage.h"
+#include "scriptapi/program/psimport_imageex.h"
 #include "scriptapi/program/psimport_mainform.h"
 #include "scriptapi/program/psimport_mediainfo.h"
 
@@ -13,6 +14,7 @@ namespace scriptapi {
 
 std::vector<std::unique_ptr<pascal::TPSPlugin>> programPlugins() {
     std::vector<std::unique_ptr<pascal::TPSPlugin>> list;
+    list.push_back(std::make_unique<TPSImport_ImageEx>());        // 23
     list.push_back(std::make_unique<TPSImport_MediaInfo>());      // 24
     list.push_back(std::make_unique<TPSImport_AudioTrack>());     // 25
     list.push_back(std::make_unique<TPSImport_AudioTrackList>()); // 26

@@ -36,8 +36,8 @@ const char* conformanceScripts() {
 std::vector<const char*> testPluginNames() {
     // TPSImport_FreeImage declares types only and TPSImport_AudioConverter
     // types, an interface and constants: nothing to call.
-    return {"TPSImport_MediaInfo", "TPSImport_AudioTrack", "TPSImport_AudioTrackList",
-            "TPSImport_FIClasses"};
+    return {"TPSImport_ImageEx", "TPSImport_MediaInfo", "TPSImport_AudioTrack",
+            "TPSImport_AudioTrackList", "TPSImport_FIClasses"};
 }
 
 // Application and Screen, as the visual plug-ins' test program has them.
