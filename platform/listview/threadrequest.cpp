@@ -1,7 +1,10 @@
 #include "platform/listview/threadrequest.h"
 
-#include <QMetaObject>
+#include <QSocketNotifier>
 #include <algorithm>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace listview {
 
@@ -16,7 +19,18 @@ bool later(const std::shared_ptr<TEasyThreadRequest>& a,
 
 } // namespace
 
-TEasyThreadManager::TEasyThreadManager(int threads) : receiver_(std::make_unique<QObject>()) {
+TEasyThreadManager::TEasyThreadManager(int threads)
+    : wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    // Workers wake the receiving thread through an event counter, not a
+    // posted event: nothing but our own mutex hands data across.
+    if (wakeFd_ >= 0) {
+        receiver_ = std::make_unique<QSocketNotifier>(wakeFd_, QSocketNotifier::Read);
+        QObject::connect(receiver_.get(), &QSocketNotifier::activated, receiver_.get(), [this] {
+            std::uint64_t n = 0;
+            [[maybe_unused]] const ssize_t got = read(wakeFd_, &n, sizeof n);
+            drain();
+        });
+    }
     if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     workers_.reserve(static_cast<std::size_t>(threads));
     for (int i = 0; i < threads; ++i)
@@ -32,12 +46,14 @@ TEasyThreadManager::~TEasyThreadManager() {
         for (auto& r : running_)
             r->cancelled_.store(true);
         queue_.clear();
+        done_.clear();
     }
     wake_.notify_all();
     for (std::thread& t : workers_)
         t.join();
-    // Deliveries still queued to the receiver die with it.
+    // Deliveries not drained yet die with the manager.
     receiver_.reset();
+    if (wakeFd_ >= 0) close(wakeFd_);
 }
 
 void TEasyThreadManager::AddRequest(std::unique_ptr<TEasyThreadRequest> request) {
@@ -61,6 +77,7 @@ void TEasyThreadManager::Flush(const void* window) {
         if (mine(r)) r->cancelled_.store(true);
     queue_.erase(std::remove_if(queue_.begin(), queue_.end(), mine), queue_.end());
     std::make_heap(queue_.begin(), queue_.end(), later);
+    std::erase_if(done_, mine);
     if (queue_.empty() && running_.empty()) idle_.notify_all();
 }
 
@@ -112,18 +129,29 @@ void TEasyThreadManager::run() {
 }
 
 void TEasyThreadManager::deliver(std::shared_ptr<TEasyThreadRequest> request) {
-    // Called under the lock, so the receiver still exists; Qt drops the
-    // call when the receiver is gone before it runs.
-    QMetaObject::invokeMethod(
-        receiver_.get(),
-        [request = std::move(request)] {
-            if (request->cancelled()) return;
-            const std::shared_ptr<RequestToken> token = request->target();
-            if (!token || !token->alive.load() || token->generation.load() != request->generation())
-                return;
-            request->Deliver();
-        },
-        Qt::QueuedConnection);
+    // Called under the lock. Results wait in done_; one wake-up drains them
+    // on the receiving thread.
+    done_.push_back(std::move(request));
+    if (drainPosted_ || wakeFd_ < 0) return;
+    drainPosted_ = true;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t put = write(wakeFd_, &one, sizeof one);
+}
+
+void TEasyThreadManager::drain() {
+    std::vector<std::shared_ptr<TEasyThreadRequest>> done;
+    {
+        std::lock_guard lock(mutex_);
+        done.swap(done_);
+        drainPosted_ = false;
+    }
+    for (const auto& request : done) {
+        if (request->cancelled()) continue;
+        const std::shared_ptr<RequestToken> token = request->target();
+        if (!token || !token->alive.load() || token->generation.load() != request->generation())
+            continue;
+        request->Deliver();
+    }
 }
 
 TEasyThreadManager& TEasyThreadManager::global() {

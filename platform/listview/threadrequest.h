@@ -14,8 +14,7 @@
 //
 // QtCore only: the library builds in the sanitizer build.
 
-#include <QObject>
-#include <QPointer>
+#include <QSocketNotifier>
 
 #include <atomic>
 #include <condition_variable>
@@ -97,17 +96,21 @@ public:
 private:
     void run();
     void deliver(std::shared_ptr<TEasyThreadRequest> request);
+    void drain();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::vector<std::shared_ptr<TEasyThreadRequest>> queue_; // a heap
     std::vector<std::shared_ptr<TEasyThreadRequest>> running_;
+    std::vector<std::shared_ptr<TEasyThreadRequest>> done_; // awaiting delivery
+    bool drainPosted_ = false;
     std::vector<std::thread> workers_;
     std::uint64_t sequence_ = 0;
     bool stopping_ = false;
-    // Lives on the constructing thread; deliveries are queued to it, and
-    // die with it.
-    std::unique_ptr<QObject> receiver_;
+    // The wake-up counter the workers bump and its notifier on the
+    // constructing thread, which drains done_ there.
+    int wakeFd_ = -1;
+    std::unique_ptr<QSocketNotifier> receiver_;
 };
 
 } // namespace listview
