@@ -144,7 +144,7 @@ public:
     TEasyThreadManager* threadManager() const;
     void setThreadManager(TEasyThreadManager* m) { threadManager_ = m; }
 
-    // The drop side (vcl::IDropTarget), active while DragManager()->Enabled.
+    // The drop side (vcl::IDropTarget); drags enter while DragManager()->Enabled.
     vcl::IDropTarget* dropTarget() override;
     bool DragEnter(const QMimeData* data) override;
     void DragLeave() override;

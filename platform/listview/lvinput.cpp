@@ -622,12 +622,14 @@ void TEasyEditManager::setEditText(const QString& s) {
 
 // --- drops ---------------------------------------------------------------------------
 
+// The list is always a drop target of its widget, so that switching
+// AcceptOLEDrop needs no new widget; a drag enters only while it is on.
 vcl::IDropTarget* TCustomEasyListview::dropTarget() {
-    return drag_->Enabled ? this : nullptr;
+    return this;
 }
 
 bool TCustomEasyListview::DragEnter(const QMimeData* data) {
-    drag_->dragTarget_ = data != nullptr;
+    drag_->dragTarget_ = drag_->Enabled && data != nullptr;
     return drag_->dragTarget_;
 }
 

@@ -62,8 +62,20 @@ protected:
     bool viewportEvent(QEvent* event) override {
         // Mouse, keys and drops reach the list through the event bridge;
         // the scroll area must not scroll on its own.
-        if (event->type() == QEvent::Wheel) return false;
-        return QAbstractScrollArea::viewportEvent(event);
+        switch (event->type()) {
+        case QEvent::Wheel:
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            // Taken here, so Qt does not pass it on to the scroll area,
+            // whose bridge would hand it to the list a second time.
+            event->accept();
+            return true;
+        default:
+            return QAbstractScrollArea::viewportEvent(event);
+        }
     }
     void scrollContentsBy(int, int) override {}
 
