@@ -6,6 +6,7 @@
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/font.h"
+#include "platform/vcl/hintwindow.h"
 #include "platform/vcl/widgetbackend.h"
 
 #include <algorithm>
@@ -146,6 +147,7 @@ void TCustomEasyListview::itemFreeing(TEasyItem* item) {
     if (drag_->dragItem_ == item) drag_->dragItem_ = nullptr;
     if (drag_->dropTarget_ == item) drag_->dropTarget_ = nullptr;
     if (pressItem_ == item) pressItem_ = nullptr;
+    if (hintItem_ == item) HideHint();
     if (edit_->editItem_ == item) endEdit(false);
     std::erase(selection_->bandBase_, item);
     // The item's token dies with it: a request still out for it is dropped.
@@ -683,6 +685,7 @@ TRect TEasyScrollbarManager::ViewableViewportRect() const {
 }
 void TEasyScrollbarManager::SetOffsetX(int x) {
     owner_->ensureLayout();
+    owner_->HideHint();
     int y = offsetY_;
     ValidateOffsets(x, y);
     if (x == offsetX_) return;
@@ -694,6 +697,7 @@ void TEasyScrollbarManager::SetOffsetX(int x) {
 }
 void TEasyScrollbarManager::SetOffsetY(int y) {
     owner_->ensureLayout();
+    owner_->HideHint();
     int x = offsetX_;
     ValidateOffsets(x, y);
     if (y == offsetY_) return;

@@ -20,6 +20,7 @@
 
 namespace vcl {
 class TBitmap;
+class THintWindow;
 class TCustomImageList;
 class TFont;
 class TPopupMenu;
@@ -138,6 +139,15 @@ public:
     // Starts an in-place edit (the edit manager).
     void beginEdit(TEasyItem* item, int column);
     void endEdit(bool accept);
+
+    // Hints: after a pause over an item (ShowHint on), or at once here.
+    // The owner may change the text and the kind (OnHintCustomInfo), refuse
+    // (OnHintPopup) or draw it (htCustomDraw: OnHintCustomDraw).
+    bool ShowItemHint(TEasyItem* item, TPoint windowPoint);
+    void HideHint();
+    vcl::THintWindow* hintWindow() const noexcept { return hintWindow_.get(); }
+    TEasyHintInfo* hintInfo() const noexcept { return hintInfo_.get(); }
+    TEasyItem* hintItem() const noexcept { return hintItem_; }
 
     // Thread requests for this list go through this manager (the global one
     // unless a test gives another); flushed when the list goes.
@@ -372,6 +382,11 @@ private:
     TEasyItem* pressItem_ = nullptr;
     TEasyColumn* pressColumn_ = nullptr;
     int pressWidth_ = 0;
+    // Hints.
+    void scheduleHint(TEasyItem* item, TPoint windowPoint);
+    std::unique_ptr<vcl::THintWindow> hintWindow_;
+    std::unique_ptr<TEasyHintInfo> hintInfo_;
+    TEasyItem* hintItem_ = nullptr;
 };
 
 } // namespace listview

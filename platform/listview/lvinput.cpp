@@ -7,11 +7,13 @@
 #include "platform/listview/easylistview.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/edit.h"
+#include "platform/vcl/eventguard.h"
 #include "platform/vcl/hintwindow.h"
 #include "platform/vcl/keymap.h"
 
 #include <QDateTime>
 #include <QMimeData>
+#include <QTimer>
 #include <algorithm>
 
 namespace listview {
@@ -190,6 +192,13 @@ void TCustomEasyListview::MouseMove(vcl::TShiftState shift, int x, int y) {
         return;
     }
     updateHotTrack(p);
+    if (ShowHint()) {
+        TEasyItem* item = hitTestItem(p).Item;
+        if (item != hintItem_) {
+            HideHint();
+            if (item) scheduleHint(item, w);
+        }
+    }
 }
 
 void TCustomEasyListview::updateRubberBand(TPoint p, bool ctrl) {
@@ -294,6 +303,7 @@ void TCustomEasyListview::MouseUp(vcl::TMouseButton button, vcl::TShiftState shi
 
 void TCustomEasyListview::MouseLeave() {
     vcl::TCustomControl::MouseLeave();
+    HideHint();
     updateHotTrack(TPoint{-1, -1000000});
 }
 
@@ -308,6 +318,87 @@ bool TCustomEasyListview::DoMouseWheel(vcl::TShiftState shift, int delta, TPoint
     else
         scroll_->Scroll(0, lines * std::max(scroll_->Line(), cellSize()->Height()) / 3);
     return true;
+}
+
+// --- hints ------------------------------------------------------------------------
+
+namespace {
+// The hint window of a list: the owner draws a custom hint on its canvas.
+class ListHintWindow : public vcl::THintWindow {
+public:
+    explicit ListHintWindow(TCustomEasyListview* lv) : vcl::THintWindow(nullptr), lv_(lv) {}
+    bool custom = false;
+
+protected:
+    void Paint() override {
+        if (custom && lv_->OnHintCustomDraw) {
+            Canvas()->Brush()->SetColor(Color());
+            Canvas()->FillRect(ClientRect());
+            lv_->hintInfo()->Canvas = Canvas();
+            lv_->OnHintCustomDraw(lv_, lv_->hintItem(), lv_->hintInfo());
+            lv_->hintInfo()->Canvas = nullptr;
+            return;
+        }
+        vcl::THintWindow::Paint();
+    }
+
+private:
+    TCustomEasyListview* lv_;
+};
+} // namespace
+
+void TCustomEasyListview::scheduleHint(TEasyItem* item, TPoint at) {
+    hintItem_ = item;
+    int pause = 500;
+    if (OnHintPauseTime) OnHintPauseTime(this, hintWindow_ && hintWindow_->Visible(), pause);
+    rtl::TWeak<rtl::TObject> alive(this);
+    QTimer::singleShot(std::max(0, pause), [this, alive, item, at] {
+        if (!alive.get() || hintItem_ != item) return;
+        vcl::guarded(this, [&] { ShowItemHint(item, at); });
+    });
+}
+
+bool TCustomEasyListview::ShowItemHint(TEasyItem* item, TPoint at) {
+    if (!item) return false;
+    hintItem_ = item;
+    // A fresh record per hint (the owner's handlers get it by pointer).
+    hintInfo_ = std::make_unique<TEasyHintInfo>();
+    TEasyHintInfo& info = *hintInfo_;
+    info.Text = item->Caption();
+    info.HintType = HintType;
+    info.CursorPos = at;
+    info.WindowPos = ClientToScreen(TPoint{at.X, at.Y + 20});
+    if (OnHintCustomInfo) OnHintCustomInfo(this, item, &info);
+    QString text = info.Text;
+    int hide = info.HideTimeout, reshow = info.ReshowTimeout;
+    bool allow = true;
+    if (OnHintPopup) OnHintPopup(this, item, info.HintType, at, text, hide, reshow, allow);
+    info.Text = text;
+    info.HideTimeout = hide;
+    info.ReshowTimeout = reshow;
+    const bool custom = info.HintType == THintType::htCustomDraw;
+    if (!allow || (text.isEmpty() && !custom)) return false;
+    if (!hintWindow_) hintWindow_ = std::make_unique<ListHintWindow>(this);
+    auto* w = static_cast<ListHintWindow*>(hintWindow_.get());
+    w->custom = custom;
+    TRect r = custom
+                  ? TRect{0, 0, std::max(1, info.Bounds.Width()), std::max(1, info.Bounds.Height())}
+                  : w->CalcHintRect(info.MaxWidth, text);
+    if (custom && info.Bounds.IsEmpty()) r = w->CalcHintRect(info.MaxWidth, text);
+    info.Bounds = vcl::Bounds(info.WindowPos.X, info.WindowPos.Y, r.Width(), r.Height());
+    w->ActivateHint(info.Bounds, text);
+    if (info.HideTimeout > 0) {
+        rtl::TWeak<rtl::TObject> alive(this);
+        QTimer::singleShot(info.HideTimeout, [this, alive, item] {
+            if (alive.get() && hintItem_ == item) HideHint();
+        });
+    }
+    return true;
+}
+
+void TCustomEasyListview::HideHint() {
+    hintItem_ = nullptr;
+    if (hintWindow_ && hintWindow_->Visible()) hintWindow_->ReleaseHandle();
 }
 
 // --- header -----------------------------------------------------------------------

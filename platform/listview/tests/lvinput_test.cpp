@@ -8,6 +8,7 @@
 
 #include "platform/listview/easylistview.h"
 #include "platform/vcl/form.h"
+#include "platform/vcl/hintwindow.h"
 #include "platform/vcl/keymap.h"
 
 #include <QAbstractScrollArea>
@@ -534,6 +535,51 @@ TEST_F(InputTest, ClipboardKeysRaiseTheirEvents) {
     EXPECT_EQ(log, (QStringList{"copy", "cut", "paste"}));
     EXPECT_TRUE(lv->Items()->Items(0)->Cut());
     EXPECT_FALSE(lv->Items()->Items(1)->Cut());
+}
+
+TEST_F(InputTest, HintAfterAPauseWithTheOwnersText) {
+    fill({"a", "b"});
+    lv->SetShowHint(true);
+    QStringList log;
+    on(lv->OnHintPauseTime, [&](LV*, bool, int& pause) {
+        log << "pause";
+        pause = 10;
+    });
+    on(lv->OnHintCustomInfo, [&](LV*, rtl::TObject* target, TEasyHintInfo* info) {
+        info->Text = "about " + static_cast<TEasyItem*>(target)->Caption();
+    });
+    on(lv->OnHintPopup,
+       [&](LV*, rtl::TObject*, THintType, TPoint, QString& text, int&, int&, bool& allow) {
+           log << text;
+           allow = text != "about b";
+       });
+    QTest::mouseMove(vp(), at(0));
+    vcltest::pump(100);
+    ASSERT_NE(lv->hintWindow(), nullptr);
+    EXPECT_TRUE(lv->hintWindow()->Visible());
+    EXPECT_EQ(lv->hintInfo()->Text, "about a");
+    // Another item: the hint goes, the next one is refused.
+    QTest::mouseMove(vp(), at(1));
+    EXPECT_FALSE(lv->hintWindow()->Visible());
+    vcltest::pump(100);
+    EXPECT_FALSE(lv->hintWindow()->Visible());
+    EXPECT_EQ(log, (QStringList{"pause", "about a", "pause", "about b"}));
+}
+
+TEST_F(InputTest, CustomDrawnHint) {
+    fill({"a"});
+    lv->HintType = THintType::htCustomDraw;
+    bool drawn = false;
+    on(lv->OnHintCustomInfo,
+       [](LV*, rtl::TObject*, TEasyHintInfo* info) { info->Bounds = vcl::Rect(0, 0, 60, 30); });
+    on(lv->OnHintCustomDraw,
+       [&](LV*, rtl::TObject*, TEasyHintInfo* info) { drawn = info->Canvas != nullptr; });
+    ASSERT_TRUE(lv->ShowItemHint(lv->Items()->Items(0), TPoint{5, 5}));
+    vcltest::grab(lv->hintWindow());
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(lv->hintWindow()->Width(), 60);
+    lv->Items()->Delete(0); // the hint goes with its item
+    EXPECT_FALSE(lv->hintWindow()->Visible());
 }
 
 } // namespace
