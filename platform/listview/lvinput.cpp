@@ -5,6 +5,7 @@
 // tracking, hints, the in-place editor and drops from other programs.
 
 #include "platform/listview/easylistview.h"
+#include "platform/vcl/bitmap.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/eventguard.h"
@@ -99,6 +100,12 @@ void TCustomEasyListview::MouseDown(vcl::TMouseButton button, vcl::TShiftState s
     const THitInfoGroup g = hitTestGroup(p);
     if (g.Group && g.HitInfo.has(TGroupHitTestInfo::gtOnBand)) {
         selection_->FocusedGroup = g.Group;
+        if (button == vcl::TMouseButton::mbRight) {
+            vcl::TPopupMenu* menu = PopupMenu();
+            bool handled = false;
+            if (OnGroupContextMenu) OnGroupContextMenu(this, g, w, menu, handled);
+            return;
+        }
         if (OnGroupClick) OnGroupClick(this, g.Group, keyStates(shift), g.HitInfo);
         if (g.HitInfo.has(TGroupHitTestInfo::gtOnExpandButton))
             g.Group->SetExpanded(!g.Group->Expanded());
@@ -176,6 +183,15 @@ void TCustomEasyListview::MouseMove(vcl::TShiftState shift, int x, int y) {
         if (std::abs(x - pressWindow_.X) + std::abs(y - pressWindow_.Y) > kDragDistance) {
             // Dragging items inside the list: the item under the pointer is
             // the drop target; near an edge the list scrolls.
+            if (!drag_->dragTarget_ && OnGetDragImage) {
+                // The owner may give the picture that follows the pointer.
+                vcl::TBitmap image;
+                image.SetSize(drag_->DragImageWidth, drag_->DragImageHeight);
+                TPoint hotSpot{pressWindow_.X, pressWindow_.Y};
+                vcl::TColor transparent = vcl::clWindow;
+                bool handled = false;
+                OnGetDragImage(this, &image, pressWindow_, hotSpot, transparent, handled);
+            }
             drag_->dragTarget_ = true;
             const THitInfoItem hit = hitTestItem(p);
             drag_->dropTarget_ = hit.Item != drag_->DragItem() ? hit.Item : nullptr;

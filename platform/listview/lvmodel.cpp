@@ -509,6 +509,14 @@ void TEasyGroup::SetCaption(const QString& text) {
     lv->invalidateAll();
 }
 
+void TEasyGroup::SetImageIndex(int v) {
+    imageIndex_ = v;
+    TCustomEasyListview* lv = OwnerListView();
+    if (!lv) return;
+    if (lv->OnGroupSetImageIndex) lv->OnGroupSetImageIndex(lv, this, TImageKind::ikNormal, v);
+    lv->invalidateAll();
+}
+
 void TEasyGroup::SetExpanded(bool v) {
     if (expanded_ == v) return;
     TCustomEasyListview* lv = OwnerListView();
@@ -1111,6 +1119,14 @@ void TEasyColumn::SetCaption(const QString& text) {
     TCustomEasyListview* lv = OwnerListView();
     if (!lv) return;
     if (lv->OnColumnSetCaption) lv->OnColumnSetCaption(lv, this, text);
+    lv->invalidateAll();
+}
+
+void TEasyColumn::SetImageIndex(int v) {
+    imageIndex_ = v;
+    TCustomEasyListview* lv = OwnerListView();
+    if (!lv) return;
+    if (lv->OnColumnSetImageIndex) lv->OnColumnSetImageIndex(lv, this, TImageKind::ikNormal, v);
     lv->invalidateAll();
 }
 

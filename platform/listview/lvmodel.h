@@ -299,7 +299,7 @@ public:
     bool Focused() const noexcept { return focused_; }
     void SetFocused(bool v) { focused_ = v; }
     int ImageIndex() const noexcept { return imageIndex_; }
-    void SetImageIndex(int v) { imageIndex_ = v; }
+    void SetImageIndex(int v);
     int ImageOverlayIndex() const noexcept { return imageOverlayIndex_; }
     void SetImageOverlayIndex(int v) { imageOverlayIndex_ = v; }
     bool Visible() const noexcept { return visible_; }
@@ -534,7 +534,7 @@ public:
     bool Enabled() const noexcept { return enabled_; }
     void SetEnabled(bool v);
     int ImageIndex() const noexcept { return imageIndex_; }
-    void SetImageIndex(int v) { imageIndex_ = v; }
+    void SetImageIndex(int v);
     int ImageOverlayIndex() const noexcept { return imageOverlayIndex_; }
     void SetImageOverlayIndex(int v) { imageOverlayIndex_ = v; }
     // Left-to-right place among the columns (a header drag changes it).

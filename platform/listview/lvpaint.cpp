@@ -145,10 +145,31 @@ void TCustomEasyListview::paintGroupBand(vcl::TCanvas* c, TEasyGroup* g, const T
         c->MoveTo(box.Left + 4, box.Top + 2);
         c->LineTo(box.Left + 4, box.Bottom - 2);
     }
+    TRect text{band.Left + 18, band.Top, band.Right - 4, band.Bottom - 2};
+    // The group's image, after the button.
+    int imageIndex = g->ImageIndex();
+    if (OnGroupGetImageIndex) OnGroupGetImageIndex(this, g, TImageKind::ikNormal, imageIndex);
+    bool custom = false;
+    if (OnGroupImageDrawIsCustom) OnGroupImageDrawIsCustom(this, g, custom);
+    vcl::TCustomImageList* images = ImagesGroup;
+    if (OnGroupGetImageList) OnGroupGetImageList(this, g, images);
+    if (custom || (images && imageIndex >= 0 && imageIndex < images->Count())) {
+        int iw = images ? images->Width() : 16, ih = images ? images->Height() : 16;
+        if (OnGroupImageGetSize) OnGroupImageGetSize(this, g, iw, ih);
+        const TRect icon{text.Left, mid - ih / 2, text.Left + iw, mid - ih / 2 + ih};
+        if (custom && OnGroupImageDraw) {
+            TRectArrayObject rects;
+            rects.BandRect = band;
+            rects.IconRect = icon;
+            OnGroupImageDraw(this, g, c, rects, blender_.get());
+        } else if (images) {
+            images->Draw(c, icon.Left, icon.Top, imageIndex, g->Enabled());
+        }
+        text.Left += iw + 4;
+    }
     c->Font()->Assign(groupFont_.get());
     if (OnGroupPaintText) OnGroupPaintText(this, g, c);
     c->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
-    TRect text{band.Left + 18, band.Top, band.Right - 4, band.Bottom - 2};
     const QString caption = g->Caption();
     drawText(c, text, caption, vcl::TAlignment::taLeftJustify, true);
     c->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
@@ -186,8 +207,10 @@ bool TCustomEasyListview::paintItemImage(vcl::TCanvas* c, TEasyItem* item, int c
         if (!images) images = ImagesSmall ? ImagesSmall : ImagesLarge;
     }
     if (!images || index >= images->Count()) return false;
-    const int x = r.Left + (r.Width() - images->Width()) / 2;
-    const int y = r.Top + (r.Height() - images->Height()) / 2;
+    int iw = images->Width(), ih = images->Height();
+    if (OnItemImageGetSize) OnItemImageGetSize(this, item, col, iw, ih);
+    const int x = r.Left + (r.Width() - iw) / 2;
+    const int y = r.Top + (r.Height() - ih) / 2;
     images->Draw(c, x, y, index, item->Enabled());
     const int overlay = item->GetImageIndex(column, TImageKind::ikOverlay);
     if (overlay >= 0 && overlay < images->Count()) images->Draw(c, x, y, overlay, item->Enabled());
@@ -329,6 +352,29 @@ void TCustomEasyListview::paintHeader(vcl::TCanvas* c) {
             c->Brush()->SetColor(vcl::clBtnText);
             c->Polygon({{x, y - 2}, {x + 7, y - 2}, {x + 3, y + 2}});
             c->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
+        }
+        // The column's image at the left.
+        int imageIndex = col->ImageIndex();
+        if (OnColumnGetImageIndex)
+            OnColumnGetImageIndex(this, col, TImageKind::ikNormal, imageIndex);
+        bool custom = false;
+        if (OnColumnImageDrawIsCustom) OnColumnImageDrawIsCustom(this, col, custom);
+        vcl::TCustomImageList* images = header_->Images;
+        if (OnColumnGetImageList) OnColumnGetImageList(this, col, images);
+        if (custom || (images && imageIndex >= 0 && imageIndex < images->Count())) {
+            int iw = images ? images->Width() : 16, ih = images ? images->Height() : 16;
+            if (OnColumnImageGetSize) OnColumnImageGetSize(this, col, iw, ih);
+            const int top = cell.Top + (cell.Height() - ih) / 2;
+            const TRect icon{t.Left, top, t.Left + iw, top + ih};
+            if (custom && OnColumnImageDraw) {
+                TRectArrayObject rects;
+                rects.BoundsRect = cell;
+                rects.IconRect = icon;
+                OnColumnImageDraw(this, col, c, rects, blender_.get());
+            } else if (images) {
+                images->Draw(c, icon.Left, icon.Top, imageIndex, col->Enabled());
+            }
+            t.Left += iw + 4;
         }
         QString caption = col->Caption();
         if (OnColumnGetCaption) OnColumnGetCaption(this, col, 0, caption);

@@ -582,4 +582,60 @@ TEST_F(InputTest, CustomDrawnHint) {
     EXPECT_FALSE(lv->hintWindow()->Visible());
 }
 
+TEST_F(InputTest, ImagesOfGroupsAndColumnsAreAskedWhenPainted) {
+    fill({"a"});
+    lv->SetShowGroupMargins(true);
+    QStringList log;
+    on(lv->OnGroupGetImageIndex, [&](LV*, TEasyGroup*, TImageKind, int& i) {
+        log << "group index";
+        i = 0;
+    });
+    on(lv->OnGroupImageDrawIsCustom, [](LV*, TEasyGroup*, bool& custom) { custom = true; });
+    on(lv->OnGroupImageGetSize, [](LV*, TEasyGroup*, int& w, int& h) { w = h = 12; });
+    on(lv->OnGroupImageDraw,
+       [&](LV*, TEasyGroup*, vcl::TCanvas*, const TRectArrayObject& r, TEasyAlphaBlender*) {
+           log << QString("group %1").arg(r.IconRect.Width());
+       });
+    on(lv->OnColumnImageDrawIsCustom, [](LV*, TEasyColumn*, bool& custom) { custom = true; });
+    on(lv->OnColumnImageDraw,
+       [&](LV*, TEasyColumn* c, vcl::TCanvas*, const TRectArrayObject&, TEasyAlphaBlender*) {
+           log << QString("column %1").arg(c->Index());
+       });
+    vcltest::grab(lv);
+    EXPECT_TRUE(log.contains("group index"));
+    EXPECT_TRUE(log.contains("group 12"));
+    EXPECT_TRUE(log.contains("column 0"));
+    EXPECT_TRUE(log.contains("column 1"));
+}
+
+TEST_F(InputTest, RightClickOnABandAsksForTheGroupMenu) {
+    fill({"a", "b"});
+    lv->SetShowGroupMargins(true);
+    TEasyGroup* asked = nullptr;
+    on(lv->OnGroupContextMenu,
+       [&](LV*, THitInfoGroup hit, TPoint, vcl::TPopupMenu*&, bool&) { asked = hit.Group; });
+    const TRect band = lv->ViewportToWindow(lv->Groups()->Groups(0)->BoundsRectTopMargin());
+    QTest::mouseClick(vp(), Qt::RightButton, {}, QPoint(band.Left + 40, band.Top + 5));
+    EXPECT_EQ(asked, lv->Groups()->Groups(0));
+}
+
+TEST_F(InputTest, DraggingAnItemAsksForItsImageAndMarksTheDropTarget) {
+    fill({"a", "b", "c"});
+    lv->DragManager()->Enabled = true;
+    int asked = 0;
+    on(lv->OnGetDragImage, [&](LV*, vcl::TBitmap* image, TPoint, TPoint&, vcl::TColor&, bool&) {
+        asked += image != nullptr;
+    });
+    QTest::mousePress(vp(), Qt::LeftButton, {}, at(0));
+    const QPoint to = at(2);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), vp()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(vp(), &move);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(lv->DragManager()->DragItem(), lv->Items()->Items(0));
+    EXPECT_EQ(lv->DragManager()->DropTarget(), lv->Items()->Items(2));
+    QTest::mouseRelease(vp(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(lv->DragManager()->DragItem(), nullptr);
+}
+
 } // namespace
