@@ -19,6 +19,7 @@ enum : unsigned {
     Program = 1u << 11,
     Html = 1u << 12,
     Editor = 1u << 13,
+    ListView = 1u << 14,
 };
 
 // __has_include may only stand in #if, so each answer becomes a macro.
@@ -87,6 +88,11 @@ enum : unsigned {
 #else
 #define KS_SEES_EDITOR 0u
 #endif
+#if __has_include("platform/listview/CMakeLists.txt")
+#define KS_SEES_LISTVIEW ListView
+#else
+#define KS_SEES_LISTVIEW 0u
+#endif
 #if __has_include("app/CMakeLists.txt")
 #define KS_SEES_APP App
 #else
@@ -96,7 +102,7 @@ enum : unsigned {
 constexpr unsigned seen = KS_SEES_RTL | KS_SEES_PASCAL | KS_SEES_WIN | KS_SEES_VCL | KS_SEES_NET |
                           KS_SEES_CODELIB | KS_SEES_MEDIA | KS_SEES_SCRIPTAPI | KS_SEES_HOST |
                           KS_SEES_APP | KS_SEES_VTREE | KS_SEES_PROGRAM | KS_SEES_HTML |
-                          KS_SEES_EDITOR;
+                          KS_SEES_EDITOR | KS_SEES_LISTVIEW;
 
 struct Rule {
     unsigned mustSee;
@@ -117,6 +123,11 @@ constexpr Rule rule{Win | Rtl, ~(Win | Rtl)};
 constexpr Rule rule{Vcl | Win | Rtl, ~(Vcl | Win | Rtl)};
 #elif defined(KS_PROBE_VTREE)
 constexpr Rule rule{VTree | Vcl | Win | Rtl, ~(VTree | Vcl | Win | Rtl)};
+#elif defined(KS_PROBE_LISTVIEW_THREADS)
+// The thread-request manager is QtCore only: it sees no other layer.
+constexpr Rule rule{ListView, ~ListView};
+#elif defined(KS_PROBE_LISTVIEW)
+constexpr Rule rule{ListView | Vcl | Win | Rtl, ~(ListView | Vcl | Win | Rtl)};
 #elif defined(KS_PROBE_HTML)
 constexpr Rule rule{Html | Vcl | Win | Rtl, ~(Html | Vcl | Win | Rtl)};
 #elif defined(KS_PROBE_EDITOR)
