@@ -1,5 +1,7 @@
 #include "scriptapi/program/programplugins.h"
 
+#include "scriptapi/program/programcoreplugins.h"
+
 #include "scriptapi/program/psimport_basicdialog.h"
 #include "scriptapi/program/psimport_ficlasses.h"
 #include "scriptapi/program/psimport_freeimage.h"
@@ -13,6 +15,9 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> programPlugins() {
     list.push_back(std::make_unique<TPSImport_FIClasses>());   // 31
     list.push_back(std::make_unique<TPSImport_BasicDialog>()); // 36
     list.push_back(std::make_unique<TPSImport_MainForm>());    // 37
+    // The plug-ins without widgets, each after the places before it.
+    for (auto& p : programCorePlugins())
+        list.push_back(std::move(p));
     return list;
 }
 

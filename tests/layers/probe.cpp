@@ -137,6 +137,8 @@ constexpr Rule rule{Media | Rtl, Gui | ScriptApi | Host | App};
 constexpr Rule rule{ScriptApi | Pascal | Rtl, Gui | Codelib | Media | Host | App};
 #elif defined(KS_PROBE_SCRIPTAPI_VISUAL)
 constexpr Rule rule{ScriptApi | Pascal | Vcl | Win | Rtl, Codelib | Media | Host | App};
+#elif defined(KS_PROBE_SCRIPTAPI_PROGRAM_CORE)
+constexpr Rule rule{Program | ScriptApi | Net | Pascal | Rtl, Gui | Media | Host | App};
 #elif defined(KS_PROBE_SCRIPTAPI_PROGRAM)
 constexpr Rule rule{Program | ScriptApi | Codelib | Vcl | Win | Pascal | Rtl, App};
 #elif defined(KS_PROBE_HOST_CORE)
