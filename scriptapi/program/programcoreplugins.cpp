@@ -1,5 +1,8 @@
 #include "scriptapi/program/programcoreplugins.h"
 
+#include "scriptapi/program/psimport_blcksock.h"
+#include "scriptapi/program/psimport_ftpsend.h"
+#include "scriptapi/program/psimport_httpsend.h"
 #include "scriptapi/program/psimport_synachar.h"
 #include "scriptapi/program/psimport_synacode.h"
 #include "scriptapi/program/psimport_synaip.h"
@@ -13,6 +16,9 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> programCorePlugins() {
     list.push_back(std::make_unique<TPSImport_SynaCode>()); // 48
     list.push_back(std::make_unique<TPSImport_SynaIP>());   // 49
     list.push_back(std::make_unique<TPSImport_SynaChar>()); // 50
+    list.push_back(std::make_unique<TPSImport_BlckSock>()); // 51
+    list.push_back(std::make_unique<TPSImport_FTPSend>());  // 52
+    list.push_back(std::make_unique<TPSImport_HTTPSend>()); // 53
     return list;
 }
 

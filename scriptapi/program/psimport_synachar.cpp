@@ -44,8 +44,7 @@ void CharsetConversion(NativeCall& c) {
     returnAnsi(c, syna::CharsetConversion(c.strArg(0), cpArg(c, 1), cpArg(c, 2)));
 }
 void CharsetConversionEx(NativeCall& c) {
-    returnAnsi(c,
-               syna::CharsetConversionEx(c.strArg(0), cpArg(c, 1), cpArg(c, 2), wordsArg(c, 3)));
+    returnAnsi(c, syna::CharsetConversionEx(c.strArg(0), cpArg(c, 1), cpArg(c, 2), wordsArg(c, 3)));
 }
 void CharsetConversionTrans(NativeCall& c) {
     returnAnsi(c, syna::CharsetConversionTrans(c.strArg(0), cpArg(c, 1), cpArg(c, 2),

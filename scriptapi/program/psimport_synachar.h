@@ -1,6 +1,7 @@
 #pragma once
-// TPSImport_SynaChar (place 50): the character sets TMimeChar and TMimeSetChar, the constant IdealCharsets and the 12 conversion routines (platform/net/synachar.h),
-// each routine bound under its declared name.
+// TPSImport_SynaChar (place 50): the character sets TMimeChar and TMimeSetChar, the constant
+// IdealCharsets and the 12 conversion routines (platform/net/synachar.h), each routine bound under
+// its declared name.
 
 #include "platform/pascal/psplugin.h"
 

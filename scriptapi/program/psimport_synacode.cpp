@@ -45,15 +45,15 @@ void EncodeTriplet(NativeCall& c) {
     returnAnsi(c, syna::EncodeTriplet(str(c, 0), charArg(c, 1), specialsArg(c, 2)));
 }
 void UpdateCrc32(NativeCall& c) {
-    c.returnInt(syna::UpdateCrc32(static_cast<uint8_t>(c.intArg(0)),
-                                  static_cast<int32_t>(c.intArg(1))));
+    c.returnInt(
+        syna::UpdateCrc32(static_cast<uint8_t>(c.intArg(0)), static_cast<int32_t>(c.intArg(1))));
 }
 void Crc32(NativeCall& c) {
     c.returnInt(syna::Crc32(str(c, 0)));
 }
 void UpdateCrc16(NativeCall& c) {
-    c.returnInt(syna::UpdateCrc16(static_cast<uint8_t>(c.intArg(0)),
-                                  static_cast<uint16_t>(c.intArg(1))));
+    c.returnInt(
+        syna::UpdateCrc16(static_cast<uint8_t>(c.intArg(0)), static_cast<uint16_t>(c.intArg(1))));
 }
 void Crc16(NativeCall& c) {
     c.returnInt(syna::Crc16(str(c, 0)));
@@ -83,12 +83,10 @@ const RoutineDecl kRoutines[] = {
     {"Function EncodeURLElement( const Value : AnsiString) : AnsiString",
      text1<syna::EncodeURLElement>},
     {"Function EncodeURL( const Value : AnsiString) : AnsiString", text1<syna::EncodeURL>},
-    {"Function Decode4to3( const Value, Table : AnsiString) : AnsiString",
-     text2<syna::Decode4to3>},
+    {"Function Decode4to3( const Value, Table : AnsiString) : AnsiString", text2<syna::Decode4to3>},
     {"Function Decode4to3Ex( const Value, Table : AnsiString) : AnsiString",
      text2<syna::Decode4to3Ex>},
-    {"Function Encode3to4( const Value, Table : AnsiString) : AnsiString",
-     text2<syna::Encode3to4>},
+    {"Function Encode3to4( const Value, Table : AnsiString) : AnsiString", text2<syna::Encode3to4>},
     {"Function DecodeBase64( const Value : AnsiString) : AnsiString", text1<syna::DecodeBase64>},
     {"Function EncodeBase64( const Value : AnsiString) : AnsiString", text1<syna::EncodeBase64>},
     {"Function DecodeBase64mod( const Value : AnsiString) : AnsiString",

@@ -1,5 +1,6 @@
 #pragma once
-// TPSImport_SynaCode (place 48): the 30 coding, checksum and digest routines (platform/net/synacode.h, synahash.h), the set type TSpecials and the seven alphabet constants,
+// TPSImport_SynaCode (place 48): the 30 coding, checksum and digest routines
+// (platform/net/synacode.h, synahash.h), the set type TSpecials and the seven alphabet constants,
 // each routine bound under its declared name.
 
 #include "platform/pascal/psplugin.h"

@@ -1,6 +1,6 @@
 #pragma once
-// TPSImport_SynaIP (place 49): the seven address routines of the network layer (platform/net/synaip.h),
-// each routine bound under its declared name.
+// TPSImport_SynaIP (place 49): the seven address routines of the network layer
+// (platform/net/synaip.h), each routine bound under its declared name.
 
 #include "platform/pascal/psplugin.h"
 

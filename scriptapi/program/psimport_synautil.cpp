@@ -76,8 +76,8 @@ void GetTick(NativeCall& c) {
     c.returnInt(syna::GetTick());
 }
 void TickDelta(NativeCall& c) {
-    c.returnInt(syna::TickDelta(static_cast<uint32_t>(c.intArg(0)),
-                                static_cast<uint32_t>(c.intArg(1))));
+    c.returnInt(
+        syna::TickDelta(static_cast<uint32_t>(c.intArg(0)), static_cast<uint32_t>(c.intArg(1))));
 }
 void CodeInt(NativeCall& c) {
     returnAnsi(c, syna::CodeInt(static_cast<uint16_t>(c.intArg(0))));

@@ -120,9 +120,10 @@ std::vector<Call> calls() {
         {"4to3 ex", "Decode4to3Ex('Zm9v', " + lit(syna::ReTablebase64) + ")", "foo"},
         // Helpers.
         {"strtohex", "StrToHex(" + lit(kBinary) + ")", syna::StrToHex(kBinary)},
-        {"parse url", "ParseURL('https://u:p@example.org:8443/a/b?x=1', s1, s2, s3, s4, s5, s6, "
-                      "s7) + '|' + s1 + '|' + s2 + '|' + s3 + '|' + s4 + '|' + s5 + '|' + s6 + "
-                      "'|' + s7",
+        {"parse url",
+         "ParseURL('https://u:p@example.org:8443/a/b?x=1', s1, s2, s3, s4, s5, s6, "
+         "s7) + '|' + s1 + '|' + s2 + '|' + s3 + '|' + s4 + '|' + s5 + '|' + s6 + "
+         "'|' + s7",
          path + "|" + url[0] + "|" + url[1] + "|" + url[2] + "|" + url[3] + "|" + url[4] + "|" +
              url[5] + "|" + url[6]},
         {"fetch", "Fetch(s8, ':') + '|' + s8", fetchHead + "|" + fetchRest},
@@ -142,11 +143,14 @@ std::vector<Call> calls() {
         {"email", "GetEmailAddr('\"Ivan\" <iv@ex.ru>') + GetEmailDesc('\"Ivan\" <iv@ex.ru>')",
          "iv@ex.ruIvan"},
         {"rfc date", "IntToStr(Round(DecodeRfcDateTime('Sun, 06 Nov 1994 08:49:37 GMT') * 1440))",
-         std::to_string(std::llround(syna::DecodeRfcDateTime("Sun, 06 Nov 1994 08:49:37 GMT") * 1440))},
-        {"swap bytes", "IntToStr(SwapBytes($01020304))", std::to_string(syna::SwapBytes(0x01020304))},
+         std::to_string(
+             std::llround(syna::DecodeRfcDateTime("Sun, 06 Nov 1994 08:49:37 GMT") * 1440))},
+        {"swap bytes", "IntToStr(SwapBytes($01020304))",
+         std::to_string(syna::SwapBytes(0x01020304))},
         // Addresses.
-        {"ip tests", "BoolToStr(IsIP('10.0.0.1'), True) + BoolToStr(IsIP('1.2.3'), True) + "
-                     "BoolToStr(IsIP6('::1'), True)",
+        {"ip tests",
+         "BoolToStr(IsIP('10.0.0.1'), True) + BoolToStr(IsIP('1.2.3'), True) + "
+         "BoolToStr(IsIP6('::1'), True)",
          "TrueFalseTrue"},
         {"ip numbers", "IpToStr(StrToIp('192.168.1.2')) + ' ' + IntToStr(StrToIp('1.0.0.0'))",
          "192.168.1.2 16777216"},
@@ -156,22 +160,24 @@ std::vector<Call> calls() {
         // Character sets.
         {"cp1251 to utf-8", "CharsetConversion(" + lit(kCyrillic) + ", CP1251, UTF_8)",
          syna::CharsetConversion(kCyrillic, syna::TMimeChar::CP1251, syna::TMimeChar::UTF_8)},
-        {"utf-8 to koi8-r",
-         "CharsetConversion(" + lit("\xd0\x9f\xd1\x80") + ", UTF_8, KOI8_R)",
+        {"utf-8 to koi8-r", "CharsetConversion(" + lit("\xd0\x9f\xd1\x80") + ", UTF_8, KOI8_R)",
          syna::CharsetConversion("\xd0\x9f\xd1\x80", syna::TMimeChar::UTF_8,
                                  syna::TMimeChar::KOI8_R)},
-        {"transform table", "CharsetConversionEx(" + lit("\xc0\xc1") + ", CP1251, UTF_8, [$0410, $0042])",
+        {"transform table",
+         "CharsetConversionEx(" + lit("\xc0\xc1") + ", CP1251, UTF_8, [$0410, $0042])",
          syna::CharsetConversionEx("\xc0\xc1", syna::TMimeChar::CP1251, syna::TMimeChar::UTF_8,
                                    table)},
-        {"translit", "CharsetConversionTrans(" + lit("\xe2\x82\xac") + ", UTF_8, ISO_8859_1, [], True)",
+        {"translit",
+         "CharsetConversionTrans(" + lit("\xe2\x82\xac") + ", UTF_8, ISO_8859_1, [], True)",
          syna::CharsetConversionTrans("\xe2\x82\xac", syna::TMimeChar::UTF_8,
                                       syna::TMimeChar::ISO_8859_1, {}, true)},
-        {"ideal charset", "IntToStr(Ord(IdealCharsetCoding(" + lit(kCyrillic) +
-                              ", CP1251, IdealCharsets)))",
-         std::to_string(int(syna::IdealCharsetCoding(kCyrillic, syna::TMimeChar::CP1251,
-                                                      syna::IdealCharsets)))},
-        {"ideal charset of a small set", "IntToStr(Ord(IdealCharsetCoding(" + lit(kCyrillic) +
-                                             ", CP1251, [ISO_8859_1, CP866, EUC_TW])))",
+        {"ideal charset",
+         "IntToStr(Ord(IdealCharsetCoding(" + lit(kCyrillic) + ", CP1251, IdealCharsets)))",
+         std::to_string(int(
+             syna::IdealCharsetCoding(kCyrillic, syna::TMimeChar::CP1251, syna::IdealCharsets)))},
+        {"ideal charset of a small set",
+         "IntToStr(Ord(IdealCharsetCoding(" + lit(kCyrillic) +
+             ", CP1251, [ISO_8859_1, CP866, EUC_TW])))",
          std::to_string(int(syna::IdealCharsetCoding(
              kCyrillic, syna::TMimeChar::CP1251,
              syna::MimeSet({syna::TMimeChar::ISO_8859_1, syna::TMimeChar::CP866,
@@ -181,8 +187,9 @@ std::vector<Call> calls() {
              syna::GetIDFromCP(syna::TMimeChar::CP1125)},
         {"bom", "GetBOM(UTF_16LE) + GetBOM(UTF_8)", "\xff\xfe\xef\xbb\xbf"},
         {"code pages", "IntToStr(Ord(GetCurCP)) + ' ' + IntToStr(Ord(GetCurOEMCP))", "14 42"},
-        {"need conversion", "BoolToStr(NeedCharsetConversion('abc'), True) + "
-                            "BoolToStr(NeedCharsetConversion(#200), True)",
+        {"need conversion",
+         "BoolToStr(NeedCharsetConversion('abc'), True) + "
+         "BoolToStr(NeedCharsetConversion(#200), True)",
          "FalseTrue"},
         {"wide round trip", "WideToString(StringToWide(" + lit(kCyrillic) + "))", kCyrillic},
         // Constants.
@@ -191,11 +198,13 @@ std::vector<Call> calls() {
              std::string(syna::TableUU) + std::string(syna::TableXX)},
         {"reverse tables keep their first character", "ReTablebase64 + ReTableUU + ReTableXX",
          "@\x01@"},
-        {"enumeration values", "IntToStr(Ord(ISO_8859_1)) + IntToStr(Ord(CP1251)) + ' ' + "
-                               "IntToStr(Ord(UTF_8)) + ' ' + IntToStr(Ord(CP1125))",
+        {"enumeration values",
+         "IntToStr(Ord(ISO_8859_1)) + IntToStr(Ord(CP1251)) + ' ' + "
+         "IntToStr(Ord(UTF_8)) + ' ' + IntToStr(Ord(CP1125))",
          "014 27 107"},
-        {"ideal charsets", "BoolToStr(KOI8_U in IdealCharsets, True) + BoolToStr(EUC_TW in "
-                           "IdealCharsets, True) + BoolToStr(CP1251 in IdealCharsets, True)",
+        {"ideal charsets",
+         "BoolToStr(KOI8_U in IdealCharsets, True) + BoolToStr(EUC_TW in "
+         "IdealCharsets, True) + BoolToStr(CP1251 in IdealCharsets, True)",
          "TrueTrueFalse"},
     };
 }

@@ -15,7 +15,8 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins() {
 }
 
 std::vector<const char*> testPluginNames() {
-    return {"TPSImport_SynaUtil", "TPSImport_SynaCode", "TPSImport_SynaIP", "TPSImport_SynaChar"};
+    return {"TPSImport_SynaUtil", "TPSImport_SynaCode", "TPSImport_SynaIP",  "TPSImport_SynaChar",
+            "TPSImport_BlckSock", "TPSImport_FTPSend",  "TPSImport_HTTPSend"};
 }
 
 const char* conformanceScripts() {
