@@ -107,4 +107,5 @@ template <class Event, class Hook> void returnHook(NativeCall& c, const Hook& ho
 
 #define KS_NET_RW(Class, Name, TypeText)                                                           \
     property(#Name, TypeText, 0, Class##_##Name##_Read, Class##_##Name##_Write)
-#define KS_NET_RO(Class, Name, TypeText) property(#Name, TypeText, 1, Class##_##Name##_Read, nullptr)
+#define KS_NET_RO(Class, Name, TypeText)                                                           \
+    property(#Name, TypeText, 1, Class##_##Name##_Read, nullptr)

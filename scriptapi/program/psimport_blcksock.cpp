@@ -581,12 +581,9 @@ const MemberDecl kTUDPBlockSocketMembers[] = {
 };
 
 const MemberDecl kTSynaClientMembers[] = {
-    method("constructor Create", TSynaClient_Create),
-    KS_NET_RW(TSynaClient, TargetHost, "string"),
-    KS_NET_RW(TSynaClient, TargetPort, "string"),
-    KS_NET_RW(TSynaClient, IPInterface, "string"),
-    KS_NET_RW(TSynaClient, Timeout, "integer"),
-    KS_NET_RW(TSynaClient, UserName, "string"),
+    method("constructor Create", TSynaClient_Create), KS_NET_RW(TSynaClient, TargetHost, "string"),
+    KS_NET_RW(TSynaClient, TargetPort, "string"),     KS_NET_RW(TSynaClient, IPInterface, "string"),
+    KS_NET_RW(TSynaClient, Timeout, "integer"),       KS_NET_RW(TSynaClient, UserName, "string"),
     KS_NET_RW(TSynaClient, Password, "string"),
 };
 
@@ -614,19 +611,18 @@ const FactoryDecl kTSynaClientFactories[] = {{"TObject.Create", make<TSynaClient
 const ClassTable kTSynaOption = {"TSynaOption",       "TObject", &TSynaOption::staticClassInfo,
                                  kTSynaOptionMembers, nullptr,   kTSynaOptionFactories};
 // The TLS layer is made by a socket for each connection; scripts only name it.
-const ClassTable kTCustomSSL = {"TCustomSSL", "TObject", &TCustomSSL::staticClassInfo, {}, nullptr,
-                                {}};
+const ClassTable kTCustomSSL = {"TCustomSSL", "TObject", &TCustomSSL::staticClassInfo,
+                                {},           nullptr,   {}};
 const ClassTable kTBlockSocket = {"TBlockSocket",       "TObject", &TBlockSocket::staticClassInfo,
                                   kTBlockSocketMembers, nullptr,   kTBlockSocketFactories};
-const ClassTable kTSocksBlockSocket = {"TSocksBlockSocket",
-                                       "TBlockSocket",
-                                       &TSocksBlockSocket::staticClassInfo,
-                                       kTSocksBlockSocketMembers,
-                                       nullptr,
-                                       kTSocksBlockSocketFactories};
-const ClassTable kTTCPBlockSocket = {"TTCPBlockSocket",       "TSocksBlockSocket",
+const ClassTable kTSocksBlockSocket = {
+    "TSocksBlockSocket",       "TBlockSocket", &TSocksBlockSocket::staticClassInfo,
+    kTSocksBlockSocketMembers, nullptr,        kTSocksBlockSocketFactories};
+const ClassTable kTTCPBlockSocket = {"TTCPBlockSocket",
+                                     "TSocksBlockSocket",
                                      &TTCPBlockSocket::staticClassInfo,
-                                     kTTCPBlockSocketMembers, nullptr,
+                                     kTTCPBlockSocketMembers,
+                                     nullptr,
                                      kTTCPBlockSocketFactories};
 const ClassTable kTDgramBlockSocket = {"TDgramBlockSocket",
                                        "TSocksBlockSocket",
@@ -634,9 +630,11 @@ const ClassTable kTDgramBlockSocket = {"TDgramBlockSocket",
                                        {},
                                        nullptr,
                                        kTDgramBlockSocketFactories};
-const ClassTable kTUDPBlockSocket = {"TUDPBlockSocket",       "TDgramBlockSocket",
+const ClassTable kTUDPBlockSocket = {"TUDPBlockSocket",
+                                     "TDgramBlockSocket",
                                      &TUDPBlockSocket::staticClassInfo,
-                                     kTUDPBlockSocketMembers, nullptr,
+                                     kTUDPBlockSocketMembers,
+                                     nullptr,
                                      kTUDPBlockSocketFactories};
 const ClassTable kTSynaClient = {"TSynaClient",       "TObject", &TSynaClient::staticClassInfo,
                                  kTSynaClientMembers, nullptr,   kTSynaClientFactories};

@@ -1,5 +1,8 @@
 #pragma once
-// TPSImport_BlckSock (place 51): the socket layer for scripts: the constants, hook and option types, TSynaOption, TCustomSSL, TBlockSocket, TSocksBlockSocket, TTCPBlockSocket, TDgramBlockSocket, TUDPBlockSocket, TIPHeader and TSynaClient (platform/net). SendBufferTo, RecvBufferFrom and CreateWithSSL take types no plug-in declares, so scripts cannot name them.
+// TPSImport_BlckSock (place 51): the socket layer for scripts: the constants, hook and option
+// types, TSynaOption, TCustomSSL, TBlockSocket, TSocksBlockSocket, TTCPBlockSocket,
+// TDgramBlockSocket, TUDPBlockSocket, TIPHeader and TSynaClient (platform/net). SendBufferTo,
+// RecvBufferFrom and CreateWithSSL take types no plug-in declares, so scripts cannot name them.
 
 #include "platform/pascal/psplugin.h"
 

@@ -195,17 +195,15 @@ KS_NET_FIELD_BOOL(TFTPSend, TFTPSend, TLSonData)
 // --- routines -------------------------------------------------------------------------------
 
 void FtpGetFile(NativeCall& c) {
-    c.returnBool(
-        net::FtpGetFile(str(c, 0), str(c, 1), str(c, 2), str(c, 3), str(c, 4), str(c, 5)));
+    c.returnBool(net::FtpGetFile(str(c, 0), str(c, 1), str(c, 2), str(c, 3), str(c, 4), str(c, 5)));
 }
 void FtpPutFile(NativeCall& c) {
-    c.returnBool(
-        net::FtpPutFile(str(c, 0), str(c, 1), str(c, 2), str(c, 3), str(c, 4), str(c, 5)));
+    c.returnBool(net::FtpPutFile(str(c, 0), str(c, 1), str(c, 2), str(c, 3), str(c, 4), str(c, 5)));
 }
 void FtpInterServerTransfer(NativeCall& c) {
-    c.returnBool(net::FtpInterServerTransfer(str(c, 0), str(c, 1), str(c, 2), str(c, 3),
-                                             str(c, 4), str(c, 5), str(c, 6), str(c, 7),
-                                             str(c, 8), str(c, 9)));
+    c.returnBool(net::FtpInterServerTransfer(str(c, 0), str(c, 1), str(c, 2), str(c, 3), str(c, 4),
+                                             str(c, 5), str(c, 6), str(c, 7), str(c, 8),
+                                             str(c, 9)));
 }
 
 // --- tables -------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
-// TPSImport_FTPSend (place 52): the FTP client for scripts: its constants, TFTPStatus, TFTPListRec, TFTPList, TFTPSend and the one-call transfers (platform/net/ftpsend.h). TFTPList.List and TFTPSend.CustomLogon have types no plug-in declares, so scripts cannot name them.
+// TPSImport_FTPSend (place 52): the FTP client for scripts: its constants, TFTPStatus, TFTPListRec,
+// TFTPList, TFTPSend and the one-call transfers (platform/net/ftpsend.h). TFTPList.List and
+// TFTPSend.CustomLogon have types no plug-in declares, so scripts cannot name them.
 
 #include "platform/pascal/psplugin.h"
 

@@ -113,15 +113,13 @@ const MemberDecl kTHTTPSendMembers[] = {
 rtl::TObject* makeHttp(NativeCall&) {
     return new THTTPSend;
 }
-const FactoryDecl kTHTTPSendFactories[] = {{"TObject.Create", makeHttp},
-                                           {"TSynaClient.Create", makeHttp},
-                                           {"THTTPSend.Create", makeHttp}};
+const FactoryDecl kTHTTPSendFactories[] = {
+    {"TObject.Create", makeHttp}, {"TSynaClient.Create", makeHttp}, {"THTTPSend.Create", makeHttp}};
 const ClassTable kTHTTPSend = {"THTTPSend",       "TSynaClient", &THTTPSend::staticClassInfo,
                                kTHTTPSendMembers, nullptr,       kTHTTPSendFactories};
 
 const RoutineDecl kRoutines[] = {
-    {"Function HttpGetText( const URL : string; const Response : TStrings) : Boolean",
-     HttpGetText},
+    {"Function HttpGetText( const URL : string; const Response : TStrings) : Boolean", HttpGetText},
     {"Function HttpGetBinary( const URL : string; const Response : TStream) : Boolean",
      HttpGetBinary},
     {"Function HttpPostBinary( const URL : string; const Data : TStream) : Boolean",

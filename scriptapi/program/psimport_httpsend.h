@@ -1,5 +1,6 @@
 #pragma once
-// TPSImport_HTTPSend (place 53): the program's HTTP client for scripts: cHttpProtocol, TTransferEncoding, THTTPSend and the one-call requests (codelib/httpsend.h).
+// TPSImport_HTTPSend (place 53): the program's HTTP client for scripts: cHttpProtocol,
+// TTransferEncoding, THTTPSend and the one-call requests (codelib/httpsend.h).
 
 #include "platform/pascal/psplugin.h"
 

@@ -15,8 +15,9 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins() {
 }
 
 std::vector<const char*> testPluginNames() {
-    return {"TPSImport_SynaUtil", "TPSImport_SynaCode", "TPSImport_SynaIP",  "TPSImport_SynaChar",
-            "TPSImport_BlckSock", "TPSImport_FTPSend",  "TPSImport_HTTPSend"};
+    return {"TPSImport_BufferList", "TPSImport_SynaUtil", "TPSImport_SynaCode",
+            "TPSImport_SynaIP",     "TPSImport_SynaChar", "TPSImport_BlckSock",
+            "TPSImport_FTPSend",    "TPSImport_HTTPSend"};
 }
 
 const char* conformanceScripts() {
