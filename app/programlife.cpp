@@ -5,6 +5,8 @@
 #include "host/data.h"
 #include "host/mainform.h"
 #include "host/psscriptex.h"
+#include "host/scriptlogcontrol.h"
+#include "host/uploadfiles.h"
 #include "platform/rtl/lifecycle.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/vclsetup.h"
@@ -56,8 +58,10 @@ int runWizard(const QStringList& tokens) {
         // before the data module goes and the settings are written.
         std::unique_ptr<host::TMain> main = std::make_unique<host::TMain>(data, services);
         vcl::Application->CreateForm(main.get());
+        host::SetUploadLog(main->ScriptLog()); // the upload plug-ins' messages
         vcl::Application->Run();
         vcl::Application->SetMainForm(nullptr);
+        host::SetUploadLog(nullptr);
         main.reset();
         host::FreeTrayIcon();
     }

@@ -1,5 +1,6 @@
 #include "host/serialstream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace host {
@@ -79,7 +80,7 @@ int64_t TSerialStream::size(IUploadStream* s) {
 int64_t TSerialStream::position(IUploadStream* s) {
     TSerialStream* t = self(s);
     std::lock_guard lock(t->mutex_);
-    return t->open_ ? t->file_.pos() : 0;
+    return t->open_ ? t->position_ : 0;
 }
 
 int32_t TSerialStream::read(IUploadStream* s, void* buffer, int32_t count) {
@@ -89,21 +90,55 @@ int32_t TSerialStream::read(IUploadStream* s, void* buffer, int32_t count) {
     // for an empty file.
     if (!t->open_ || (!buffer && count > 0)) return -1;
     if (count <= 0) return 0;
-    std::int64_t got, pos;
+    std::int64_t got = 0, pos;
     {
         std::lock_guard lock(t->mutex_);
-        got = t->file_.read(static_cast<char*>(buffer), count);
-        pos = t->file_.pos();
+        got = t->readLocked(static_cast<char*>(buffer), count);
+        pos = t->position_;
     }
     if (got < 0) return -1;
     if (t->signals_->progress) t->signals_->progress(pos / 1024);
     return static_cast<int32_t>(got);
 }
 
+std::int64_t TSerialStream::readLocked(char* out, std::int64_t count) {
+    std::int64_t total = 0;
+    while (total < count) {
+        if (bufferPos_ == bufferLen_) {
+            const std::int64_t want = count - total;
+            if (want >= kBufferSize) {
+                // A large read goes straight to the caller's memory.
+                const std::int64_t got = file_.read(out + total, want);
+                if (got < 0) return total > 0 ? total : -1;
+                total += got;
+                break;
+            }
+            if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+            const std::int64_t got = file_.read(buffer_.get(), kBufferSize);
+            if (got < 0) {
+                if (total == 0) return -1;
+                break;
+            }
+            bufferPos_ = 0;
+            bufferLen_ = got;
+            if (got == 0) break;
+        }
+        const std::int64_t n = std::min(bufferLen_ - bufferPos_, count - total);
+        std::memcpy(out + total, buffer_.get() + bufferPos_, static_cast<size_t>(n));
+        bufferPos_ += n;
+        total += n;
+    }
+    position_ += total;
+    return total;
+}
+
 void TSerialStream::reset(IUploadStream* s) {
     TSerialStream* t = self(s);
     std::lock_guard lock(t->mutex_);
-    if (t->open_) t->file_.seek(0);
+    if (!t->open_) return;
+    t->file_.seek(0);
+    t->position_ = 0;
+    t->bufferPos_ = t->bufferLen_ = 0;
 }
 
 } // namespace host

@@ -5,7 +5,8 @@
 // plug-in that takes no reference of its own cannot leave the program with
 // a freed stream, and one that keeps a reference keeps the file open. Read
 // may be called from any thread; it answers -1 once the upload is cancelled
-// and reports each new position to the upload's progress callback.
+// and reports each new position to the upload's progress callback. The file
+// is read ahead in 256 KiB blocks.
 
 #include "sdk/kestrune_upload.h"
 
@@ -61,9 +62,19 @@ private:
     } header_;
     std::atomic<std::uint32_t> refs_{1};
     std::shared_ptr<UploadSignals> signals_;
+    // Reads count bytes (fewer at the end) through the read-ahead buffer;
+    // -1 when the file fails before anything was read. mutex_ held.
+    std::int64_t readLocked(char* out, std::int64_t count);
+    // Plug-ins read in small blocks (4 KiB is common): the file is read in
+    // large ones, so a small read costs a copy, not a system call.
+    static constexpr std::int64_t kBufferSize = 256 * 1024;
+
     std::mutex mutex_;
     QFile file_;
     bool open_ = false;
+    std::unique_ptr<char[]> buffer_;
+    std::int64_t bufferPos_ = 0, bufferLen_ = 0;
+    std::int64_t position_ = 0; // what the plug-in has read
 };
 
 } // namespace host

@@ -10,12 +10,16 @@
 
 #include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace vcl {
 class TImageList;
+}
+namespace rtl {
+class TWideStrings;
 }
 
 namespace host {
@@ -61,6 +65,17 @@ public:
     vcl::TImageList* ImageList() const noexcept { return images_.get(); }
     const QString& ProgressCaption() const noexcept { return progressCaption_; }
     void SetProgressCaption(const QString& caption) { progressCaption_ = caption; }
+
+    // Uploads the files through plug-in index with the progress window
+    // (uploadfiles.cpp). Each entry of files becomes the plug-in's result
+    // (">>ERROR<<" for a file that failed), keeping its object; the list
+    // keeps its entries when the run ends before the plug-in is ready.
+    // extraInfoes needs an entry per file and comes back as the plug-in left
+    // it. True when every file was uploaded and the plug-in finalised. An
+    // index outside the list, or a short extraInfoes, raises EListError.
+    bool UploadFiles(rtl::TWideStrings& files, QStringList& extraInfoes, int index);
+    // One file: on success fileName becomes the result, else it is emptied.
+    bool UploadFile(QString& fileName, QString& extraInfo, int index);
 
     // Lists every *.so below folder, sorted by full path without regard to
     // case, and appends each that loads and passes the checks.

@@ -55,11 +55,19 @@ TUploadThread::TUploadThread(const QString& pluginFile, const QStringList& files
 void TUploadThread::Cancel() {
     signals_->cancelled = true;
     Terminate();
+    // Under the lock, so the descriptor cannot be the plug-in's closed one
+    // (its number may belong to another file by then).
+    std::lock_guard lock(pluginWndLock_);
     const int32_t fd = pluginWnd_;
     if (fd > 0) {
         const std::uint64_t value = KS_UPLOAD_CANCEL;
         (void)!::write(fd, &value, sizeof value);
     }
+}
+
+void TUploadThread::setPluginWnd(int32_t fd) {
+    std::lock_guard lock(pluginWndLock_);
+    pluginWnd_ = fd;
 }
 
 void TUploadThread::handToLog(const QString& text) {
@@ -90,7 +98,7 @@ void TUploadThread::Execute() {
     ks_string log = plugin.number(10) == 1 ? UploadPlugin::make(proxyText_) : nullptr;
     int32_t wnd = 0;
     const int32_t initialized = t->Initialize(p, 0, &log, &wnd);
-    pluginWnd_ = wnd;
+    setPluginWnd(initialized ? wnd : 0);
     if (!initialized) {
         // What Log still holds (the proxy lines included) passes the line
         // filter, which only keeps Error, Info and Warning lines.
@@ -102,6 +110,7 @@ void TUploadThread::Execute() {
     log = nullptr;
 
     auto finalize = [&] {
+        setPluginWnd(0); // the plug-in may close it from here on
         ks_string flog = nullptr;
         const int32_t ok = t->Finalize(p, 0, &flog);
         const QString text = UploadPlugin::take(flog);

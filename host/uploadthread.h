@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace codelib {
 struct TConnectSnapshot;
@@ -77,7 +78,9 @@ private:
     std::shared_ptr<UploadRunView> view_;
     std::function<void(const UploadOutcome&)> finished_;
     std::shared_ptr<UploadSignals> signals_;
-    std::atomic<int32_t> pluginWnd_{0};
+    void setPluginWnd(int32_t fd);
+    std::mutex pluginWndLock_;
+    int32_t pluginWnd_ = 0; // the plug-in's cancel descriptor while it is valid
 };
 
 } // namespace host

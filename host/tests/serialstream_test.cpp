@@ -124,3 +124,42 @@ TEST_F(SerialStream, CancelAndMissingFilesRefuseReads) {
 }
 
 } // namespace
+
+namespace {
+
+// Reads of every size across the read-ahead blocks give the file's bytes in
+// order, and Position and Reset follow the reads, not the read-ahead.
+TEST(SerialStreamReadAhead, MixedReadSizesAcrossBlocks) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/big.bin");
+    QByteArray data(700001, '\0');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char((i * 131) ^ (i >> 9));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    auto signals = std::make_shared<host::UploadSignals>();
+    TSerialStream* owner = TSerialStream::create(path, signals);
+    IUploadStream* s = owner->stream();
+    const int sizes[] = {4096, 1, 262143, 300000, 7, 4096, 1 << 20};
+    std::vector<char> buf(1 << 20);
+    QByteArray got;
+    for (int round = 0; round < 2; ++round) {
+        got.clear();
+        for (size_t k = 0; got.size() < data.size(); ++k) {
+            const int32_t n = s->vtbl->Read(s, buf.data(), sizes[k % std::size(sizes)]);
+            ASSERT_GT(n, 0);
+            got.append(buf.data(), n);
+            EXPECT_EQ(s->vtbl->Position(s), got.size());
+        }
+        EXPECT_EQ(got, data) << "round " << round;
+        EXPECT_EQ(s->vtbl->Read(s, buf.data(), 10), 0) << "the end";
+        s->vtbl->Reset(s);
+        EXPECT_EQ(s->vtbl->Position(s), 0);
+    }
+    owner->Release();
+}
+
+} // namespace

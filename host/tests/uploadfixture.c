@@ -7,12 +7,14 @@
  *   FIX_NUMBER0 ... FIX_NUMBER10
  *   FIX_INIT_FAILS          Initialize answers 0 and leaves Log empty
  *   FIX_SLOW                Upload reads a byte every 5 ms until a read fails
+ *   FIX_THREAD_READ         Upload reads the stream on a thread of its own
  * Upload reads the whole stream; a file whose name holds "fail" fails with
  * lines in ExtraInfo, others give "done:NAME:BYTES".
  * Events go to the file named by KS_UPLOAD_FIXTURE_LOG, one per line:
  * "factory NAME", "last-release NAME", "over-release NAME". */
 #include "sdk/kestrune_upload.h"
 
+#include <pthread.h>
 #include <stdatomic.h>
 #include <stdio.h>
 #include <uchar.h>
@@ -171,6 +173,24 @@ static int32_t fx_finalize(IUploadPlugin* self, int32_t reserved, ks_string* log
     return 1;
 }
 
+typedef struct ThreadRead {
+    IUploadStream* stream;
+    long long bytes;
+} ThreadRead;
+
+/* The stream is read on another thread, as plug-ins with their own network
+ * threads do; it holds a reference of its own while it reads. */
+__attribute__((unused)) static void* fx_thread_read(void* arg) {
+    ThreadRead* job = (ThreadRead*)arg;
+    IUploadStream* s = job->stream;
+    s->vtbl->AddRef(s);
+    char buf[1000];
+    for (int32_t n; (n = s->vtbl->Read(s, buf, sizeof buf)) > 0;)
+        job->bytes += n;
+    s->vtbl->Release(s);
+    return NULL;
+}
+
 static int32_t fx_upload(IUploadPlugin* self, IUploadStream* stream, const ks_string fileName,
                          ks_string* extraInfo, ks_string* result) {
     (void)self;
@@ -191,6 +211,14 @@ static int32_t fx_upload(IUploadPlugin* self, IUploadStream* stream, const ks_st
             fixture_event("cancel-seen");
         return 0;
     }
+#elif defined(FIX_THREAD_READ)
+    (void)buf;
+    ThreadRead job = {stream, 0};
+    pthread_t reader;
+    if (pthread_create(&reader, NULL, fx_thread_read, &job) != 0) return 0;
+    pthread_join(reader, NULL);
+    bytes = job.bytes;
+    fixture_event("thread-read");
 #else
     for (int32_t n; (n = stream->vtbl->Read(stream, buf, sizeof buf)) > 0;)
         bytes += n;

@@ -33,6 +33,12 @@ public:
     virtual void DragLeave() = 0;
     // True when the drop was taken.
     virtual bool Drop(const QMimeData* data) = 0;
+    // Where the pointer is, in the control's client coordinates: told before
+    // each DragEnter, DragOver and Drop, for targets whose answer depends on
+    // the place (the row under the pointer).
+    virtual void DragPosition(TPoint) {}
+    // Each move of an entered drag: false refuses a drop at this place.
+    virtual bool DragOver(const QMimeData*) { return true; }
 };
 
 class OleDrop final : public IDropTarget {

@@ -158,15 +158,21 @@ bool EventBridge::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragMove:
     case QEvent::DragLeave:
     case QEvent::Drop:
-        return drag(event);
+        return drag(qobject_cast<QWidget*>(watched), event);
     default:
         return false;
     }
 }
 
-bool EventBridge::drag(QEvent* event) {
+bool EventBridge::drag(QWidget* source, QEvent* event) {
     auto* w = dynamic_cast<TWinControl*>(link_->control);
     IDropTarget* target = w ? w->dropTarget() : nullptr;
+    if (target && event->type() != QEvent::DragLeave) {
+        const QPoint at = static_cast<QDropEvent*>(event)->position().toPoint();
+        QWidget* container = w->backend().container(*widget_);
+        const QPoint p = source ? container->mapFromGlobal(source->mapToGlobal(at)) : at;
+        guarded(w, [&] { target->DragPosition(TPoint{p.x(), p.y()}); });
+    }
     const auto answer = [](QDropEvent* e, bool accept) {
         if (accept) {
             e->setDropAction(Qt::LinkAction);
@@ -183,9 +189,13 @@ bool EventBridge::drag(QEvent* event) {
         answer(e, dragEntered_);
         break;
     }
-    case QEvent::DragMove:
-        answer(static_cast<QDragMoveEvent*>(event), target && dragEntered_);
+    case QEvent::DragMove: {
+        auto* e = static_cast<QDragMoveEvent*>(event);
+        bool over = false;
+        if (target && dragEntered_) guarded(w, [&] { over = target->DragOver(e->mimeData()); });
+        answer(e, over);
         break;
+    }
     case QEvent::DragLeave:
         if (target && dragEntered_) guarded(w, [&] { target->DragLeave(); });
         dragEntered_ = false;

@@ -30,7 +30,7 @@ private:
     explicit EventBridge(std::shared_ptr<ControlLink> link, QWidget* widget);
     bool mouse(QWidget* source, QEvent* event);
     bool key(QObject* watched, QEvent* event);
-    bool drag(QEvent* event);
+    bool drag(QWidget* source, QEvent* event);
 
     std::shared_ptr<ControlLink> link_;
     QWidget* widget_;

@@ -42,6 +42,7 @@ TBaseVirtualTree::TBaseVirtualTree(rtl::TComponent* owner)
             hotLink_ = 0;
         }
         if (n == hintNode_) HideNodeHint();
+        if (n == dropTarget_) dropTarget_ = {};
         if (OnFreeNode) OnFreeNode(this, n);
     };
 }
@@ -74,6 +75,12 @@ PVirtualNode TBaseVirtualTree::InsertNode(PVirtualNode node, TVTNodeAttachMode m
     if (parent && !hadChildren && FullyVisible(parent)) InvalidateNode(parent);
     rowsChanged();
     return n;
+}
+
+void TBaseVirtualTree::MoveTo(PVirtualNode source, PVirtualNode target, TVTNodeAttachMode mode) {
+    if (!source) return;
+    nodes_.move(source, target, mode);
+    rowsChanged();
 }
 
 void TBaseVirtualTree::DeleteNode(PVirtualNode node) {
@@ -245,7 +252,26 @@ bool TBaseVirtualTree::selectable(PVirtualNode node) const {
 }
 
 void TBaseVirtualTree::changed(PVirtualNode node) {
-    DoChange(node);
+    if (changeDelay_ <= 0) {
+        DoChange(node);
+        return;
+    }
+    // Changes within the delay are told once, for the node when it was one.
+    if (changePending_) {
+        if (pendingChange_ != node) pendingChange_ = {};
+        return;
+    }
+    changePending_ = true;
+    pendingChange_ = node;
+    rtl::TWeak<TBaseVirtualTree> alive(this);
+    QTimer::singleShot(changeDelay_, [alive] {
+        TBaseVirtualTree* t = alive.get();
+        if (!t || !t->changePending_) return;
+        t->changePending_ = false;
+        const PVirtualNode n =
+            t->IsValidNode(t->pendingChange_) ? t->pendingChange_ : PVirtualNode{};
+        vcl::guarded(t, [&] { t->DoChange(n); });
+    });
 }
 
 void TBaseVirtualTree::DoChange(PVirtualNode node) {
@@ -353,18 +379,68 @@ void TBaseVirtualTree::SetFocusedNode(PVirtualNode node) {
 
 void TBaseVirtualTree::SetCheckType(PVirtualNode node, TCheckType type) {
     if (!node) return;
+    if (nodes_.checkType(node) != type) nodes_.setCheckState(node, TCheckState::csUncheckedNormal);
     nodes_.setCheckType(node, type);
     InvalidateNode(node);
 }
 
 void TBaseVirtualTree::SetCheckState(PVirtualNode node, TCheckState state) {
-    if (!node || nodes_.checkState(node) == state) return;
+    if (!node || nodes_.checkState(node) == state || nodes_.disabled(node)) return;
     bool allowed = true;
     if (OnChecking) OnChecking(this, node, state, allowed);
     if (!allowed || !IsValidNode(node)) return;
     nodes_.setCheckState(node, state);
     InvalidateNode(node);
+    if (nodes_.checkType(node) == TCheckType::ctRadioButton && isChecked(state)) {
+        // One radio button of the siblings is checked.
+        const PVirtualNode parent = nodes_.parent(node);
+        for (PVirtualNode s = nodes_.firstChild(parent); s; s = nodes_.nextSibling(s))
+            if (s != node && nodes_.checkType(s) == TCheckType::ctRadioButton &&
+                isChecked(nodes_.checkState(s))) {
+                nodes_.setCheckState(s, TCheckState::csUncheckedNormal);
+                InvalidateNode(s);
+            }
+    }
+    if (nodes_.checkType(node) == TCheckType::ctTriStateCheckBox &&
+        autoOptions_.has(TVTAutoOption::toAutoTristateTracking))
+        trackTristate(node);
     if (OnChecked) OnChecked(this, node);
+}
+
+void TBaseVirtualTree::trackTristate(PVirtualNode node) {
+    // Down: every box below takes the node's state (not the disabled ones).
+    const TCheckState state = nodes_.checkState(node);
+    if (state != TCheckState::csMixedNormal) {
+        const PVirtualNode stop = nodes_.nextSibling(node);
+        for (PVirtualNode n = nodes_.next(node);
+             n && n != stop && nodes_.level(n) > nodes_.level(node); n = nodes_.next(n)) {
+            const TCheckType t = nodes_.checkType(n);
+            if ((t == TCheckType::ctCheckBox || t == TCheckType::ctTriStateCheckBox) &&
+                !nodes_.disabled(n))
+                nodes_.setCheckState(n, state);
+        }
+    }
+    // Up: a tri-state parent is checked when all its boxed children are,
+    // unchecked when none is, mixed otherwise.
+    for (PVirtualNode p = nodes_.parent(node);
+         p && nodes_.checkType(p) == TCheckType::ctTriStateCheckBox; p = nodes_.parent(p)) {
+        int checked = 0, unchecked = 0;
+        for (PVirtualNode c = nodes_.firstChild(p); c; c = nodes_.nextSibling(c)) {
+            const TCheckType t = nodes_.checkType(c);
+            if (t != TCheckType::ctCheckBox && t != TCheckType::ctTriStateCheckBox) continue;
+            const TCheckState cs = nodes_.checkState(c);
+            if (isChecked(cs))
+                ++checked;
+            else if (cs == TCheckState::csUncheckedNormal || cs == TCheckState::csUncheckedPressed)
+                ++unchecked;
+            else
+                ++checked, ++unchecked;
+        }
+        nodes_.setCheckState(p, unchecked == 0 ? TCheckState::csCheckedNormal
+                                : checked == 0 ? TCheckState::csUncheckedNormal
+                                               : TCheckState::csMixedNormal);
+    }
+    Invalidate();
 }
 
 void TBaseVirtualTree::SetCheckStateQuiet(PVirtualNode node, TCheckState state) {
@@ -381,19 +457,38 @@ void TBaseVirtualTree::toggleCheck(PVirtualNode node) {
                                           : TCheckState::csCheckedNormal);
         break;
     case TCheckType::ctRadioButton:
-        if (Checked(node)) break;
-        SetCheckState(node, TCheckState::csCheckedNormal);
-        if (!IsValidNode(node) || !Checked(node)) break;
-        // One radio button of the siblings is checked.
-        for (PVirtualNode s =
-                 nodes_.firstChild(nodes_.parent(node) ? nodes_.parent(node) : nodes_.root());
-             s; s = nodes_.nextSibling(s))
-            if (s != node && CheckType(s) == TCheckType::ctRadioButton && Checked(s))
-                SetCheckState(s, TCheckState::csUncheckedNormal);
+        if (!Checked(node)) SetCheckState(node, TCheckState::csCheckedNormal);
         break;
     default:
         break;
     }
+}
+
+// --- common control settings --------------------------------------------------------------------
+
+void TBaseVirtualTree::SetAlignment(vcl::TAlignment a) {
+    alignment_ = a;
+    Invalidate();
+}
+
+void TBaseVirtualTree::SetBorderStyle(vcl::TBorderStyle s) {
+    borderStyle_ = s;
+    Invalidate();
+}
+
+void TBaseVirtualTree::SetAccessibleName(const QString& name) {
+    accessibleName_ = name;
+    if (widgetExists()) widget()->setAccessibleName(name);
+}
+
+void TBaseVirtualTree::SetBackgroundOffsetX(int v) {
+    backgroundOffsetX_ = v;
+    Invalidate();
+}
+
+void TBaseVirtualTree::SetBackgroundOffsetY(int v) {
+    backgroundOffsetY_ = v;
+    Invalidate();
 }
 
 // --- geometry -----------------------------------------------------------------------------------
@@ -419,7 +514,10 @@ void TBaseVirtualTree::SetTextMargin(int v) {
 }
 
 void TBaseVirtualTree::SetMiscOptions(TVTMiscOptions o) {
+    const bool drops = miscOptions_.has(TVTMiscOption::toAcceptOLEDrop);
     miscOptions_ = o;
+    // The window is made again and registers (or not) as a drop target.
+    if (drops != o.has(TVTMiscOption::toAcceptOLEDrop) && widgetExists()) RecreateWidget();
     Invalidate();
 }
 
@@ -513,8 +611,35 @@ void TBaseVirtualTree::hScrollBarMoved(int value) {
 }
 
 void TBaseVirtualTree::headerChanged() {
+    autoSizeColumn();
     scrollX_ = std::clamp(scrollX_, 0, hScrollRange());
     rowsChanged();
+}
+
+void TBaseVirtualTree::autoSizeColumn() {
+    if (autoSizing_ || !header_->Options().has(TVTHeaderOption::hoAutoResize)) return;
+    TVirtualTreeColumn* c = header_->Column(header_->AutoSizeIndex());
+    if (!c || !c->Visible()) return;
+    autoSizing_ = true;
+    const int others = header_->TotalWidth() - c->Width();
+    // The room without a vertical bar the rows need anyway.
+    const int bar = scrollRange() > 0 ? vcl::TScrollingWinControl::scrollBarExtent() : 0;
+    c->SetWidth(vcl::TCustomControl::ClientRect().Width() - bar - others);
+    autoSizing_ = false;
+}
+
+int TBaseVirtualTree::GetMaxColumnWidth(TColumnIndex column) {
+    int widest = 0;
+    const bool main = column == mainColumn();
+    const TVirtualTreeColumn* c = header_->Column(column);
+    for (PVirtualNode n = GetFirstVisible(); n; n = GetNextVisible(n)) {
+        int before = main ? contentOffset(n) : (c ? c->Margin() : margin_);
+        bool ghosted = false;
+        if (!main && Images() && imageIndexOf(n, TVTImageKind::ikNormal, column, ghosted) >= 0)
+            before += Images()->Width() + 2;
+        widest = std::max(widest, before + NodeWidth(n, column));
+    }
+    return widest;
 }
 
 int TBaseVirtualTree::rowsPerPage() const {
@@ -642,8 +767,13 @@ int TBaseVirtualTree::imageIndexOf(PVirtualNode node, TVTImageKind kind, TColumn
                                    bool& ghosted) {
     int index = -1;
     ghosted = false;
-    if (OnGetImageIndex) OnGetImageIndex(this, node, kind, column, ghosted, index);
+    DoGetImageIndex(node, kind, column, ghosted, index);
     return index;
+}
+
+void TBaseVirtualTree::DoGetImageIndex(PVirtualNode node, TVTImageKind kind, TColumnIndex column,
+                                       bool& ghosted, int& index) {
+    if (OnGetImageIndex) OnGetImageIndex(this, node, kind, column, ghosted, index);
 }
 
 int TBaseVirtualTree::NodeWidth(PVirtualNode, TColumnIndex) {
@@ -715,8 +845,17 @@ void TBaseVirtualTree::GetHitTestInfoAt(int x, int y, bool relative, THitInfo& h
         }
     const int rx = x - cell->left;
     if (cell->column != mainColumn()) {
-        hit.HitPositions.include(rx < margin_ ? THitPosition::hiOnItemLeft
-                                              : THitPosition::hiOnItemLabel);
+        const int left = header_->Column(cell->column)->Margin();
+        bool ghosted = false;
+        vcl::TCustomImageList* images = Images();
+        const bool icon =
+            images && imageIndexOf(node, TVTImageKind::ikNormal, cell->column, ghosted) >= 0;
+        if (rx < left)
+            hit.HitPositions.include(THitPosition::hiOnItemLeft);
+        else if (icon && rx < left + images->Width())
+            hit.HitPositions.include(THitPosition::hiOnNormalIcon);
+        else
+            hit.HitPositions.include(THitPosition::hiOnItemLabel);
         return;
     }
     const int level = nodes_.level(node);
@@ -810,6 +949,7 @@ void TBaseVirtualTree::Notification(rtl::TComponent* component, rtl::TOperation 
     vcl::TCustomControl::Notification(component, operation);
     if (operation != rtl::TOperation::opRemove) return;
     if (component == headerMenu_) headerMenu_ = nullptr;
+    header_->componentFreed(component);
     if (component == images_) images_ = nullptr;
     if (component == stateImages_) stateImages_ = nullptr;
 }

@@ -19,7 +19,10 @@
 #include <memory>
 #include <vector>
 
+class QMimeData;
+
 namespace vcl {
+class IDropTarget;
 class TCustomImageList;
 class THintWindow;
 class TPicture;
@@ -187,6 +190,25 @@ using TVTCompareEvent = rtl::TEvent<void(TBaseVirtualTree* sender, PVirtualNode 
 using TVTCheckChangingEvent = rtl::TEvent<void(TBaseVirtualTree* sender, PVirtualNode node,
                                                TCheckState& newState, bool& allowed)>;
 
+// Where a drag lies against the row under the pointer: its upper or lower
+// quarter, its middle, or no row at all.
+enum class TDropMode : std::uint8_t { dmNowhere, dmAbove, dmOnNode, dmBelow };
+enum class TDragState : std::uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+// Drop effects, numbered as the platform numbers them.
+inline constexpr int DROPEFFECT_NONE = 0;
+inline constexpr int DROPEFFECT_COPY = 1;
+inline constexpr int DROPEFFECT_MOVE = 2;
+inline constexpr int DROPEFFECT_LINK = 4;
+
+// A drag from another program over the tree: pt in client coordinates, the
+// row under it is DropTargetNode(). Accept starts false, effect as the
+// link; a refused place shows the no-drop cursor.
+using TVTDragOverEvent =
+    rtl::TEvent<void(TBaseVirtualTree* sender, const QMimeData* data, TDragState state,
+                     vcl::TPoint pt, TDropMode mode, int& effect, bool& accept)>;
+using TVTDragDropEvent = rtl::TEvent<void(TBaseVirtualTree* sender, const QMimeData* data,
+                                          vcl::TPoint pt, TDropMode mode, int& effect)>;
+
 using TVTBackgroundPaintEvent =
     rtl::TEvent<void(TBaseVirtualTree* sender, vcl::TCanvas* canvas, vcl::TRect r, bool& handled)>;
 
@@ -222,6 +244,11 @@ public:
     // A new last child of parent (null: a top-level node).
     PVirtualNode AddChild(PVirtualNode parent);
     PVirtualNode InsertNode(PVirtualNode node, TVTNodeAttachMode mode);
+    // Moves source (with its children) before or after target, or makes it
+    // target's first or last child (null target: the top level). Record,
+    // states and selection go with it. A move into source's own subtree
+    // raises EVirtualTreeError.
+    void MoveTo(PVirtualNode source, PVirtualNode target, TVTNodeAttachMode mode);
     void DeleteNode(PVirtualNode node);
     void DeleteChildren(PVirtualNode node);
     void Clear();
@@ -292,11 +319,16 @@ public:
     TCheckType CheckType(PVirtualNode node) const {
         return node ? nodes_.checkType(node) : TCheckType::ctNone;
     }
+    // A new type leaves the node unchecked.
     void SetCheckType(PVirtualNode node, TCheckType type);
     TCheckState CheckState(PVirtualNode node) const {
         return node ? nodes_.checkState(node) : TCheckState::csUncheckedNormal;
     }
-    // As the user's click: OnChecking may refuse, OnChecked follows.
+    // As the user's click: a disabled node keeps its state, OnChecking may
+    // refuse, OnChecked follows. A radio button checked this way unchecks
+    // its siblings' radio buttons; with toAutoTristateTracking a tri-state
+    // box passes its state to its children's boxes and its parents' show
+    // whether all, none or some of their children are checked.
     void SetCheckState(PVirtualNode node, TCheckState state);
     // Sets the state without any event (loading, bulk changes).
     void SetCheckStateQuiet(PVirtualNode node, TCheckState state);
@@ -335,6 +367,29 @@ public:
     int RowAreaTop() const;
     // The width a node's content needs in the main column (owner measured).
     virtual int NodeWidth(PVirtualNode node, TColumnIndex column);
+    // The widest cell of a column over the rows that show: what lies before
+    // the content (indent, check box, images, margin) plus NodeWidth.
+    int GetMaxColumnWidth(TColumnIndex column);
+
+    // --- common control settings ---
+    // The text alignment of cells without a column of their own.
+    vcl::TAlignment Alignment() const noexcept { return alignment_; }
+    void SetAlignment(vcl::TAlignment a);
+    // bsSingle draws a one-pixel frame round the control; bsNone none.
+    vcl::TBorderStyle BorderStyle() const noexcept { return borderStyle_; }
+    void SetBorderStyle(vcl::TBorderStyle s);
+    // The name assistive technology reads for the control.
+    const QString& AccessibleName() const noexcept { return accessibleName_; }
+    void SetAccessibleName(const QString& name);
+    // Where the first tile of Background starts, against the content.
+    int BackgroundOffsetX() const noexcept { return backgroundOffsetX_; }
+    void SetBackgroundOffsetX(int v);
+    int BackgroundOffsetY() const noexcept { return backgroundOffsetY_; }
+    void SetBackgroundOffsetY(int v);
+    // Milliseconds OnChange waits; changes within the wait are told once
+    // (node null when more than one node changed). 0: at once.
+    int ChangeDelay() const noexcept { return changeDelay_; }
+    void SetChangeDelay(int ms) { changeDelay_ = std::max(0, ms); }
 
     // --- looks ---
     vcl::TCustomImageList* Images() const;
@@ -389,6 +444,12 @@ public:
     // The menu of columns the last right click on the header showed.
     vcl::TPopupMenu* HeaderMenu() const;
 
+    // --- drops from other programs (toAcceptOLEDrop) ---
+    // The row under a drag while it lasts (null otherwise, or over no row).
+    PVirtualNode DropTargetNode() const noexcept { return dropTarget_; }
+    TDropMode LastDropMode() const noexcept { return dropMode_; }
+    vcl::IDropTarget* dropTarget() override;
+
     // --- links ---
     // The link under the pointer after the last mouse move (0: none).
     int HotLink() const noexcept { return hotLink_; }
@@ -414,6 +475,8 @@ public:
     TVTCompareEvent OnCompareNodes;
     TVTCheckChangingEvent OnChecking;
     TVTNodeEvent OnChecked;
+    TVTDragOverEvent OnDragOver;
+    TVTDragDropEvent OnDragDrop;
     // Told when the scroll position changed.
     rtl::TNotifyEvent OnScroll;
 
@@ -450,6 +513,9 @@ protected:
     // button, check box and images), relative to the cell's left.
     int contentOffset(PVirtualNode node) const;
     int imageIndexOf(PVirtualNode node, TVTImageKind kind, TColumnIndex column, bool& ghosted);
+    // The image of a cell; the base asks OnGetImageIndex.
+    virtual void DoGetImageIndex(PVirtualNode node, TVTImageKind kind, TColumnIndex column,
+                                 bool& ghosted, int& index);
 
     void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
     void MouseMove(vcl::TShiftState shift, int x, int y) override;
@@ -467,6 +533,12 @@ protected:
     // The selection changed (node: the one concerned, or null for many);
     // raises OnChange.
     virtual void DoChange(PVirtualNode node);
+    // A drag over the tree (the row under pt is DropTargetNode()); the base
+    // asks OnDragOver and refuses without it. True accepts.
+    virtual bool DoDragOver(const QMimeData* data, TDragState state, vcl::TPoint pt, TDropMode mode,
+                            int& effect);
+    // The drop; the base calls OnDragDrop.
+    virtual void DoDragDrop(const QMimeData* data, vcl::TPoint pt, TDropMode mode, int& effect);
     void Notification(rtl::TComponent* component, rtl::TOperation operation) override;
 
     NodeStore& nodes() { return nodes_; }
@@ -476,6 +548,12 @@ protected:
 
 private:
     friend class TVTHintWindow;
+    friend class TVTDropTarget;
+    // The drop target's calls: where the pointer is, and the steps.
+    void dragAt(vcl::TPoint pt);
+    bool dragOver(const QMimeData* data, TDragState state);
+    void dragLeave();
+    bool dragDrop(const QMimeData* data);
     int headerHeight() const;
     void paintBackground(vcl::TCanvas* c, const vcl::TRect& area);
     void neededBars(bool& horizontal, bool& vertical) const;
@@ -494,11 +572,18 @@ private:
     bool selectable(PVirtualNode node) const;
     void changed(PVirtualNode node);
     void toggleCheck(PVirtualNode node);
+    // Tri-state tracking after node's state changed.
+    void trackTristate(PVirtualNode node);
+    // The column with hoAutoResize's AutoSizeIndex takes the width left.
+    void autoSizeColumn();
     void updateHotLink(int x, int y);
     std::vector<TVTLink> linksOf(PVirtualNode node, TColumnIndex column, const vcl::TRect& cell);
     void paintRowLines(vcl::TCanvas* c, PVirtualNode node, const vcl::TRect& cell, int level);
     void paintButton(vcl::TCanvas* c, PVirtualNode node, int x, const vcl::TRect& cell);
     void paintCheck(vcl::TCanvas* c, PVirtualNode node, int x, const vcl::TRect& cell);
+    // The normal (or selected) image of the cell at x; returns where the
+    // content starts after it.
+    int paintNormalImage(const TVTPaintInfo& info, int x);
     int rowsPerPage() const;
     bool showsButtonsFor(int level) const;
     int levelIndent(int level) const;
@@ -539,6 +624,18 @@ private:
     int trackStartWidth_ = 0;
     TColumnIndex hintHeaderColumn_ = NoColumn;
     rtl::TComponent* headerMenu_ = nullptr;
+    std::unique_ptr<vcl::IDropTarget> drop_;
+    vcl::TAlignment alignment_ = vcl::TAlignment::taLeftJustify;
+    vcl::TBorderStyle borderStyle_ = vcl::TBorderStyle::bsSingle;
+    QString accessibleName_;
+    int backgroundOffsetX_ = 0, backgroundOffsetY_ = 0;
+    int changeDelay_ = 0;
+    bool changePending_ = false;
+    PVirtualNode pendingChange_;
+    bool autoSizing_ = false;
+    PVirtualNode dropTarget_;
+    TDropMode dropMode_ = TDropMode::dmNowhere;
+    vcl::TPoint dragPoint_;
 };
 
 } // namespace vtree

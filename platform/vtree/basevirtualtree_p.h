@@ -36,3 +36,28 @@ private:
 };
 
 } // namespace vtree
+
+#include "platform/vcl/droptarget.h"
+
+namespace vtree {
+
+// What the event bridge talks to while a drag from another program is
+// over a tree that accepts drops.
+class TVTDropTarget final : public vcl::IDropTarget {
+public:
+    explicit TVTDropTarget(TBaseVirtualTree& tree) : tree_(tree) {}
+    void DragPosition(vcl::TPoint pt) override { tree_.dragAt(pt); }
+    bool DragEnter(const QMimeData* data) override {
+        return tree_.dragOver(data, TDragState::dsDragEnter);
+    }
+    bool DragOver(const QMimeData* data) override {
+        return tree_.dragOver(data, TDragState::dsDragMove);
+    }
+    void DragLeave() override { tree_.dragLeave(); }
+    bool Drop(const QMimeData* data) override { return tree_.dragDrop(data); }
+
+private:
+    TBaseVirtualTree& tree_;
+};
+
+} // namespace vtree

@@ -11,10 +11,15 @@ TVirtualStringTree::TVirtualStringTree(rtl::TComponent* owner) : TBaseVirtualTre
 
 QString TVirtualStringTree::Text(PVirtualNode node, TColumnIndex column) const {
     QString text;
-    if (node && OnGetText)
-        OnGetText(const_cast<TVirtualStringTree*>(this), node, column, TVSTTextType::ttNormal,
-                  text);
+    if (node)
+        const_cast<TVirtualStringTree*>(this)->DoGetText(node, column, TVSTTextType::ttNormal,
+                                                         text);
     return text;
+}
+
+void TVirtualStringTree::DoGetText(PVirtualNode node, TColumnIndex column, TVSTTextType type,
+                                   QString& text) {
+    if (OnGetText) OnGetText(this, node, column, type, text);
 }
 
 void TVirtualStringTree::prepareTextFont(vcl::TCanvas* canvas, bool selected, bool focused) const {
@@ -41,11 +46,15 @@ void TVirtualStringTree::DoPaintContent(const TVTPaintInfo& info) {
     r.Left += TextMargin();
     r.Right -= TextMargin();
     if (r.IsEmpty()) return;
+    vcl::TTextFormat format{TTextFormats::tfSingleLine, TTextFormats::tfVerticalCenter,
+                            TTextFormats::tfEndEllipsis, TTextFormats::tfNoPrefix};
+    const TVirtualTreeColumn* column = Header()->Column(info.Column);
+    const vcl::TAlignment align = column ? column->Alignment() : Alignment();
+    format.include(align == vcl::TAlignment::taRightJustify ? TTextFormats::tfRight
+                   : align == vcl::TAlignment::taCenter     ? TTextFormats::tfCenter
+                                                            : TTextFormats::tfLeft);
     c->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
-    c->TextRect(r, text,
-                vcl::TTextFormat{TTextFormats::tfSingleLine, TTextFormats::tfVerticalCenter,
-                                 TTextFormats::tfEndEllipsis, TTextFormats::tfNoPrefix,
-                                 TTextFormats::tfLeft});
+    c->TextRect(r, text, format);
     c->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
 }
 

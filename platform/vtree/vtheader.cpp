@@ -60,6 +60,15 @@ void TVirtualTreeColumn::SetPosition(int p) {
     header_->MoveColumn(index_, p);
 }
 
+void TVirtualTreeColumn::SetIndex(TColumnIndex index) {
+    header_->moveIndex(index_, index);
+}
+
+void TVirtualTreeColumn::SetMargin(int m) {
+    margin_ = std::max(0, m);
+    header_->changed();
+}
+
 void TVirtualTreeColumn::SetAlignment(vcl::TAlignment a) {
     alignment_ = a;
     header_->changed();
@@ -83,10 +92,103 @@ TVirtualTreeColumn* TVTHeader::Column(TColumnIndex index) const {
     return columns_[static_cast<std::size_t>(index)].get();
 }
 
+void TVTHeader::AutoFitColumn(TColumnIndex column) {
+    TVirtualTreeColumn* c = Column(column);
+    if (!c || !tree_) return;
+    int width = tree_->GetMaxColumnWidth(column);
+    vcl::TCanvas* canvas = tree_->Canvas();
+    canvas->SetFont(tree_->Font());
+    width = std::max(width, canvas->TextWidth(c->Text()) + 2 * kTextMargin + 1);
+    c->SetWidth(width);
+}
+
+void TVTHeader::AutoFitColumns(bool) {
+    for (TColumnIndex i : VisibleColumns())
+        AutoFitColumn(i);
+}
+
+void TVTHeader::SetAutoSizeIndex(TColumnIndex c) {
+    autoSizeIndex_ = c;
+    changed();
+}
+
+TColumnIndex TVTHeader::ColumnFromPosition(int position) const {
+    for (const auto& c : columns_)
+        if (c->position_ == position) return c->index_;
+    return -1;
+}
+
+void TVTHeader::renumber(const std::vector<TColumnIndex>& map) {
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        columns_[i]->index_ = static_cast<TColumnIndex>(i);
+    const auto follow = [&](TColumnIndex c) {
+        return c >= 0 && c < static_cast<TColumnIndex>(map.size())
+                   ? map[static_cast<std::size_t>(c)]
+                   : -1;
+    };
+    const TColumnIndex main = follow(mainColumn_);
+    mainColumn_ = main >= 0 ? main : 0;
+    sortColumn_ = follow(sortColumn_);
+    autoSizeIndex_ = follow(autoSizeIndex_);
+}
+
+void TVTHeader::DeleteColumn(TColumnIndex index) {
+    TVirtualTreeColumn* gone = Column(index);
+    if (!gone) return;
+    const int position = gone->position_;
+    std::vector<TColumnIndex> map(columns_.size());
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        const auto c = static_cast<TColumnIndex>(i);
+        map[i] = c < index ? c : c == index ? -1 : c - 1;
+    }
+    columns_.erase(columns_.begin() + index);
+    for (const auto& c : columns_)
+        if (c->position_ > position) --c->position_;
+    renumber(map);
+    changed();
+}
+
+void TVTHeader::moveIndex(TColumnIndex from, TColumnIndex to) {
+    if (!Column(from)) return;
+    to = std::clamp(to, 0, ColumnCount() - 1);
+    if (to == from) return;
+    std::vector<TColumnIndex> order(columns_.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<TColumnIndex>(i);
+    order.erase(order.begin() + from);
+    order.insert(order.begin() + to, from);
+    std::vector<std::unique_ptr<TVirtualTreeColumn>> moved;
+    std::vector<TColumnIndex> map(columns_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        map[static_cast<std::size_t>(order[i])] = static_cast<TColumnIndex>(i);
+        moved.push_back(std::move(columns_[static_cast<std::size_t>(order[i])]));
+    }
+    columns_ = std::move(moved);
+    renumber(map);
+    changed();
+}
+
 void TVTHeader::ClearColumns() {
     columns_.clear();
     sortColumn_ = -1;
+    autoSizeIndex_ = -1;
+    mainColumn_ = 0;
     changed();
+}
+
+vcl::TPopupMenu* TVTHeader::PopupMenu() const {
+    return static_cast<vcl::TPopupMenu*>(popupMenu_);
+}
+
+void TVTHeader::SetPopupMenu(vcl::TPopupMenu* menu) {
+    if (menu == popupMenu_) return;
+    if (popupMenu_ && tree_) popupMenu_->RemoveFreeNotification(tree_);
+    popupMenu_ = menu;
+    if (menu && tree_) menu->FreeNotification(tree_);
+}
+
+void TVTHeader::componentFreed(rtl::TComponent* c) {
+    if (c == popupMenu_) popupMenu_ = nullptr;
 }
 
 std::vector<TColumnIndex> TVTHeader::ColumnsByPosition() const {

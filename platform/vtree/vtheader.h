@@ -94,7 +94,13 @@ public:
     // The place among the columns, left to right (0 first).
     int Position() const noexcept { return position_; }
     void SetPosition(int p);
+    // The place in the header's collection (creation order); writing it
+    // moves the column there, its display position unchanged.
     TColumnIndex Index() const noexcept { return index_; }
+    void SetIndex(TColumnIndex index);
+    // Space left and right of the cell's content.
+    int Margin() const noexcept { return margin_; }
+    void SetMargin(int m);
     vcl::TAlignment Alignment() const noexcept { return alignment_; }
     void SetAlignment(vcl::TAlignment a);
     int Tag = 0;
@@ -108,6 +114,7 @@ private:
     int width_ = 50;
     int minWidth_ = 10;
     int maxWidth_ = 10000;
+    int margin_ = 4;
     TVTColumnOptions options_ = kDefaultColumnOptions;
     int position_;
     TColumnIndex index_;
@@ -135,6 +142,10 @@ public:
     int ColumnCount() const noexcept { return static_cast<int>(columns_.size()); }
     // nullptr for an index out of range.
     TVirtualTreeColumn* Column(TColumnIndex index) const;
+    // The column at a display position (-1 when none).
+    TColumnIndex ColumnFromPosition(int position) const;
+    // Removes a column; the later ones take the freed index and position.
+    void DeleteColumn(TColumnIndex index);
     void ClearColumns();
     // The visible columns, left to right.
     std::vector<TColumnIndex> VisibleColumns() const;
@@ -142,6 +153,8 @@ public:
     std::vector<TColumnIndex> ColumnsByPosition() const;
     // Puts column at position; the columns between move one place.
     void MoveColumn(TColumnIndex column, int position);
+    // Puts column at collection index to; the columns between shift.
+    void moveIndex(TColumnIndex from, TColumnIndex to);
     // Sum of the visible columns' widths.
     int TotalWidth() const;
     // The left edge of a visible column, counted from the first column's
@@ -159,6 +172,15 @@ public:
     void SetOptions(TVTHeaderOptions o);
     // Shown: hoVisible and at least one column.
     bool Shown() const;
+    // Every visible column as wide as its widest cell or its caption,
+    // whichever is wider (within its limits). Animation has no meaning here.
+    void AutoFitColumns(bool animated = false);
+    // The column a double click on its right edge fits (hoDblClickResize).
+    void AutoFitColumn(TColumnIndex column);
+    // With hoAutoResize, this column takes the client width the others
+    // leave (-1: none).
+    TColumnIndex AutoSizeIndex() const noexcept { return autoSizeIndex_; }
+    void SetAutoSizeIndex(TColumnIndex c);
     // The column that holds the tree lines, buttons, check boxes and images.
     TColumnIndex MainColumn() const noexcept { return mainColumn_; }
     void SetMainColumn(TColumnIndex c);
@@ -173,6 +195,10 @@ public:
     // with its text and checked while it shows; choosing one shows or hides
     // it (the last visible column stays). Owned by owner.
     vcl::TPopupMenu* BuildColumnsMenu(rtl::TComponent* owner);
+    // The menu a right click on the header shows (before the menu of
+    // columns); a TVTHeaderPopupMenu fills itself from the columns then.
+    vcl::TPopupMenu* PopupMenu() const;
+    void SetPopupMenu(vcl::TPopupMenu* menu);
 
     // Paints the header into the top of the tree's client area; scrollX is
     // the tree's horizontal scroll position.
@@ -184,8 +210,13 @@ public:
 
     // A column changed: the tree follows (layout, repaint).
     void changed();
+    // Told by the tree when a component it watches goes.
+    void componentFreed(rtl::TComponent* c);
 
 private:
+    // Gives every column its place in columns_ as index (main and sort
+    // column follow their columns: map[old index] is the new one, -1 gone).
+    void renumber(const std::vector<TColumnIndex>& map);
     TBaseVirtualTree* tree_;
     std::vector<std::unique_ptr<TVirtualTreeColumn>> columns_;
     int height_ = 19;
@@ -195,6 +226,8 @@ private:
     TColumnIndex sortColumn_ = -1;
     TSortDirection sortDirection_ = TSortDirection::sdAscending;
     bool columnsMenu_ = false;
+    rtl::TComponent* popupMenu_ = nullptr;
+    TColumnIndex autoSizeIndex_ = -1;
 };
 
 } // namespace vtree

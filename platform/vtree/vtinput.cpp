@@ -28,7 +28,18 @@ void TBaseVirtualTree::MouseDown(vcl::TMouseButton button, vcl::TShiftState shif
     HideNodeHint();
     if (!Focused() && CanFocus()) SetFocus();
     if (y < RowAreaTop()) {
-        if (!shift.has(TShiftStateE::ssDouble)) headerMouseDown(button, shift, x);
+        if (!shift.has(TShiftStateE::ssDouble)) {
+            headerMouseDown(button, shift, x);
+        } else if (button == vcl::TMouseButton::mbLeft &&
+                   header_->Options().has(TVTHeaderOption::hoDblClickResize)) {
+            // A double click on a column's right edge fits it to its cells.
+            track_ = HeaderTrack::none;
+            const TColumnIndex edge = header_->ResizeEdgeAt(x - ClientRect().Left + scrollX_);
+            if (edge >= 0) {
+                header_->AutoFitColumn(edge);
+                if (alive.get() && header_->OnColumnResize) header_->OnColumnResize(this, edge);
+            }
+        }
         vcl::TCustomControl::MouseDown(button, shift, x, y);
         return;
     }
@@ -242,7 +253,18 @@ void TBaseVirtualTree::headerMouseUp(vcl::TMouseButton button, vcl::TShiftState 
 }
 
 bool TBaseVirtualTree::DoContextPopup(vcl::TPoint mousePos) {
-    if (mousePos.Y >= 0 && mousePos.Y < RowAreaTop() && header_->ColumnsMenu()) {
+    const bool onHeader = mousePos.Y >= 0 && mousePos.Y < RowAreaTop();
+    if (onHeader && header_->PopupMenu()) {
+        bool handled = false;
+        if (OnContextPopup()) OnContextPopup()(this, mousePos, handled);
+        if (handled || !header_->PopupMenu()) return true;
+        vcl::TPopupMenu* menu = header_->PopupMenu();
+        menu->SetPopupComponent(this);
+        const vcl::TPoint screen = ClientToScreen(mousePos);
+        menu->Popup(screen.X, screen.Y);
+        return true;
+    }
+    if (onHeader && header_->ColumnsMenu()) {
         bool handled = false;
         if (OnContextPopup()) OnContextPopup()(this, mousePos, handled);
         if (handled) return true;
@@ -364,6 +386,7 @@ void TBaseVirtualTree::KeyDown(std::uint16_t& key, vcl::TShiftState shift) {
 }
 
 void TBaseVirtualTree::Resize() {
+    autoSizeColumn();
     scrollY_ = std::clamp(scrollY_, 0, scrollRange());
     scrollX_ = std::clamp(scrollX_, 0, hScrollRange());
     pushAspect(kAspectTreeScroll);

@@ -75,7 +75,6 @@ PVirtualNode NodeStore::insert(PVirtualNode relative, TVTNodeAttachMode mode) {
         mode = TVTNodeAttachMode::amAddChildLast;
     if (mode == TVTNodeAttachMode::amNoWhere) return {};
     const std::uint32_t s = allocate();
-    Slot& n = slots_[s];
     std::uint32_t parent = rel;
     std::uint32_t before = kNone; // the sibling the node goes in front of
     switch (mode) {
@@ -93,6 +92,16 @@ PVirtualNode NodeStore::insert(PVirtualNode relative, TVTNodeAttachMode mode) {
     default:
         break;
     }
+    link(s, parent, before);
+    if (before == kNone)
+        appendedRow(s);
+    else
+        rowsStale_ = true;
+    return handleOf(s);
+}
+
+void NodeStore::link(std::uint32_t s, std::uint32_t parent, std::uint32_t before) {
+    Slot& n = slots_[s];
     Slot& p = slots_[parent];
     n.parent = parent;
     if (before == kNone) {
@@ -102,6 +111,8 @@ PVirtualNode NodeStore::insert(PVirtualNode relative, TVTNodeAttachMode mode) {
         else
             p.first = s;
         p.last = s;
+        // Appending keeps the siblings' numbers.
+        n.index = n.prev == kNone ? 0 : slots_[n.prev].index + 1;
     } else {
         Slot& b = slots_[before];
         n.prev = b.prev;
@@ -111,13 +122,40 @@ PVirtualNode NodeStore::insert(PVirtualNode relative, TVTNodeAttachMode mode) {
         else
             p.first = s;
         b.prev = s;
+        p.flags |= kIndexesStale;
     }
     ++p.children;
-    if (before == kNone)
-        appendedRow(s);
-    else
-        rowsStale_ = true;
-    return handleOf(s);
+}
+
+void NodeStore::move(PVirtualNode node, PVirtualNode target, TVTNodeAttachMode mode) {
+    const std::uint32_t s = check(node);
+    std::uint32_t t = check(target);
+    if (s == 0 || s == t || mode == TVTNodeAttachMode::amNoWhere) return;
+    if (t == 0 &&
+        (mode == TVTNodeAttachMode::amInsertBefore || mode == TVTNodeAttachMode::amInsertAfter))
+        mode = TVTNodeAttachMode::amAddChildLast;
+    for (std::uint32_t a = t; a != 0 && a != kNone; a = slots_[a].parent)
+        if (a == s) throw EVirtualTreeError(QStringLiteral("Invalid node"));
+    std::uint32_t parent = t, before = kNone;
+    switch (mode) {
+    case TVTNodeAttachMode::amInsertBefore:
+        parent = slots_[t].parent;
+        before = t;
+        break;
+    case TVTNodeAttachMode::amInsertAfter:
+        parent = slots_[t].parent;
+        before = slots_[t].next;
+        break;
+    case TVTNodeAttachMode::amAddChildFirst:
+        before = slots_[t].first;
+        break;
+    default:
+        break;
+    }
+    if (before == s) return; // already there
+    unlink(s);
+    link(s, parent, before);
+    rowsStale_ = true;
 }
 
 void NodeStore::appendedRow(std::uint32_t s) {
@@ -157,6 +195,7 @@ void NodeStore::unlink(std::uint32_t s) {
     else
         p.last = n.prev;
     --p.children;
+    if (n.next != kNone) p.flags |= kIndexesStale;
     n.prev = n.next = kNone;
 }
 
@@ -265,10 +304,16 @@ PVirtualNode NodeStore::last() const {
 }
 
 std::uint32_t NodeStore::index(PVirtualNode n) const {
-    std::uint32_t i = 0;
-    for (std::uint32_t s = slots_[check(n)].prev; s != kNone; s = slots_[s].prev)
-        ++i;
-    return i;
+    const std::uint32_t s = check(n);
+    if (s == 0) return 0;
+    Slot& p = const_cast<Slot&>(slots_[slots_[s].parent]);
+    if (p.flags & kIndexesStale) {
+        std::uint32_t i = 0;
+        for (std::uint32_t c = p.first; c != kNone; c = slots_[c].next)
+            const_cast<Slot&>(slots_[c]).index = i++;
+        p.flags &= ~kIndexesStale;
+    }
+    return slots_[s].index;
 }
 
 void NodeStore::reorderChildren(PVirtualNode parentNode, const std::vector<PVirtualNode>& sorted) {
@@ -287,6 +332,7 @@ void NodeStore::reorderChildren(PVirtualNode parentNode, const std::vector<PVirt
     }
     if (prev != kNone) slots_[prev].next = kNone;
     slots_[p].last = prev;
+    slots_[p].flags |= kIndexesStale;
     rowsStale_ = true;
 }
 

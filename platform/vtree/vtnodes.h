@@ -116,8 +116,14 @@ public:
     PVirtualNode first() const { return firstChild(root()); }
     PVirtualNode last() const;
     std::uint32_t totalCount() const noexcept { return live_ - 1; }
-    // The node's place among its siblings (counted, not stored).
+    // The node's place among its siblings. Kept per parent and renumbered
+    // on the first question after the parent's children changed, so a walk
+    // that asks every row's index stays linear.
     std::uint32_t index(PVirtualNode n) const;
+    // Moves node (with its subtree) to the place mode gives relative to
+    // target (null target: the top level, as the last or first child). A
+    // move into the node's own subtree raises EVirtualTreeError.
+    void move(PVirtualNode node, PVirtualNode target, TVTNodeAttachMode mode);
     // Moves the children of parent into the order of sorted (a permutation
     // of them).
     void reorderChildren(PVirtualNode parent, const std::vector<PVirtualNode>& sorted);
@@ -159,6 +165,7 @@ private:
         kSelected = 4,
         kDisabled = 8,
         kHasChildren = 16,
+        kIndexesStale = 32, // the children's indexes need renumbering
     };
     struct Slot {
         std::uint32_t gen = 0; // 0: free
@@ -168,6 +175,7 @@ private:
         TCheckType checkType = TCheckType::ctNone;
         TCheckState checkState = TCheckState::csUncheckedNormal;
         std::int64_t row = -1;
+        std::uint32_t index = 0; // among the siblings, valid unless the parent's are stale
         std::unique_ptr<std::byte[]> data;
     };
 
@@ -178,6 +186,9 @@ private:
     std::uint32_t allocate();
     void freeSlot(std::uint32_t s);
     void unlink(std::uint32_t s);
+    // Links the unlinked slot s under parent in front of before (kNone:
+    // at the end).
+    void link(std::uint32_t s, std::uint32_t parent, std::uint32_t before);
     void rebuildRows() const;
     // After appending s as the last child of its parent: extends the rows
     // in place when s is the new last row, else marks them stale.

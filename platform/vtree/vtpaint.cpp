@@ -33,8 +33,9 @@ void TBaseVirtualTree::paintBackground(TCanvas* c, const TRect& area) {
     // Tiles fixed to the content (or to the window with toStaticBackground).
     const bool fixed = paintOptions_.has(TVTPaintOption::toStaticBackground);
     const int w = g->Width(), h = g->Height();
-    const int ox = fixed ? 0 : scrollX_ % w;
-    const int oy = fixed ? 0 : scrollY_ % h;
+    const auto wrap = [](int v, int m) { return ((v % m) + m) % m; };
+    const int ox = wrap((fixed ? 0 : scrollX_) - backgroundOffsetX_, w);
+    const int oy = wrap((fixed ? 0 : scrollY_) - backgroundOffsetY_, h);
     QPainter* p = c->painter();
     if (!p) return;
     p->save();
@@ -70,13 +71,27 @@ void TBaseVirtualTree::Paint() {
             info.Column = cell.column;
             info.CellRect = TRect{cell.left, static_cast<int>(y), cell.right,
                                   static_cast<int>(y) + nodeHeight_};
-            info.Selected = nodes_.selected(node);
+            // The row a drop would land on shows as selected.
+            info.Selected =
+                nodes_.selected(node) || (node == dropTarget_ && dropMode_ == TDropMode::dmOnNode);
             info.Focused = focused && node == focused_;
             PaintCell(info);
+        }
+        if (node == dropTarget_ && paintOptions_.has(TVTPaintOption::toShowDropmark) &&
+            (dropMode_ == TDropMode::dmAbove || dropMode_ == TDropMode::dmBelow)) {
+            const int lineY = dropMode_ == TDropMode::dmAbove
+                                  ? static_cast<int>(y)
+                                  : static_cast<int>(y) + nodeHeight_ - 2;
+            c->Brush()->SetColor(vcl::clHighlight);
+            c->FillRect(TRect{client.Left, lineY, client.Right, lineY + 2});
         }
     }
     // The header last: a row scrolled half out lies under it.
     if (header_->Shown()) header_->Paint(c, TRect{client.Left, 0, client.Right, top}, scrollX_);
+    if (borderStyle_ == vcl::TBorderStyle::bsSingle) {
+        c->Brush()->SetColor(vcl::clBtnShadow);
+        c->FrameRect(vcl::TCustomControl::ClientRect());
+    }
 }
 
 void TBaseVirtualTree::PaintCell(const TVTPaintInfo& in) {
@@ -108,20 +123,10 @@ void TBaseVirtualTree::PaintCell(const TVTPaintInfo& in) {
                 x += s->Width() + 2;
             }
         }
-        if (vcl::TCustomImageList* i = Images()) {
-            const TVTImageKind kind =
-                info.Selected ? TVTImageKind::ikSelected : TVTImageKind::ikNormal;
-            int index = imageIndexOf(info.Node, kind, info.Column, ghosted);
-            if (index < 0 && kind == TVTImageKind::ikSelected)
-                index = imageIndexOf(info.Node, TVTImageKind::ikNormal, info.Column, ghosted);
-            if (index >= 0) {
-                if (index < i->Count())
-                    i->Draw(c, x, cell.Top + (cell.Height() - i->Height()) / 2, index, !ghosted);
-                x += i->Width() + 2;
-            }
-        }
+        x = paintNormalImage(info, x);
     } else {
-        x = cell.Left + margin_;
+        const TVirtualTreeColumn* column = header_->Column(info.Column);
+        x = paintNormalImage(info, cell.Left + (column ? column->Margin() : margin_));
     }
     info.ContentRect = TRect{x, cell.Top, cell.Right, cell.Bottom};
 
@@ -156,6 +161,22 @@ void TBaseVirtualTree::PaintCell(const TVTPaintInfo& in) {
         c->FillRect(TRect{cell.Left, cell.Top, cell.Left + 1, cell.Bottom});
     }
     if (OnAfterCellPaint) OnAfterCellPaint(this, c, info.Node, info.Column, cell);
+}
+
+int TBaseVirtualTree::paintNormalImage(const TVTPaintInfo& info, int x) {
+    vcl::TCustomImageList* images = Images();
+    if (!images) return x;
+    bool ghosted = false;
+    const TVTImageKind kind = info.Selected ? TVTImageKind::ikSelected : TVTImageKind::ikNormal;
+    int index = imageIndexOf(info.Node, kind, info.Column, ghosted);
+    if (index < 0 && kind == TVTImageKind::ikSelected)
+        index = imageIndexOf(info.Node, TVTImageKind::ikNormal, info.Column, ghosted);
+    if (index < 0) return x;
+    const TRect& cell = info.CellRect;
+    if (index < images->Count())
+        images->Draw(info.Canvas, x, cell.Top + (cell.Height() - images->Height()) / 2, index,
+                     !ghosted);
+    return x + images->Width() + 2;
 }
 
 void TBaseVirtualTree::paintRowLines(TCanvas* c, PVirtualNode node, const TRect& cell, int level) {

@@ -79,6 +79,8 @@ public:
     }
     void pushAll(vcl::TControl& control, QWidget& widget) const override {
         vcl::WidgetBackend::pushAll(control, widget);
+        if (auto* tree = dynamic_cast<TBaseVirtualTree*>(&control))
+            widget.setAccessibleName(tree->AccessibleName());
         push(control, widget, kAspectTreeScroll);
     }
     QPalette::ColorRole colorRole() const override { return QPalette::Base; }

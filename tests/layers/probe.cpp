@@ -133,6 +133,8 @@ constexpr Rule rule{Codelib | Pascal | Rtl, Gui | Media | ScriptApi | Host | App
 constexpr Rule rule{Codelib | Win | Rtl, Media | ScriptApi | Host | App};
 #elif defined(KS_PROBE_MEDIA_CORE)
 constexpr Rule rule{Media | Rtl, Gui | ScriptApi | Host | App};
+#elif defined(KS_PROBE_MEDIA_LISTS)
+constexpr Rule rule{Media | VTree | Codelib | Vcl | Win | Rtl, ScriptApi | Host | App};
 #elif defined(KS_PROBE_SCRIPTAPI_PLATFORM)
 constexpr Rule rule{ScriptApi | Pascal | Rtl, Gui | Codelib | Media | Host | App};
 #elif defined(KS_PROBE_SCRIPTAPI_VISUAL)
