@@ -9,12 +9,14 @@
 #include "scriptapi/program/psimport_ficlasses.h"
 #include "scriptapi/program/psimport_freeimage.h"
 #include "scriptapi/program/psimport_mainform.h"
+#include "scriptapi/program/psimport_uploadmanager.h"
 
 namespace scriptapi {
 
 std::vector<std::unique_ptr<pascal::TPSPlugin>> programPlugins() {
     std::vector<std::unique_ptr<pascal::TPSPlugin>> list;
     list.push_back(std::make_unique<TPSImport_ConnectSettings>()); // 20
+    list.push_back(std::make_unique<TPSImport_UploadManager>());   // 27
     list.push_back(std::make_unique<TPSImport_ExtList>());         // 29
     list.push_back(std::make_unique<TPSImport_FreeImage>());       // 30
     list.push_back(std::make_unique<TPSImport_FIClasses>());       // 31

@@ -207,8 +207,8 @@ const FactoryDecl kTBufferListFactories[] = {{"TObject.Create", makeList},
 
 // A buffer needs its name: scripts get one from a list, never from TObject's
 // constructor.
-const ClassTable kTBuffer = {"TBuffer", "TOBJECT", &TBuffer::staticClassInfo,
-                             kTBufferMembers, nullptr, {}};
+const ClassTable kTBuffer = {"TBuffer",       "TOBJECT", &TBuffer::staticClassInfo,
+                             kTBufferMembers, nullptr,   {}};
 const ClassTable kTBufferList = {"TBufferList",       "TObject", &TBufferList::staticClassInfo,
                                  kTBufferListMembers, nullptr,   kTBufferListFactories};
 

@@ -69,8 +69,7 @@ const MemberDecl kMembers[] = {
 #undef KS_RW
 
 const ClassTable kTConnectSettings = {
-    "TConnectSettings", "TOBJECT", &ConnectSettingsObject::staticClassInfo, kMembers, nullptr,
-    {}};
+    "TConnectSettings", "TOBJECT", &ConnectSettingsObject::staticClassInfo, kMembers, nullptr, {}};
 
 const RoutineDecl kRoutines[] = {{"Function ConnectSettings : TConnectSettings", ConnectSettings}};
 

@@ -1,5 +1,7 @@
 #pragma once
-// TPSImport_ConnectSettings (place 20): the program's proxy settings for scripts (codelib/connectsettings.h): TConnectSettings and the routine ConnectSettings, loaded on first use and saved, the password sealed, at the program's end.
+// TPSImport_ConnectSettings (place 20): the program's proxy settings for scripts
+// (codelib/connectsettings.h): TConnectSettings and the routine ConnectSettings, loaded on first
+// use and saved, the password sealed, at the program's end.
 
 #include "platform/pascal/psplugin.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// TPSImport_ExtList (place 29): the extension cache for scripts (codelib/extlist.h): TExtList and the routine ExtList, the process-wide cache.
+// TPSImport_ExtList (place 29): the extension cache for scripts (codelib/extlist.h): TExtList and
+// the routine ExtList, the process-wide cache.
 
 #include "platform/pascal/psplugin.h"
 

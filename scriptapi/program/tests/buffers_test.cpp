@@ -30,21 +30,19 @@ TEST(BufferPlugin, TwoRunsShareABufferByNameInOtherCase) {
 
     // The later run: the handler's run is over, so changing the list calls
     // nothing.
-    r = scripttest::runScript(
-        "var B: TBuffer;\nbegin\n  B := Buffers.GetBuffer('ДАННЫЕ');\n"
-        "  Writeln(B.Strings[0] + ' ' + B.Variants[0]);\n"
-        "  if B.Int64s[0] = 1234567890123 then Writeln('eight bytes');\n"
-        "  TStringList(B.Objects[0]).Add('b');\n"
-        "  Writeln(IntToStr(TStringList(B.Objects[0]).Count));\n"
-        "  if Buffers.GetBuffer('none') = nil then Writeln('nil');\n"
-        "  Buffers.DeleteBuffer('данные');\n"
-        "  if Buffers.GetBuffer('Данные') = nil then Writeln('deleted');\n"
-        "  Buffers.Free;\nend.\n");
+    r = scripttest::runScript("var B: TBuffer;\nbegin\n  B := Buffers.GetBuffer('ДАННЫЕ');\n"
+                              "  Writeln(B.Strings[0] + ' ' + B.Variants[0]);\n"
+                              "  if B.Int64s[0] = 1234567890123 then Writeln('eight bytes');\n"
+                              "  TStringList(B.Objects[0]).Add('b');\n"
+                              "  Writeln(IntToStr(TStringList(B.Objects[0]).Count));\n"
+                              "  if Buffers.GetBuffer('none') = nil then Writeln('nil');\n"
+                              "  Buffers.DeleteBuffer('данные');\n"
+                              "  if Buffers.GetBuffer('Данные') = nil then Writeln('deleted');\n"
+                              "  Buffers.Free;\nend.\n");
     ASSERT_TRUE(r.compiled) << r.error;
     EXPECT_EQ(r.output, (QStringList{"Привет, мир вариант", "eight bytes", "2", "nil", "deleted"}));
     EXPECT_FALSE(r.ran);
-    EXPECT_NE(r.error.find("Cannot free an object the program owns"), std::string::npos)
-        << r.error;
+    EXPECT_NE(r.error.find("Cannot free an object the program owns"), std::string::npos) << r.error;
 }
 
 } // namespace

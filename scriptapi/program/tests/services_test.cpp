@@ -17,7 +17,8 @@ namespace {
 
 TEST(ServicePlugins, ExtListAnswersTheDesktopsTypeName) {
     const QString comment =
-        QMimeDatabase().mimeTypeForFile(QStringLiteral("a.txt"), QMimeDatabase::MatchExtension)
+        QMimeDatabase()
+            .mimeTypeForFile(QStringLiteral("a.txt"), QMimeDatabase::MatchExtension)
             .comment();
     const scripttest::RunResult r = scripttest::runScript(
         "var N: Integer;\nbegin\n  N := ExtList.Count;\n  Writeln(ExtList.FileType['.txt']);\n"
@@ -27,8 +28,7 @@ TEST(ServicePlugins, ExtListAnswersTheDesktopsTypeName) {
         "  ExtList.Free;\nend.\n");
     ASSERT_TRUE(r.compiled) << r.error;
     EXPECT_EQ(r.output, (QStringList{comment, "0", comment, "none"}));
-    EXPECT_NE(r.error.find("Cannot free an object the program owns"), std::string::npos)
-        << r.error;
+    EXPECT_NE(r.error.find("Cannot free an object the program owns"), std::string::npos) << r.error;
 }
 
 TEST(ServicePlugins, ProxySettingsAScriptWritesAreSavedSealed) {

@@ -52,7 +52,8 @@ const char* conformanceScripts() {
 
 std::vector<const char*> testPluginNames() {
     // TPSImport_FreeImage declares types only: nothing to call.
-    return {"TPSImport_ConnectSettings", "TPSImport_ExtList", "TPSImport_FIClasses"};
+    return {"TPSImport_ConnectSettings", "TPSImport_UploadManager", "TPSImport_ExtList",
+            "TPSImport_FIClasses"};
 }
 
 // Application and Screen, as the visual plug-ins' test program has them.
