@@ -765,6 +765,33 @@ Type* constType(Context& ctx, const std::string& name, const std::string& typeNa
         throw std::runtime_error("Unable to register constant " + name);
     return t->type;
 }
+std::string_view trimmedBlanks(std::string_view v) {
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+        v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t'))
+        v.remove_suffix(1);
+    return v;
+}
+// The bits of a set constant written "[A, B ...]" over an enumeration; false
+// for a name the enumeration lacks or a text of another form.
+bool setConstant(const Type* elem, const std::string& text, uint8_t (&bits)[32]) {
+    std::string_view v = trimmedBlanks(std::string_view(text));
+    if (v.size() < 2 || v.front() != '[' || v.back() != ']') return false;
+    v = v.substr(1, v.size() - 2);
+    while (!trimmedBlanks(v).empty()) {
+        const size_t comma = v.find(',');
+        const std::string_view item = trimmedBlanks(v.substr(0, comma));
+        size_t k = 0;
+        while (k < elem->enumNames.size() &&
+               !rtl::sameName(std::string_view(elem->enumNames[k]), item))
+            ++k;
+        if (k == elem->enumNames.size() || k >= 256) return false;
+        bits[k >> 3] |= uint8_t(1u << (k & 7));
+        if (comma == std::string_view::npos) break;
+        v = v.substr(comma + 1);
+    }
+    return true;
+}
 } // namespace
 
 void Compiler::declareConstant(const std::string& name, const std::string& typeName,
@@ -809,6 +836,9 @@ void Compiler::declareConstant(const std::string& name, const std::string& typeN
     } else if (t->kind == TK::AStr || t->kind == TK::PChar) {
         s->value().type = t;
         s->value().s = value;
+    } else if (t->kind == TK::Set && t->base && t->base->kind == TK::Enum &&
+               setConstant(t->base, value, s->value().set)) {
+        s->value().type = t; // "[Name, Name ...]": the enumeration's names
     } else {
         throw std::runtime_error("Unable to register constant " + name);
     }

@@ -28,6 +28,7 @@ bool shellFileInfo(const QString& fileName, uint32_t attributes, uint32_t flags,
     info = ShellFileInfo();
     QString name = lastComponent(fileName);
     if (name.isEmpty()) return failWith(ERROR_INVALID_PARAMETER);
+    if (name.startsWith(u'.')) name.prepend(u'x'); // a bare extension (".txt") names its type
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         QMimeType dir = QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory"));
         info.typeName = dir.isValid() ? dir.comment() : QStringLiteral("Папка с файлами");

@@ -156,6 +156,8 @@ constexpr Rule rule{Media | Host | Codelib | VTree | Vcl | Win | Rtl, App | Prog
 constexpr Rule rule{ScriptApi | Pascal | Rtl, Gui | Codelib | Media | Host | App};
 #elif defined(KS_PROBE_SCRIPTAPI_VISUAL)
 constexpr Rule rule{ScriptApi | Pascal | Vcl | Win | Rtl, Codelib | Media | Host | App};
+#elif defined(KS_PROBE_SCRIPTAPI_PROGRAM_CORE)
+constexpr Rule rule{Program | ScriptApi | Codelib | Net | Pascal | Rtl, Gui | Media | Host | App};
 #elif defined(KS_PROBE_SCRIPTAPI_PROGRAM)
 constexpr Rule rule{Program | ScriptApi | Codelib | Vcl | Win | Pascal | Rtl, App};
 #elif defined(KS_PROBE_HOST_CORE)

@@ -9,7 +9,24 @@
 
 #include "platform/vcl/vclsetup.h"
 
+#include "platform/rtl/lifecycle.h"
+
 #include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program's modules start and end as the program's own do, so the proxy
+// settings a script used are saved while the settings store is still there.
+class ModulesEnd : public ::testing::Environment {
+public:
+    void SetUp() override { rtl::runStartup(); }
+    void TearDown() override { rtl::runCleanup(); }
+};
+[[maybe_unused]] ::testing::Environment* const kModulesEnd =
+    ::testing::AddGlobalTestEnvironment(new ModulesEnd);
+
+} // namespace
 
 namespace scripttest {
 
@@ -36,8 +53,9 @@ const char* conformanceScripts() {
 std::vector<const char*> testPluginNames() {
     // TPSImport_FreeImage declares types only and TPSImport_AudioConverter
     // types, an interface and constants: nothing to call.
-    return {"TPSImport_ImageEx", "TPSImport_MediaInfo", "TPSImport_AudioTrack",
-            "TPSImport_AudioTrackList", "TPSImport_FIClasses"};
+    return {"TPSImport_ConnectSettings", "TPSImport_ImageEx", "TPSImport_MediaInfo",
+            "TPSImport_AudioTrack", "TPSImport_AudioTrackList", "TPSImport_UploadManager",
+            "TPSImport_ExtList", "TPSImport_FIClasses"};
 }
 
 // Application and Screen, as the visual plug-ins' test program has them.
