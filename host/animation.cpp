@@ -166,4 +166,102 @@ void TAnimatedStringTree::ShowText(const QString& text, int imageIndex) {
     shownText_ = text;
 }
 
+TAnimatedImage::TAnimatedImage() : Color(vcl::toQColor(vcl::clBtnFace)), timer_(new vcl::TTimer) {
+    timer_->SetEnabled(false);
+    timer_->SetInterval(unsigned(interval_));
+    timer_->SetOnTimer(rtl::TNotifyEvent([this](rtl::TObject*) { NextFrame(); }));
+}
+
+TAnimatedImage::~TAnimatedImage() {
+    OnChange = {};
+    Clear();
+}
+
+void TAnimatedImage::LoadFromImage(const QImage& strip, bool blend, int frameCount) {
+    frames_.clear();
+    if (strip.isNull() || strip.height() <= 0) return;
+    const int frameWidth = frameCount == -1 ? strip.height()
+                           : frameCount > 0 ? strip.width() / frameCount
+                                            : 0;
+    if (frameWidth <= 0) return;
+    const int n = strip.width() / frameWidth;
+    // Premultiplied once, here, for every later draw.
+    QImage source = strip.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (blend && source.hasAlphaChannel()) {
+        QImage flat(source.size(), QImage::Format_ARGB32_Premultiplied);
+        flat.fill(Color);
+        QPainter p(&flat);
+        p.drawImage(0, 0, source);
+        p.end();
+        source = flat;
+    }
+    for (int i = 0; i < n; ++i)
+        frames_.push_back(source.copy(frameWidth * i, 0, frameWidth, source.height()));
+}
+
+void TAnimatedImage::LoadFromResourceFile(const QString& libFile, const QString& resName,
+                                          bool blend, int frameCount) {
+    std::unique_ptr<codelib::TFIBitmap> png = LoadResourcePNG(resName, libFile);
+    if (!png || !png->IsValid()) return;
+    if (png->BitsPerPixel() != 32 && !png->ConvertTo32Bits()) return;
+    const std::unique_ptr<vcl::TBitmap> bitmap = codelib::ToTBitmap(png.get());
+    if (bitmap) LoadFromImage(bitmap->toImage(), blend, frameCount);
+}
+
+const QImage* TAnimatedImage::Frame() const {
+    if (frameIndex_ < 0 || frameIndex_ >= int(frames_.size())) return nullptr;
+    return &frames_[size_t(frameIndex_)];
+}
+
+void TAnimatedImage::Draw(vcl::TCanvas* canvas, int x, int y) const {
+    QPainter* p = canvas ? canvas->painter() : nullptr;
+    if (!p) return;
+    if (const QImage* frame = Frame()) {
+        p->drawImage(x, y, *frame);
+        return;
+    }
+    if (Width() > 0 && Height() > 0) p->fillRect(x, y, Width(), Height(), Color);
+}
+
+void TAnimatedImage::NextFrame() {
+    frameIndex_ = frames_.empty() ? 0 : (frameIndex_ + 1) % int(frames_.size());
+    changed();
+}
+
+void TAnimatedImage::Start() {
+    frameIndex_ = 0;
+    changed();
+    timer_->SetEnabled(true);
+}
+
+void TAnimatedImage::Stop() {
+    timer_->SetEnabled(false);
+}
+
+bool TAnimatedImage::Running() const {
+    return timer_->Enabled();
+}
+
+void TAnimatedImage::Clear() {
+    frames_.clear();
+    changed();
+    frameIndex_ = 0;
+    timer_->SetEnabled(false);
+}
+
+void TAnimatedImage::SetFrameIndex(int value) {
+    if (value == frameIndex_) return;
+    frameIndex_ = value;
+    changed();
+}
+
+void TAnimatedImage::SetInterval(int value) {
+    if (value == interval_) return;
+    interval_ = value;
+    const bool running = timer_->Enabled();
+    timer_->SetEnabled(false);
+    timer_->SetInterval(unsigned(std::max(0, value)));
+    if (running && value != 0) timer_->SetEnabled(true);
+}
+
 } // namespace host

@@ -8,9 +8,15 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+#include <vector>
+
 namespace vcl {
+class TCanvas;
 class TTimer;
-}
+} // namespace vcl
 
 namespace host {
 
@@ -55,6 +61,51 @@ private:
     int frameSize_ = 0;
     QImage strip_;
     QImage captionPicture_;
+};
+
+// TAnimatedImage: frames cut from a strip, advanced by a timer on the
+// user-interface thread and drawn on any canvas.
+class TAnimatedImage {
+public:
+    TAnimatedImage();
+    ~TAnimatedImage();
+    TAnimatedImage(const TAnimatedImage&) = delete;
+    TAnimatedImage& operator=(const TAnimatedImage&) = delete;
+
+    // Frame width: the strip's height for frameCount -1, else its width
+    // divided by frameCount. Colours are premultiplied once; with blend
+    // and transparency the strip is composited onto Color.
+    void LoadFromImage(const QImage& strip, bool blend, int frameCount);
+    // The PNG of that name from the resource library (nothing changes
+    // when the library cannot be opened; a missing picture raises).
+    void LoadFromResourceFile(const QString& libFile, const QString& resName, bool blend,
+                              int frameCount);
+    void Draw(vcl::TCanvas* canvas, int x, int y) const;
+    void NextFrame();
+    void Start();
+    void Stop();
+    void Clear();
+    int FrameCount() const { return int(frames_.size()); }
+    int Width() const { return frames_.empty() ? 0 : frames_[0].width(); }
+    int Height() const { return frames_.empty() ? 0 : frames_[0].height(); }
+    int FrameIndex() const noexcept { return frameIndex_; }
+    void SetFrameIndex(int value);
+    int Interval() const noexcept { return interval_; }
+    void SetInterval(int value);
+    bool Running() const;
+    const QImage* Frame() const;
+
+    QColor Color;
+    std::function<void()> OnChange;
+
+private:
+    void changed() {
+        if (OnChange) OnChange();
+    }
+    int interval_ = 50;
+    int frameIndex_ = 0;
+    std::vector<QImage> frames_;
+    std::unique_ptr<vcl::TTimer> timer_;
 };
 
 } // namespace host
