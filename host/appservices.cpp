@@ -1,5 +1,8 @@
 #include "host/appservices.h"
 
+#include "host/dlgabout.h"
+#include "host/dlgsupport.h"
+
 #include "codelib/fibitmap.h"
 #include "codelib/fibitmapexchange.h"
 #include "codelib/msgbox.h"
@@ -545,7 +548,13 @@ void SetHighlighterColors(editor::TSynPasSyn* h, bool oldHighlightStyle) {
 // The dialogs come with their own work; until then the entry points do
 // nothing (the actions that call them stay disabled).
 void ShowSettingsDialog() {}
-void ShowSupportDialog() {}
-void ShowAboutDialog() {}
+void ShowSupportDialog() {
+    TDlgSupport dialog(vcl::Application);
+    dialog.Execute();
+}
+void ShowAboutDialog() {
+    TDlgAbout dialog(vcl::Application);
+    dialog.Execute();
+}
 
 } // namespace host
