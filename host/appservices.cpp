@@ -1,6 +1,7 @@
 #include "host/appservices.h"
 
 #include "host/dlgabout.h"
+#include "host/dlgsettings.h"
 #include "host/dlgsupport.h"
 
 #include "codelib/fibitmap.h"
@@ -545,9 +546,11 @@ void SetHighlighterColors(editor::TSynPasSyn* h, bool oldHighlightStyle) {
     set(h->KeyAttri(), 0x800000); // navy
 }
 
-// The dialogs come with their own work; until then the entry points do
-// nothing (the actions that call them stay disabled).
-void ShowSettingsDialog() {}
+// Each dialog is made with the application as owner, run and freed.
+void ShowSettingsDialog() {
+    TDlgSettings dialog(vcl::Application);
+    dialog.Execute();
+}
 void ShowSupportDialog() {
     TDlgSupport dialog(vcl::Application);
     dialog.Execute();

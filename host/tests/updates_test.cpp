@@ -24,10 +24,16 @@ using host::testing::CannedReply;
 using host::testing::channelList;
 using host::testing::channelXml;
 
-// The program's clean-up at the end, as the program runs it: the connection
-// settings the workers read are saved before the settings store goes.
+// The program's start-up and clean-up around the tests, as the program runs
+// them: the connection settings the workers and the settings dialog use are
+// saved before the settings store goes.
 class CleanUp : public ::testing::Environment {
 public:
+    void SetUp() override {
+        hosttest::ensureApp();
+        vcl::initialize();
+        rtl::runStartup();
+    }
     void TearDown() override { rtl::runCleanup(); }
 };
 ::testing::Environment* const cleanUp = ::testing::AddGlobalTestEnvironment(new CleanUp);
@@ -68,11 +74,6 @@ protected:
     void SetUp() override {
         hosttest::ensureApp();
         vcl::initialize();
-        static const bool started = [] {
-            rtl::runStartup();
-            return true;
-        }();
-        (void)started;
         saved = host::TheUpdateServer();
         host::TheUpdateServer() = server.config(1500);
         // A fresh channel tree for each case.
