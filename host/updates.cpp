@@ -4,10 +4,14 @@
 #include "codelib/formplacementadapter.h"
 #include "codelib/httpsend.h"
 #include "codelib/settings.h"
+#include "host/animationnotice.h"
 #include "host/appservices.h"
+#include "host/mainform.h"
 #include "host/resourcelibrary.h"
+#include "host/scriptlogcontrol.h"
 #include "platform/html/htmlviewer.h"
 #include "platform/rtl/scopeguard.h"
+#include "platform/vcl/action.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/customimagelist.h"
@@ -21,8 +25,10 @@
 #include <QDate>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QWidget>
 
 #include <atomic>
 
@@ -165,6 +171,35 @@ void StartUpdateCheck(UpdateCheckSink sink) {
     thread->Start();
 }
 
+void StartMainUpdateCheck(TMain& main) {
+    // The check may end after the window: it reports only while the
+    // window's widget lives.
+    const QPointer<QWidget> alive = main.widget();
+    TMain* window = &main;
+    auto openDialog = [alive, window] {
+        if (alive) window->ActCheckUpdates()->Execute();
+    };
+    UpdateCheckSink sink;
+    sink.Log = [alive, window, openDialog](const QString& text, bool clickable) {
+        if (!alive || !window->ScriptLog()) return;
+        if (clickable)
+            window->ScriptLog()->AddMessage(
+                TMessageType::mtInfo, text,
+                rtl::TNotifyEvent([openDialog](rtl::TObject*) { openDialog(); }));
+        else
+            window->ScriptLog()->AddMessage(TMessageType::mtInfo, text);
+    };
+    sink.ShowNotice = [alive, openDialog] {
+        if (alive) ShowMorphImage(QStringLiteral("UPDATE"), 3000, 128, 128, openDialog);
+    };
+    StartUpdateCheck(std::move(sink));
+}
+
+void ShowUpdateDialog() {
+    TDlgUpdate dialog(vcl::Application);
+    dialog.Execute();
+}
+
 // --- the channel checklist -------------------------------------------------------
 
 TChannelLoader::TChannelLoader(TChannelChecker* checker) : Checker(checker) {}
@@ -239,8 +274,8 @@ TChannelChecker::TChannelChecker(rtl::TComponent* owner)
 
 TChannelChecker::~TChannelChecker() {
     if (Loader) {
+        // Its late hand-over and end handler find no checker.
         Loader->Checker = nullptr;
-        Loader->SetOnTerminate({});
         Loader->Terminate();
         Loader = nullptr;
     }
@@ -258,7 +293,10 @@ void TChannelChecker::Start() {
     }
     auto* loader = new TChannelLoader(this);
     Loader = loader;
-    loader->SetOnTerminate(rtl::TNotifyEvent([this](rtl::TObject*) { Loader = nullptr; }));
+    // Runs on the user-interface thread while the loader still exists.
+    loader->SetOnTerminate(rtl::TNotifyEvent([loader](rtl::TObject*) {
+        if (loader->Checker) loader->Checker->Loader = nullptr;
+    }));
     loader->Start();
 }
 
@@ -377,7 +415,6 @@ TUpdateViewer::TUpdateViewer(rtl::TComponent* owner)
 TUpdateViewer::~TUpdateViewer() {
     if (Loader) {
         Loader->Viewer = nullptr;
-        Loader->SetOnTerminate({});
         Loader->Terminate();
         Loader = nullptr;
     }
@@ -391,7 +428,9 @@ void TUpdateViewer::Start() {
     StartAnimation();
     auto* loader = new TUpdatesLoader(this);
     Loader = loader;
-    loader->SetOnTerminate(rtl::TNotifyEvent([this](rtl::TObject*) { Loader = nullptr; }));
+    loader->SetOnTerminate(rtl::TNotifyEvent([loader](rtl::TObject*) {
+        if (loader->Viewer) loader->Viewer->Loader = nullptr;
+    }));
     loader->Start();
 }
 

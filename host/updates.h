@@ -78,6 +78,14 @@ private:
 // (default), starts the automatic check, which frees itself when done.
 void StartUpdateCheck(UpdateCheckSink sink);
 
+class TMain;
+// The program's start-up check: info lines in the main window's log (the
+// news line opens the update dialog on a click) and the notice "UPDATE"
+// (3 s, at most 128 x 128, a click opens the dialog too).
+void StartMainUpdateCheck(TMain& main);
+// ActCheckUpdates: the update dialog with the application as owner.
+void ShowUpdateDialog();
+
 inline const QString kUpdatesFound = QStringLiteral(
     "На сайте программы найдены обновления. Щелкните по этой строке для просмотра подробностей...");
 inline const QString kNoUpdatesOnSite =
