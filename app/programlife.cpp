@@ -1,12 +1,16 @@
 #include "app/programlife.h"
 
 #include "codelib/desktop.h"
+#include "host/animationnotice.h"
 #include "host/appservices.h"
 #include "host/data.h"
+#include "host/dlgdownload.h"
+#include "host/dlghelpviewer.h"
 #include "host/mainform.h"
 #include "host/psscriptex.h"
 #include "host/scriptlogcontrol.h"
 #include "host/uploadfiles.h"
+#include "host/updates.h"
 #include "platform/rtl/lifecycle.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/vclsetup.h"
@@ -53,6 +57,11 @@ int runWizard(const QStringList& tokens) {
     services.HideToTray = &host::HideToTray;
     services.MinimizeToTrayIfSet = &host::MinimizeToTrayIfSet;
     services.OpenHomePage = &host::OpenHomePage;
+    services.ShowSettingsDialog = &host::ShowSettingsDialog;
+    services.ShowAboutDialog = &host::ShowAboutDialog;
+    services.ShowHelp = &host::ShowHelp;
+    services.ShowUpdateDialog = &host::ShowUpdateDialog;
+    services.StartUpdateCheck = &host::StartMainUpdateCheck;
     {
         // Owned by the application, freed here: its placement is stored
         // before the data module goes and the settings are written.
@@ -62,7 +71,9 @@ int runWizard(const QStringList& tokens) {
         vcl::Application->Run();
         vcl::Application->SetMainForm(nullptr);
         host::SetUploadLog(nullptr);
+        host::Morpheus().Close();
         main.reset();
+        host::FreeDownloadDialog();
         host::FreeTrayIcon();
     }
     return 0;

@@ -1,5 +1,9 @@
 #include "host/appservices.h"
 
+#include "host/dlgabout.h"
+#include "host/dlgsettings.h"
+#include "host/dlgsupport.h"
+
 #include "codelib/fibitmap.h"
 #include "codelib/fibitmapexchange.h"
 #include "codelib/msgbox.h"
@@ -542,10 +546,18 @@ void SetHighlighterColors(editor::TSynPasSyn* h, bool oldHighlightStyle) {
     set(h->KeyAttri(), 0x800000); // navy
 }
 
-// The dialogs come with their own work; until then the entry points do
-// nothing (the actions that call them stay disabled).
-void ShowSettingsDialog() {}
-void ShowSupportDialog() {}
-void ShowAboutDialog() {}
+// Each dialog is made with the application as owner, run and freed.
+void ShowSettingsDialog() {
+    TDlgSettings dialog(vcl::Application);
+    dialog.Execute();
+}
+void ShowSupportDialog() {
+    TDlgSupport dialog(vcl::Application);
+    dialog.Execute();
+}
+void ShowAboutDialog() {
+    TDlgAbout dialog(vcl::Application);
+    dialog.Execute();
+}
 
 } // namespace host

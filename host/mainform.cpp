@@ -1,5 +1,7 @@
 #include "host/mainform.h"
 
+#include "host/animationnotice.h"
+
 #include "host/data.h"
 #include "host/pressedbutton.h"
 #include "host/scriptlist.h"
@@ -159,8 +161,6 @@ TMain::TMain(TData& data, TMainServices services, rtl::TComponent* owner)
         SectionScope section(kSettingsSection);
         codelib::FormPlacementAdapter placement(*this);
         codelib::LoadFormPlacement(placement, true, kPlacement, 650, 400);
-        // The update check's automatic start belongs to the update dialog,
-        // which this program does not have yet.
     }
 
     if (Application) Application->SetTitle(codelib::ProductName);
@@ -195,6 +195,9 @@ TMain::TMain(TData& data, TMainServices services, rtl::TComponent* owner)
     SetMainWizard(this);
 
     ShowScriptList();
+    // The placement is restored and the log exists: the check at start-up
+    // can report.
+    if (services_.StartUpdateCheck) services_.StartUpdateCheck(*this);
 }
 
 TMain::~TMain() {
@@ -674,6 +677,7 @@ void TMain::ActHelpExecute(rtl::TObject*) {
 }
 
 void TMain::ActCheckUpdatesExecute(rtl::TObject*) {
+    Morpheus().Close();
     if (services_.ShowUpdateDialog) services_.ShowUpdateDialog();
 }
 
@@ -730,7 +734,7 @@ void TMain::Resize() {
 }
 
 void TMain::FormResize(rtl::TObject*) {
-    // The pop-up notice follows the window once the program has one.
+    Morpheus().UpdatePosition();
 }
 
 bool TMain::CloseQuery() {

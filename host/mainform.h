@@ -46,6 +46,8 @@ inline constexpr std::uint32_t WM_WIZARD_BUTTON = 0x81A9;
 // What the main window asks of services that other parts of the program
 // provide (the tray, the home page, the dialogs, the update check). An unset
 // service leaves its action disabled.
+class TMain;
+
 struct TMainServices {
     std::function<void()> ApplyTraySettings;           // every time the window shows
     std::function<void()> HideToTray;                  // ActHideToTray
@@ -55,6 +57,8 @@ struct TMainServices {
     std::function<void()> ShowAboutDialog;             // ActAbout
     std::function<void(const QString& page)> ShowHelp; // ActHelp
     std::function<void()> ShowUpdateDialog;            // ActCheckUpdates
+    // The update check at start-up, once the window is made.
+    std::function<void(TMain& main)> StartUpdateCheck;
     // Asks the script editor to close its tabs, last to first, asking about
     // each changed file; false when the user refused (the window stays
     // open). Unset: there is no editor with tabs.

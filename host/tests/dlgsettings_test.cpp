@@ -1,0 +1,263 @@
+// The settings dialog with a fake channel source: what LoadSettings shows
+// and SaveSettings stores, the proxy login kept whatever the check boxes
+// say, channels left alone before their list came, the global options file
+// (missing, unchanged, changed, unwritable) and the highlighting choice.
+#include "host/dlgsettings.h"
+
+#include "codelib/connectsettings.h"
+#include "codelib/settings.h"
+#include "codelib/tests/testhome.h"
+#include "host/tests/hosttesting.h"
+#include "host/updates.h"
+#include "platform/rtl/tests/qstring_printer.h"
+#include "platform/vcl/checkbox.h"
+#include "platform/vcl/edit.h"
+#include "platform/vcl/label.h"
+#include "platform/vcl/listbox.h"
+#include "platform/vcl/pagecontrol.h"
+#include "platform/vcl/radiobutton.h"
+#include "platform/vcl/vclsetup.h"
+#include "platform/win/messagebox.h"
+#include "platform/win/messageboxresponder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class InApplication {
+public:
+    InApplication() : saved_(codelib::GetSettingsSection()) {
+        codelib::SetSettingsSection(QStringLiteral("Application"));
+    }
+    ~InApplication() { codelib::SetSettingsSection(saved_); }
+
+private:
+    QString saved_;
+};
+
+host::TChannel channel(const char* guid) {
+    host::TChannel c;
+    c.GUID = QString::fromLatin1(guid);
+    c.Title = QStringLiteral("Лента ") + c.GUID;
+    c.LastPubDate = 40300;
+    return c;
+}
+
+QByteArray readAll(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class DlgSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hosttest::ensureApp();
+        vcl::initialize();
+        options = dir.filePath(QStringLiteral("GlobalOptions.ksu"));
+        host::TDlgSettings::GlobalOptionsOverride() = options;
+        auto responder = std::make_unique<win::MessageBoxResponder>();
+        boxes = responder.get();
+        previousBoxes = win::setMessageBoxService(std::move(responder));
+        // The fake source fills the list when told to.
+        host::TChannelChecker::Source() = [this](host::TChannelChecker& checker) {
+            if (channels.empty()) return; // the list never comes
+            host::TChannels copy = channels;
+            checker.FillChannels(copy);
+        };
+        InApplication section;
+        codelib::XMLWriteBool(QStringLiteral("Update"), QStringLiteral("UseAutoUpdates"), true);
+        codelib::XMLWriteBool(host::ChannelSettingsPath(QStringLiteral("a")),
+                              QStringLiteral("Enable"), true);
+        codelib::XMLWriteBool(host::ChannelSettingsPath(QStringLiteral("b")),
+                              QStringLiteral("Enable"), false);
+    }
+    void TearDown() override {
+        host::TChannelChecker::Source() = {};
+        host::TDlgSettings::GlobalOptionsOverride().clear();
+        host::TDlgSettings::ApplyHighlightStyleHook() = {};
+        win::setMessageBoxService(std::move(previousBoxes));
+    }
+    void writeOptions(const QByteArray& bytes) {
+        QFile f(options);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QTemporaryDir dir;
+    QString options;
+    host::TChannels channels;
+    win::MessageBoxResponder* boxes = nullptr;
+    std::unique_ptr<win::MessageBoxService> previousBoxes;
+};
+
+TEST_F(DlgSettingsTest, PagesAreChosenFromTheList) {
+    host::TDlgSettings dialog(nullptr);
+    EXPECT_EQ(dialog.Caption(), QStringLiteral("Настройки"));
+    EXPECT_EQ(dialog.Bookmarks()->Items()->Count(), 4);
+    EXPECT_EQ(dialog.Bookmarks()->Items()->Get(2), QStringLiteral("Глобальные опции сценариев"));
+    EXPECT_EQ(dialog.Pages()->PageCount(), 4);
+    EXPECT_EQ(dialog.Pages()->ActivePageIndex(), 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(dialog.Pages()->Pages(i)->TabVisible());
+    dialog.SelectPage(3);
+    EXPECT_EQ(dialog.Pages()->ActivePageIndex(), 3);
+}
+
+TEST_F(DlgSettingsTest, ProxyValuesRoundTripAndTheLoginSurvivesAuthorisationOff) {
+    writeOptions("unit GlobalOptions;");
+    codelib::TConnectSettings& connect = codelib::ConnectSettings();
+    connect.UseProxy = true;
+    connect.Server = "proxy.example";
+    connect.Port = "3128";
+    connect.UseAuth = false;
+    connect.Login = "user";
+    connect.SetPassRequest(false);
+    connect.PassWord = "secret";
+    {
+        host::TDlgSettings dialog(nullptr);
+        dialog.LoadSettings();
+        EXPECT_TRUE(dialog.UseProxy()->Checked());
+        EXPECT_EQ(dialog.Server()->Text(), QStringLiteral("proxy.example"));
+        EXPECT_EQ(dialog.Login()->Text(), QStringLiteral("user"));
+        EXPECT_EQ(dialog.PassWord()->Text(), QStringLiteral("secret"));
+        EXPECT_EQ(dialog.PassWord()->PasswordChar(), QLatin1Char('*'));
+        dialog.ShowPassWord()->SetChecked(true);
+        dialog.ShowPassWord()->Click();
+        EXPECT_EQ(dialog.PassWord()->PasswordChar(), QChar());
+        EXPECT_TRUE(dialog.SaveSettings());
+    }
+    EXPECT_EQ(connect.Login, "user");
+    EXPECT_EQ(connect.PassWord, "secret");
+    EXPECT_FALSE(connect.PassRequest());
+    InApplication section;
+    EXPECT_TRUE(codelib::XMLReadBool(QStringLiteral("Settings\\Connect"),
+                                     QStringLiteral("ShowPassWord"), false));
+
+    // A login cp1251 cannot hold is refused, not stored as "?".
+    host::TDlgSettings dialog(nullptr);
+    dialog.LoadSettings();
+    dialog.Login()->SetText(QStringLiteral("用户"));
+    EXPECT_FALSE(dialog.ValidateProxy());
+    ASSERT_EQ(boxes->requests().size(), 1u);
+    dialog.SaveSettings();
+    EXPECT_EQ(connect.Login, "user");
+    dialog.Login()->SetText(QStringLiteral("Пользователь"));
+    EXPECT_TRUE(dialog.ValidateProxy());
+}
+
+TEST_F(DlgSettingsTest, ChannelsAreSavedOnlyOnceTheirListCame) {
+    writeOptions("x");
+    {
+        // The list never comes: OK leaves the channels and the automatic
+        // check as they were.
+        host::TDlgSettings dialog(nullptr);
+        dialog.LoadSettings();
+        EXPECT_FALSE(dialog.Channels()->Filled());
+        dialog.SaveSettings();
+        InApplication section;
+        EXPECT_TRUE(codelib::XMLReadBool(QStringLiteral("Update"), QStringLiteral("UseAutoUpdates"),
+                                         false));
+        EXPECT_TRUE(host::ChannelEnabled(QStringLiteral("a")));
+    }
+    channels = {channel("a"), channel("b")};
+    host::TDlgSettings dialog(nullptr);
+    dialog.LoadSettings();
+    host::TChannelChecker& list = *dialog.Channels();
+    ASSERT_EQ(list.RootNodeCount(), 2u);
+    vtree::PVirtualNode a = list.GetFirstChild({});
+    vtree::PVirtualNode b = list.GetNextSibling(a);
+    EXPECT_TRUE(list.Checked(a));
+    EXPECT_FALSE(list.Checked(b));
+    dialog.ChannelChange(list.Channel(a));
+    list.SetChecked(a, false);
+    dialog.SaveSettings();
+    InApplication section;
+    EXPECT_FALSE(
+        codelib::XMLReadBool(QStringLiteral("Update"), QStringLiteral("UseAutoUpdates"), true));
+    list.SetChecked(b, true);
+    dialog.SaveSettings();
+    EXPECT_TRUE(
+        codelib::XMLReadBool(QStringLiteral("Update"), QStringLiteral("UseAutoUpdates"), false));
+    EXPECT_TRUE(host::ChannelEnabled(QStringLiteral("b")));
+    EXPECT_FALSE(host::ChannelEnabled(QStringLiteral("a")));
+}
+
+TEST_F(DlgSettingsTest, TheGlobalOptionsFile) {
+    struct Case {
+        const char* name;
+        bool exists;
+        bool edit;
+        bool unwritable;
+        QByteArray after; // the file's bytes after OK (empty: none)
+        bool saved;
+    };
+    const QByteArray cp1251 = "unit GlobalOptions; // \xCF\xF0\xE8\xE2\xE5\xF2";
+    const Case cases[] = {
+        {"unchanged is not rewritten", true, false, false, cp1251, true},
+        {"changed is written as UTF-8 with a mark", true, true, false,
+         "\xEF\xBB\xBF"
+         "changed \xD0\x9F",
+         true},
+        {"missing opens with a warning", false, false, false, QByteArray(), true},
+        {"missing and typed in is created", false, true, false,
+         "\xEF\xBB\xBF"
+         "changed \xD0\x9F",
+         true},
+        {"unwritable is reported", true, true, true, cp1251, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(options);
+        if (c.exists) writeOptions(cp1251);
+        host::TDlgSettings dialog(nullptr);
+        dialog.LoadSettings();
+        EXPECT_EQ(dialog.EditorWarning()->Visible(), !c.exists);
+        if (c.exists)
+            EXPECT_EQ(dialog.Editor().text(), QStringLiteral("unit GlobalOptions; // Привет"));
+        dialog.MinimizeToTray()->SetChecked(true);
+        if (c.edit) {
+            dialog.Editor().setText(QStringLiteral("changed П"));
+            dialog.Editor().setModified(true);
+        }
+        if (c.unwritable) QFile::setPermissions(options, QFile::ReadOwner);
+        const size_t before = boxes->requests().size();
+        EXPECT_EQ(dialog.SaveSettings(), c.saved);
+        EXPECT_EQ(boxes->requests().size(), before + (c.saved ? 0 : 1));
+        if (c.unwritable) QFile::setPermissions(options, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(readAll(options), c.after);
+        // The other settings are saved whatever became of the file.
+        InApplication section;
+        EXPECT_TRUE(codelib::XMLReadBool(QStringLiteral("Settings"),
+                                         QStringLiteral("MinimizeToTray"), false));
+        codelib::XMLWriteBool(QStringLiteral("Settings"), QStringLiteral("MinimizeToTray"), false);
+    }
+}
+
+TEST_F(DlgSettingsTest, HighlightingIsAppliedOnlyAfterOK) {
+    writeOptions("x");
+    int applied = 0;
+    host::TDlgSettings::ApplyHighlightStyleHook() = [&] { ++applied; };
+    {
+        host::TDlgSettings dialog(nullptr);
+        dialog.LoadSettings();
+        EXPECT_TRUE(dialog.HighlightNew()->Checked());
+        dialog.HighlightOld()->SetChecked(true);
+        dialog.HighlightOld()->Click();
+        // Cancel: nothing is saved or applied.
+    }
+    EXPECT_EQ(applied, 0);
+    InApplication section;
+    EXPECT_FALSE(codelib::XMLReadBool(QStringLiteral("Settings"),
+                                      QStringLiteral("OldHighlightStyle"), true));
+    host::TDlgSettings dialog(nullptr);
+    dialog.LoadSettings();
+    dialog.HighlightOld()->SetChecked(true);
+    dialog.SaveSettings();
+    EXPECT_EQ(applied, 1);
+    EXPECT_TRUE(codelib::XMLReadBool(QStringLiteral("Settings"),
+                                     QStringLiteral("OldHighlightStyle"), false));
+}
+
+} // namespace
