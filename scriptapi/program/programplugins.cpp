@@ -1,6 +1,8 @@
 #include "scriptapi/program/programplugins.h"
 
+#include "scriptapi/program/psimport_balloonhint.h"
 #include "scriptapi/program/psimport_basicdialog.h"
+#include "scriptapi/program/psimport_clipboardmonitor.h"
 #include "scriptapi/program/psimport_ficlasses.h"
 #include "scriptapi/program/psimport_freeimage.h"
 #include "scriptapi/program/psimport_mainform.h"
@@ -9,10 +11,12 @@ namespace scriptapi {
 
 std::vector<std::unique_ptr<pascal::TPSPlugin>> programPlugins() {
     std::vector<std::unique_ptr<pascal::TPSPlugin>> list;
-    list.push_back(std::make_unique<TPSImport_FreeImage>());   // 30
-    list.push_back(std::make_unique<TPSImport_FIClasses>());   // 31
-    list.push_back(std::make_unique<TPSImport_BasicDialog>()); // 36
-    list.push_back(std::make_unique<TPSImport_MainForm>());    // 37
+    list.push_back(std::make_unique<TPSImport_FreeImage>());        // 30
+    list.push_back(std::make_unique<TPSImport_FIClasses>());        // 31
+    list.push_back(std::make_unique<TPSImport_BasicDialog>());      // 36
+    list.push_back(std::make_unique<TPSImport_MainForm>());         // 37
+    list.push_back(std::make_unique<TPSImport_BalloonHint>());      // 45
+    list.push_back(std::make_unique<TPSImport_ClipboardMonitor>()); // 46
     return list;
 }
 

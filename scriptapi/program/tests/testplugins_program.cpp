@@ -35,7 +35,7 @@ const char* conformanceScripts() {
 
 std::vector<const char*> testPluginNames() {
     // TPSImport_FreeImage declares types only: nothing to call.
-    return {"TPSImport_FIClasses"};
+    return {"TPSImport_FIClasses", "TPSImport_BalloonHint", "TPSImport_ClipboardMonitor"};
 }
 
 // Application and Screen, as the visual plug-ins' test program has them.
