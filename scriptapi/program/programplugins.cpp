@@ -5,12 +5,14 @@
 #include "scriptapi/program/psimport_clipboardmonitor.h"
 #include "scriptapi/program/psimport_ficlasses.h"
 #include "scriptapi/program/psimport_freeimage.h"
+#include "scriptapi/program/psimport_functions.h"
 #include "scriptapi/program/psimport_mainform.h"
 
 namespace scriptapi {
 
 std::vector<std::unique_ptr<pascal::TPSPlugin>> programPlugins() {
     std::vector<std::unique_ptr<pascal::TPSPlugin>> list;
+    list.push_back(std::make_unique<TPSImport_Functions>());        // 21
     list.push_back(std::make_unique<TPSImport_FreeImage>());        // 30
     list.push_back(std::make_unique<TPSImport_FIClasses>());        // 31
     list.push_back(std::make_unique<TPSImport_BasicDialog>());      // 36

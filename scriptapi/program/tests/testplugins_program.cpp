@@ -8,6 +8,9 @@
 #include "scriptapi/program/programplugins.h"
 
 #include "platform/vcl/vclsetup.h"
+#include "platform/win/filedialogdouble.h"
+#include "platform/win/messageboxresponder.h"
+#include "platform/win/shellmenu.h"
 
 #include <QApplication>
 
@@ -20,6 +23,11 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins() {
     static QApplication* app = [] {
         auto* a = new QApplication(argc, argv);
         vcl::initialize();
+        // No routine a test runs may wait for the user: message boxes answer
+        // with their default button, file dialogs and the shell menu cancel.
+        win::setMessageBoxService(std::make_unique<win::MessageBoxResponder>());
+        win::FileDialogDouble::install();
+        win::setShellMenuPresenter(std::make_unique<win::ShellMenuDouble>());
         return a;
     }();
     (void)app;
@@ -35,7 +43,8 @@ const char* conformanceScripts() {
 
 std::vector<const char*> testPluginNames() {
     // TPSImport_FreeImage declares types only: nothing to call.
-    return {"TPSImport_FIClasses", "TPSImport_BalloonHint", "TPSImport_ClipboardMonitor"};
+    return {"TPSImport_Functions", "TPSImport_FIClasses", "TPSImport_BalloonHint",
+            "TPSImport_ClipboardMonitor"};
 }
 
 // Application and Screen, as the visual plug-ins' test program has them.
