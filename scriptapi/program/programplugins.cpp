@@ -7,12 +7,14 @@
 #include "scriptapi/program/psimport_freeimage.h"
 #include "scriptapi/program/psimport_functions.h"
 #include "scriptapi/program/psimport_mainform.h"
+#include "scriptapi/program/psimport_xmlutils.h"
 
 namespace scriptapi {
 
 std::vector<std::unique_ptr<pascal::TPSPlugin>> programPlugins() {
     std::vector<std::unique_ptr<pascal::TPSPlugin>> list;
     list.push_back(std::make_unique<TPSImport_Functions>());        // 21
+    list.push_back(std::make_unique<TPSImport_XMLUtils>());         // 22
     list.push_back(std::make_unique<TPSImport_FreeImage>());        // 30
     list.push_back(std::make_unique<TPSImport_FIClasses>());        // 31
     list.push_back(std::make_unique<TPSImport_BasicDialog>());      // 36
