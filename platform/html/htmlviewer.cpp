@@ -412,6 +412,18 @@ bool THTMLViewer::PositionTo(const QString& dest) {
     if (name.startsWith(u'#')) name.remove(0, 1);
     if (name.isEmpty() || !scan_.names.contains(name)) return false;
     pendingAnchor_ = name;
+    // Where the anchor is in the laid-out page: that is the new position,
+    // with or without a widget.
+    layoutAt(ClientWidth());
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid() || !f.charFormat().anchorNames().contains(name)) continue;
+            const QRectF r = doc_->documentLayout()->blockBoundingRect(b);
+            vPos_ = std::clamp(int(r.top()), 0, std::max(0, VScrollBarRange()));
+            pushAspect(kAspectHtmlAnchor);
+            return true;
+        }
     pushAspect(kAspectHtmlAnchor);
     return true;
 }
@@ -629,10 +641,23 @@ void THTMLViewer::ControlMouseMove(rtl::TObject*, vcl::TShiftState, int x, int y
 
 // --- size and pictures of the page ---------------------------------------------------
 
+// A document of its own laid out at a width (the shown one keeps the
+// widget's width); its pictures come through imageFor like the shown ones.
+std::unique_ptr<QTextDocument> THTMLViewer::renderCopy(int formatWidth) const {
+    auto copy = std::make_unique<ViewerDocument>(const_cast<THTMLViewer*>(this));
+    copy->setDefaultFont(doc_->defaultFont());
+    copy->setDocumentMargin(doc_->documentMargin());
+    if (isText_)
+        copy->setPlainText(source_);
+    else
+        copy->setHtml(source_);
+    copy->setTextWidth(formatWidth);
+    return copy;
+}
+
 vcl::TSize THTMLViewer::FullDisplaySize(int formatWidth) const {
     checkFormatWidth(formatWidth);
-    std::unique_ptr<QTextDocument> copy(doc_->clone());
-    copy->setTextWidth(formatWidth);
+    std::unique_ptr<QTextDocument> copy = renderCopy(formatWidth);
     const QSizeF size = copy->size();
     return vcl::TSize{int(std::ceil(size.width())), int(std::ceil(size.height()))};
 }
@@ -640,8 +665,7 @@ vcl::TSize THTMLViewer::FullDisplaySize(int formatWidth) const {
 vcl::TBitmap* THTMLViewer::MakeBitmap(int yTop, int formatWidth, int width, int height) const {
     checkFormatWidth(formatWidth);
     checkSize(width, height);
-    std::unique_ptr<QTextDocument> copy(doc_->clone());
-    copy->setTextWidth(formatWidth);
+    std::unique_ptr<QTextDocument> copy = renderCopy(formatWidth);
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(vcl::toQColor(defBackground_));
     {
@@ -657,8 +681,7 @@ vcl::TBitmap* THTMLViewer::MakeBitmap(int yTop, int formatWidth, int width, int 
 vcl::TMetafile* THTMLViewer::MakeMetaFile(int yTop, int formatWidth, int width, int height) const {
     checkFormatWidth(formatWidth);
     checkSize(width, height);
-    std::unique_ptr<QTextDocument> copy(doc_->clone());
-    copy->setTextWidth(formatWidth);
+    std::unique_ptr<QTextDocument> copy = renderCopy(formatWidth);
     QPicture picture;
     {
         QPainter p(&picture);

@@ -340,6 +340,7 @@ private:
     void buildDocument();
     void prescanAndReport();
     void layoutAt(int width) const;
+    std::unique_ptr<QTextDocument> renderCopy(int formatWidth) const;
     QImage localImage(const QString& src) const;
 
     std::unique_ptr<QTextDocument> doc_;

@@ -6,6 +6,7 @@
 #include "scriptapi/program/psimport_ficlasses.h"
 #include "scriptapi/program/psimport_freeimage.h"
 #include "scriptapi/program/psimport_functions.h"
+#include "scriptapi/program/psimport_htmlviewer.h"
 #include "scriptapi/program/psimport_mainform.h"
 #include "scriptapi/program/psimport_xmlutils.h"
 
@@ -19,6 +20,7 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> programPlugins() {
     list.push_back(std::make_unique<TPSImport_FIClasses>());        // 31
     list.push_back(std::make_unique<TPSImport_BasicDialog>());      // 36
     list.push_back(std::make_unique<TPSImport_MainForm>());         // 37
+    list.push_back(std::make_unique<TPSImport_HTMLViewer>());       // 44
     list.push_back(std::make_unique<TPSImport_BalloonHint>());      // 45
     list.push_back(std::make_unique<TPSImport_ClipboardMonitor>()); // 46
     return list;

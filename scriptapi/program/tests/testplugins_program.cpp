@@ -43,8 +43,8 @@ const char* conformanceScripts() {
 
 std::vector<const char*> testPluginNames() {
     // TPSImport_FreeImage declares types only: nothing to call.
-    return {"TPSImport_Functions", "TPSImport_XMLUtils", "TPSImport_FIClasses",
-            "TPSImport_BalloonHint", "TPSImport_ClipboardMonitor"};
+    return {"TPSImport_Functions",  "TPSImport_XMLUtils",    "TPSImport_FIClasses",
+            "TPSImport_HTMLViewer", "TPSImport_BalloonHint", "TPSImport_ClipboardMonitor"};
 }
 
 // Application and Screen, as the visual plug-ins' test program has them.
