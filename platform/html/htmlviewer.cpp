@@ -584,7 +584,10 @@ int THTMLViewer::FindDisplayPos(int sourcePos, bool prev) const {
     return prev ? best : -1;
 }
 
+// Lays the shown document out for positions and ranges. With a widget the
+// widget keeps it laid out at its viewport's width; without one, at width.
 void THTMLViewer::layoutAt(int width) const {
+    if (widgetExists()) return;
     doc_->setTextWidth(width > 0 ? width : std::max(1, ClientWidth()));
 }
 

@@ -122,7 +122,6 @@ public:
         switch (aspect) {
         case kAspectHtmlSource:
             if (w->document() != v->Document()) w->setDocument(v->Document());
-            w->document()->setTextWidth(-1);
             w->viewport()->update();
             w->verticalScrollBar()->setValue(v->VScrollBarPosition());
             break;
