@@ -364,8 +364,10 @@ codelib::TTrayIcon* TrayIcon() {
     icon->SetShowHint(true);
     icon->SetHint(codelib::ProductName);
     icon->OnClick = rtl::TNotifyEvent([](rtl::TObject*) { toggleTray(); });
-    // A click on the balloon takes it away.
-    icon->OnBalloonHintClick = rtl::TNotifyEvent([](rtl::TObject*) { Balloon().HideHint(); });
+    // A click on the icon's message takes it away.
+    icon->OnBalloonHintClick = rtl::TNotifyEvent([](rtl::TObject* sender) {
+        if (auto* tray = dynamic_cast<codelib::TTrayIcon*>(sender)) tray->HideBalloonHint();
+    });
 
     auto* menu = new vcl::TPopupMenu(owner);
     t.menu = menu;
@@ -470,24 +472,6 @@ void FreeTrayIcon() {
     delete t.menu;
     t.marked.clear();
     t.inTray = false;
-}
-
-// --- the balloon --------------------------------------------------------
-
-bool TAppBalloon::ShowHint(int iconKind, int timeoutSecs) {
-    codelib::TTrayIcon* icon = TrayIcon();
-    if (!icon->IconVisible() && !icon->ShowIcon()) return false;
-    return icon->ShowBalloonHint(title_.isEmpty() ? codelib::ProductName : title_, description_,
-                                 iconKind, timeoutSecs);
-}
-
-void TAppBalloon::HideHint() {
-    if (tray().icon) tray().icon->HideBalloonHint();
-}
-
-TAppBalloon& Balloon() {
-    static TAppBalloon b;
-    return b;
 }
 
 // --- small services -----------------------------------------------------

@@ -7,6 +7,7 @@
 // User-interface thread only.
 
 #include "host/basicform.h"
+#include "platform/rtl/object.h"
 #include "platform/vcl/color.h"
 
 #include <QString>
@@ -33,8 +34,9 @@ namespace editor {
 class TSynPasSyn;
 }
 namespace codelib {
+class TBalloonHint;
 class TTrayIcon;
-}
+} // namespace codelib
 
 namespace host {
 
@@ -120,23 +122,19 @@ void UpdateTrayToggleCaption();
 // Frees the tray icon (program end).
 void FreeTrayIcon();
 
-// The program's balloon: until the balloon-hint component exists, the tray
-// icon's message, with the product name as the default header.
-class TAppBalloon {
-public:
-    const QString& Title() const noexcept { return title_; }
-    void SetTitle(const QString& s) { title_ = s; }
-    const QString& Description() const noexcept { return description_; }
-    void SetDescription(const QString& s) { description_ = s; }
-    // Shows Title (the product name when empty) and Description.
-    bool ShowHint(int iconKind = 1, int timeoutSecs = 10);
-    void HideHint();
+// --- the balloon --------------------------------------------------------
 
-private:
-    QString title_;
-    QString description_;
-};
-TAppBalloon& Balloon();
+// The program's balloon hint, one for the whole program: created on first
+// use and owned by the main window (by the application while there is
+// none); made again after its owner freed it. It starts with the product
+// name as DefaultHeader, the custom animation basBlend, the options
+// [boShowCloseBtn, boCustomAnimation, boPlaySound] and a click handler that
+// cancels it. Scripts reach it through the routine Balloon.
+codelib::TBalloonHint& Balloon();
+// The shared balloon when it exists, else nullptr (never creates it).
+codelib::TBalloonHint* SharedBalloon();
+// The program's own click handler of the shared balloon: CancelHint.
+rtl::TNotifyEvent BalloonClickHandler();
 
 // --- small services -----------------------------------------------------
 

@@ -331,16 +331,13 @@ TEST_F(TrayWorld, MinimizeToTrayIfSetDoesNothingWhenOff) {
     EXPECT_FALSE(fake()->shown);
 }
 
-TEST_F(TrayWorld, BalloonIsTheTrayIconsMessageWithTheProductName) {
-    host::Balloon().SetDescription(QStringLiteral("Загрузка завершена"));
-    EXPECT_TRUE(host::Balloon().ShowHint());
-    ASSERT_EQ(fake()->balloons.size(), 1u);
-    EXPECT_EQ(fake()->balloons[0].title, QStringLiteral("Kestrune"));
-    EXPECT_EQ(fake()->balloons[0].text, QStringLiteral("Загрузка завершена"));
+TEST_F(TrayWorld, AClickOnTheTrayMessageHidesIt) {
+    ASSERT_TRUE(host::TrayIcon()->ShowIcon());
+    ASSERT_TRUE(host::TrayIcon()->ShowBalloonHint(QStringLiteral("Kestrune"),
+                                                  QStringLiteral("Загрузка завершена"), 1, 10));
     EXPECT_TRUE(fake()->balloonUp);
-    fake()->play(codelib::TrayBalloon::Clicked); // a click takes it away
+    fake()->play(codelib::TrayBalloon::Clicked);
     EXPECT_FALSE(fake()->balloonUp);
-    host::Balloon().SetDescription(QString());
 }
 
 struct NoTray : TrayWorld {
@@ -353,7 +350,6 @@ TEST_F(NoTray, HideToTrayMinimisesInsteadOfStrandingTheUser) {
     EXPECT_EQ(main->WindowState(), vcl::TWindowState::wsMinimized);
     EXPECT_TRUE(dialog->Visible());
     EXPECT_EQ(toggleCaption(), QStringLiteral("Скрыть [Kestrune]"));
-    EXPECT_FALSE(host::Balloon().ShowHint());
 }
 
 // --- small services -----------------------------------------------------

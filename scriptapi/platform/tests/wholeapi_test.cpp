@@ -85,6 +85,11 @@ public:
     // A variable of the type (for var and out parameters, records, results).
     std::string variable(const pascal::Type* t) {
         const std::string name = "v" + std::to_string(vars_.size() + 1);
+        // An untyped var parameter (FreeAndNil's) takes a variable of any type.
+        if (!t) {
+            vars_.push_back(name + ": TObject");
+            return name;
+        }
         // A var open array takes a dynamic array of its element type.
         const std::string type = t->name.empty() && t->base ? "array of " + t->base->name : t->name;
         vars_.push_back(name + ": " + type);
@@ -124,7 +129,7 @@ private:
 };
 
 // Routines that change the process's state for the tests that follow.
-const std::set<std::string> kNotRun = {"GETFORMATSETTINGS"};
+const std::set<std::string> kNotRun = {"GETFORMATSETTINGS", "SETAPPPRIORITY"};
 
 std::string upper(const std::string& s) {
     return rtl::asciiUpperCase(std::string_view(s));

@@ -8,6 +8,9 @@
 #include "scriptapi/program/programplugins.h"
 
 #include "platform/vcl/vclsetup.h"
+#include "platform/win/filedialogdouble.h"
+#include "platform/win/messageboxresponder.h"
+#include "platform/win/shellmenu.h"
 
 #include "platform/rtl/lifecycle.h"
 
@@ -37,6 +40,11 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins() {
     static QApplication* app = [] {
         auto* a = new QApplication(argc, argv);
         vcl::initialize();
+        // No routine a test runs may wait for the user: message boxes answer
+        // with their default button, file dialogs and the shell menu cancel.
+        win::setMessageBoxService(std::make_unique<win::MessageBoxResponder>());
+        win::FileDialogDouble::install();
+        win::setShellMenuPresenter(std::make_unique<win::ShellMenuDouble>());
         return a;
     }();
     (void)app;
@@ -53,9 +61,11 @@ const char* conformanceScripts() {
 std::vector<const char*> testPluginNames() {
     // TPSImport_FreeImage declares types only and TPSImport_AudioConverter
     // types, an interface and constants: nothing to call.
-    return {"TPSImport_ConnectSettings", "TPSImport_ImageEx", "TPSImport_MediaInfo",
-            "TPSImport_AudioTrack", "TPSImport_AudioTrackList", "TPSImport_UploadManager",
-            "TPSImport_ExtList", "TPSImport_FIClasses"};
+    return {"TPSImport_ConnectSettings", "TPSImport_Functions",     "TPSImport_XMLUtils",
+            "TPSImport_ImageEx",         "TPSImport_MediaInfo",     "TPSImport_AudioTrack",
+            "TPSImport_AudioTrackList",  "TPSImport_UploadManager", "TPSImport_ExtList",
+            "TPSImport_FIClasses",       "TPSImport_HTMLViewer",    "TPSImport_BalloonHint",
+            "TPSImport_ClipboardMonitor"};
 }
 
 // Application and Screen, as the visual plug-ins' test program has them.
