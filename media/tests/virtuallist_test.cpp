@@ -436,7 +436,7 @@ TEST_F(VirtualListTest, TheCommonTreePropertiesAreTheLists) {
     KS_ROUND_TRIP(BevelKind, TBevelKind::bkFlat);
     KS_ROUND_TRIP(BevelOuter, TBevelCut::bvLowered);
     KS_ROUND_TRIP(BevelWidth, 3);
-    KS_ROUND_TRIP(BorderStyle, TBorderStyle::bsNone);
+    KS_ROUND_TRIP(BorderStyle, TBorderStyle::bsSingle);
     KS_ROUND_TRIP(BorderWidth, 2);
     EXPECT_NE(list->Canvas(), nullptr);
     ++checked;
