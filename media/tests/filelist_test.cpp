@@ -36,8 +36,8 @@ protected:
         VclTest::SetUp();
         ASSERT_TRUE(dir.isValid());
         root = dir.path() + u'/';
-        for (const char* name : {"a.jpg", "b.png", "c.txt", "Photo.JPG", "photo.jpg", "a*b.txt",
-                                 "abc.txt", "noext"})
+        for (const char* name :
+             {"a.jpg", "b.png", "c.txt", "Photo.JPG", "photo.jpg", "a*b.txt", "abc.txt", "noext"})
             touch(QString::fromUtf8(name));
         QDir(root).mkdir(QStringLiteral("sub.d"));
         form = new vcl::TForm(nullptr);
@@ -98,8 +98,8 @@ TEST_F(FileListTest, TheColumnsAndTheirTexts) {
     EXPECT_EQ(cell(0, 0), QStringLiteral("c.txt"));
     EXPECT_EQ(cell(0, 1), QStringLiteral("1 KB"));
     EXPECT_EQ(cell(0, 3), root);
-    EXPECT_EQ(cell(0, 4), QString::fromStdString(codelib::FormatAttr(list->rowOf(
-                              list->GetFirst())->attributes)));
+    EXPECT_EQ(cell(0, 4), QString::fromStdString(
+                              codelib::FormatAttr(list->rowOf(list->GetFirst())->attributes)));
     EXPECT_FALSE(cell(0, 7).isEmpty());
     // Texts follow their column when it is shown elsewhere.
     h->MoveColumn(3, 0);
@@ -116,15 +116,31 @@ TEST_F(FileListTest, AcceptanceRules) {
     };
     const Case cases[] = {
         {"everything", "", false, false, {"a.jpg", "c.txt", "noext"}, "a.jpg c.txt noext"},
-        {"the filter ignores the extension's case", ".jpg", false, false,
-         {"a.jpg", "Photo.JPG", "c.txt"}, "a.jpg Photo.JPG"},
-        {"names differing in case are two files", "", false, false,
-         {"Photo.JPG", "photo.jpg", "photo.jpg"}, "Photo.JPG photo.jpg"},
+        {"the filter ignores the extension's case",
+         ".jpg",
+         false,
+         false,
+         {"a.jpg", "Photo.JPG", "c.txt"},
+         "a.jpg Photo.JPG"},
+        {"names differing in case are two files",
+         "",
+         false,
+         false,
+         {"Photo.JPG", "photo.jpg", "photo.jpg"},
+         "Photo.JPG photo.jpg"},
         {"duplicates allowed", "", false, true, {"a.jpg", "a.jpg"}, "a.jpg a.jpg"},
         {"folders refused", "", false, false, {"sub.d", "a.jpg"}, "a.jpg"},
-        {"folders allowed, past the filter", ".png", true, false, {"sub.d", "a.jpg", "b.png"},
+        {"folders allowed, past the filter",
+         ".png",
+         true,
+         false,
+         {"sub.d", "a.jpg", "b.png"},
          "sub.d b.png"},
-        {"a star is a name character", "", false, false, {"a*b.txt", "a?c.txt", "a*.txt"},
+        {"a star is a name character",
+         "",
+         false,
+         false,
+         {"a*b.txt", "a?c.txt", "a*.txt"},
          "a*b.txt"},
         {"missing names are skipped", "", false, false, {"gone.jpg", "b.png"}, "b.png"},
     };
