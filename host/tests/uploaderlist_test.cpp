@@ -8,11 +8,14 @@
 #include "hosttesting.h"
 #include "platform/html/htmlviewer.h"
 #include "platform/rtl/formatsettings.h"
+#include "platform/vcl/form.h"
 #include "platform/vcl/imagelist.h"
 #include "platform/vcl/vclsetup.h"
 #include "platform/vtree/vtroutines.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -198,6 +201,36 @@ TEST_F(UploaderList, TheStateComesBack) {
         for (PVirtualNode n = list->GetFirst(); n; n = list->GetNext(n))
             EXPECT_FALSE(list->Expanded(n)) << list->NodeKey(n).toStdString();
     }
+}
+
+TEST_F(UploaderList, WithCheckBoxesAClickOnARowTogglesItsBox) {
+    auto* form = new vcl::TForm(nullptr);
+    form->SetBounds(0, 0, 500, 300);
+    list.reset();
+    auto* tree = new TUploaderList(form, manager.get(), &programImages);
+    tree->SetParent(form);
+    tree->SetAlign(vcl::TAlign::alClient);
+    tree->RefreshList();
+    tree->SetCheckBoxes(true);
+    form->Show();
+    QApplication::processEvents();
+    PVirtualNode alpha{};
+    for (PVirtualNode n = tree->GetFirst(); n; n = tree->GetNext(n))
+        if (!tree->Record(n)->IsGroup && tree->Record(n)->PluginIndex == 3) alpha = n;
+    ASSERT_TRUE(alpha);
+    const vcl::TRect label = tree->GetDisplayRect(alpha, 0, true);
+    const QPoint onLabel(label.Left + 5, (label.Top + label.Bottom) / 2);
+    QTest::mouseClick(tree->widget(), Qt::LeftButton, {}, onLabel);
+    QApplication::processEvents();
+    EXPECT_EQ(tree->CheckedPlugins(), (std::vector<int>{3}));
+    QTest::mouseClick(tree->widget(), Qt::LeftButton, {}, onLabel);
+    QApplication::processEvents();
+    EXPECT_TRUE(tree->CheckedPlugins().empty());
+    tree->SetCheckBoxes(false);
+    QTest::mouseClick(tree->widget(), Qt::LeftButton, {}, onLabel);
+    QApplication::processEvents();
+    EXPECT_EQ(tree->UploadPluginIndex(), 3) << "without check boxes a click selects";
+    delete form;
 }
 
 TEST(UploaderTexts, TheLimitsText) {
