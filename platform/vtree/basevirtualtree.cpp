@@ -379,6 +379,7 @@ void TBaseVirtualTree::SetFocusedNode(PVirtualNode node) {
 
 void TBaseVirtualTree::SetCheckType(PVirtualNode node, TCheckType type) {
     if (!node) return;
+    if (nodes_.checkType(node) != type) nodes_.setCheckState(node, TCheckState::csUncheckedNormal);
     nodes_.setCheckType(node, type);
     InvalidateNode(node);
 }
@@ -766,8 +767,13 @@ int TBaseVirtualTree::imageIndexOf(PVirtualNode node, TVTImageKind kind, TColumn
                                    bool& ghosted) {
     int index = -1;
     ghosted = false;
-    if (OnGetImageIndex) OnGetImageIndex(this, node, kind, column, ghosted, index);
+    DoGetImageIndex(node, kind, column, ghosted, index);
     return index;
+}
+
+void TBaseVirtualTree::DoGetImageIndex(PVirtualNode node, TVTImageKind kind, TColumnIndex column,
+                                       bool& ghosted, int& index) {
+    if (OnGetImageIndex) OnGetImageIndex(this, node, kind, column, ghosted, index);
 }
 
 int TBaseVirtualTree::NodeWidth(PVirtualNode, TColumnIndex) {

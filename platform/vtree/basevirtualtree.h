@@ -319,6 +319,7 @@ public:
     TCheckType CheckType(PVirtualNode node) const {
         return node ? nodes_.checkType(node) : TCheckType::ctNone;
     }
+    // A new type leaves the node unchecked.
     void SetCheckType(PVirtualNode node, TCheckType type);
     TCheckState CheckState(PVirtualNode node) const {
         return node ? nodes_.checkState(node) : TCheckState::csUncheckedNormal;
@@ -374,7 +375,8 @@ public:
     // The text alignment of cells without a column of their own.
     vcl::TAlignment Alignment() const noexcept { return alignment_; }
     void SetAlignment(vcl::TAlignment a);
-    // bsSingle draws a one-pixel frame round the control; bsNone none.
+    // bsSingle draws a one-pixel frame round the control; bsNone (the
+    // first setting: the program's trees sit in frames of their own) none.
     vcl::TBorderStyle BorderStyle() const noexcept { return borderStyle_; }
     void SetBorderStyle(vcl::TBorderStyle s);
     // The name assistive technology reads for the control.
@@ -512,6 +514,9 @@ protected:
     // button, check box and images), relative to the cell's left.
     int contentOffset(PVirtualNode node) const;
     int imageIndexOf(PVirtualNode node, TVTImageKind kind, TColumnIndex column, bool& ghosted);
+    // The image of a cell; the base asks OnGetImageIndex.
+    virtual void DoGetImageIndex(PVirtualNode node, TVTImageKind kind, TColumnIndex column,
+                                 bool& ghosted, int& index);
 
     void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
     void MouseMove(vcl::TShiftState shift, int x, int y) override;
@@ -622,7 +627,7 @@ private:
     rtl::TComponent* headerMenu_ = nullptr;
     std::unique_ptr<vcl::IDropTarget> drop_;
     vcl::TAlignment alignment_ = vcl::TAlignment::taLeftJustify;
-    vcl::TBorderStyle borderStyle_ = vcl::TBorderStyle::bsSingle;
+    vcl::TBorderStyle borderStyle_ = vcl::TBorderStyle::bsNone;
     QString accessibleName_;
     int backgroundOffsetX_ = 0, backgroundOffsetY_ = 0;
     int changeDelay_ = 0;

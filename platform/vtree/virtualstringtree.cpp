@@ -11,10 +11,15 @@ TVirtualStringTree::TVirtualStringTree(rtl::TComponent* owner) : TBaseVirtualTre
 
 QString TVirtualStringTree::Text(PVirtualNode node, TColumnIndex column) const {
     QString text;
-    if (node && OnGetText)
-        OnGetText(const_cast<TVirtualStringTree*>(this), node, column, TVSTTextType::ttNormal,
-                  text);
+    if (node)
+        const_cast<TVirtualStringTree*>(this)->DoGetText(node, column, TVSTTextType::ttNormal,
+                                                         text);
     return text;
+}
+
+void TVirtualStringTree::DoGetText(PVirtualNode node, TColumnIndex column, TVSTTextType type,
+                                   QString& text) {
+    if (OnGetText) OnGetText(this, node, column, type, text);
 }
 
 void TVirtualStringTree::prepareTextFont(vcl::TCanvas* canvas, bool selected, bool focused) const {

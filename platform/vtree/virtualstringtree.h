@@ -11,6 +11,14 @@ namespace vtree {
 
 enum class TVSTTextType : std::uint8_t { ttNormal, ttStatic };
 
+// Kept for the owners that set them; no editing or static text here.
+enum class TVTStringOption : std::uint8_t {
+    toSaveCaptions,
+    toShowStaticText,
+    toAutoAcceptEditChange
+};
+using TVTStringOptions = rtl::TSet<TVTStringOption>;
+
 using TVSTGetTextEvent =
     rtl::TEvent<void(TBaseVirtualTree* sender, PVirtualNode node, TColumnIndex column,
                      TVSTTextType textType, QString& cellText)>;
@@ -31,13 +39,23 @@ public:
     // Text width plus the text margins, in the font OnPaintText chooses.
     int NodeWidth(PVirtualNode node, TColumnIndex column) override;
 
+    TVTStringOptions StringOptions() const noexcept { return stringOptions_; }
+    void SetStringOptions(TVTStringOptions o) { stringOptions_ = o; }
+
     TVSTGetTextEvent OnGetText;
     TVTPaintTextEvent OnPaintText;
 
 protected:
+    // The text of a cell; the base asks OnGetText.
+    virtual void DoGetText(PVirtualNode node, TColumnIndex column, TVSTTextType type,
+                           QString& text);
     void DoPaintContent(const TVTPaintInfo& info) override;
     // The canvas font for the cell, before OnPaintText.
     void prepareTextFont(vcl::TCanvas* canvas, bool selected, bool focused) const;
+
+private:
+    TVTStringOptions stringOptions_{TVTStringOption::toSaveCaptions,
+                                    TVTStringOption::toAutoAcceptEditChange};
 };
 
 class TVirtualDrawTree : public TBaseVirtualTree {

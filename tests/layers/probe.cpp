@@ -139,6 +139,8 @@ constexpr Rule rule{Media | Codelib | VTree | Vcl | Win | Rtl, ScriptApi | Host 
 // The dialogs derive from the host's base dialog: the one media library
 // above the host.
 constexpr Rule rule{Media | Host | Codelib | VTree | Vcl | Win | Rtl, App | Program};
+#elif defined(KS_PROBE_MEDIA_LISTS)
+constexpr Rule rule{Media | VTree | Codelib | Vcl | Win | Rtl, ScriptApi | Host | App};
 #elif defined(KS_PROBE_SCRIPTAPI_PLATFORM)
 constexpr Rule rule{ScriptApi | Pascal | Rtl, Gui | Codelib | Media | Host | App};
 #elif defined(KS_PROBE_SCRIPTAPI_VISUAL)

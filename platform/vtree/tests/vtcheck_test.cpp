@@ -31,10 +31,8 @@ protected:
         tree->SetNodeDataType<QString>();
         tree->SetMiscOptions(
             TVTMiscOptions(tree->MiscOptions()).include(TVTMiscOption::toCheckSupport));
-        on(tree->OnGetText,
-           [](TBaseVirtualTree* t, PVirtualNode n, TColumnIndex, TVSTTextType, QString& text) {
-               text = *t->GetNodeData<QString>(n);
-           });
+        on(tree->OnGetText, [](TBaseVirtualTree* t, PVirtualNode n, TColumnIndex, TVSTTextType,
+                               QString& text) { text = *t->GetNodeData<QString>(n); });
     }
     void TearDown() override {
         rtl::FreeAndNil(form);
@@ -51,9 +49,7 @@ protected:
         QString s;
         for (PVirtualNode n = tree->GetFirst(); n; n = tree->GetNext(n)) {
             const TCheckState cs = tree->CheckState(n);
-            s += isChecked(cs)                          ? u'x'
-                 : cs == TCheckState::csMixedNormal     ? u'm'
-                                                        : u'o';
+            s += isChecked(cs) ? u'x' : cs == TCheckState::csMixedNormal ? u'm' : u'o';
         }
         return s;
     }
@@ -75,10 +71,10 @@ TEST_F(CheckTest, CheckingKeepsItsRules) {
         {"a box", TCheckType::ctCheckBox, false, false, 1, "xoo", "xxo", 1},
         {"a disabled box stays", TCheckType::ctCheckBox, true, false, 1, "xoo", "xoo", 0},
         {"a vetoed box stays", TCheckType::ctCheckBox, false, true, 1, "xoo", "xoo", 0},
-        {"a radio button unchecks its siblings", TCheckType::ctRadioButton, false, false, 2,
-         "xoo", "oox", 1},
-        {"a vetoed radio button changes nothing", TCheckType::ctRadioButton, false, true, 2,
-         "xoo", "xoo", 0},
+        {"a radio button unchecks its siblings", TCheckType::ctRadioButton, false, false, 2, "xoo",
+         "oox", 1},
+        {"a vetoed radio button changes nothing", TCheckType::ctRadioButton, false, true, 2, "xoo",
+         "xoo", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,10 +86,9 @@ TEST_F(CheckTest, CheckingKeepsItsRules) {
         tree->SetCheckStateQuiet(nodes[0], TCheckState::csCheckedNormal);
         if (c.disable) tree->SetIsDisabled(nodes[static_cast<std::size_t>(c.node)], true);
         if (c.veto)
-            on(tree->OnChecking,
-               [](TBaseVirtualTree*, PVirtualNode, TCheckState&, bool& allowed) {
-                   allowed = false;
-               });
+            on(tree->OnChecking, [](TBaseVirtualTree*, PVirtualNode, TCheckState&, bool& allowed) {
+                allowed = false;
+            });
         int events = 0;
         on(tree->OnChecked, [&](TBaseVirtualTree*, PVirtualNode) { ++events; });
         EXPECT_EQ(states(), QString::fromLatin1(c.was));
@@ -204,11 +199,13 @@ TEST_F(CheckTest, TheCommonSettingsAreTheControls) {
     EXPECT_EQ(tree->widget()->accessibleName(), QStringLiteral("Файлы"));
     tree->SetAlignment(vcl::TAlignment::taRightJustify);
     EXPECT_EQ(tree->Alignment(), vcl::TAlignment::taRightJustify);
-    // The single border frames the control; none leaves the colour.
+    // The single border frames the control; none (the first setting)
+    // leaves the colour.
     tree->SetColor(vcl::clWindow);
-    const QImage framed = tree->widget()->grab().toImage();
-    tree->SetBorderStyle(vcl::TBorderStyle::bsNone);
+    EXPECT_EQ(tree->BorderStyle(), vcl::TBorderStyle::bsNone);
     const QImage plain = tree->widget()->grab().toImage();
+    tree->SetBorderStyle(vcl::TBorderStyle::bsSingle);
+    const QImage framed = tree->widget()->grab().toImage();
     EXPECT_NE(framed.pixel(0, 50), plain.pixel(0, 50));
     EXPECT_EQ(plain.pixel(0, 50), plain.pixel(5, 50));
 }
