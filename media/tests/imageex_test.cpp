@@ -320,6 +320,10 @@ TEST_F(ImageEx, PointerIsTheHandOverAZoomablePicture) {
                  {"not clickable", false, 125, 100, vcl::crDefault}};
     for (const auto& c : cases) {
         image->SetClickable(c.clickable);
+        // From another point first: a move to where the pointer already is
+        // sends no event.
+        QTest::mouseMove(image->widget(), QPoint(c.x == 1 ? 2 : 1, 1));
+        vcltest::pump();
         QTest::mouseMove(image->widget(), QPoint(c.x, c.y));
         vcltest::pump();
         EXPECT_EQ(image->Cursor(), c.cursor) << c.name;
