@@ -9,6 +9,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/widestringlist.h"
+#include "platform/vcl/customimagelist.h"
 #include "platform/vcl/screen.h"
 #include "platform/vtree/vtheaderpopup.h"
 #include "platform/win/dropdata.h"
@@ -413,8 +414,13 @@ void TFileList::DoGetImageIndex(PVirtualNode node, vtree::TVTImageKind kind, TCo
     const vtree::TVirtualTreeColumn* c = Header()->Column(column);
     if (!c || static_cast<TFileColumnText>(c->Tag) != TFileColumnText::fcName) return;
     if (kind != vtree::TVTImageKind::ikNormal && kind != vtree::TVTImageKind::ikSelected) return;
-    if (const TFileRow* row = rowOf(node))
-        index = codelib::ExtList()->SysIndex(codelib::ExtractFileExt(row->fileName));
+    const TFileRow* row = rowOf(node);
+    if (!row) return;
+    index = codelib::ExtList()->SysIndex(codelib::ExtractFileExt(row->fileName));
+    // A new icon of the system list reaches the shared image list when it
+    // is asked for again.
+    if (index >= 0 && Images() && Images() == codelib::SystemImages() && index >= Images()->Count())
+        codelib::SystemImages();
 }
 
 bool TFileList::DoDragOver(const QMimeData*, vtree::TDragState, vcl::TPoint, vtree::TDropMode,

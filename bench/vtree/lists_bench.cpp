@@ -45,10 +45,8 @@ struct ListOnForm {
             h->AddColumn(c)->SetWidth(kWidth / kColumns);
         h->SetVisible(true);
         list->OnGetItemText = event<media::TOnGetItemTextEvent>(
-            [](media::TVirtualList*, media::TColIndex column, media::TItemID id,
-               media::TItemIndex, QString& text) {
-                text = cellText(id, static_cast<int>(column));
-            });
+            [](media::TVirtualList*, media::TColIndex column, media::TItemID id, media::TItemIndex,
+               QString& text) { text = cellText(id, static_cast<int>(column)); });
         form->Show();
         QCoreApplication::processEvents();
     }
