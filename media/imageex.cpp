@@ -223,15 +223,21 @@ void TImageEx::openZoom() {
     if (zoom_) return;
     auto* zoom = new TImageExZoom(this, ZoomBoundsNow());
     zoom_ = zoom;
+    // The control (and with it the zoom window it owns) may be freed while
+    // the modal loop runs: neither is touched again then.
+    rtl::TWeak<TImageEx> self(this);
+    rtl::TWeak<TImageExZoom> window(zoom);
+    const auto done = [&] {
+        delete window.get();
+        if (TImageEx* image = self.get()) image->zoom_ = nullptr;
+    };
     try {
         zoom->ShowModal();
     } catch (...) {
-        zoom_ = nullptr;
-        delete zoom;
+        done();
         throw;
     }
-    zoom_ = nullptr;
-    delete zoom;
+    done();
 }
 
 } // namespace media

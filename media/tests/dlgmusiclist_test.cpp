@@ -227,34 +227,37 @@ TEST_F(DlgMusicList, CtrlRightClickShowsTheShellMenuForTheSelection) {
 }
 
 TEST_F(DlgMusicList, ShortcutsActOnlyWhileTheFocusIsInTheList) {
-    TDlgMusicList dialog(false);
-    dialog.SetFormats(QStringLiteral(".wav"));
-    add(dialog, {file(QStringLiteral("a.wav"), media::test::wav(500)),
-                 file(QStringLiteral("b.wav"), media::test::wav(500))});
-    auto* memo = new vcl::TMemo(&dialog);
-    memo->SetParent(&dialog);
-    memo->SetBounds(0, 0, 200, 40);
-    memo->SetAlign(vcl::TAlign::alTop);
-    memo->Lines()->SetText(QStringLiteral("строка"));
-    dialog.Show();
-    vcltest::waitIdle();
-    media::TMusicList* list = dialog.MusicList();
-    list->SetSelected(list->GetFirst(), true);
+    for (bool embedded : {false, true}) {
+        TDlgMusicList dialog(embedded);
+        dialog.SetFormats(QStringLiteral(".wav"));
+        add(dialog, {file(QStringLiteral("a.wav"), media::test::wav(500)),
+                     file(QStringLiteral("b.wav"), media::test::wav(500))});
+        auto* memo = new vcl::TMemo(&dialog);
+        memo->SetParent(&dialog);
+        memo->SetBounds(0, 0, 200, 40);
+        memo->SetAlign(vcl::TAlign::alTop);
+        memo->Lines()->SetText(QStringLiteral("строка"));
+        dialog.Show();
+        vcltest::waitIdle();
+        media::TMusicList* list = dialog.MusicList();
+        list->SetSelected(list->GetFirst(), true);
 
-    memo->SetFocus();
-    vcltest::waitIdle();
-    vcltest::key(memo, Qt::Key_A, Qt::ControlModifier);
-    vcltest::key(memo, Qt::Key_Delete);
-    EXPECT_EQ(list->SelectedCount(), 1u);
-    EXPECT_EQ(dialog.TrackCount(), 2);
-    EXPECT_TRUE(memo->Lines()->Text().isEmpty()); // Ctrl+A selected, Delete cut the text
+        memo->SetFocus();
+        vcltest::waitIdle();
+        vcltest::key(memo, Qt::Key_A, Qt::ControlModifier);
+        vcltest::key(memo, Qt::Key_Delete);
+        EXPECT_EQ(list->SelectedCount(), 1u) << embedded;
+        EXPECT_EQ(dialog.TrackCount(), 2) << embedded;
+        // Ctrl+A selected the memo's text and Delete cut it.
+        EXPECT_TRUE(memo->Lines()->Text().isEmpty()) << embedded;
 
-    list->SetFocus();
-    vcltest::waitIdle();
-    vcltest::key(list, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(list->SelectedCount(), 2u);
-    vcltest::key(list, Qt::Key_Delete);
-    EXPECT_EQ(dialog.TrackCount(), 0);
+        list->SetFocus();
+        vcltest::waitIdle();
+        vcltest::key(list, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(list->SelectedCount(), 2u) << embedded;
+        vcltest::key(list, Qt::Key_Delete);
+        EXPECT_EQ(dialog.TrackCount(), 0) << embedded;
+    }
 }
 
 } // namespace

@@ -15,8 +15,10 @@
 #include "platform/win/messageboxresponder.h"
 #include "vcltesting.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -158,24 +160,44 @@ TEST_F(DlgSelectGenre, CancelLeavesTheFileAsItWas) {
 }
 
 TEST_F(DlgSelectGenre, BareNamesReadTheUsersCopyFirstAndWriteOnlyIt) {
-    const QString program = codelib::TemplatesPath() + QStringLiteral("genres-test.txt");
-    // The program's copy is in the program folder, which a test may not
-    // own: the names are checked without it.
-    const QString user = TDlgSelectGenre::UserTemplatesPath() + QStringLiteral("genres-test.txt");
+    // The program folder is the test program's (build output): a file of
+    // this test's own name is made there and removed again.
+    const QString name =
+        QStringLiteral("genres-test-%1.txt").arg(QCoreApplication::applicationPid());
+    const QString program = codelib::TemplatesPath() + name;
+    const QString user = TDlgSelectGenre::UserTemplatesPath() + name;
     ASSERT_TRUE(user.startsWith(dir.path()));
     TDlgSelectGenre dialog(false);
-    if (!QFile::exists(program)) {
-        EXPECT_THROW(dialog.LoadStdGenres(QStringLiteral("genres-test.txt")), rtl::EFOpenError);
+    EXPECT_THROW(dialog.LoadStdGenres(name), rtl::EFOpenError); // neither copy yet
+
+    const bool hadFolder = QDir(codelib::TemplatesPath()).exists();
+    ASSERT_TRUE(QDir().mkpath(codelib::TemplatesPath()));
+    const QByteArray programBytes = utf16File({"Rock", "Pop"});
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(programBytes);
     }
-    QDir().mkpath(QFileInfo(user).absolutePath());
-    QFile f(user);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(utf16File({"Pop"}));
-    f.close();
-    dialog.LoadStdGenres(QStringLiteral("genres-test.txt"));
-    EXPECT_EQ(dialog.GenreFile(), user);
+    const auto removeProgramCopy = qScopeGuard([&] {
+        QFile::remove(program);
+        if (!hadFolder) QDir().rmdir(codelib::TemplatesPath());
+    });
+    dialog.LoadStdGenres(name);
+    EXPECT_EQ(dialog.GenreFile(), program);
     EXPECT_EQ(dialog.WriteFile(), user);
-    EXPECT_EQ(dialog.StdGenres()->Items()->Count(), 1);
+    EXPECT_EQ(dialog.StdGenres()->Items()->Count(), 2);
+    // The merge writes the user's copy; the program's stays as it was.
+    dialog.AppendStdGenres()->SetChecked(true);
+    dialog.CustomGenres()->Lines()->Add(QStringLiteral("Jazz"));
+    dialog.MergeCustomGenres();
+    EXPECT_EQ(read(program), programBytes);
+    EXPECT_EQ(read(user), utf16File({"Jazz", "Pop", "Rock"}));
+    // From now on the user's copy is read.
+    TDlgSelectGenre again(false);
+    again.LoadStdGenres(name);
+    EXPECT_EQ(again.GenreFile(), user);
+    EXPECT_EQ(again.StdGenres()->Items()->Count(), 3);
+
     for (const char* bad : {"../genres-test.txt", "sub/genres-test.txt", "..", "a\\b.txt"})
         EXPECT_THROW(dialog.LoadStdGenres(QString::fromUtf8(bad)), rtl::EFOpenError) << bad;
 }

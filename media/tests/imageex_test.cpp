@@ -288,6 +288,23 @@ TEST_F(ImageEx, ClickOpensTheZoomWindowThatKeysClose) {
     EXPECT_EQ(image->ZoomWindow(), nullptr);
 }
 
+TEST_F(ImageEx, FreeingTheFormDuringTheZoomEndsItSafely) {
+    image->SetClickable(true);
+    image->LoadFromFile(picture(QStringLiteral("big.png"), solid(2000, 1500, Qt::green)));
+    form->Show();
+    vcltest::waitIdle();
+    vcl::Mouse->SetCursorPos(image->ClientToScreen(vcl::TPoint{125, 100}));
+    bool freed = false;
+    QTimer::singleShot(30, [&] {
+        ASSERT_NE(image->ZoomWindow(), nullptr);
+        form.reset(); // the control and its zoom window go with it
+        freed = true;
+    });
+    vcltest::click(image, 125, 100);
+    EXPECT_TRUE(freed);
+    image = nullptr;
+}
+
 TEST_F(ImageEx, PointerIsTheHandOverAZoomablePicture) {
     image->LoadFromFile(picture(QStringLiteral("big.png"), solid(2000, 1500, Qt::green)));
     form->Show();
@@ -303,6 +320,10 @@ TEST_F(ImageEx, PointerIsTheHandOverAZoomablePicture) {
                  {"not clickable", false, 125, 100, vcl::crDefault}};
     for (const auto& c : cases) {
         image->SetClickable(c.clickable);
+        // From another point first: a move to where the pointer already is
+        // sends no event.
+        QTest::mouseMove(image->widget(), QPoint(c.x == 1 ? 2 : 1, 1));
+        vcltest::pump();
         QTest::mouseMove(image->widget(), QPoint(c.x, c.y));
         vcltest::pump();
         EXPECT_EQ(image->Cursor(), c.cursor) << c.name;

@@ -144,14 +144,14 @@ constexpr Rule rule{Codelib | Pascal | Rtl, Gui | Media | ScriptApi | Host | App
 constexpr Rule rule{Codelib | Win | Rtl, Media | ScriptApi | Host | App};
 #elif defined(KS_PROBE_MEDIA_CORE)
 constexpr Rule rule{Media | Rtl, Gui | ScriptApi | Host | App};
-#elif defined(KS_PROBE_MEDIA_LISTS)
-constexpr Rule rule{Media | VTree | Codelib | Vcl | Win | Rtl, ScriptApi | Host | App};
 #elif defined(KS_PROBE_MEDIA_CONTROLS)
 constexpr Rule rule{Media | Codelib | VTree | Vcl | Win | Rtl, ScriptApi | Host | App | Program};
 #elif defined(KS_PROBE_MEDIA_DIALOGS)
 // The dialogs derive from the host's base dialog: the one media library
 // above the host.
 constexpr Rule rule{Media | Host | Codelib | VTree | Vcl | Win | Rtl, App | Program};
+#elif defined(KS_PROBE_MEDIA_LISTS)
+constexpr Rule rule{Media | VTree | Codelib | Vcl | Win | Rtl, ScriptApi | Host | App};
 #elif defined(KS_PROBE_SCRIPTAPI_PLATFORM)
 constexpr Rule rule{ScriptApi | Pascal | Rtl, Gui | Codelib | Media | Host | App};
 #elif defined(KS_PROBE_SCRIPTAPI_VISUAL)
