@@ -6,10 +6,12 @@
 #include "codelib/fimemoryio.h"
 #include "codelib/fitag.h"
 #include "codelib/pathnames.h"
+#include "codelib/systemimages.h"
 #include "codelib/wstrings.h"
 #include "platform/listview/threadrequest.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/color.h"
+#include "platform/vcl/customimagelist.h"
 
 #include <FreeImage.h>
 #include <QFileInfo>
@@ -249,6 +251,14 @@ TImagesList::TImagesList(rtl::TComponent* owner) : TListView(owner) {
         col->SetWidth(c.width);
     }
     Header()->SetVisible(true);
+    // The system's file-type icons by size.
+    ImagesSmall = codelib::SystemImages();
+    auto* large = new codelib::TSystemImages(this);
+    large->SetImageSize(1);
+    ImagesLarge = large;
+    auto* extraLarge = new codelib::TSystemImages(this);
+    extraLarge->SetImageSize(2);
+    ImagesExLarge = extraLarge;
     background_ = toRgb(vcl::ColorToRGB(Color()));
 }
 
@@ -390,6 +400,14 @@ bool TImagesList::paintItemImage(vcl::TCanvas* canvas, listview::TEasyItem* item
     const int x = r.Left + (r.Width() - img.width()) / 2;
     const int y = r.Top + (r.Height() - img.height()) / 2;
     p->drawImage(x, y, img);
+    // The file type's small icon in the bottom-right corner, when the
+    // rectangle has room for it (wider than four icons, higher than three).
+    vcl::TCustomImageList* small = ImagesSmall;
+    const int index = image->GetImageIndex(0, listview::TImageKind::ikNormal);
+    if (small && index >= 0 && index < small->Count() && r.Width() > 4 * small->Width() &&
+        r.Height() > 3 * small->Height())
+        small->Draw(canvas, r.Right - item->Border() - small->Width(),
+                    r.Bottom - item->Border() - small->Height(), index);
     return true;
 }
 

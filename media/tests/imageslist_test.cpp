@@ -10,6 +10,7 @@
 #include "media/imageslist.h"
 #include "platform/listview/threadrequest.h"
 #include "platform/rtl/streammemory.h"
+#include "platform/vcl/customimagelist.h"
 #include "platform/vcl/form.h"
 
 #include <FreeImage.h>
@@ -227,6 +228,13 @@ TEST_F(ImagesListTest, ColumnsAndStartingState) {
     EXPECT_EQ(captions, (QStringList{"Название", "Размер", "Тип", "Свойства"}));
     EXPECT_EQ(list->Header()->Columns()->Columns(1)->Alignment(), vcl::TAlignment::taRightJustify);
     EXPECT_FALSE(list->HotTrack()->Enabled);
+    // The system's file-type icons by size.
+    ASSERT_NE(list->ImagesSmall, nullptr);
+    ASSERT_NE(list->ImagesLarge, nullptr);
+    ASSERT_NE(list->ImagesExLarge, nullptr);
+    EXPECT_EQ(list->ImagesSmall->Width(), 16);
+    EXPECT_EQ(list->ImagesLarge->Width(), 32);
+    EXPECT_EQ(list->ImagesExLarge->Width(), 48);
 }
 
 TEST_F(ImagesListTest, NothingQueuedBeforeTheThumbnailSize) {
