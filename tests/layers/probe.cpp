@@ -142,6 +142,8 @@ constexpr Rule rule{Codelib | Net | Rtl, Gui | Pascal | Media | ScriptApi | Host
 constexpr Rule rule{Codelib | Pascal | Rtl, Gui | Media | ScriptApi | Host | App};
 #elif defined(KS_PROBE_CODELIB)
 constexpr Rule rule{Codelib | Win | Rtl, Media | ScriptApi | Host | App};
+#elif defined(KS_PROBE_MEDIA_LISTVIEW)
+constexpr Rule rule{Media | ListView | Codelib | Vcl | Win | Rtl, ScriptApi | Host | App | VTree};
 #elif defined(KS_PROBE_MEDIA_CORE)
 constexpr Rule rule{Media | Rtl, Gui | ScriptApi | Host | App};
 #elif defined(KS_PROBE_MEDIA_CONTROLS)
