@@ -2,6 +2,7 @@
 
 #include "codelib/connectsettings.h"
 #include "codelib/product.h"
+#include "codelib/trayicon.h"
 #include "host/appservices.h"
 #include "host/dlguploadprogress.h"
 #include "host/scriptlog.h"
@@ -114,12 +115,11 @@ bool TUploadManager::UploadFiles(rtl::TWideStrings& files, QStringList& extraInf
             extraInfoes[i] = outcome.extraInfoes[i];
     }
 
-    if (mainWindowHidden()) {
-        TAppBalloon& b = Balloon();
-        b.SetTitle(codelib::ProductName + u' ' + codelib::VersionText);
-        b.SetDescription(QStringLiteral("Загрузка файлов завершена"));
-        b.ShowHint(1, 10);
-    }
+    // The tray icon's own balloon: the program sits in the tray.
+    if (mainWindowHidden())
+        TrayIcon()->ShowBalloonHint(codelib::ProductName + u' ' + codelib::VersionText,
+                                    QStringLiteral("Загрузка файлов завершена"), codelib::bikInfo,
+                                    10);
     return ok;
 }
 

@@ -69,7 +69,19 @@ const bool g_registered = [] {
 TUploadManager::TUploadManager(const QString& uploadFolder)
     : images_(std::make_unique<vcl::TImageList>(kIconSize, kIconSize)),
       progressCaption_(QStringLiteral("Выполнение операции...")) {
+    folder_ = uploadFolder;
+    if (!folder_.isEmpty() && !folder_.endsWith(u'/')) folder_ += u'/';
     LoadUploadPlugins(uploadFolder);
+}
+
+TUploadManager::TUploadManager(const QString& uploadFolder, std::vector<TPluginInfo> plugins,
+                               const std::vector<QImage>& icons)
+    : plugins_(std::move(plugins)),
+      images_(std::make_unique<vcl::TImageList>(kIconSize, kIconSize)),
+      progressCaption_(QStringLiteral("Выполнение операции...")), folder_(uploadFolder) {
+    if (!folder_.isEmpty() && !folder_.endsWith(u'/')) folder_ += u'/';
+    for (const QImage& icon : icons)
+        images_->addImage(icon);
 }
 
 TUploadManager::~TUploadManager() = default;

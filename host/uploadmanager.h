@@ -8,6 +8,7 @@
 
 #include "platform/rtl/object.h"
 
+#include <QImage>
 #include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
@@ -55,6 +56,10 @@ class TUploadManager : public rtl::TObject {
 public:
     // Lists the plug-ins below uploadFolder (the program's modules/upload/).
     explicit TUploadManager(const QString& uploadFolder);
+    // A manager of the given records, as if listed below uploadFolder
+    // (nothing is loaded; the icons, when given, make the image list).
+    TUploadManager(const QString& uploadFolder, std::vector<TPluginInfo> plugins,
+                   const std::vector<QImage>& icons = {});
     ~TUploadManager() override;
 
     int PluginCount() const noexcept { return static_cast<int>(plugins_.size()); }
@@ -63,6 +68,8 @@ public:
     TPluginInfo GetPluginInfo(int index) const;
 
     vcl::TImageList* ImageList() const noexcept { return images_.get(); }
+    // The folder the plug-ins were listed below (with a trailing "/").
+    const QString& UploadFolder() const noexcept { return folder_; }
     const QString& ProgressCaption() const noexcept { return progressCaption_; }
     void SetProgressCaption(const QString& caption) { progressCaption_ = caption; }
 
@@ -86,6 +93,7 @@ public:
 private:
     std::vector<TPluginInfo> plugins_;
     std::unique_ptr<vcl::TImageList> images_;
+    QString folder_;
     QString progressCaption_;
 };
 

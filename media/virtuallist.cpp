@@ -497,8 +497,8 @@ TVirtualHeader* TVirtualList::Header() {
 void TVirtualList::setChecked(PVirtualNode n, bool v) {
     if (!n) return;
     // Through the tree's checking: disabled rows and vetoes hold.
-    SetCheckState(n, v ? vtree::TCheckState::csCheckedNormal
-                       : vtree::TCheckState::csUncheckedNormal);
+    SetCheckState(n,
+                  v ? vtree::TCheckState::csCheckedNormal : vtree::TCheckState::csUncheckedNormal);
     InvalidateNode(n);
 }
 

@@ -44,8 +44,7 @@ class TVirtualHeader;
 class TVirtualColumn;
 using TVirtualColumnArray = std::vector<TVirtualColumn*>;
 
-using TOnChangeItemEvent =
-    rtl::TEvent<void(TVirtualList* sender, TItemID id, TItemIndex index)>;
+using TOnChangeItemEvent = rtl::TEvent<void(TVirtualList* sender, TItemID id, TItemIndex index)>;
 using TOnDropFiles = rtl::TEvent<void(TVirtualList* sender, TItemID dropItemID,
                                       TItemIndex dropItemIndex, rtl::TWideStringList* files)>;
 // Column is the column's collection index, so texts follow their column
@@ -54,8 +53,8 @@ using TOnGetItemTextEvent = rtl::TEvent<void(TVirtualList* sender, TColIndex col
                                              TItemIndex index, QString& text)>;
 using TOnGetItemImageListEvent = rtl::TEvent<vcl::TCustomImageList*(
     TVirtualList* sender, TColIndex column, TItemID itemID, TItemIndex itemIndex)>;
-using TOnGetItemImageIndexEvent = rtl::TEvent<int(TVirtualList* sender, TColIndex column,
-                                                  TItemID itemID, TItemIndex itemIndex)>;
+using TOnGetItemImageIndexEvent =
+    rtl::TEvent<int(TVirtualList* sender, TColIndex column, TItemID itemID, TItemIndex itemIndex)>;
 
 class TVirtualColumn : public rtl::TObject {
     KS_RTL_CLASS(TVirtualColumn, "TVirtualColumn", rtl::TObject)

@@ -2,6 +2,9 @@
 // plug-ins: results and objects back in the caller's list, the log lines,
 // cancel during a slow read, reads on a plug-in's own thread, a short
 // extra-information array.
+#include "codelib/trayicon.h"
+#include "codelib/trayicondouble.h"
+#include "host/appservices.h"
 #include "host/dlguploadprogress.h"
 #include "host/scriptlog.h"
 #include "host/serialstream.h"
@@ -10,7 +13,9 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/lifecycle.h"
 #include "platform/rtl/widestringlist.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/button.h"
+#include "platform/vcl/form.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/vclsetup.h"
 
@@ -224,6 +229,30 @@ TEST_F(UploadFiles, AShortExtraInfoesOrABadIndexIsRefusedBeforeAnythingRuns) {
     EXPECT_EQ(openProgressWindow(), nullptr);
     EXPECT_EQ(eventLines().filter(QStringLiteral("init-log")), QStringList())
         << "no plug-in was initialised";
+}
+
+TEST_F(UploadFiles, InTheTrayTheHintFollowsAndTheEndShowsTheBalloon) {
+    codelib::FakeTrayScope tray(true);
+    auto* main = new vcl::TForm(nullptr);
+    vcl::Application->SetMainForm(main);
+    main->Show();
+    host::HideToTray();
+    ASSERT_FALSE(main->Visible());
+    auto m = manager({"fixture_bee"});
+    rtl::TWideStringList files;
+    files.Add(file(QStringLiteral("a.txt"), 200000));
+    QStringList extra{""};
+    EXPECT_TRUE(m->UploadFiles(files, extra, 0));
+    ASSERT_NE(tray.last, nullptr);
+    ASSERT_EQ(tray.last->balloons.size(), 1u);
+    EXPECT_EQ(tray.last->balloons[0].title, QStringLiteral("Kestrune v0.8.2"));
+    EXPECT_EQ(tray.last->balloons[0].text, QStringLiteral("Загрузка файлов завершена"));
+    EXPECT_TRUE(host::TrayIcon()->Hint().startsWith(
+        QStringLiteral("Kestrune v0.8.2\r\nЗагрузка файла 1 из 1: ")))
+        << host::TrayIcon()->Hint().toStdString();
+    host::FreeTrayIcon();
+    vcl::Application->SetMainForm(nullptr);
+    delete main;
 }
 
 } // namespace

@@ -5,10 +5,16 @@
 #include "platform/vcl/tests/vcltesting.h"
 
 #include "media/virtuallist.h"
+#include "platform/rtl/basicaction.h"
 #include "platform/rtl/widestringlist.h"
+#include "platform/vcl/canvas.h"
+#include "platform/vcl/customimagelist.h"
+#include "platform/vcl/font.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/menuitem.h"
+#include "platform/vcl/picture.h"
 #include "platform/vcl/popupmenu.h"
+#include "platform/vcl/sizeconstraints.h"
 
 #include <QMimeData>
 #include <QTest>
@@ -73,10 +79,12 @@ TEST_F(VirtualListTest, RowsByIDAndByIndex) {
         TIDsArray items;
     };
     const Case cases[] = {
-        {"insert before index 1", [&] { EXPECT_EQ(list->InsertItem(1, 15), 1u); },
+        {"insert before index 1",
+         [&] { EXPECT_EQ(list->InsertItem(1, 15), 1u); },
          {10, 15, 20, 30}},
         {"insert at an index no row has goes first",
-         [&] { EXPECT_EQ(list->InsertItem(99, 5), 0u); }, {5, 10, 15, 20, 30}},
+         [&] { EXPECT_EQ(list->InsertItem(99, 5), 0u); },
+         {5, 10, 15, 20, 30}},
         {"delete by index", [&] { EXPECT_TRUE(list->DeleteIndex(2)); }, {5, 10, 20, 30}},
         {"delete a missing index", [&] { EXPECT_FALSE(list->DeleteIndex(4)); }, {5, 10, 20, 30}},
         {"delete a missing ID", [&] { EXPECT_FALSE(list->DeleteItem(99)); }, {5, 10, 20, 30}},
@@ -346,14 +354,16 @@ TEST_F(VirtualListTest, DropsOnARowAndOnEmptySpace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         drops.clear();
-        const auto [linked, dropped] = dragFiles(
-            list->widget(), QPoint(50, c.y), {QStringLiteral("/tmp/a b"), QStringLiteral("/tmp/c")});
+        const auto [linked, dropped] =
+            dragFiles(list->widget(), QPoint(50, c.y),
+                      {QStringLiteral("/tmp/a b"), QStringLiteral("/tmp/c")});
         EXPECT_TRUE(linked);
         EXPECT_TRUE(dropped);
         ASSERT_EQ(drops.size(), 1u);
         EXPECT_EQ(drops[0].id, c.id);
         EXPECT_EQ(drops[0].index, c.index);
-        EXPECT_EQ(drops[0].files, (QStringList{QStringLiteral("/tmp/a b"), QStringLiteral("/tmp/c")}));
+        EXPECT_EQ(drops[0].files,
+                  (QStringList{QStringLiteral("/tmp/a b"), QStringLiteral("/tmp/c")}));
         EXPECT_EQ(drops[0].focused, c.id);
         EXPECT_EQ(list->idOf(list->FocusedNode()), c.focusedAfter);
     }
@@ -374,8 +384,7 @@ TEST_F(VirtualListTest, TextsFollowTheirColumnThroughAHeaderDrag) {
         asked.push_back(column);
         t = QStringLiteral("c%1").arg(column);
     });
-    on(list->OnGetItemImageIndex,
-       [](TVirtualList*, TColIndex, TItemID, TItemIndex) { return -1; });
+    on(list->OnGetItemImageIndex, [](TVirtualList*, TColIndex, TItemID, TItemIndex) { return -1; });
     form->Show();
     pump();
     // Drag the first column's caption over the third one.
@@ -393,6 +402,92 @@ TEST_F(VirtualListTest, TextsFollowTheirColumnThroughAHeaderDrag) {
     EXPECT_EQ(std::vector<TColIndex>(asked.begin(), asked.begin() + 3),
               (std::vector<TColIndex>{1, 2, 0}));
     EXPECT_EQ(list->Text(list->nodeOfIndex(0), 0), QStringLiteral("c0"));
+}
+
+// Each of the tree settings a script reaches on the list (the common
+// control properties) reads back what was written.
+TEST_F(VirtualListTest, TheCommonTreePropertiesAreTheLists) {
+    auto* menu = new vcl::TPopupMenu(form);
+    auto* images = new vcl::TCustomImageList(form);
+    int checked = 0;
+#define KS_ROUND_TRIP(name, value)                                                                 \
+    do {                                                                                           \
+        SCOPED_TRACE(#name);                                                                       \
+        list->Set##name(value);                                                                    \
+        EXPECT_TRUE(list->name() == (value));                                                      \
+        ++checked;                                                                                 \
+    } while (0)
+#define KS_EVENT(name, type)                                                                       \
+    do {                                                                                           \
+        SCOPED_TRACE(#name);                                                                       \
+        list->Set##name(type(typename type::Function([](auto...) {})));                            \
+        EXPECT_TRUE(static_cast<bool>(list->name()));                                              \
+        ++checked;                                                                                 \
+    } while (0)
+    using namespace vcl;
+    EXPECT_EQ(list->Action(), nullptr);
+    ++checked;
+    KS_ROUND_TRIP(Align, TAlign::alClient);
+    KS_ROUND_TRIP(Alignment, TAlignment::taCenter);
+    KS_ROUND_TRIP(Anchors, TAnchors{TAnchorKind::akLeft});
+    KS_ROUND_TRIP(BiDiMode, TBiDiMode::bdRightToLeft);
+    KS_ROUND_TRIP(BevelEdges, TBevelEdges{TBevelEdge::beTop});
+    KS_ROUND_TRIP(BevelInner, TBevelCut::bvRaised);
+    KS_ROUND_TRIP(BevelKind, TBevelKind::bkFlat);
+    KS_ROUND_TRIP(BevelOuter, TBevelCut::bvLowered);
+    KS_ROUND_TRIP(BevelWidth, 3);
+    KS_ROUND_TRIP(BorderStyle, TBorderStyle::bsSingle);
+    KS_ROUND_TRIP(BorderWidth, 2);
+    EXPECT_NE(list->Canvas(), nullptr);
+    ++checked;
+    KS_ROUND_TRIP(Color, clInfoBk);
+    EXPECT_NE(list->Constraints(), nullptr);
+    ++checked;
+    KS_ROUND_TRIP(Ctl3D, false);
+    KS_ROUND_TRIP(DragCursor, crHandPoint);
+    KS_ROUND_TRIP(DragKind, TDragKind::dkDock);
+    KS_ROUND_TRIP(DragMode, TDragMode::dmAutomatic);
+    KS_ROUND_TRIP(Enabled, false);
+    list->SetEnabled(true);
+    EXPECT_NE(list->Font(), nullptr);
+    ++checked;
+    KS_ROUND_TRIP(Images, images);
+    KS_ROUND_TRIP(ParentBiDiMode, false);
+    KS_ROUND_TRIP(ParentColor, true);
+    KS_ROUND_TRIP(ParentCtl3D, false);
+    KS_ROUND_TRIP(ParentFont, true);
+    KS_ROUND_TRIP(ParentShowHint, false);
+    KS_ROUND_TRIP(PopupMenu, menu);
+    KS_ROUND_TRIP(ShowHint, true);
+    KS_ROUND_TRIP(TabOrder, 0);
+    KS_ROUND_TRIP(TabStop, false);
+    KS_ROUND_TRIP(Visible, false);
+    KS_ROUND_TRIP(AccessibleName, QStringLiteral("Список"));
+    EXPECT_NE(list->Background(), nullptr);
+    ++checked;
+    KS_ROUND_TRIP(BackgroundOffsetX, 5);
+    KS_ROUND_TRIP(BackgroundOffsetY, -3);
+    KS_ROUND_TRIP(ChangeDelay, 100);
+    KS_ROUND_TRIP(DefaultNodeHeight, 24);
+    EXPECT_EQ(list->ItemHeight(), 24u);
+    KS_ROUND_TRIP(Indent, 7);
+    KS_ROUND_TRIP(Margin, 6);
+    KS_ROUND_TRIP(TextMargin, 5);
+    KS_EVENT(OnContextPopup, TContextPopupEvent);
+    KS_EVENT(OnDblClick, rtl::TNotifyEvent);
+    KS_EVENT(OnEnter, rtl::TNotifyEvent);
+    KS_EVENT(OnExit, rtl::TNotifyEvent);
+    KS_EVENT(OnKeyDown, TKeyEvent);
+    KS_EVENT(OnKeyPress, TKeyPressEvent);
+    KS_EVENT(OnKeyUp, TKeyEvent);
+    KS_EVENT(OnMouseDown, TMouseEvent);
+    KS_EVENT(OnMouseMove, TMouseMoveEvent);
+    KS_EVENT(OnMouseUp, TMouseEvent);
+    KS_EVENT(OnMouseWheel, TMouseWheelEvent);
+    KS_EVENT(OnResize, rtl::TNotifyEvent);
+#undef KS_ROUND_TRIP
+#undef KS_EVENT
+    EXPECT_EQ(checked, 53);
 }
 
 } // namespace

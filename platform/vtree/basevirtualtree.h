@@ -375,7 +375,8 @@ public:
     // The text alignment of cells without a column of their own.
     vcl::TAlignment Alignment() const noexcept { return alignment_; }
     void SetAlignment(vcl::TAlignment a);
-    // bsSingle draws a one-pixel frame round the control; bsNone none.
+    // bsSingle draws a one-pixel frame round the control; bsNone (the
+    // first setting: the program's trees sit in frames of their own) none.
     vcl::TBorderStyle BorderStyle() const noexcept { return borderStyle_; }
     void SetBorderStyle(vcl::TBorderStyle s);
     // The name assistive technology reads for the control.
@@ -626,7 +627,7 @@ private:
     rtl::TComponent* headerMenu_ = nullptr;
     std::unique_ptr<vcl::IDropTarget> drop_;
     vcl::TAlignment alignment_ = vcl::TAlignment::taLeftJustify;
-    vcl::TBorderStyle borderStyle_ = vcl::TBorderStyle::bsSingle;
+    vcl::TBorderStyle borderStyle_ = vcl::TBorderStyle::bsNone;
     QString accessibleName_;
     int backgroundOffsetX_ = 0, backgroundOffsetY_ = 0;
     int changeDelay_ = 0;

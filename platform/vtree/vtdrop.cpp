@@ -29,6 +29,17 @@ void TBaseVirtualTree::dragAt(vcl::TPoint pt) {
 }
 
 bool TBaseVirtualTree::dragOver(const QMimeData* data, TDragState state) {
+    // With toAutoScroll each move within a row of the top or bottom edge
+    // scrolls a row that way, so a long list can be dropped on anywhere.
+    if (state == TDragState::dsDragMove && autoOptions_.has(TVTAutoOption::toAutoScroll)) {
+        const vcl::TPoint pt = dragPoint_;
+        const int before = scrollY_;
+        if (pt.Y >= RowAreaTop() && pt.Y < RowAreaTop() + nodeHeight_)
+            setScrollY(scrollY_ - nodeHeight_);
+        else if (pt.Y >= ClientRect().Bottom - nodeHeight_ && pt.Y < ClientRect().Bottom)
+            setScrollY(scrollY_ + nodeHeight_);
+        if (scrollY_ != before) dragAt(pt); // another row lies under the pointer now
+    }
     int effect = DROPEFFECT_LINK;
     const bool accept = DoDragOver(data, state, dragPoint_, dropMode_, effect);
     return accept && effect != DROPEFFECT_NONE;

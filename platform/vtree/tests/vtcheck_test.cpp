@@ -199,11 +199,13 @@ TEST_F(CheckTest, TheCommonSettingsAreTheControls) {
     EXPECT_EQ(tree->widget()->accessibleName(), QStringLiteral("Файлы"));
     tree->SetAlignment(vcl::TAlignment::taRightJustify);
     EXPECT_EQ(tree->Alignment(), vcl::TAlignment::taRightJustify);
-    // The single border frames the control; none leaves the colour.
+    // The single border frames the control; none (the first setting)
+    // leaves the colour.
     tree->SetColor(vcl::clWindow);
-    const QImage framed = tree->widget()->grab().toImage();
-    tree->SetBorderStyle(vcl::TBorderStyle::bsNone);
+    EXPECT_EQ(tree->BorderStyle(), vcl::TBorderStyle::bsNone);
     const QImage plain = tree->widget()->grab().toImage();
+    tree->SetBorderStyle(vcl::TBorderStyle::bsSingle);
+    const QImage framed = tree->widget()->grab().toImage();
     EXPECT_NE(framed.pixel(0, 50), plain.pixel(0, 50));
     EXPECT_EQ(plain.pixel(0, 50), plain.pixel(5, 50));
 }

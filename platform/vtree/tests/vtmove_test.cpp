@@ -338,4 +338,24 @@ TEST_F(ListTest, DropsLandOnTheRowUnderThePointer) {
     EXPECT_FALSE(r.entered);
 }
 
+TEST_F(ListTest, ADragNearAnEdgeScrollsWithAutoScroll) {
+    for (int i = 0; i < 50; ++i)
+        add({}, "r");
+    on(tree->OnDragOver, [](TBaseVirtualTree*, const QMimeData*, TDragState, vcl::TPoint, TDropMode,
+                            int&, bool& accept) { accept = true; });
+    form->Show();
+    pump();
+    const int bottom = tree->ClientRect().Bottom;
+    // Without the option the rows stay where they are.
+    dragFile(tree->widget(), QPoint(50, bottom - 3), QStringLiteral("/tmp/x"));
+    EXPECT_EQ(tree->OffsetY(), 0);
+    tree->SetAutoOptions(TVTAutoOptions(tree->AutoOptions()).include(TVTAutoOption::toAutoScroll));
+    dragFile(tree->widget(), QPoint(50, bottom - 3), QStringLiteral("/tmp/x"));
+    EXPECT_EQ(tree->OffsetY(), -kRow);
+    dragFile(tree->widget(), QPoint(50, 100), QStringLiteral("/tmp/x"));
+    EXPECT_EQ(tree->OffsetY(), -kRow);
+    dragFile(tree->widget(), QPoint(50, 2), QStringLiteral("/tmp/x"));
+    EXPECT_EQ(tree->OffsetY(), 0);
+}
+
 } // namespace
