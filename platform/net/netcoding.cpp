@@ -11,26 +11,33 @@ namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 }
 
-std::string EncodeBase64(std::string_view data) {
-    std::string out;
-    out.reserve((data.size() + 2) / 3 * 4);
+size_t EncodedBase64Size(size_t n) {
+    return (n + 2) / 3 * 4;
+}
+
+void EncodeBase64Into(std::string_view data, char* out) {
     size_t i = 0;
     for (; i + 3 <= data.size(); i += 3) {
         const uint32_t v = uint32_t(uint8_t(data[i])) << 16 | uint32_t(uint8_t(data[i + 1])) << 8 |
                            uint8_t(data[i + 2]);
-        out += kAlphabet[v >> 18];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += kAlphabet[v & 63];
+        *out++ = kAlphabet[v >> 18];
+        *out++ = kAlphabet[(v >> 12) & 63];
+        *out++ = kAlphabet[(v >> 6) & 63];
+        *out++ = kAlphabet[v & 63];
     }
     if (i < data.size()) {
         uint32_t v = uint32_t(uint8_t(data[i])) << 16;
         if (i + 1 < data.size()) v |= uint32_t(uint8_t(data[i + 1])) << 8;
-        out += kAlphabet[v >> 18];
-        out += kAlphabet[(v >> 12) & 63];
-        out += i + 1 < data.size() ? kAlphabet[(v >> 6) & 63] : '=';
-        out += '=';
+        *out++ = kAlphabet[v >> 18];
+        *out++ = kAlphabet[(v >> 12) & 63];
+        *out++ = i + 1 < data.size() ? kAlphabet[(v >> 6) & 63] : '=';
+        *out++ = '=';
     }
+}
+
+std::string EncodeBase64(std::string_view data) {
+    std::string out(EncodedBase64Size(data.size()), '\0');
+    EncodeBase64Into(data, out.data());
     return out;
 }
 

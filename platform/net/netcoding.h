@@ -15,6 +15,10 @@ namespace net {
 
 // Base64 with the standard alphabet and "=" padding.
 std::string EncodeBase64(std::string_view data);
+// The same written into out, which holds EncodedBase64Size(data.size())
+// bytes: for callers that own the result's memory (a script's string).
+size_t EncodedBase64Size(size_t n);
+void EncodeBase64Into(std::string_view data, char* out);
 // Decodes Base64; nullopt for a character outside the alphabet or a bad
 // length. Line breaks are skipped.
 std::optional<std::string> DecodeBase64(std::string_view text);

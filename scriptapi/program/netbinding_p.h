@@ -9,7 +9,11 @@
 #include "scriptapi/platform/nativeargs.h"
 #include "scriptapi/platform/scriptmethod.h"
 
+#include "platform/pascal/value.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -25,6 +29,21 @@ inline std::string str(const NativeCall& c, int k) {
 inline int i32(const NativeCall& c, int k) {
     return static_cast<int>(c.intArg(k));
 }
+// A text result of n bytes built straight into the script's string block by
+// fill(char*): a large result (Base64 of a big file) is written once, not
+// built and then copied.
+template <class Fill> void returnBuilt(NativeCall& c, size_t n, Fill fill) {
+    if (n == 0) {
+        c.returnStr({});
+        return;
+    }
+    void* block = pascal::astrNewUninit(n);
+    if (!block || block == pascal::kOutOfMemory) throw std::bad_alloc();
+    fill(static_cast<char*>(block));
+    pascal::rcRelease(c.result->p);
+    c.result->p = block;
+}
+
 // An object the client keeps (a socket, a list, a stream, a record): the
 // script may use it while the client lives, never free it.
 inline void returnOwned(NativeCall& c, rtl::TObject* o) {

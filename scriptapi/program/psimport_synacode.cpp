@@ -4,6 +4,9 @@
 #include "platform/net/synahash.h"
 #include "scriptapi/platform/bindingtables.h"
 #include "scriptapi/platform/nativeargs.h"
+#include "scriptapi/program/netbinding_p.h"
+
+#include "platform/net/netcoding.h"
 
 #include <cstring>
 
@@ -38,6 +41,11 @@ template <std::string (*F)(std::string_view, int)> void longHash(NativeCall& c) 
     returnAnsi(c, F(str(c, 0), static_cast<int>(c.intArg(1))));
 }
 
+void EncodeBase64(NativeCall& c) {
+    const std::string_view v = str(c, 0);
+    netbinding::returnBuilt(c, net::EncodedBase64Size(v.size()),
+                            [&](char* out) { net::EncodeBase64Into(v, out); });
+}
 void DecodeTriplet(NativeCall& c) {
     returnAnsi(c, syna::DecodeTriplet(str(c, 0), charArg(c, 1)));
 }
@@ -88,7 +96,7 @@ const RoutineDecl kRoutines[] = {
      text2<syna::Decode4to3Ex>},
     {"Function Encode3to4( const Value, Table : AnsiString) : AnsiString", text2<syna::Encode3to4>},
     {"Function DecodeBase64( const Value : AnsiString) : AnsiString", text1<syna::DecodeBase64>},
-    {"Function EncodeBase64( const Value : AnsiString) : AnsiString", text1<syna::EncodeBase64>},
+    {"Function EncodeBase64( const Value : AnsiString) : AnsiString", EncodeBase64},
     {"Function DecodeBase64mod( const Value : AnsiString) : AnsiString",
      text1<syna::DecodeBase64mod>},
     {"Function EncodeBase64mod( const Value : AnsiString) : AnsiString",

@@ -3,12 +3,14 @@
 #include "platform/net/synautil.h"
 #include "scriptapi/platform/bindingtables.h"
 #include "scriptapi/platform/nativeargs.h"
+#include "scriptapi/program/netbinding_p.h"
 
 #include "platform/pascal/value.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/strings.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace scriptapi {
 
@@ -170,8 +172,17 @@ void ReadStrFromStream(NativeCall& c) {
 void WriteStrToStream(NativeCall& c) {
     syna::WriteStrToStream(stream(c, 0), str(c, 1));
 }
+// Cut or padded to len bytes, written straight into the result.
 void PadString(NativeCall& c) {
-    returnAnsi(c, syna::PadString(str(c, 0), i32(c, 1), charArg(c, 2)));
+    const std::string_view value = str(c, 0);
+    const std::int64_t len = c.intArg(1);
+    const char pad = charArg(c, 2);
+    const size_t n = len > 0 ? static_cast<size_t>(len) : 0;
+    netbinding::returnBuilt(c, n, [&](char* out) {
+        const size_t keep = std::min(n, value.size());
+        std::memcpy(out, value.data(), keep);
+        std::memset(out + keep, pad, n - keep);
+    });
 }
 
 const RoutineDecl kRoutines[] = {

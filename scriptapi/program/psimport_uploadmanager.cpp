@@ -61,8 +61,7 @@ void TUploadManager_UploadFile(NativeCall& c) {
         pascal::wstrView(*static_cast<void**>(c.varArg(1))).data(),
         static_cast<qsizetype>(pascal::wstrView(*static_cast<void**>(c.varArg(1))).size()));
     const std::u16string_view extraView = pascal::wstrView(*static_cast<void**>(c.varArg(2)));
-    QString extra =
-        QString::fromUtf16(extraView.data(), static_cast<qsizetype>(extraView.size()));
+    QString extra = QString::fromUtf16(extraView.data(), static_cast<qsizetype>(extraView.size()));
     const bool ok = m.UploadFile(fileName, extra, static_cast<int>(c.intArg(3)));
     storeWide(c.varArg(1), fileName);
     storeWide(c.varArg(2), extra);

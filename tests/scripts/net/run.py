@@ -195,7 +195,10 @@ def main():
 
     # The scratch program folder: ksrun and the upload plug-ins.
     program = os.path.join(work, "program")
-    os.link(ksrun, os.path.join(program, "ksrun"))
+    try:
+        os.link(ksrun, os.path.join(program, "ksrun"))
+    except OSError:  # another file system: a copy does as well
+        shutil.copy2(ksrun, os.path.join(program, "ksrun"))
     for name in os.listdir(modules):
         if name.endswith(".so"):
             shutil.copy(os.path.join(modules, name), os.path.join(program, "modules/upload"))

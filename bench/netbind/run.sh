@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The network and coding bindings beside C++, whole process against whole
+# process: a script and a C++ program each download 256 MiB over loopback
+# through THTTPSend, and each run MD5 and EncodeBase64 on a 64 MiB string.
+# The two sides alternate, 7 runs each; the table gives each side's rate
+# over its run (the work alone, best and median) and over the whole
+# process (median); start-up (the plug-ins declared and bound, the script
+# compiled; an empty job) is reported apart. On a loaded machine the runs
+# of either side spread widely (fresh memory faulted in under pressure):
+# the best run is the steadier figure.
+#   bench/netbind/run.sh BUILD_DIR
+set -euo pipefail
+build=$(readlink -f "${1:-build}")
+bench=$build/bin/netbind_bench
+work=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-netbind.XXXXXX")
+trap 'kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work
+"$bench" serve "$work" & server=$!
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
+port=$(cat "$work/port")
+
+now() { date +%s%N; }
+median() { sort -g | sed -n 4p; }
+best() { sort -g | sed -n 1p; }
+# One run: "<run seconds> <process seconds>".
+one() {
+  local t0 t1 out
+  t0=$(now); out=$("$bench" "$1" "$2" "$port"); t1=$(now)
+  awk -v r="$(sed -n 's/^run //p' <<< "$out")" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f %.6f\n", r, (b - a) / 1e9 }'
+}
+
+declare -A mib=([download]=256 [coding]=64)
+printf "%-9s %-7s %10s %12s %14s %12s\n" job side "best MiB/s" "median MiB/s" "process MiB/s" "script/C++"
+for job in download coding; do
+  : > "$work/cpp"; : > "$work/script"
+  for _ in 1 2 3 4 5 6 7; do
+    one cpp "$job" >> "$work/cpp"
+    one script "$job" >> "$work/script"
+  done
+  c_best=$(cut -d' ' -f1 "$work/cpp" | best); c_run=$(cut -d' ' -f1 "$work/cpp" | median)
+  c_all=$(cut -d' ' -f2 "$work/cpp" | median)
+  s_best=$(cut -d' ' -f1 "$work/script" | best); s_run=$(cut -d' ' -f1 "$work/script" | median)
+  s_all=$(cut -d' ' -f2 "$work/script" | median)
+  awk -v j="$job" -v m="${mib[$job]}" -v cb="$c_best" -v cr="$c_run" -v ca="$c_all" \
+      -v sb="$s_best" -v sr="$s_run" -v sa="$s_all" 'BEGIN {
+    printf "%-9s %-7s %10.0f %12.0f %14.0f\n", j, "C++", m / cb, m / cr, m / ca
+    printf "%-9s %-7s %10.0f %12.0f %14.0f %6.0f%% best\n", j, "script", m / sb, m / sr, m / sa, 100 * cb / sb }'
+done
+: > "$work/start"
+for _ in 1 2 3 4 5 6 7; do one script startup | cut -d' ' -f2 >> "$work/start"; done
+printf "start-up of a script process (plug-ins, compile, empty run): %.3f s\n" "$(median < "$work/start")"
