@@ -172,25 +172,25 @@ void StartUpdateCheck(UpdateCheckSink sink) {
 }
 
 void StartMainUpdateCheck(TMain& main) {
-    // The check may end after the window: it reports only while the
-    // window's widget lives.
-    const QPointer<QWidget> alive = main.widget();
-    TMain* window = &main;
-    auto openDialog = [alive, window] {
-        if (alive) window->ActCheckUpdates()->Execute();
+    // The check may end after the window: it reports only while the window
+    // lives.
+    const rtl::TWeak<TMain> window(&main);
+    auto openDialog = [window] {
+        if (TMain* w = window.get()) w->ActCheckUpdates()->Execute();
     };
     UpdateCheckSink sink;
-    sink.Log = [alive, window, openDialog](const QString& text, bool clickable) {
-        if (!alive || !window->ScriptLog()) return;
+    sink.Log = [window, openDialog](const QString& text, bool clickable) {
+        TMain* w = window.get();
+        if (!w || !w->ScriptLog()) return;
         if (clickable)
-            window->ScriptLog()->AddMessage(
+            w->ScriptLog()->AddMessage(
                 TMessageType::mtInfo, text,
                 rtl::TNotifyEvent([openDialog](rtl::TObject*) { openDialog(); }));
         else
-            window->ScriptLog()->AddMessage(TMessageType::mtInfo, text);
+            w->ScriptLog()->AddMessage(TMessageType::mtInfo, text);
     };
-    sink.ShowNotice = [alive, openDialog] {
-        if (alive) ShowMorphImage(QStringLiteral("UPDATE"), 3000, 128, 128, openDialog);
+    sink.ShowNotice = [window, openDialog] {
+        if (window) ShowMorphImage(QStringLiteral("UPDATE"), 3000, 128, 128, openDialog);
     };
     StartUpdateCheck(std::move(sink));
 }

@@ -77,6 +77,8 @@ protected:
         host::TChannelChecker::Source() = {};
         host::TDlgSettings::GlobalOptionsOverride().clear();
         host::TDlgSettings::ApplyHighlightStyleHook() = {};
+        codelib::ConnectSettings().UseProxy = false; // the other tests go straight
+        codelib::ConnectSettings().UseAuth = false;
         win::setMessageBoxService(std::move(previousBoxes));
     }
     void writeOptions(const QByteArray& bytes) {
