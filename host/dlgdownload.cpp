@@ -57,6 +57,11 @@ std::function<bool()>& TDlgDownload::QuitCheck() {
     return check;
 }
 
+QString& TDlgDownload::AnimationName() {
+    static QString name = QStringLiteral("ANIMATION");
+    return name;
+}
+
 TDlgDownload::TDlgDownload() : TBasicForm(nullptr) {
     using namespace vcl;
     SetCaption(QStringLiteral("Соединение с Интернетом"));
@@ -158,7 +163,7 @@ void TDlgDownload::ShowWindow() {
     for (vcl::TLabel* l : labels_)
         l->SetVisible(!Glass);
     animation_.Clear();
-    animation_.LoadFromResourceFile(ResourceLibraryFile(), QStringLiteral("ANIMATION"), !Glass, -1);
+    animation_.LoadFromResourceFile(ResourceLibraryFile(), AnimationName(), !Glass, -1);
     animation_.Start();
     if (vcl::Screen) SetPopupParent(vcl::Screen->ActiveForm());
     closable_ = false;

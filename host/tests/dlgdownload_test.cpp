@@ -173,6 +173,24 @@ TEST_F(DlgDownloadTest, QuittingDuringTheTransferStopsIt) {
     EXPECT_FALSE(host::DownloadDialog()->Visible());
 }
 
+TEST_F(DlgDownloadTest, AFailedShowUnhooksBeforeRaising) {
+    net::TTCPBlockSocket socket;
+    host::TDlgDownload::AnimationName() = QStringLiteral("NO-SUCH-PICTURE");
+    bool raised = false;
+    try {
+        host::ShowDownloadProgress(QStringLiteral("x"));
+    } catch (const rtl::Exception&) {
+        raised = true;
+    }
+    host::TDlgDownload::AnimationName() = QStringLiteral("ANIMATION");
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(socket.HeartbeatRate, 0);
+    EXPECT_FALSE(socket.OnHeartbeat);
+    EXPECT_FALSE(socket.OnStatus);
+    ASSERT_TRUE(host::DownloadDialog());
+    EXPECT_FALSE(host::DownloadDialog()->Visible());
+}
+
 TEST_F(DlgDownloadTest, HideBeforeAnyShowMakesNoWindow) {
     host::FreeDownloadDialog();
     net::TTCPBlockSocket socket;
