@@ -69,9 +69,11 @@ QString shortDate(double day) {
     return QLocale().toString(QDate(1899, 12, 30).addDays(qint64(day)), QLocale::ShortFormat);
 }
 
-std::unique_ptr<vcl::TCustomImageList>& sharedImages() {
-    static std::unique_ptr<vcl::TCustomImageList> images;
-    if (!images) images = LoadResourceImageList(QStringLiteral("MAIN"), 16);
+// The shared 16-pixel list, made on first use and kept to the end (no
+// static destructor frees a component after the application).
+vcl::TCustomImageList* sharedImages() {
+    static vcl::TCustomImageList* images =
+        LoadResourceImageList(QStringLiteral("MAIN"), 16).release();
     return images;
 }
 
@@ -233,7 +235,7 @@ TChannelChecker::TChannelChecker(rtl::TComponent* owner)
     using namespace vtree;
     SetNodeDataType<TChannel>();
     SetDefaultNodeHeight(20);
-    SetImages(sharedImages().get());
+    SetImages(sharedImages());
     SetIndent(0);
     Header()->SetHeight(20);
     Header()->SetMainColumn(0);
@@ -386,7 +388,7 @@ TUpdateViewer::TUpdateViewer(rtl::TComponent* owner)
     using namespace vtree;
     SetNodeDataType<TUpdateNode>();
     SetDefaultNodeHeight(20);
-    SetImages(sharedImages().get());
+    SetImages(sharedImages());
     SetIndent(20);
     SetPaintOptions({TVTPaintOption::toShowBackground, TVTPaintOption::toStaticBackground,
                      TVTPaintOption::toShowButtons, TVTPaintOption::toShowTreeLines,

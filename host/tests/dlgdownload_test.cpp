@@ -49,6 +49,7 @@ protected:
     void TearDown() override {
         host::HideDownloadProgress();
         host::TDlgDownload::QuitCheck() = [] { return false; };
+        host::FreeDownloadDialog(); // while the application exists
     }
 };
 

@@ -242,6 +242,11 @@ TEST_F(DlgSettingsTest, HighlightingIsAppliedOnlyAfterOK) {
     int applied = 0;
     host::TDlgSettings::ApplyHighlightStyleHook() = [&] { ++applied; };
     {
+        InApplication section;
+        codelib::XMLWriteBool(QStringLiteral("Settings"), QStringLiteral("OldHighlightStyle"),
+                              false);
+    }
+    {
         host::TDlgSettings dialog(nullptr);
         dialog.LoadSettings();
         EXPECT_TRUE(dialog.HighlightNew()->Checked());
