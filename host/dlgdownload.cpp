@@ -22,8 +22,10 @@ namespace host {
 
 namespace {
 
-std::unique_ptr<TDlgDownload>& theDialog() {
-    static std::unique_ptr<TDlgDownload> dialog;
+// Freed by FreeDownloadDialog at program end, while the application
+// exists; never by a static destructor, after it.
+TDlgDownload*& theDialog() {
+    static TDlgDownload* dialog = nullptr;
     return dialog;
 }
 
@@ -55,6 +57,11 @@ std::function<bool()>& TDlgDownload::QuitCheck() {
         return vcl::Application && vcl::Application->Terminated();
     };
     return check;
+}
+
+QString& TDlgDownload::AnimationName() {
+    static QString name = QStringLiteral("ANIMATION");
+    return name;
 }
 
 TDlgDownload::TDlgDownload() : TBasicForm(nullptr) {
@@ -158,7 +165,7 @@ void TDlgDownload::ShowWindow() {
     for (vcl::TLabel* l : labels_)
         l->SetVisible(!Glass);
     animation_.Clear();
-    animation_.LoadFromResourceFile(ResourceLibraryFile(), QStringLiteral("ANIMATION"), !Glass, -1);
+    animation_.LoadFromResourceFile(ResourceLibraryFile(), AnimationName(), !Glass, -1);
     animation_.Start();
     if (vcl::Screen) SetPopupParent(vcl::Screen->ActiveForm());
     closable_ = false;
@@ -222,9 +229,9 @@ void TDlgDownload::HeartbeatHook(net::TBlockSocket* sender) {
 }
 
 void ShowDownloadProgress(const QString& dialogCaption) {
-    std::unique_ptr<TDlgDownload>& dialog = theDialog();
-    if (!dialog) dialog = std::make_unique<TDlgDownload>();
-    TDlgDownload* d = dialog.get();
+    TDlgDownload*& dialog = theDialog();
+    if (!dialog) dialog = new TDlgDownload();
+    TDlgDownload* d = dialog;
     forUiSockets([d](net::TBlockSocket* s) {
         s->OnStatus = [d](net::TBlockSocket* sender, net::THookSocketReason reason,
                           const std::string& value) { d->StatusHook(sender, reason, value); };
@@ -246,15 +253,16 @@ void ShowDownloadProgress(const QString& dialogCaption) {
 
 void HideDownloadProgress() {
     unhookAll();
-    if (TDlgDownload* d = theDialog().get()) d->HideWindow();
+    if (TDlgDownload* d = theDialog()) d->HideWindow();
 }
 
 TDlgDownload* DownloadDialog() {
-    return theDialog().get();
+    return theDialog();
 }
 
 void FreeDownloadDialog() {
-    theDialog().reset();
+    delete theDialog();
+    theDialog() = nullptr;
 }
 
 } // namespace host

@@ -66,6 +66,8 @@ public:
     // Whether the program is ending (a heartbeat then aborts the transfer);
     // by default the application's Terminated.
     static std::function<bool()>& QuitCheck();
+    // The animation's picture in the resource library ("ANIMATION").
+    static QString& AnimationName();
 
 private:
     vcl::TLabel* label(int x, int y, int w, int h, const QString& caption);

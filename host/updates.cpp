@@ -69,9 +69,11 @@ QString shortDate(double day) {
     return QLocale().toString(QDate(1899, 12, 30).addDays(qint64(day)), QLocale::ShortFormat);
 }
 
-std::unique_ptr<vcl::TCustomImageList>& sharedImages() {
-    static std::unique_ptr<vcl::TCustomImageList> images;
-    if (!images) images = LoadResourceImageList(QStringLiteral("MAIN"), 16);
+// The shared 16-pixel list, made on first use and kept to the end (no
+// static destructor frees a component after the application).
+vcl::TCustomImageList* sharedImages() {
+    static vcl::TCustomImageList* images =
+        LoadResourceImageList(QStringLiteral("MAIN"), 16).release();
     return images;
 }
 
@@ -172,25 +174,25 @@ void StartUpdateCheck(UpdateCheckSink sink) {
 }
 
 void StartMainUpdateCheck(TMain& main) {
-    // The check may end after the window: it reports only while the
-    // window's widget lives.
-    const QPointer<QWidget> alive = main.widget();
-    TMain* window = &main;
-    auto openDialog = [alive, window] {
-        if (alive) window->ActCheckUpdates()->Execute();
+    // The check may end after the window: it reports only while the window
+    // lives.
+    const rtl::TWeak<TMain> window(&main);
+    auto openDialog = [window] {
+        if (TMain* w = window.get()) w->ActCheckUpdates()->Execute();
     };
     UpdateCheckSink sink;
-    sink.Log = [alive, window, openDialog](const QString& text, bool clickable) {
-        if (!alive || !window->ScriptLog()) return;
+    sink.Log = [window, openDialog](const QString& text, bool clickable) {
+        TMain* w = window.get();
+        if (!w || !w->ScriptLog()) return;
         if (clickable)
-            window->ScriptLog()->AddMessage(
+            w->ScriptLog()->AddMessage(
                 TMessageType::mtInfo, text,
                 rtl::TNotifyEvent([openDialog](rtl::TObject*) { openDialog(); }));
         else
-            window->ScriptLog()->AddMessage(TMessageType::mtInfo, text);
+            w->ScriptLog()->AddMessage(TMessageType::mtInfo, text);
     };
-    sink.ShowNotice = [alive, openDialog] {
-        if (alive) ShowMorphImage(QStringLiteral("UPDATE"), 3000, 128, 128, openDialog);
+    sink.ShowNotice = [window, openDialog] {
+        if (window) ShowMorphImage(QStringLiteral("UPDATE"), 3000, 128, 128, openDialog);
     };
     StartUpdateCheck(std::move(sink));
 }
@@ -233,7 +235,7 @@ TChannelChecker::TChannelChecker(rtl::TComponent* owner)
     using namespace vtree;
     SetNodeDataType<TChannel>();
     SetDefaultNodeHeight(20);
-    SetImages(sharedImages().get());
+    SetImages(sharedImages());
     SetIndent(0);
     Header()->SetHeight(20);
     Header()->SetMainColumn(0);
@@ -386,7 +388,7 @@ TUpdateViewer::TUpdateViewer(rtl::TComponent* owner)
     using namespace vtree;
     SetNodeDataType<TUpdateNode>();
     SetDefaultNodeHeight(20);
-    SetImages(sharedImages().get());
+    SetImages(sharedImages());
     SetIndent(20);
     SetPaintOptions({TVTPaintOption::toShowBackground, TVTPaintOption::toStaticBackground,
                      TVTPaintOption::toShowButtons, TVTPaintOption::toShowTreeLines,

@@ -49,6 +49,7 @@ protected:
     void TearDown() override {
         host::HideDownloadProgress();
         host::TDlgDownload::QuitCheck() = [] { return false; };
+        host::FreeDownloadDialog(); // while the application exists
     }
 };
 
@@ -169,6 +170,24 @@ TEST_F(DlgDownloadTest, QuittingDuringTheTransferStopsIt) {
     stop = true;
     // The window is still there and goes normally afterwards.
     host::HideDownloadProgress();
+    ASSERT_TRUE(host::DownloadDialog());
+    EXPECT_FALSE(host::DownloadDialog()->Visible());
+}
+
+TEST_F(DlgDownloadTest, AFailedShowUnhooksBeforeRaising) {
+    net::TTCPBlockSocket socket;
+    host::TDlgDownload::AnimationName() = QStringLiteral("NO-SUCH-PICTURE");
+    bool raised = false;
+    try {
+        host::ShowDownloadProgress(QStringLiteral("x"));
+    } catch (const rtl::Exception&) {
+        raised = true;
+    }
+    host::TDlgDownload::AnimationName() = QStringLiteral("ANIMATION");
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(socket.HeartbeatRate, 0);
+    EXPECT_FALSE(socket.OnHeartbeat);
+    EXPECT_FALSE(socket.OnStatus);
     ASSERT_TRUE(host::DownloadDialog());
     EXPECT_FALSE(host::DownloadDialog()->Visible());
 }

@@ -77,6 +77,8 @@ protected:
         host::TChannelChecker::Source() = {};
         host::TDlgSettings::GlobalOptionsOverride().clear();
         host::TDlgSettings::ApplyHighlightStyleHook() = {};
+        codelib::ConnectSettings().UseProxy = false; // the other tests go straight
+        codelib::ConnectSettings().UseAuth = false;
         win::setMessageBoxService(std::move(previousBoxes));
     }
     void writeOptions(const QByteArray& bytes) {
@@ -239,6 +241,11 @@ TEST_F(DlgSettingsTest, HighlightingIsAppliedOnlyAfterOK) {
     writeOptions("x");
     int applied = 0;
     host::TDlgSettings::ApplyHighlightStyleHook() = [&] { ++applied; };
+    {
+        InApplication section;
+        codelib::XMLWriteBool(QStringLiteral("Settings"), QStringLiteral("OldHighlightStyle"),
+                              false);
+    }
     {
         host::TDlgSettings dialog(nullptr);
         dialog.LoadSettings();
