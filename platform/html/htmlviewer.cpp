@@ -113,7 +113,10 @@ THTMLViewer::THTMLViewer(rtl::TComponent* owner)
     SetTabStop(true);
 }
 
-THTMLViewer::~THTMLViewer() = default;
+THTMLViewer::~THTMLViewer() {
+    // The widget shows doc_: it goes first.
+    DestroyWidget();
+}
 
 // --- loading ---------------------------------------------------------------------
 
