@@ -9,13 +9,14 @@
 #include "host/mainform.h"
 #include "host/psscriptex.h"
 #include "host/scriptlogcontrol.h"
-#include "host/uploadfiles.h"
 #include "host/updates.h"
+#include "host/uploadfiles.h"
 #include "platform/rtl/lifecycle.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/vclsetup.h"
 #include "platform/win/oserrorsource.h"
 #include "scriptapi/program/programplugins.h"
+#include "scriptapi/program/psimport_functions.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -39,10 +40,17 @@ ProgramLife::ProgramLife() : qtTexts_(std::make_unique<QTranslator>()) {
     codelib::InitDefaultFont();
     vcl::initialize();
     host::TPSScriptEx::SetProgramPluginGroup(scriptapi::programPlugins);
+    // Scripts' ShowDownloadProgress and HideDownloadProgress drive the
+    // program's connection window.
+    scriptapi::SetConnectionWindowSeam(
+        {[](const QString& caption) { host::ShowDownloadProgress(caption); },
+         [] { host::HideDownloadProgress(); }});
 }
 
 ProgramLife::~ProgramLife() {
     host::TPSScriptEx::SetProgramPluginGroup(nullptr);
+    scriptapi::SetConnectionWindowSeam({});
+    host::FreeDownloadDialog(); // a script's window, while the visual layer is there
     vcl::finalize();
     rtl::runCleanup();
     QCoreApplication::removeTranslator(qtTexts_.get());
