@@ -32,6 +32,7 @@ public:
     vcl::TShape* ShapePayLogo() const noexcept { return shapePayLogo_; }
     vcl::TLabel* TxtWebSite() const noexcept { return txtWebSite_; }
     vcl::TLabel* TxtSupport() const noexcept { return txtSupport_; }
+    vcl::TButton* OK() const noexcept { return ok_; }
     html::THTMLViewer* TextPane() const noexcept { return text_; }
     html::THTMLViewer* Thanks() const noexcept { return thanks_; }
 

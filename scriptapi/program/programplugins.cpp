@@ -9,6 +9,11 @@
 #include "scriptapi/program/psimport_basicdialog.h"
 #include "scriptapi/program/psimport_clipboardmonitor.h"
 #include "scriptapi/program/psimport_connectsettings.h"
+#include "scriptapi/program/psimport_dlgabout.h"
+#include "scriptapi/program/psimport_dlgaddimage.h"
+#include "scriptapi/program/psimport_dlgmusiclist.h"
+#include "scriptapi/program/psimport_dlgselectgenre.h"
+#include "scriptapi/program/psimport_dlgselectuploader.h"
 #include "scriptapi/program/psimport_extlist.h"
 #include "scriptapi/program/psimport_ficlasses.h"
 #include "scriptapi/program/psimport_freeimage.h"
@@ -21,6 +26,21 @@
 #include "scriptapi/program/psimport_xmlutils.h"
 
 namespace scriptapi {
+
+namespace {
+
+// Places 38 to 42, the program's dialogs.
+host::PluginList dialogPlugins() {
+    host::PluginList list;
+    list.push_back(std::make_unique<TPSImport_DlgAbout>());
+    list.push_back(std::make_unique<TPSImport_DlgAddImage>());
+    list.push_back(std::make_unique<TPSImport_DlgMusicList>());
+    list.push_back(std::make_unique<TPSImport_DlgSelectGenre>());
+    list.push_back(std::make_unique<TPSImport_DlgSelectUploader>());
+    return list;
+}
+
+} // namespace
 
 std::vector<std::unique_ptr<pascal::TPSPlugin>> programPlugins() {
     std::vector<std::unique_ptr<pascal::TPSPlugin>> list;
@@ -45,6 +65,7 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> programPlugins() {
     std::vector<host::PluginList> groups;
     groups.push_back(std::move(list));
     groups.push_back(programCorePlugins());
+    groups.push_back(dialogPlugins());
     return host::MergePluginGroups(std::move(groups));
 }
 

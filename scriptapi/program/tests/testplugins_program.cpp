@@ -60,11 +60,14 @@ const char* conformanceScripts() {
 
 std::vector<const char*> testPluginNames() {
     // TPSImport_FreeImage declares types only and TPSImport_AudioConverter
-    // types, an interface and constants: nothing to call.
-    return {"TPSImport_ConnectSettings", "TPSImport_Functions",     "TPSImport_XMLUtils",
-            "TPSImport_ImageEx",         "TPSImport_MediaInfo",     "TPSImport_AudioTrack",
-            "TPSImport_AudioTrackList",  "TPSImport_UploadManager", "TPSImport_ExtList",
-            "TPSImport_FIClasses",       "TPSImport_HTMLViewer",    "TPSImport_BalloonHint",
+    // types, an interface and constants: nothing to call. TPSImport_DlgAbout
+    // and TPSImport_DlgAddImage declare members no binding serves, so their
+    // probe leaves those out (dialogs_binding_test.cpp).
+    return {"TPSImport_ConnectSettings",   "TPSImport_Functions",     "TPSImport_XMLUtils",
+            "TPSImport_ImageEx",           "TPSImport_MediaInfo",     "TPSImport_AudioTrack",
+            "TPSImport_AudioTrackList",    "TPSImport_UploadManager", "TPSImport_ExtList",
+            "TPSImport_FIClasses",         "TPSImport_DlgMusicList",  "TPSImport_DlgSelectGenre",
+            "TPSImport_DlgSelectUploader", "TPSImport_HTMLViewer",    "TPSImport_BalloonHint",
             "TPSImport_ClipboardMonitor"};
 }
 
