@@ -18,6 +18,7 @@
 #include "scriptapi/program/psimport_mainform.h"
 #include "scriptapi/program/psimport_mediainfo.h"
 #include "scriptapi/program/psimport_uploadmanager.h"
+#include "scriptapi/program/psimport_virtuallist.h"
 #include "scriptapi/program/psimport_xmlutils.h"
 
 namespace scriptapi {
@@ -35,6 +36,7 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> programPlugins() {
     list.push_back(std::make_unique<TPSImport_ExtList>());          // 29
     list.push_back(std::make_unique<TPSImport_FreeImage>());        // 30
     list.push_back(std::make_unique<TPSImport_FIClasses>());        // 31
+    list.push_back(std::make_unique<TPSImport_VirtualList>());      // 34
     list.push_back(std::make_unique<TPSImport_BasicDialog>());      // 36
     list.push_back(std::make_unique<TPSImport_MainForm>());         // 37
     list.push_back(std::make_unique<TPSImport_AudioConverter>());   // 43

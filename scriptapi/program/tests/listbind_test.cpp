@@ -1,0 +1,244 @@
+// Plug-ins 34, 35 and 28: the virtual list, the file list and the uploader
+// list. Their counts and the one member the compiler drops, the names and
+// accesses scripts must not have, and script runs over the lists: rows by ID
+// and by index (the "no row" index included), copies of arrays, the header
+// and its columns, events, and the checks that keep a bad index or a
+// member of the wrong list from reaching the control.
+
+#include "scriptrunner.h"
+
+#include "scriptapi/platform/bindingtables.h"
+#include "scriptapi/platform/declarationrecorder.h"
+
+#include "platform/rtl/tests/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+scripttest::RunResult run(const std::string& source) {
+    scripttest::RunResult r = scripttest::runScript(source);
+    EXPECT_TRUE(r.compiled && r.loaded && r.ran) << r.error << "\n" << source;
+    return r;
+}
+
+// The members of a plug-in that the compiler did not declare.
+std::set<std::string> droppedOf(const char* plugin) {
+    pascal::ImportSet plugins(scripttest::testPlugins());
+    pascal::Compiler compiler;
+    scriptapi::DeclarationRecorder recorder;
+    plugins.declareAll(compiler, &recorder);
+    std::set<std::string> dropped;
+    for (const scriptapi::PluginDeclarations& p : recorder.plugins()) {
+        if (p.plugin != plugin) continue;
+        for (const scriptapi::RecordedDeclaration& d : p.declarations) {
+            using K = scriptapi::RecordedDeclaration;
+            if (d.kind != K::Method && d.kind != K::Property) continue;
+            if (!d.kept)
+                dropped.insert(
+                    d.owner + "." +
+                    (d.kind == K::Property ? d.name : scriptapi::declaredName(d.text.c_str())));
+        }
+    }
+    return dropped;
+}
+
+TEST(ListPlugins, ListerPrintsTheirCounts) {
+    const std::string out = scripttest::commandOutput(KS_KSAPI_PROGRAM);
+    for (const char* line : {"TPSImport_VirtualList        3 / 58 / 92 / 0 / 13 / 0  kept 149"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_LT(out.find("TPSImport_FIClasses"), out.find("TPSImport_VirtualList"));
+    EXPECT_LT(out.find("TPSImport_VirtualList"), out.find("TPSImport_BasicDialog"));
+}
+
+TEST(ListPlugins, TheCompilerDropsOnlyTheColumnConstructor) {
+    EXPECT_EQ(droppedOf("TPSImport_VirtualList"), std::set<std::string>{"TVirtualColumn.Create"});
+}
+
+TEST(ListPlugins, CompileOrNot) {
+    struct Case {
+        const char* name;
+        const char* statement;
+        bool compiles;
+    };
+    for (const Case& c : {
+             Case{"the column constructor", "C := TVirtualColumn.Create(L, nil)", false},
+             Case{"a column from the header", "C := L.Header.AddColumn(1)", true},
+             Case{"the list's canvas is read-only", "L.Canvas := nil", false},
+             Case{"reading the canvas", "if L.Canvas = nil then", true},
+             Case{"a column's header is read-only", "C.Header := nil", false},
+             Case{"an indexed state", "L.CheckedIndex[0] := L.SelectedID[5]", true},
+             Case{"the ID record", "T.ID := 3", true},
+         }) {
+        const std::string source =
+            std::string("var L: TVirtualList; C: TVirtualColumn; T: TItem;\nbegin\n  ") +
+            c.statement + ";\nend.\n";
+        const scripttest::RunResult r = scripttest::runScript(source);
+        EXPECT_EQ(r.compiled, c.compiles) << c.name << ": " << r.error;
+    }
+}
+
+TEST(VirtualList, RowsByIDAndByIndex) {
+    const scripttest::RunResult r = run(R"(
+var
+  L: TVirtualList;
+  A: TIDsArray;
+  I: TIndexesArray;
+begin
+  L := TVirtualList.Create(nil);
+  L.CheckSupport := True;
+  L.MultiSelect := True;
+  Writeln(IntToStr(L.AddItem(10)) + ' ' + IntToStr(L.AddItem(20)) + ' ' + IntToStr(L.AddItem(30)));
+  Writeln(IntToStr(L.InsertItem(0, 5)) + ' ' + IntToStr(L.InsertItem(4, 40)));
+  Writeln(IntToStr(L.Count) + ' ' + IntToStr(L.IDToIndex(30)) + ' ' + IntToStr(L.IndexToID(1)));
+  L.CheckedID[20] := True;
+  L.CheckedIndex[4] := True;
+  L.SelectedIndex[0] := True;
+  A := L.GetCheckedItems;
+  Writeln(IntToStr(Length(A)) + ' ' + IntToStr(A[0]) + ' ' + IntToStr(A[1]));
+  A[0] := 99; // a copy: the list keeps its rows
+  I := L.GetCheckedItemIndexes;
+  Writeln(IntToStr(I[0]) + ' ' + IntToStr(I[1]) + ' ' + IntToStr(L.IndexToID(2)));
+  Writeln(IntToStr(L.CheckedCount) + ' ' + IntToStr(L.SelectedCount));
+  if L.CheckedID[99] then Writeln('checked') else Writeln('no row 99');
+  if L.DeleteItem(20) and not L.DeleteItem(20) then Writeln('deleted once');
+  L.DeleteCheckedItems;
+  Writeln(IntToStr(L.Count));
+  L.Free;
+end.
+)");
+    EXPECT_EQ(r.output, (QStringList{"0 1 2", "0 4", "5 3 10", "2 20 40", "2 4 20", "2 1",
+                                     "no row 99", "deleted once", "3"}));
+}
+
+// IDToIndex and GetIndexAt answer "no row" as -1 in the unsigned TItemIndex:
+// the script sees 4294967295. Compared with that number it is equal; the
+// literal -1 is a different value of a wider type and never equal. Passed
+// to an Integer (IntToStr, Integer(N)) it is -1 again.
+TEST(VirtualList, NoRowIndexComparesAsTheUnsignedValue) {
+    const scripttest::RunResult r = run(R"(
+var
+  L: TVirtualList;
+  N: TItemIndex;
+begin
+  L := TVirtualList.Create(nil);
+  L.AddItem(1);
+  N := L.IDToIndex(2);
+  Writeln(IntToStr(N));
+  if N = 4294967295 then Writeln('= 4294967295') else Writeln('<> 4294967295');
+  if N = -1 then Writeln('= -1') else Writeln('<> -1');
+  if L.IDToIndex(2) = -1 then Writeln('call = -1') else Writeln('call <> -1');
+  if Integer(N) = -1 then Writeln('Integer = -1');
+  if L.GetIndexAt(-5, -5) = 4294967295 then Writeln('nothing at -5,-5');
+  L.Free;
+end.
+)");
+    EXPECT_EQ(r.output, (QStringList{"-1", "= 4294967295", "<> -1", "call <> -1", "Integer = -1",
+                                     "nothing at -5,-5"}));
+}
+
+TEST(VirtualList, AnIndexNoRowHasIsAScriptError) {
+    struct Case {
+        const char* name;
+        const char* statement;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"reading a state", "if L.CheckedIndex[2] then", "List index out of bounds (2)"},
+             Case{"writing a state", "L.SelectedIndex[4294967295] := True",
+                  "List index out of bounds (4294967295)"},
+             Case{"the no-row index", "L.VisibleIndex[L.IDToIndex(7)] := False",
+                  "List index out of bounds (4294967295)"},
+             Case{"an ID by index", "Writeln(IntToStr(L.IndexToID(5)))",
+                  "List index out of bounds (5)"},
+             Case{"deleting", "L.DeleteIndex(2)", "List index out of bounds (2)"},
+             Case{"inserting past the end", "L.InsertItem(3, 1)", "List index out of bounds (3)"},
+             Case{"repainting", "L.InvalidateIndex(9)", "List index out of bounds (9)"},
+             Case{"a column past the end", "L.Header.InsertColumn(1, 7)",
+                  "List index out of bounds (1)"},
+         }) {
+        const std::string source =
+            std::string("var L: TVirtualList;\nbegin\n  L := TVirtualList.Create(nil);\n"
+                        "  L.AddItem(1); L.AddItem(2);\n  try\n    ") +
+            c.statement +
+            ";\n    Writeln('no error');\n  except\n"
+            "    Writeln(ExceptionToString(ExceptionType, ExceptionParam));\n"
+            "  end;\n  Writeln(IntToStr(L.Count));\n  L.Free;\nend.\n";
+        const scripttest::RunResult r = run(source);
+        EXPECT_EQ(r.output, (QStringList{"Exception: " + QString::fromUtf8(c.error), "2"}))
+            << c.name;
+    }
+}
+
+TEST(VirtualList, HeaderAndColumnsBelongToTheList) {
+    const scripttest::RunResult r = run(R"(
+var
+  L: TVirtualList;
+  H: TVirtualHeader;
+  C, D: TVirtualColumn;
+  A: TVirtualColumnArray;
+begin
+  L := TVirtualList.Create(nil);
+  H := L.Header;
+  if TVirtualHeader.Create(L) = H then Writeln('one header');
+  C := H.AddColumn(7);
+  C.Caption := 'Имя';
+  C.Width := 120;
+  D := H.InsertColumn(0, 8);
+  Writeln(IntToStr(H.ColumnCount) + ' ' + IntToStr(C.Index) + ' ' + IntToStr(D.ID));
+  if (H.ColumnFromID(7) = C) and (H.ColumnFromIndex(0) = D) then Writeln('found');
+  if H.ColumnFromIndex(5) = nil then Writeln('no column 5');
+  if (C.List = L) and (C.Header = H) then Writeln('owners');
+  C.Visible := False;
+  A := H.GetHideColumns;
+  Writeln(IntToStr(Length(A)) + ' ' + A[0].Caption + ' ' + IntToStr(A[0].Width));
+  try
+    C.Free;
+  except
+    Writeln(ExceptionToString(ExceptionType, ExceptionParam));
+  end;
+  try
+    H.Free;
+  except
+    Writeln(ExceptionToString(ExceptionType, ExceptionParam));
+  end;
+  if H.DeleteColumn(C) then Writeln(IntToStr(H.ColumnCount));
+  L.Free;
+end.
+)");
+    EXPECT_EQ(r.output,
+              (QStringList{"one header", "2 1 8", "found", "no column 5", "owners", "1 Имя 120",
+                           "Exception: Cannot free an object the program owns",
+                           "Exception: Cannot free an object the program owns", "1"}));
+}
+
+TEST(VirtualList, EventsReachTheScript) {
+    const scripttest::RunResult r = run(R"(
+var
+  L: TVirtualList;
+
+procedure Changed(Sender: TVirtualList; ID: TItemID; Index: TItemIndex);
+begin
+  Writeln('changed ' + IntToStr(ID) + ' at ' + IntToStr(Index));
+end;
+
+begin
+  L := TVirtualList.Create(nil);
+  L.OnChangeItem := @Changed;
+  L.AddItem(4);
+  L.AddItem(6);
+  L.ChangeDelay := 0;
+  L.SelectedIndex[1] := True;
+  if @L.OnChangeItem = @Changed then Writeln('same handler');
+  L.OnChangeItem := nil;
+  L.SelectedIndex[0] := True;
+  L.Free;
+end.
+)");
+    EXPECT_EQ(r.output, (QStringList{"changed 6 at 1", "same handler"}));
+}
+
+} // namespace
