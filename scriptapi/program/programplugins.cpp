@@ -11,6 +11,7 @@
 #include "scriptapi/program/psimport_connectsettings.h"
 #include "scriptapi/program/psimport_extlist.h"
 #include "scriptapi/program/psimport_ficlasses.h"
+#include "scriptapi/program/psimport_filelist.h"
 #include "scriptapi/program/psimport_freeimage.h"
 #include "scriptapi/program/psimport_functions.h"
 #include "scriptapi/program/psimport_htmlviewer.h"
@@ -37,6 +38,7 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> programPlugins() {
     list.push_back(std::make_unique<TPSImport_FreeImage>());        // 30
     list.push_back(std::make_unique<TPSImport_FIClasses>());        // 31
     list.push_back(std::make_unique<TPSImport_VirtualList>());      // 34
+    list.push_back(std::make_unique<TPSImport_FileList>());         // 35
     list.push_back(std::make_unique<TPSImport_BasicDialog>());      // 36
     list.push_back(std::make_unique<TPSImport_MainForm>());         // 37
     list.push_back(std::make_unique<TPSImport_AudioConverter>());   // 43

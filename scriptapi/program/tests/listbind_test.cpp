@@ -12,6 +12,8 @@
 
 #include "platform/rtl/tests/qstring_printer.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -48,14 +50,17 @@ std::set<std::string> droppedOf(const char* plugin) {
 
 TEST(ListPlugins, ListerPrintsTheirCounts) {
     const std::string out = scripttest::commandOutput(KS_KSAPI_PROGRAM);
-    for (const char* line : {"TPSImport_VirtualList        3 / 58 / 92 / 0 / 13 / 0  kept 149"})
+    for (const char* line : {"TPSImport_VirtualList        3 / 58 / 92 / 0 / 13 / 0  kept 149",
+                             "TPSImport_FileList           1 / 5 / 12 / 0 / 1 / 0  kept 17"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_LT(out.find("TPSImport_FIClasses"), out.find("TPSImport_VirtualList"));
-    EXPECT_LT(out.find("TPSImport_VirtualList"), out.find("TPSImport_BasicDialog"));
+    EXPECT_LT(out.find("TPSImport_VirtualList"), out.find("TPSImport_FileList"));
+    EXPECT_LT(out.find("TPSImport_FileList"), out.find("TPSImport_BasicDialog"));
 }
 
 TEST(ListPlugins, TheCompilerDropsOnlyTheColumnConstructor) {
     EXPECT_EQ(droppedOf("TPSImport_VirtualList"), std::set<std::string>{"TVirtualColumn.Create"});
+    EXPECT_EQ(droppedOf("TPSImport_FileList"), std::set<std::string>{});
 }
 
 TEST(ListPlugins, CompileOrNot) {
@@ -72,9 +77,13 @@ TEST(ListPlugins, CompileOrNot) {
              Case{"a column's header is read-only", "C.Header := nil", false},
              Case{"an indexed state", "L.CheckedIndex[0] := L.SelectedID[5]", true},
              Case{"the ID record", "T.ID := 3", true},
+             Case{"a file name by the default property", "Writeln(F[0])", true},
+             Case{"file names are read-only", "F.FileName[0] := 'a'", false},
+             Case{"the file list is read-only", "F.FileList := nil", false},
          }) {
         const std::string source =
-            std::string("var L: TVirtualList; C: TVirtualColumn; T: TItem;\nbegin\n  ") +
+            std::string("var L: TVirtualList; C: TVirtualColumn; T: TItem; F: TFileList;\n"
+                        "begin\n  ") +
             c.statement + ";\nend.\n";
         const scripttest::RunResult r = scripttest::runScript(source);
         EXPECT_EQ(r.compiled, c.compiles) << c.name << ": " << r.error;
@@ -239,6 +248,100 @@ begin
 end.
 )");
     EXPECT_EQ(r.output, (QStringList{"changed 6 at 1", "same handler"}));
+}
+
+struct FileList : testing::Test {
+    QTemporaryDir dir;
+    void SetUp() override {
+        for (const char* name : {"a.txt", "b.jpg", "c.txt"}) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("12345", name[0] == 'b' ? 5 : 2);
+        }
+    }
+    std::string script(const char* body) const {
+        return "const D = '" + dir.path().toStdString() + "/';\n" + body;
+    }
+};
+
+TEST_F(FileList, FilesAcceptedOnesAndCopies) {
+    const scripttest::RunResult r = run(script(R"(
+var
+  F: TFileList;
+  S, A, B: TWideStringList;
+
+function Accept(Sender: TFileList; const FileName: WideString): Boolean;
+begin
+  Result := Pos('c.txt', FileName) = 0;
+end;
+
+begin
+  F := TFileList.Create(nil);
+  F.OnAcceptFile := @Accept;
+  S := TWideStringList.Create;
+  S.Add(D + 'a.txt');
+  S.Add(D + 'b.jpg');
+  S.Add(D + 'c.txt');
+  F.AddFiles(S);
+  Writeln(IntToStr(F.Count) + ' ' + IntToStr(F.FileSize[1]));
+  if F[0] = D + 'a.txt' then Writeln('default property');
+  A := F.FileList;
+  B := F.FileList;
+  if A <> B then Writeln('two lists ' + IntToStr(A.Count));
+  A.Free;
+  B.Free;
+  A := F.SelectedFileList;
+  B := F.SelectedFileList;
+  if A <> B then Writeln('two selections ' + IntToStr(A.Count));
+  A.Free;
+  B.Free;
+  if F.Files = D + 'a.txt|' + D + 'b.jpg' then Writeln('joined');
+  try
+    Writeln(F.FileName[2]);
+  except
+    Writeln(ExceptionToString(ExceptionType, ExceptionParam));
+  end;
+  F.Free;
+  S.Free;
+end.
+)"));
+    EXPECT_EQ(r.output, (QStringList{"2 5", "default property", "two lists 2", "two selections 0",
+                                     "joined", "Exception: List index out of bounds (2)"}));
+}
+
+// A file list is a TVirtualList to scripts but not at run time: the virtual
+// list's own members name themselves in the error, the control properties
+// they share work.
+TEST(FileListAsVirtualList, OwnMembersFailByNameSharedOnesWork) {
+    struct Case {
+        const char* name;
+        const char* statement;
+        const char* output;
+    };
+    for (const Case& c : {
+             Case{"a row method", "F.AddItem(1)",
+                  "Exception: TVirtualList.AddItem is not available on a TFileList"},
+             Case{"an indexed state", "if F.CheckedIndex[0] then",
+                  "Exception: TVirtualList.CheckedIndex is not available on a TFileList"},
+             Case{"an option", "F.MultiSelect := True",
+                  "Exception: TVirtualList.MultiSelect is not available on a TFileList"},
+             Case{"an event", "F.OnChangeItem := nil",
+                  "Exception: TVirtualList.OnChangeItem is not available on a TFileList"},
+             Case{"the header", "F.Header.AddColumn(1)",
+                  "Exception: TVirtualList.Header is not available on a TFileList"},
+             Case{"its own Count", "Writeln(IntToStr(F.Count))", "0"},
+             Case{"a control property", "F.Indent := 7; Writeln(IntToStr(F.Indent))", "7"},
+             Case{"the tree's text", "F.AccessibleName := 'Файлы'; Writeln(F.AccessibleName)",
+                  "Файлы"},
+         }) {
+        const std::string source =
+            std::string("var F: TFileList;\nbegin\n  F := TFileList.Create(nil);\n  try\n    ") +
+            c.statement +
+            ";\n  except\n    Writeln(ExceptionToString(ExceptionType, ExceptionParam));\n"
+            "  end;\n  F.Free;\nend.\n";
+        const scripttest::RunResult r = run(source);
+        EXPECT_EQ(r.output, QStringList{QString::fromUtf8(c.output)}) << c.name;
+    }
 }
 
 } // namespace

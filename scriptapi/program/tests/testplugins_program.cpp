@@ -61,11 +61,11 @@ const char* conformanceScripts() {
 std::vector<const char*> testPluginNames() {
     // TPSImport_FreeImage declares types only and TPSImport_AudioConverter
     // types, an interface and constants: nothing to call.
-    return {"TPSImport_ConnectSettings", "TPSImport_Functions",       "TPSImport_XMLUtils",
-            "TPSImport_ImageEx",         "TPSImport_MediaInfo",       "TPSImport_AudioTrack",
-            "TPSImport_AudioTrackList",  "TPSImport_UploadManager",   "TPSImport_ExtList",
-            "TPSImport_FIClasses",       "TPSImport_VirtualList",     "TPSImport_HTMLViewer",
-            "TPSImport_BalloonHint",     "TPSImport_ClipboardMonitor"};
+    return {"TPSImport_ConnectSettings", "TPSImport_Functions",     "TPSImport_XMLUtils",
+            "TPSImport_ImageEx",         "TPSImport_MediaInfo",     "TPSImport_AudioTrack",
+            "TPSImport_AudioTrackList",  "TPSImport_UploadManager", "TPSImport_ExtList",
+            "TPSImport_FIClasses",       "TPSImport_VirtualList",   "TPSImport_FileList",
+            "TPSImport_HTMLViewer",      "TPSImport_BalloonHint",   "TPSImport_ClipboardMonitor"};
 }
 
 // Application and Screen, as the visual plug-ins' test program has them.
