@@ -18,6 +18,7 @@
 #include "scriptapi/program/psimport_imageex.h"
 #include "scriptapi/program/psimport_mainform.h"
 #include "scriptapi/program/psimport_mediainfo.h"
+#include "scriptapi/program/psimport_uploaderlist.h"
 #include "scriptapi/program/psimport_uploadmanager.h"
 #include "scriptapi/program/psimport_virtuallist.h"
 #include "scriptapi/program/psimport_xmlutils.h"
@@ -34,6 +35,7 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> programPlugins() {
     list.push_back(std::make_unique<TPSImport_AudioTrack>());       // 25
     list.push_back(std::make_unique<TPSImport_AudioTrackList>());   // 26
     list.push_back(std::make_unique<TPSImport_UploadManager>());    // 27
+    list.push_back(std::make_unique<TPSImport_UploaderList>());     // 28
     list.push_back(std::make_unique<TPSImport_ExtList>());          // 29
     list.push_back(std::make_unique<TPSImport_FreeImage>());        // 30
     list.push_back(std::make_unique<TPSImport_FIClasses>());        // 31

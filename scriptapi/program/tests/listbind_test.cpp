@@ -9,6 +9,10 @@
 
 #include "scriptapi/platform/bindingtables.h"
 #include "scriptapi/platform/declarationrecorder.h"
+#include "scriptapi/platform/nativeargs.h"
+
+#include "host/uploaderlist.h"
+#include "host/uploadmanager.h"
 
 #include "platform/rtl/tests/qstring_printer.h"
 
@@ -50,9 +54,12 @@ std::set<std::string> droppedOf(const char* plugin) {
 
 TEST(ListPlugins, ListerPrintsTheirCounts) {
     const std::string out = scripttest::commandOutput(KS_KSAPI_PROGRAM);
-    for (const char* line : {"TPSImport_VirtualList        3 / 58 / 92 / 0 / 13 / 0  kept 149",
+    for (const char* line : {"TPSImport_UploaderList       1 / 3 / 58 / 0 / 2 / 0  kept 61",
+                             "TPSImport_VirtualList        3 / 58 / 92 / 0 / 13 / 0  kept 149",
                              "TPSImport_FileList           1 / 5 / 12 / 0 / 1 / 0  kept 17"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_LT(out.find("TPSImport_UploadManager"), out.find("TPSImport_UploaderList"));
+    EXPECT_LT(out.find("TPSImport_UploaderList"), out.find("TPSImport_ExtList"));
     EXPECT_LT(out.find("TPSImport_FIClasses"), out.find("TPSImport_VirtualList"));
     EXPECT_LT(out.find("TPSImport_VirtualList"), out.find("TPSImport_FileList"));
     EXPECT_LT(out.find("TPSImport_FileList"), out.find("TPSImport_BasicDialog"));
@@ -61,6 +68,7 @@ TEST(ListPlugins, ListerPrintsTheirCounts) {
 TEST(ListPlugins, TheCompilerDropsOnlyTheColumnConstructor) {
     EXPECT_EQ(droppedOf("TPSImport_VirtualList"), std::set<std::string>{"TVirtualColumn.Create"});
     EXPECT_EQ(droppedOf("TPSImport_FileList"), std::set<std::string>{});
+    EXPECT_EQ(droppedOf("TPSImport_UploaderList"), std::set<std::string>{});
 }
 
 TEST(ListPlugins, CompileOrNot) {
@@ -342,6 +350,128 @@ TEST(FileListAsVirtualList, OwnMembersFailByNameSharedOnesWork) {
         const scripttest::RunResult r = run(source);
         EXPECT_EQ(r.output, QStringList{QString::fromUtf8(c.output)}) << c.name;
     }
+}
+
+// The uploader list's Canvas is declared read-write but has no write
+// helper: reading it runs, a script that assigns it compiles and is refused
+// when it is loaded.
+TEST(UploaderList, CanvasAssignmentFailsAtLoad) {
+    const char* head = "var U: TUploaderList;\nbegin\n  U := TUploaderList.Create(nil);\n  ";
+    scripttest::RunResult r =
+        run(std::string(head) + "if U.Canvas <> nil then Writeln('canvas');\n  U.Free;\nend.\n");
+    EXPECT_EQ(r.output, QStringList{"canvas"});
+    r = scripttest::runScript(std::string(head) + "U.Canvas := U.Canvas;\n  U.Free;\nend.\n");
+    EXPECT_TRUE(r.compiled) << r.error;
+    EXPECT_FALSE(r.loaded);
+    EXPECT_NE(r.error.find("Cannot Import"), std::string::npos) << r.error;
+}
+
+// TestUploaderList: a list over a manager of three made-up plug-ins, so
+// the events hand scripts real records.
+struct UploaderFixture final : pascal::TPSPlugin {
+    static host::TPluginInfo info(const char* file, const char* name, std::int64_t maxSize) {
+        host::TPluginInfo i;
+        i.FileName = QString::fromUtf8(file);
+        i.Name = QString::fromUtf8(name);
+        i.URL = QStringLiteral("http://127.0.0.1/") + i.Name;
+        i.MaxSize = maxSize;
+        i.MaxWidth = 800;
+        i.SupportImages = maxSize > 0;
+        return i;
+    }
+    static host::TUploadManager& manager() {
+        static host::TUploadManager m(
+            QStringLiteral("/nonexistent/upload"),
+            {info("a.so", "alpha", 5000000000), info("b.so", "Бета", 0), info("c.so", "gamma", 7)});
+        return m;
+    }
+    static void TestUploaderList(pascal::NativeCall& c) {
+        scriptapi::returnNewObject(c, new host::TUploaderList(nullptr, &manager()));
+    }
+    static constexpr scriptapi::RoutineDecl kRoutines[] = {
+        {"function TestUploaderList: TUploaderList", TestUploaderList}};
+    const char* name() const override { return "UploaderFixture"; }
+    void CompileImport(pascal::Compiler& c) override { scriptapi::declareRoutines(c, kRoutines); }
+    void ExecImport(pascal::Executor& e) override { scriptapi::BindScriptRoutines(e, kRoutines); }
+};
+
+TEST(UploaderList, EventsGetThePluginRecordAndArraysAreCopies) {
+    std::vector<std::unique_ptr<pascal::TPSPlugin>> extra;
+    extra.push_back(std::make_unique<UploaderFixture>());
+    const scripttest::RunResult r = scripttest::runScript(R"(
+var
+  L: TUploaderList;
+  A: TIntegerArray;
+
+function Filter(Sender: TObject; PluginIndex: Integer; const PluginInfo: TPluginInfo): Boolean;
+begin
+  Writeln(IntToStr(PluginIndex) + ' ' + PluginInfo.FileName + ' ' + PluginInfo.Name + ' ' +
+    PluginInfo.URL + ' ' + IntToStr(PluginInfo.MaxWidth));
+  if PluginInfo.MaxSize = 5000000000 then Writeln('big');
+  if PluginInfo.SupportImages then Writeln('images');
+  Result := PluginIndex = 1;
+end;
+
+procedure Changed(Sender: TObject; const PluginInfo: TPluginInfo);
+begin
+  Writeln('changed ' + PluginInfo.Name);
+end;
+
+begin
+  L := TestUploaderList;
+  L.OnFilterPlugin := @Filter;
+  L.RefreshList;
+  L.OnChangePlugin := @Changed;
+  L.UploadPluginIndex := 2;
+  Writeln(IntToStr(L.UploadPluginIndex));
+  L.CheckBoxes := True;
+  SetLength(A, 2);
+  A[0] := 0;
+  A[1] := 2;
+  L.CheckedPlugins := A;
+  A[1] := 1;
+  A := L.CheckedPlugins;
+  Writeln(IntToStr(Length(A)) + ' ' + IntToStr(A[0]) + ' ' + IntToStr(A[1]));
+  L.Free;
+end.
+)",
+                                                          std::move(extra));
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.output,
+              // In the tree's order: by name, Latin before Cyrillic.
+              (QStringList{"0 a.so alpha http://127.0.0.1/alpha 800", "big", "images",
+                           "2 c.so gamma http://127.0.0.1/gamma 800", "images",
+                           "1 b.so Бета http://127.0.0.1/Бета 800", "changed gamma", "2", "2 0 2"}))
+        << r.output.join(u'\n').toStdString();
+}
+
+// The whole-API script of the other plug-ins writes every read-write
+// property, which this plug-in's Canvas refuses by design; here every
+// property is read and written back except that one, every method called.
+TEST(UploaderList, EveryMemberButTheCanvasWriteLoadsAndRuns) {
+    pascal::ImportSet plugins(scripttest::testPlugins());
+    pascal::Compiler compiler;
+    scriptapi::DeclarationRecorder recorder;
+    plugins.declareAll(compiler, &recorder);
+    std::string vars = "var U: TUploaderList;\n", body;
+    int n = 0, properties = 0;
+    for (const scriptapi::PluginDeclarations& p : recorder.plugins()) {
+        if (p.plugin != "TPSImport_UploaderList") continue;
+        for (const scriptapi::RecordedDeclaration& d : p.declarations) {
+            if (d.kind != scriptapi::RecordedDeclaration::Property) continue;
+            ++properties;
+            const std::string v = "v" + std::to_string(++n);
+            vars += "  " + v + ": " + d.text + ";\n";
+            body += "  " + v + " := U." + d.name + ";\n";
+            if (d.name != "Canvas") body += "  U." + d.name + " := " + v + ";\n";
+        }
+    }
+    EXPECT_EQ(properties, 58);
+    const scripttest::RunResult r =
+        run(vars + "begin\n  U := TUploaderList.Create(nil);\n" + body +
+            "  U.RefreshList;\n  U.SaveState('');\n  U.LoadState('');\n  U.Free;\n"
+            "  Writeln('done');\nend.\n");
+    EXPECT_EQ(r.output, QStringList{"done"});
 }
 
 } // namespace

@@ -61,6 +61,9 @@ const char* conformanceScripts() {
 std::vector<const char*> testPluginNames() {
     // TPSImport_FreeImage declares types only and TPSImport_AudioConverter
     // types, an interface and constants: nothing to call.
+    // TPSImport_UploaderList is left out on purpose: its Canvas is declared
+    // read-write without a write helper, so a script that writes every
+    // property cannot load (listbind_test.cpp tests that and the rest).
     return {"TPSImport_ConnectSettings", "TPSImport_Functions",     "TPSImport_XMLUtils",
             "TPSImport_ImageEx",         "TPSImport_MediaInfo",     "TPSImport_AudioTrack",
             "TPSImport_AudioTrackList",  "TPSImport_UploadManager", "TPSImport_ExtList",
