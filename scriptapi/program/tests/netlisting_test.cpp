@@ -50,15 +50,15 @@ TEST(NetServicePlugins, TheCompilerDropsExactlyTheFiveHiddenMembers) {
         for (const scriptapi::RecordedDeclaration& d : p.declarations) {
             using K = scriptapi::RecordedDeclaration;
             if ((d.kind == K::Method || d.kind == K::Property) && !d.kept)
-                dropped.insert(d.owner + "." + (d.kind == K::Property
-                                                    ? d.name
-                                                    : scriptapi::declaredName(d.text.c_str())));
+                dropped.insert(
+                    d.owner + "." +
+                    (d.kind == K::Property ? d.name : scriptapi::declaredName(d.text.c_str())));
         }
     }
-    EXPECT_EQ(dropped, (std::set<std::string>{"TBlockSocket.SendBufferTo",
-                                              "TBlockSocket.RecvBufferFrom",
-                                              "TTCPBlockSocket.CreateWithSSL", "TFTPList.List",
-                                              "TFTPSend.CustomLogon"}));
+    EXPECT_EQ(dropped,
+              (std::set<std::string>{"TBlockSocket.SendBufferTo", "TBlockSocket.RecvBufferFrom",
+                                     "TTCPBlockSocket.CreateWithSSL", "TFTPList.List",
+                                     "TFTPSend.CustomLogon"}));
 }
 
 } // namespace
