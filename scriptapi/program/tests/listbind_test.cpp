@@ -13,6 +13,7 @@
 
 #include "host/uploaderlist.h"
 #include "host/uploadmanager.h"
+#include "media/virtuallist.h"
 
 #include "platform/rtl/tests/qstring_printer.h"
 
@@ -472,6 +473,66 @@ TEST(UploaderList, EveryMemberButTheCanvasWriteLoadsAndRuns) {
             "  U.RefreshList;\n  U.SaveState('');\n  U.LoadState('');\n  U.Free;\n"
             "  Writeln('done');\nend.\n");
     EXPECT_EQ(r.output, QStringList{"done"});
+}
+
+// KeptList: one list the test keeps past the run; CellText asks it for a
+// cell's text as painting does, so OnGetItemText runs with its var Text.
+struct ListFixture final : pascal::TPSPlugin {
+    static media::TVirtualList& kept() {
+        static media::TVirtualList* l = [] {
+            auto* list = new media::TVirtualList(nullptr);
+            list->setProgramOwned(true);
+            return list;
+        }();
+        return *l;
+    }
+    static void KeptList(pascal::NativeCall& c) { scriptapi::returnObject(c, &kept()); }
+    static void CellText(pascal::NativeCall& c) {
+        auto* l = scriptapi::objectArg<media::TVirtualList>(c, 0);
+        const auto index = static_cast<media::TItemIndex>(c.intArg(1));
+        scriptapi::returnWide(c, l->Text(l->nodeOfIndex(index), static_cast<int>(c.intArg(2))));
+    }
+    static constexpr scriptapi::RoutineDecl kRoutines[] = {
+        {"function KeptList: TVirtualList", KeptList},
+        {"function CellText(L: TVirtualList; Index: Cardinal; Column: Integer): WideString",
+         CellText}};
+    const char* name() const override { return "ListFixture"; }
+    void CompileImport(pascal::Compiler& c) override { scriptapi::declareRoutines(c, kRoutines); }
+    void ExecImport(pascal::Executor& e) override { scriptapi::BindScriptRoutines(e, kRoutines); }
+};
+
+TEST(VirtualList, TextHandlersWriteBackAndGoInertWithTheirRun) {
+    std::vector<std::unique_ptr<pascal::TPSPlugin>> extra;
+    extra.push_back(std::make_unique<ListFixture>());
+    const scripttest::RunResult r = scripttest::runScript(R"(
+var
+  L: TVirtualList;
+
+procedure GetText(Sender: TVirtualList; Column: TColIndex; ID: TItemID; Index: TItemIndex;
+  var Text: WideString);
+begin
+  Text := Text + 'строка ' + IntToStr(ID) + '/' + IntToStr(Index) + '/' + IntToStr(Column);
+end;
+
+begin
+  L := KeptList;
+  L.Header.AddColumn(1);
+  L.Header.AddColumn(2);
+  L.AddItem(40);
+  L.AddItem(50);
+  L.OnGetItemText := @GetText;
+  Writeln(CellText(L, 1, 1));
+  Writeln(CellText(L, 0, 0));
+end.
+)",
+                                                          std::move(extra));
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.output, (QStringList{"строка 50/1/1", "строка 40/0/0"}))
+        << r.output.join(u'\n').toStdString();
+    // The run is over: its handler is still assigned but calls nothing.
+    media::TVirtualList& l = ListFixture::kept();
+    EXPECT_TRUE(static_cast<bool>(l.OnGetItemText));
+    EXPECT_EQ(l.Text(l.nodeOfIndex(0), 0), QString());
 }
 
 } // namespace
