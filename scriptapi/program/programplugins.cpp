@@ -16,13 +16,16 @@
 #include "scriptapi/program/psimport_dlgselectuploader.h"
 #include "scriptapi/program/psimport_extlist.h"
 #include "scriptapi/program/psimport_ficlasses.h"
+#include "scriptapi/program/psimport_filelist.h"
 #include "scriptapi/program/psimport_freeimage.h"
 #include "scriptapi/program/psimport_functions.h"
 #include "scriptapi/program/psimport_htmlviewer.h"
 #include "scriptapi/program/psimport_imageex.h"
 #include "scriptapi/program/psimport_mainform.h"
 #include "scriptapi/program/psimport_mediainfo.h"
+#include "scriptapi/program/psimport_uploaderlist.h"
 #include "scriptapi/program/psimport_uploadmanager.h"
+#include "scriptapi/program/psimport_virtuallist.h"
 #include "scriptapi/program/psimport_xmlutils.h"
 
 namespace scriptapi {
@@ -52,9 +55,12 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> programPlugins() {
     list.push_back(std::make_unique<TPSImport_AudioTrack>());       // 25
     list.push_back(std::make_unique<TPSImport_AudioTrackList>());   // 26
     list.push_back(std::make_unique<TPSImport_UploadManager>());    // 27
+    list.push_back(std::make_unique<TPSImport_UploaderList>());     // 28
     list.push_back(std::make_unique<TPSImport_ExtList>());          // 29
     list.push_back(std::make_unique<TPSImport_FreeImage>());        // 30
     list.push_back(std::make_unique<TPSImport_FIClasses>());        // 31
+    list.push_back(std::make_unique<TPSImport_VirtualList>());      // 34
+    list.push_back(std::make_unique<TPSImport_FileList>());         // 35
     list.push_back(std::make_unique<TPSImport_BasicDialog>());      // 36
     list.push_back(std::make_unique<TPSImport_MainForm>());         // 37
     list.push_back(std::make_unique<TPSImport_AudioConverter>());   // 43

@@ -62,13 +62,16 @@ std::vector<const char*> testPluginNames() {
     // TPSImport_FreeImage declares types only and TPSImport_AudioConverter
     // types, an interface and constants: nothing to call. TPSImport_DlgAbout
     // and TPSImport_DlgAddImage declare members no binding serves, so their
-    // probe leaves those out (dialogs_binding_test.cpp).
-    return {"TPSImport_ConnectSettings",   "TPSImport_Functions",     "TPSImport_XMLUtils",
-            "TPSImport_ImageEx",           "TPSImport_MediaInfo",     "TPSImport_AudioTrack",
-            "TPSImport_AudioTrackList",    "TPSImport_UploadManager", "TPSImport_ExtList",
-            "TPSImport_FIClasses",         "TPSImport_DlgMusicList",  "TPSImport_DlgSelectGenre",
-            "TPSImport_DlgSelectUploader", "TPSImport_HTMLViewer",    "TPSImport_BalloonHint",
-            "TPSImport_ClipboardMonitor"};
+    // probe leaves those out (dialogs_binding_test.cpp). TPSImport_UploaderList
+    // is left out on purpose: its Canvas is declared read-write without a
+    // write helper, so a script that writes every property cannot load
+    // (listbind_test.cpp tests that and the rest).
+    return {"TPSImport_ConnectSettings", "TPSImport_Functions",      "TPSImport_XMLUtils",
+            "TPSImport_ImageEx",         "TPSImport_MediaInfo",      "TPSImport_AudioTrack",
+            "TPSImport_AudioTrackList",  "TPSImport_UploadManager",  "TPSImport_ExtList",
+            "TPSImport_FIClasses",       "TPSImport_VirtualList",    "TPSImport_FileList",
+            "TPSImport_DlgMusicList",    "TPSImport_DlgSelectGenre", "TPSImport_DlgSelectUploader",
+            "TPSImport_HTMLViewer",      "TPSImport_BalloonHint",    "TPSImport_ClipboardMonitor"};
 }
 
 // Application and Screen, as the visual plug-ins' test program has them.
