@@ -187,7 +187,9 @@ public:
 
 private:
     QString lookUp(const QString& name, bool byCase) {
-        if (name.isEmpty() || isSheetName(name)) return {};
+        // The system's calls would end the name at a NUL and find another
+        // file: such a name names none.
+        if (name.isEmpty() || name.contains(QChar(0)) || isSheetName(name)) return {};
         QString path = QDir::cleanPath(folder_ + name);
         if (byCase) path = inFolder(path);
         if (path.isEmpty()) return {};

@@ -200,6 +200,20 @@ TEST_F(CueSheetTest, MissingFilesTryTheAllowedExtensions) {
     TCueSheet bare(nullptr, true);
     parse(QStringLiteral("FILE \"my song.wav\" WAVE\nTRACK 1 AUDIO\n"), bare);
     EXPECT_EQ(bare.Count(), 0);
+    // The system's calls end a name at a NUL: what the sheet keeps must be a
+    // file by its whole name, never a shorter one that happens to exist.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(test::writeFile(path("sub/c.wav"), test::wav(1000)));
+    for (const QByteArray& name : {QByteArray("a.wav\0", 6), QByteArray("\"a.wav\0x\"", 9),
+                                   QByteArray("sub\\c.wav\0", 10)}) {
+        SCOPED_TRACE(name.toHex().toStdString());
+        const QString file = path(QStringLiteral("nul.cue"));
+        ASSERT_TRUE(test::writeFile(file, "FILE " + name + " WAVE\nTRACK 1 AUDIO\n"));
+        TCueSheet nul(&extensions, true);
+        nul.ParseFile(file);
+        for (int i = 0; i < nul.Count(); ++i)
+            EXPECT_TRUE(QFileInfo(nul.Tracks(i)->FileName).isFile());
+    }
 }
 
 TEST_F(CueSheetTest, EncodingsAndLineEnds) {
