@@ -18,7 +18,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <functional>
 
 using namespace vcl;
@@ -217,6 +219,28 @@ TEST_F(TreeViewTest, TheScrollBarsFollowTheRows) {
              tv->SetSelected(byText("N150"));
          },
          true, false, 200, "", true},
+        {"the user drags the bar's widget",
+         [&] {
+             roots(200);
+             pump();
+             auto* w = qobject_cast<QScrollBar*>(tv->vertScrollBar()->widget());
+             ASSERT_NE(w, nullptr);
+             EXPECT_TRUE(w->isVisible());
+             w->setSliderPosition(60);
+             pump();
+         },
+         true, false, 200, "N60", true},
+        {"the wheel scrolls three rows a notch",
+         [&] {
+             roots(200);
+             pump();
+             QWheelEvent wheel(QPointF(20, 20), tv->widget()->mapToGlobal(QPointF(20, 20)),
+                               QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+             QCoreApplication::sendEvent(tv->widget(), &wheel);
+             pump();
+         },
+         true, false, 200, "N3", true},
         {"SetTopItem moves the bar",
          [&] {
              roots(200);
