@@ -10,9 +10,13 @@
 #include "platform/vcl/pen.h"
 #include "platform/vcl/scrollbar.h"
 #include "platform/vcl/scrollingwincontrol.h"
+#include "platform/win/gui.h"
+
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace vcl {
 
@@ -98,16 +102,34 @@ void TTreeView::clampTop() {
 int TTreeView::widestRow() const {
     const auto& r = rows();
     if (widest_ >= 0) return widest_;
-    TCanvas* c = const_cast<TTreeView*>(this)->Canvas();
-    c->Font()->Assign(Font());
+    // One metrics object for the walk: the canvas makes one per text, which
+    // for a long flat tree costs more than the rest of a change together.
+    // The widths are the canvas's own (the same font, the same metrics).
+    // Each node keeps its text's width, measured once per text and font:
+    // shaping a text costs more than the rest of a change of a long tree.
+    std::optional<QFontMetrics> fm;
+    if (win::haveGui()) {
+        const QFont font = Font()->toQFont();
+        const QString key = font.toString();
+        if (key != widthFont_) {
+            for (TTreeNode* n = items_->GetFirstNode(); n; n = n->GetNext())
+                n->textWidth_ = -1;
+            widthFont_ = key;
+        }
+        fm.emplace(font);
+    }
+    auto textWidth = [&](const TTreeNode* n) {
+        if (!fm) return 0;
+        if (n->textWidth_ < 0) n->textWidth_ = fm->horizontalAdvance(n->Text());
+        return n->textWidth_;
+    };
     const int images = images_ ? images_->Width() + kTextGap : 0;
     const int states = stateImages_ ? stateImages_->Width() : 0;
     int widest = 0;
     for (const TTreeNode* n : r) {
         const int level = n->Level() + (showRoot_ ? 1 : 0);
         const int right = level * indent_ + kTextGap + images +
-                          (n->StateIndex() >= 0 ? states : 0) + c->TextWidth(n->Text()) +
-                          2 * kTextGap;
+                          (n->StateIndex() >= 0 ? states : 0) + textWidth(n) + 2 * kTextGap;
         widest = std::max(widest, right);
     }
     widest_ = widest;

@@ -228,6 +228,7 @@ private:
     TScrollBar* vbar_ = nullptr;
     TScrollBar* hbar_ = nullptr;
     mutable int widest_ = -1;
+    mutable QString widthFont_;             // the font the nodes' text widths were measured in
     mutable std::array<int, 6> barShape_{}; // what the bars' ranges were set from
     mutable bool vShown_ = false, hShown_ = false, syncing_ = false;
     TCustomImageList* images_ = nullptr;
