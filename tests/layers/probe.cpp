@@ -163,7 +163,9 @@ constexpr Rule rule{Program | ScriptApi | Codelib | Net | Pascal | Rtl, Gui | Me
 #elif defined(KS_PROBE_SCRIPTAPI_PROGRAM)
 constexpr Rule rule{Program | ScriptApi | Codelib | Vcl | Win | Pascal | Rtl, App};
 #elif defined(KS_PROBE_HOST_CORE)
-constexpr Rule rule{Host | Rtl, Gui | Pascal | Codelib | Media | ScriptApi | App};
+// The script header, the text reader and the update feeds' formats: over the
+// code library's core and its HTTP client, still without widgets.
+constexpr Rule rule{Host | Codelib | Net | Rtl, Gui | Pascal | Media | ScriptApi | App};
 #elif defined(KS_PROBE_HOST)
 constexpr Rule rule{Host | Codelib | Vcl | VTree | Html | Editor | ScriptApi | Pascal | Rtl, App};
 #else
