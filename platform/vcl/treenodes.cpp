@@ -123,6 +123,7 @@ TTreeView* TTreeNode::TreeView() const noexcept {
 void TTreeNode::SetText(const QString& s) {
     if (s == text_) return;
     text_ = s;
+    textWidth_ = -1;
     TTreeView* tv = TreeView();
     if (tv && placed_ &&
         (tv->SortType() == TSortType::stText || tv->SortType() == TSortType::stBoth) &&
@@ -391,6 +392,7 @@ void TTreeNode::Assign(rtl::TPersistent* source) {
     auto* n = dynamic_cast<TTreeNode*>(source);
     if (!n) return rtl::TPersistent::Assign(source);
     text_ = n->text_;
+    textWidth_ = -1;
     data_ = n->data_;
     imageIndex_ = n->imageIndex_;
     selectedIndex_ = n->selectedIndex_;

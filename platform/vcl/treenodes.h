@@ -135,6 +135,7 @@ public:
 
 private:
     friend class TTreeNodes;
+    friend class TTreeView;
     void changed(bool shape);
 
     // What a walk in tree order reads comes first, together.
@@ -150,6 +151,8 @@ private:
     bool deleting_ = false;
     std::int32_t data_ = 0;
     int imageIndex_ = -1, selectedIndex_ = -1, stateIndex_ = -1, overlayIndex_ = -1;
+    // The text's width in the view's font, kept by the view (-1: not measured).
+    mutable int textWidth_ = -1;
     QString text_;
 };
 

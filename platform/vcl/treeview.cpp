@@ -8,8 +8,15 @@
 #include "platform/vcl/font.h"
 #include "platform/vcl/keymap.h"
 #include "platform/vcl/pen.h"
+#include "platform/vcl/scrollbar.h"
+#include "platform/vcl/scrollingwincontrol.h"
+#include "platform/win/gui.h"
+
+#include <QFontMetrics>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace vcl {
 
@@ -22,10 +29,22 @@ TTreeView::TTreeView(rtl::TComponent* owner)
     SetBounds(0, 0, 121, 97);
     SetTabStop(true);
     SetColor(clWindow);
+    // The bars are the standard scroll bar control, children of the view that
+    // sit in the strips ClientRect leaves; the view keeps them in step.
+    for (TScrollBarKind kind : {TScrollBarKind::sbVertical, TScrollBarKind::sbHorizontal}) {
+        auto* bar = new TScrollBar(this);
+        bar->SetKind(kind);
+        bar->SetVisible(false);
+        bar->SetTabStop(false);
+        bar->SetParent(this);
+        bar->SetOnChange(TNotifyEvent([this, bar](rtl::TObject*) { barScrolled(bar); }));
+        (kind == TScrollBarKind::sbVertical ? vbar_ : hbar_) = bar;
+    }
 }
 
 TTreeView::~TTreeView() {
     // The nodes go first, while the view they report to is whole; no events.
+    vbar_ = hbar_ = nullptr; // no more bar work while the parts go
     OnDeletion_ = {};
     OnChange_ = {};
     OnChanging_ = {};
@@ -50,6 +69,7 @@ const std::vector<TTreeNode*>& TTreeView::rows() const {
         for (TTreeNode* n = items_->GetFirstNode(); n; n = n->GetNextVisible())
             rows_.push_back(n);
         rowsValid_ = true;
+        widest_ = -1;
     }
     return rows_;
 }
@@ -70,14 +90,130 @@ void TTreeView::SetTopItem(TTreeNode* node) {
     const int row = rowOf(node);
     if (row < 0) return;
     topRow_ = row;
+    clampTop();
     Invalidate();
 }
 
 void TTreeView::clampTop() {
+    // The bars follow the rows first: showing one narrows the client area.
+    syncBars();
+}
+
+int TTreeView::widestRow() const {
+    const auto& r = rows();
+    if (widest_ >= 0) return widest_;
+    // One metrics object for the walk: the canvas makes one per text, which
+    // for a long flat tree costs more than the rest of a change together.
+    // The widths are the canvas's own (the same font, the same metrics).
+    // Each node keeps its text's width, measured once per text and font:
+    // shaping a text costs more than the rest of a change of a long tree.
+    std::optional<QFontMetrics> fm;
+    if (win::haveGui()) {
+        const QFont font = Font()->toQFont();
+        const QString key = font.toString();
+        if (key != widthFont_) {
+            for (TTreeNode* n = items_->GetFirstNode(); n; n = n->GetNext())
+                n->textWidth_ = -1;
+            widthFont_ = key;
+        }
+        fm.emplace(font);
+    }
+    auto textWidth = [&](const TTreeNode* n) {
+        if (!fm) return 0;
+        if (n->textWidth_ < 0) n->textWidth_ = fm->horizontalAdvance(n->Text());
+        return n->textWidth_;
+    };
+    const int images = images_ ? images_->Width() + kTextGap : 0;
+    const int states = stateImages_ ? stateImages_->Width() : 0;
+    int widest = 0;
+    for (const TTreeNode* n : r) {
+        const int level = n->Level() + (showRoot_ ? 1 : 0);
+        const int right = level * indent_ + kTextGap + images +
+                          (n->StateIndex() >= 0 ? states : 0) + textWidth(n) + 2 * kTextGap;
+        widest = std::max(widest, right);
+    }
+    widest_ = widest;
+    return widest_;
+}
+
+TRect TTreeView::ClientRect() const {
+    syncBars();
+    const TRect full = TCustomControl::ClientRect();
+    const int sb = TScrollingWinControl::scrollBarExtent();
+    return Rect(0, 0, std::max(0, full.Width() - (vShown_ ? sb : 0)),
+                std::max(0, full.Height() - (hShown_ ? sb : 0)));
+}
+
+TScrollBar* TTreeView::vertScrollBar() const {
+    syncBars();
+    return vbar_;
+}
+
+TScrollBar* TTreeView::horzScrollBar() const {
+    syncBars();
+    return hbar_;
+}
+
+void TTreeView::syncBars() const {
+    if (syncing_ || !vbar_ || !hbar_ || !items_) return;
+    auto* self = const_cast<TTreeView*>(this);
+    syncing_ = true;
+    const TRect full = TCustomControl::ClientRect();
+    const int sb = TScrollingWinControl::scrollBarExtent();
+    const int h = rowHeight();
     const int count = static_cast<int>(rows().size());
-    const int visibleRows = std::max(1, ClientHeight() / rowHeight());
-    // No empty room below the last row while rows above are scrolled away.
-    topRow_ = std::clamp(topRow_, 0, std::max(0, count - visibleRows));
+    const int wide = widestRow();
+    // A view too small to hold a bar shows none; otherwise each bar that
+    // shows takes room from the other direction, so the test runs twice.
+    bool v = false, hz = false;
+    if (full.Width() > sb && full.Height() > sb) {
+        v = count * h > full.Height();
+        hz = wide > full.Width() - (v ? sb : 0);
+        if (hz && !v) v = count * h > full.Height() - sb;
+    }
+    vShown_ = v;
+    hShown_ = hz;
+    const int clientW = std::max(0, full.Width() - (v ? sb : 0));
+    const int clientH = std::max(0, full.Height() - (hz ? sb : 0));
+    const int visibleRows = std::max(1, clientH / h);
+    // No empty room below the last row while rows above are scrolled away;
+    // likewise on the right.
+    self->topRow_ = std::clamp(topRow_, 0, std::max(0, count - visibleRows));
+    self->left_ = hz ? std::clamp(left_, 0, std::max(0, wide - clientW)) : 0;
+    // Only the position moved (a drag, the wheel, a key): the ranges stay, so
+    // a bar being dragged is not reset under the pointer.
+    const std::array<int, 6> shape{count, wide, full.Width(), full.Height(), h, indent_};
+    if (shape == barShape_) {
+        if (vbar_->Position() != topRow_) vbar_->SetPosition(topRow_);
+        if (hbar_->Position() != left_) hbar_->SetPosition(left_);
+        syncing_ = false;
+        return;
+    }
+    auto set = [](TScrollBar* bar, int max, int page, int pos, bool shown) {
+        bar->SetPageSize(0);
+        bar->SetParams(pos, 0, std::max(0, max));
+        bar->SetPageSize(std::min(std::max(1, page), std::max(0, max) + 1));
+        bar->SetLargeChange(static_cast<std::int16_t>(std::clamp(page, 1, 32767)));
+        bar->SetVisible(shown);
+    };
+    set(vbar_, count - 1, visibleRows, topRow_, v);
+    set(hbar_, wide - 1, clientW, left_, hz);
+    vbar_->SetSmallChange(1);
+    hbar_->SetSmallChange(static_cast<std::int16_t>(std::max(1, indent_)));
+    if (v) vbar_->SetBounds(clientW, 0, sb, clientH);
+    if (hz) hbar_->SetBounds(0, clientH, clientW, sb);
+    barShape_ = shape;
+    syncing_ = false;
+}
+
+void TTreeView::barScrolled(TScrollBar* bar) {
+    if (syncing_) return;
+    if (bar == vbar_)
+        topRow_ = bar->Position();
+    else
+        left_ = bar->Position();
+    clampTop();
+    Invalidate();
 }
 
 void TTreeView::Resize() {
@@ -95,6 +231,7 @@ void TTreeView::scrollIntoView(const TTreeNode* node) {
         topRow_ = row;
     else if (row >= topRow_ + visibleRows)
         topRow_ = row - visibleRows + 1;
+    clampTop();
 }
 
 TRect TTreeView::nodeRect(const TTreeNode* node, bool textOnly) const {
@@ -104,7 +241,7 @@ TRect TTreeView::nodeRect(const TTreeNode* node, bool textOnly) const {
     const int top = (row - topRow_) * h;
     if (!textOnly) return {0, top, ClientWidth(), top + h};
     const int level = node->Level() + (showRoot_ ? 1 : 0);
-    int left = level * indent_ + kTextGap;
+    int left = level * indent_ + kTextGap - left_;
     if (images_) left += images_->Width() + kTextGap;
     if (stateImages_ && node->StateIndex() >= 0) left += stateImages_->Width();
     TCanvas* c = const_cast<TTreeView*>(this)->Canvas();
@@ -115,7 +252,8 @@ TRect TTreeView::nodeRect(const TTreeNode* node, bool textOnly) const {
 
 TTreeNode* TTreeView::GetNodeAt(int x, int y) const {
     (void)x;
-    if (y < 0) return nullptr;
+    // The horizontal bar's strip holds no row.
+    if (y < 0 || y >= ClientHeight()) return nullptr;
     const int row = topRow_ + y / rowHeight();
     const auto& r = rows();
     return row < static_cast<int>(r.size()) ? r[row] : nullptr;
@@ -132,9 +270,10 @@ THitTests TTreeView::GetHitTestInfoAt(int x, int y) const {
     if (!n) return THitTests{THitTest::htNowhere};
     const int level = n->Level() + (showRoot_ ? 1 : 0);
     const TRect text = nodeRect(n, true);
-    if (x < (level - 1) * indent_) {
+    const int cx = x + left_; // in the unscrolled row
+    if (cx < (level - 1) * indent_) {
         t.include(THitTest::htOnIndent);
-    } else if (x < level * indent_) {
+    } else if (cx < level * indent_) {
         t.include(n->HasChildren() && showButtons_ ? THitTest::htOnButton : THitTest::htOnIndent);
     } else if (x < text.Left) {
         t.include(THitTest::htOnIcon);
@@ -293,6 +432,8 @@ void TTreeView::expanded(TTreeNode* node, bool expand) {
 }
 
 void TTreeView::nodeAdded(TTreeNode* node) {
+    // The bars follow at the next paint or look at them; a node at a time
+    // would walk every row per add.
     rowsValid_ = false;
     if (OnAddition_) OnAddition_(this, node);
     if (items_->UpdateCount() == 0) Invalidate();
@@ -390,16 +531,22 @@ void TTreeView::SetImages(TCustomImageList* v) {
     if (images_) images_->RemoveFreeNotification(this);
     images_ = v;
     if (v) v->FreeNotification(this);
+    widest_ = -1;
+    clampTop();
     Invalidate();
 }
 void TTreeView::SetStateImages(TCustomImageList* v) {
     if (stateImages_) stateImages_->RemoveFreeNotification(this);
     stateImages_ = v;
     if (v) v->FreeNotification(this);
+    widest_ = -1;
+    clampTop();
     Invalidate();
 }
 void TTreeView::SetIndent(int v) {
     indent_ = std::max(0, v);
+    widest_ = -1;
+    clampTop();
     Invalidate();
 }
 void TTreeView::SetMultiSelect(bool v) {
@@ -420,6 +567,8 @@ void TTreeView::SetShowLines(bool v) {
 }
 void TTreeView::SetShowRoot(bool v) {
     showRoot_ = v;
+    widest_ = -1;
+    clampTop();
     Invalidate();
 }
 void TTreeView::SetSortType(TSortType v) {
@@ -433,6 +582,8 @@ void TTreeView::Notification(rtl::TComponent* component, rtl::TOperation operati
     if (component == images_) images_ = nullptr;
     if (component == stateImages_) stateImages_ = nullptr;
     if (component == editor_) editor_ = nullptr;
+    if (component == vbar_) vbar_ = nullptr;
+    if (component == hbar_) hbar_ = nullptr;
 }
 
 // --- painting -------------------------------------------------------------------------------
@@ -449,6 +600,7 @@ TCustomDrawState TTreeView::drawState(const TTreeNode* node) const {
 
 void TTreeView::Paint() {
     TCanvas* c = Canvas();
+    syncBars();
     const TRect client = ClientRect();
     c->Font()->Assign(Font());
     c->Brush()->SetColor(Color());
@@ -494,25 +646,26 @@ void TTreeView::paintNode(TTreeNode* node, int row, const TRect& rowRect) {
     if (!defaultDraw) return;
     const int level = node->Level() + (showRoot_ ? 1 : 0);
     const int mid = (rowRect.Top + rowRect.Bottom) / 2;
+    const int ox = -left_; // the horizontal bar's offset
     // Lines and the expand button.
     if (showLines_ && level > 0) {
         c->Pen()->SetColor(clGrayText);
-        const int x = (level - 1) * indent_ + indent_ / 2;
+        const int x = (level - 1) * indent_ + indent_ / 2 + ox;
         c->MoveTo(x, rowRect.Top);
         c->LineTo(x, node->GetNextSibling() ? rowRect.Bottom : mid);
         c->MoveTo(x, mid);
-        c->LineTo(level * indent_, mid);
+        c->LineTo(level * indent_ + ox, mid);
         for (TTreeNode* p = node->Parent(); p; p = p->Parent()) {
             const int pl = p->Level() + (showRoot_ ? 1 : 0);
             if (pl > 0 && p->GetNextSibling()) {
-                const int px = (pl - 1) * indent_ + indent_ / 2;
+                const int px = (pl - 1) * indent_ + indent_ / 2 + ox;
                 c->MoveTo(px, rowRect.Top);
                 c->LineTo(px, rowRect.Bottom);
             }
         }
     }
     if (showButtons_ && node->HasChildren() && level > 0) {
-        const int x = (level - 1) * indent_ + indent_ / 2;
+        const int x = (level - 1) * indent_ + indent_ / 2 + ox;
         const TRect box{x - 4, mid - 4, x + 5, mid + 5};
         const TColor keep = c->Brush()->Color();
         c->Brush()->SetColor(clWindow);
@@ -527,7 +680,7 @@ void TTreeView::paintNode(TTreeNode* node, int row, const TRect& rowRect) {
         }
         c->Brush()->SetColor(keep);
     }
-    int x = level * indent_ + kTextGap;
+    int x = level * indent_ + kTextGap + ox;
     if (stateImages_ && node->StateIndex() >= 0) {
         stateImages_->Draw(c, x, rowRect.Top + (rowRect.Height() - stateImages_->Height()) / 2,
                            node->StateIndex(), Enabled());

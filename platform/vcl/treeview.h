@@ -13,6 +13,7 @@
 #include "platform/vcl/hittest.h"
 #include "platform/vcl/treenodes.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace vcl {
 
 class TCustomImageList;
 class TEdit;
+class TScrollBar;
 
 enum class TSortType : std::uint8_t { stNone, stData, stText, stBoth };
 enum class TMultiSelectStyles : std::uint8_t {
@@ -106,6 +108,13 @@ public:
     // The editor while a node is edited (nullptr otherwise).
     TEdit* editor() const noexcept { return editor_; }
     TRect nodeRect(const TTreeNode* node, bool textOnly) const;
+    // The rows and the lines the bars leave (the bars' strips are no part of it).
+    TRect ClientRect() const override;
+    // The view's own bars: each shows only while the rows (vertical) or the
+    // widest row (horizontal) do not fit. The vertical one counts rows, its
+    // position is the top row; the horizontal one counts pixels.
+    TScrollBar* vertScrollBar() const;
+    TScrollBar* horzScrollBar() const;
 
     // --- appearance ---
     bool AutoExpand() const noexcept { return autoExpand_; }
@@ -197,6 +206,11 @@ private:
     int rowOf(const TTreeNode* node) const;
     void scrollIntoView(const TTreeNode* node);
     void clampTop();
+    // Shows, hides and sets the bars from the rows, the widest row and the
+    // size; then keeps the top row and the left offset within them.
+    void syncBars() const;
+    int widestRow() const;
+    void barScrolled(TScrollBar* bar);
     void paintNode(TTreeNode* node, int row, const TRect& rowRect);
     TCustomDrawState drawState(const TTreeNode* node) const;
     void setPrimary(TTreeNode* node, bool keepSelection);
@@ -210,6 +224,13 @@ private:
     mutable std::vector<TTreeNode*> rows_;
     mutable bool rowsValid_ = false;
     int topRow_ = 0;
+    int left_ = 0; // pixels scrolled away to the left
+    TScrollBar* vbar_ = nullptr;
+    TScrollBar* hbar_ = nullptr;
+    mutable int widest_ = -1;
+    mutable QString widthFont_;             // the font the nodes' text widths were measured in
+    mutable std::array<int, 6> barShape_{}; // what the bars' ranges were set from
+    mutable bool vShown_ = false, hShown_ = false, syncing_ = false;
     TCustomImageList* images_ = nullptr;
     TCustomImageList* stateImages_ = nullptr;
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;

@@ -11,12 +11,16 @@
 #include "platform/vcl/edit.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/keymap.h"
+#include "platform/vcl/scrollbar.h"
+#include "platform/vcl/scrollingwincontrol.h"
 #include "platform/vcl/statusbar.h"
 #include "platform/vcl/treeview.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <functional>
 
 using namespace vcl;
@@ -175,6 +179,168 @@ TEST_F(TreeViewTest, SortTypeTextKeepsNewNodesInOrder) {
     EXPECT_EQ(tree(), QStringLiteral("a,m,z"));
     t->GetFirstNode()->SetText("q");
     EXPECT_EQ(tree(), QStringLiteral("m,q,z"));
+}
+
+// The view's own bars: shown only while the rows or the widest row do not
+// fit, and kept in step with TopItem, the keys, selection and collapsing.
+TEST_F(TreeViewTest, TheScrollBarsFollowTheRows) {
+    form->Show();
+    pump();
+    auto roots = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            tv->Items()->Add(nullptr, QStringLiteral("N%1").arg(i));
+    };
+    auto byText = [&](const QString& t) { return node(t); };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool vert, horz;
+        int rows;      // the vertical bar's range (Max + 1), when it shows
+        QString top;   // TopItem afterwards
+        bool topAtBar; // the bar's position is TopItem's row
+    } cases[] = {
+        {"200 nodes show the bar and its range", [&] { roots(200); }, true, false, 200, "N0", true},
+        {"3 nodes show none", [&] { roots(3); }, false, false, 0, "N0", false},
+        {"dragging the bar sets TopItem",
+         [&] {
+             roots(200);
+             tv->vertScrollBar()->widgetScroll(TScrollCode::scTrack, 50);
+         },
+         true, false, 200, "N50", true},
+        {"dragging past the end stops at the last full page",
+         [&] {
+             roots(200);
+             tv->vertScrollBar()->widgetScroll(TScrollCode::scTrack, 1000);
+         },
+         true, false, 200, "", true},
+        {"selecting a node below brings it into view",
+         [&] {
+             roots(200);
+             tv->SetSelected(byText("N150"));
+         },
+         true, false, 200, "", true},
+        {"the user drags the bar's widget",
+         [&] {
+             roots(200);
+             pump();
+             auto* w = qobject_cast<QScrollBar*>(tv->vertScrollBar()->widget());
+             ASSERT_NE(w, nullptr);
+             EXPECT_TRUE(w->isVisible());
+             w->setSliderPosition(60);
+             pump();
+         },
+         true, false, 200, "N60", true},
+        {"the wheel scrolls three rows a notch",
+         [&] {
+             roots(200);
+             pump();
+             QWheelEvent wheel(QPointF(20, 20), tv->widget()->mapToGlobal(QPointF(20, 20)),
+                               QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+             QCoreApplication::sendEvent(tv->widget(), &wheel);
+             pump();
+         },
+         true, false, 200, "N3", true},
+        {"SetTopItem moves the bar",
+         [&] {
+             roots(200);
+             tv->SetTopItem(byText("N77"));
+         },
+         true, false, 200, "N77", true},
+        {"the End key scrolls to the last row",
+         [&] {
+             roots(200);
+             tv->SetSelected(byText("N0"));
+             tv->SetFocus();
+             pump();
+             vcltest::key(tv, Qt::Key_End);
+             pump();
+         },
+         true, false, 200, "", true},
+        {"collapsing a branch shrinks the range",
+         [&] {
+             TTreeNode* r = tv->Items()->Add(nullptr, "R");
+             for (int i = 0; i < 100; ++i)
+                 tv->Items()->AddChild(r, QStringLiteral("C%1").arg(i));
+             r->Expand(false);
+             EXPECT_TRUE(tv->vertScrollBar()->Visible());
+             EXPECT_EQ(tv->vertScrollBar()->Max(), 100);
+             tv->SetTopItem(byText("C50"));
+             r->Collapse(false);
+             roots(30);
+         },
+         true, false, 31, "R", true},
+        {"a row wider than the view shows the horizontal bar",
+         [&] { tv->Items()->Add(nullptr, QString(300, QChar('W'))); }, false, true, 0, "", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        tv->Items()->Clear();
+        pump();
+        k.act();
+        TScrollBar* v = tv->vertScrollBar();
+        TScrollBar* h = tv->horzScrollBar();
+        const int sb = TScrollingWinControl::scrollBarExtent();
+        EXPECT_EQ(v->Visible(), k.vert);
+        EXPECT_EQ(h->Visible(), k.horz);
+        // The client area gives up the strips the bars take.
+        EXPECT_EQ(tv->ClientWidth(), 280 - (k.vert ? sb : 0));
+        EXPECT_EQ(tv->ClientHeight(), 280 - (k.horz ? sb : 0));
+        const int page = tv->ClientHeight() / tv->rowHeight();
+        if (k.vert) {
+            EXPECT_EQ(v->Max() + 1, k.rows);
+            EXPECT_EQ(v->PageSize(), page);
+            EXPECT_EQ(v->Left(), tv->ClientWidth());
+        }
+        if (!k.top.isEmpty()) {
+            ASSERT_NE(tv->TopItem(), nullptr);
+            EXPECT_EQ(tv->TopItem()->Text(), k.top);
+        }
+        if (k.topAtBar) {
+            int row = 0;
+            for (TTreeNode* n = tv->Items()->GetFirstNode(); n && n != tv->TopItem();
+                 n = n->GetNextVisible())
+                ++row;
+            EXPECT_EQ(v->Position(), row);
+            // No empty room below the last row.
+            EXPECT_LE(v->Position(), k.rows - page);
+        }
+        if (tv->Selected()) {
+            // The selected row lies wholly in the client area.
+            const TRect r = tv->nodeRect(tv->Selected(), false);
+            EXPECT_GE(r.Top, 0);
+            EXPECT_LE(r.Bottom, tv->ClientHeight());
+        }
+    }
+}
+
+// Selecting the last of 200 rows leaves it on the last whole line; the
+// horizontal bar shifts the rows and its strip is no row.
+TEST_F(TreeViewTest, TheBarsScrollWhatIsPaintedAndHit) {
+    form->Show();
+    pump();
+    for (int i = 0; i < 200; ++i)
+        tv->Items()->Add(nullptr, QStringLiteral("N%1").arg(i));
+    TTreeNode* wide = tv->Items()->Add(nullptr, QString(300, QChar('W')));
+    TScrollBar* v = tv->vertScrollBar();
+    TScrollBar* h = tv->horzScrollBar();
+    ASSERT_TRUE(v->Visible());
+    ASSERT_TRUE(h->Visible());
+    const int page = tv->ClientHeight() / tv->rowHeight();
+    tv->SetSelected(wide);
+    EXPECT_EQ(v->Position(), 201 - page);
+    EXPECT_EQ(tv->TopItem()->AbsoluteIndex(), 201 - page);
+    const int left = tv->nodeRect(wide, true).Left;
+    h->widgetScroll(TScrollCode::scTrack, 40);
+    EXPECT_EQ(tv->nodeRect(wide, true).Left, left - 40);
+    EXPECT_EQ(tv->GetNodeAt(10, tv->ClientHeight() + 1), nullptr);
+    // Collapsing the range back below a page hides both bars and scrolls home.
+    tv->Items()->Clear();
+    tv->Items()->Add(nullptr, "only");
+    EXPECT_FALSE(v->Visible());
+    EXPECT_FALSE(h->Visible());
+    EXPECT_EQ(tv->TopItem()->Text(), "only");
+    EXPECT_EQ(tv->nodeRect(tv->TopItem(), true).Left, left);
 }
 
 TEST_F(TreeViewTest, TheUsersSelectionChangeCanBeVetoed) {
