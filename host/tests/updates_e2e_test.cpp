@@ -36,16 +36,7 @@ namespace {
 
 using host::testing::channelList;
 using host::testing::channelXml;
-
-bool pumpUntil(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using host::testing::pumpUntil;
 
 // The modal form of class T while it is shown, else null.
 template <class T> T* shownForm() {

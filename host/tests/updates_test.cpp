@@ -23,6 +23,7 @@ namespace {
 using host::testing::CannedReply;
 using host::testing::channelList;
 using host::testing::channelXml;
+using host::testing::pumpUntil;
 
 // The program's start-up and clean-up around the tests, as the program runs
 // them: the connection settings the workers and the settings dialog use are
@@ -37,16 +38,6 @@ public:
     void TearDown() override { rtl::runCleanup(); }
 };
 ::testing::Environment* const cleanUp = ::testing::AddGlobalTestEnvironment(new CleanUp);
-
-bool pumpUntil(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 class InApplication {
 public:

@@ -8,11 +8,14 @@
 #include "platform/net/tests/testca.h"
 #include "platform/net/tests/testserver.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -153,6 +156,17 @@ inline std::string channelList(const std::vector<std::string>& channels) {
     for (const std::string& c : channels)
         s += c;
     return s + "</Channels>";
+}
+
+// Runs the event loop until done() holds; false once ms have passed.
+inline bool pumpUntil(const std::function<bool()>& done, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
 }
 
 } // namespace host::testing
