@@ -272,7 +272,7 @@ THTTPSend::BodyRate::~BodyRate() {
 }
 
 void THTTPSend::BodyRate::start() {
-    windowStart_ = std::chrono::steady_clock::now();
+    windowStart_ = net::WaitClockNow();
     got_ = 0;
     http_.sock_->SetExchangeDeadline(http_.Timeout, net::kErrTooSlow,
                                      "Body slower than " + std::to_string(http_.MinBodyRate) +
@@ -282,7 +282,7 @@ void THTTPSend::BodyRate::start() {
 void THTTPSend::BodyRate::add(int64_t bytes) {
     if (need_ == 0) return;
     got_ += bytes;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = net::WaitClockNow();
     if (now - windowStart_ >= std::chrono::milliseconds(http_.Timeout))
         start(); // this window made its floor (else the deadline had ended it)
     else if (got_ >= need_)

@@ -1,5 +1,6 @@
 #include "codelib/httpsend.h"
 
+#include "platform/net/tests/manualclock.h"
 #include "platform/net/tests/testserver.h"
 #include "platform/net/tests/tlstestcert.h"
 #include "platform/rtl/streamstring.h"
@@ -17,6 +18,7 @@ namespace {
 
 using codelib::THTTPSend;
 using net::testing::Connection;
+using net::testing::ManualClock;
 using net::testing::TestServer;
 
 // Answers each request with the next canned reply; a reply ending in the
@@ -613,15 +615,17 @@ TEST(HttpSend, PostedFileNamesAreTheRealOnesWithTheirTypes) {
     }
 }
 
-// Forwards a TLS server's bytes to the client a few at a time.
+// Forwards a TLS server's bytes to the client a few at a time, moving the
+// test's clock on by everyMs after each piece the client has taken.
 class TrickleRelay {
 public:
-    TrickleRelay(int targetPort, size_t bytes, int everyMs)
-        : server_([=](Connection& c) { relay(c, targetPort, bytes, everyMs); }) {}
+    TrickleRelay(int targetPort, size_t bytes, ManualClock::Ms every, ManualClock& clock)
+        : server_([=, &clock](Connection& c) { relay(c, targetPort, bytes, every, clock); }) {}
     std::string portText() const { return server_.portText(); }
 
 private:
-    static void relay(Connection& c, int targetPort, size_t bytes, int everyMs) {
+    static void relay(Connection& c, int targetPort, size_t bytes, ManualClock::Ms every,
+                      ManualClock& clock) {
         const int up = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -632,9 +636,11 @@ private:
             return;
         }
         std::string toClient;
-        for (int rounds = 0; rounds < 2000; ++rounds) {
+        for (;;) {
+            // Real time only paces this loop; what the client sees depends
+            // on the test's clock alone.
             pollfd p[2] = {{c.fd(), POLLIN, 0}, {up, POLLIN, 0}};
-            ::poll(p, 2, everyMs);
+            ::poll(p, 2, toClient.empty() ? 20 : 0);
             char buf[4096];
             if (p[0].revents) {
                 const ssize_t n = ::recv(c.fd(), buf, sizeof buf, 0);
@@ -649,6 +655,7 @@ private:
                 const size_t n = std::min(bytes, toClient.size());
                 if (::send(c.fd(), toClient.data(), n, MSG_NOSIGNAL) <= 0) break;
                 toClient.erase(0, n);
+                if (!clock.advanceWhenIdle(every)) break;
             }
         }
         ::close(up);
@@ -656,22 +663,27 @@ private:
     TestServer server_;
 };
 
+// Each case runs on the test's clock (ManualClock): a trickling server moves
+// it on by its pause once the client has taken a byte, so the bound a case
+// hits and the time it ends at are the same however slowly the machine runs.
 TEST(HttpSend, HostileServersAreCutOffWithinTheirBounds) {
-    using namespace std::chrono;
+    using std::chrono::milliseconds;
     constexpr int kTimeout = 500;
-    // Sends one of its bytes every 50 ms after the request.
-    auto trickle = [](std::string bytes) {
-        return [bytes](Connection& c) {
+    constexpr milliseconds kPause(50);
+    using Serve = std::function<void(Connection&, ManualClock&)>;
+    // Sends head at once, then one byte of slow after each pause.
+    auto trickle = [kPause](std::string head, std::string slow) -> Serve {
+        return [=](Connection& c, ManualClock& clock) {
             c.readRequest();
-            for (const char ch : bytes) {
-                if (::send(c.fd(), &ch, 1, MSG_NOSIGNAL) <= 0) return;
-                std::this_thread::sleep_for(milliseconds(50));
-            }
+            c.send(head);
+            for (const char ch : slow)
+                if (::send(c.fd(), &ch, 1, MSG_NOSIGNAL) <= 0 || !clock.advanceWhenIdle(kPause))
+                    return;
         };
     };
     // Sends the pattern again and again, as fast as it is read.
-    auto endless = [](std::string head, std::string pattern) {
-        return [head, pattern](Connection& c) {
+    auto endless = [](std::string head, std::string pattern) -> Serve {
+        return [head, pattern](Connection& c, ManualClock&) {
             c.readRequest();
             c.send(head);
             std::string many;
@@ -683,53 +695,58 @@ TEST(HttpSend, HostileServersAreCutOffWithinTheirBounds) {
     };
     struct Case {
         const char* name;
-        TestServer::Handler serve;
+        Serve serve;
         int code;
-        int boundMs;
+        int boundMs; // on the test's clock; the endless ones end before it moves
     } cases[] = {
-        {"header a byte at a time", trickle("HTTP/1.1 200 OK\r\nX-Slow: " + std::string(200, 'x')),
-         net::kErrTooSlow, 2 * kTimeout},
-        {"body a byte at a time",
-         trickle("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(100, 'b')),
-         net::kErrTooSlow, kTimeout + 200},
-        {"empty lines before the status", endless("", "\r\n"), net::kErrBadReply, 2 * kTimeout},
-        {"endless interim answers", endless("", "HTTP/1.1 100 Continue\r\n\r\n"), net::kErrBadReply,
+        {"header a byte at a time",
+         trickle("", "HTTP/1.1 200 OK\r\nX-Slow: " + std::string(200, 'x')), net::kErrTooSlow,
          2 * kTimeout},
+        {"body a byte at a time",
+         trickle("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n", std::string(100, 'b')),
+         net::kErrTooSlow, kTimeout},
+        {"empty lines before the status", endless("", "\r\n"), net::kErrBadReply, 0},
+        {"endless interim answers", endless("", "HTTP/1.1 100 Continue\r\n\r\n"), net::kErrBadReply,
+         0},
         {"empty lines in a chunked body",
          endless("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "\r\n"),
-         net::kErrBadReply, 2 * kTimeout},
+         net::kErrBadReply, 0},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestServer server(std::move(c.serve));
+        ManualClock clock;
+        TestServer server([&clock, serve = c.serve](Connection& conn) { serve(conn, clock); });
         THTTPSend http;
         http.Timeout = kTimeout;
-        const auto start = steady_clock::now();
         EXPECT_FALSE(http.HTTPMethod("GET", server.url()));
-        const auto took = duration_cast<milliseconds>(steady_clock::now() - start).count();
+        clock.finish();
         EXPECT_EQ(http.Sock()->LastError(), c.code) << http.Sock()->LastErrorDesc();
         EXPECT_FALSE(http.Sock()->LastErrorDesc().empty());
-        EXPECT_LT(took, 2 * c.boundMs);
+        // Not before its bound, and at the first look after it.
+        EXPECT_GE(clock.elapsed().count(), c.boundMs);
+        EXPECT_LE(clock.elapsed().count(), c.boundMs + kPause.count());
     }
 
-    // A TLS handshake relayed at 20 bytes every 50 ms.
+    // A TLS handshake relayed 20 bytes a pause: its bound is twice the
+    // connection timeout.
     net::testing::TlsTestCert cert;
     TestServer tls([&cert](Connection& c) {
         if (SSL* ssl = cert.accept(c.fd())) SSL_free(ssl);
     });
-    TrickleRelay relay(tls.port(), 20, 50);
     QTemporaryDir dir;
     const std::string ca = dir.filePath("ca.pem").toStdString();
     ASSERT_TRUE(cert.writePem(ca));
+    ManualClock clock;
+    TrickleRelay relay(tls.port(), 20, kPause, clock);
     THTTPSend http;
     http.Timeout = kTimeout;
     http.Sock()->SSLCAFile = ca;
-    const auto start = steady_clock::now();
     EXPECT_FALSE(http.HTTPMethod("GET", "https://127.0.0.1:" + relay.portText() + "/"));
-    const auto took = duration_cast<milliseconds>(steady_clock::now() - start).count();
+    clock.finish();
     EXPECT_EQ(http.Sock()->LastError(), net::kErrTooSlow) << http.Sock()->LastErrorDesc();
     EXPECT_NE(http.Sock()->LastErrorDesc().find("TLS handshake"), std::string::npos);
-    EXPECT_LT(took, 2 * 2 * kTimeout);
+    EXPECT_GE(clock.elapsed().count(), 2 * kTimeout);
+    EXPECT_LE(clock.elapsed().count(), 2 * kTimeout + kPause.count());
 }
 
 } // namespace

@@ -21,6 +21,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+std::atomic<TWaitClock*> waitClock{nullptr};
+
 // Descriptors Accept handed out and nobody has taken over yet. Only these
 // may be written into a socket's Socket property: a number made up by a
 // script, or another socket's descriptor, is refused.
@@ -57,6 +59,15 @@ int msLeft(Clock::time_point until, Clock::time_point now) {
 }
 
 } // namespace
+
+void SetWaitClockForTests(TWaitClock* clock) noexcept {
+    waitClock.store(clock);
+}
+
+Clock::time_point WaitClockNow() {
+    TWaitClock* clock = waitClock.load();
+    return clock ? clock->Now() : Clock::now();
+}
 
 void issueDescriptor(int fd, const TBlockSocket* issuer) {
     std::lock_guard lock(issuedLock);
@@ -172,7 +183,7 @@ void TBlockSocket::SetStopFlag(bool value) noexcept {
 TBlockSocket::CallDeadline::CallDeadline(TBlockSocket& s, int ms, int code, std::string desc)
     : s_(s), saved_(s.callDeadline_), savedCode_(s.callCode_), savedDesc_(s.callDesc_) {
     if (ms <= 0) return;
-    const auto at = Clock::now() + std::chrono::milliseconds(ms);
+    const auto at = WaitClockNow() + std::chrono::milliseconds(ms);
     if (s.callDeadline_ && *s.callDeadline_ <= at) return;
     s.callDeadline_ = at;
     s.callCode_ = code;
@@ -190,7 +201,7 @@ void TBlockSocket::SetExchangeDeadline(int ms, int code, const std::string& desc
         ClearExchangeDeadline();
         return;
     }
-    exchangeDeadline_ = Clock::now() + std::chrono::milliseconds(ms);
+    exchangeDeadline_ = WaitClockNow() + std::chrono::milliseconds(ms);
     exchangeCode_ = code;
     exchangeDesc_ = desc;
 }
@@ -201,7 +212,7 @@ void TBlockSocket::ClearExchangeDeadline() {
 
 bool TBlockSocket::waitFor(int fd, short events, int timeout) {
     owner_.store(std::this_thread::get_id());
-    const auto start = Clock::now();
+    const auto start = WaitClockNow();
     const std::optional<Clock::time_point> until =
         timeout > 0 ? std::optional(start + std::chrono::milliseconds(timeout)) : std::nullopt;
     for (;;) {
@@ -210,7 +221,7 @@ bool TBlockSocket::waitFor(int fd, short events, int timeout) {
             SetError(kErrStopped, "Operation aborted");
             return false;
         }
-        const auto now = Clock::now();
+        const auto now = WaitClockNow();
         if (callDeadline_ && now >= *callDeadline_) {
             SetError(callCode_, callDesc_);
             return false;
@@ -236,11 +247,16 @@ bool TBlockSocket::waitFor(int fd, short events, int timeout) {
         int n = 0;
         if (fd >= 0) fds[n++] = {fd, events, 0};
         fds[n++] = {wakeFd_, POLLIN, 0};
-        const int rc = ::poll(fds, static_cast<nfds_t>(n), slice);
+        TWaitClock* clock = waitClock.load();
+        const int rc = ::poll(fds, static_cast<nfds_t>(n), clock ? 0 : slice);
         if (rc < 0) {
             if (errno == EINTR) continue;
             setErrno(errno);
             return false;
+        }
+        if (rc == 0 && clock) {
+            clock->Idle(); // a test's clock: it moves when the test says
+            continue;
         }
         if (fd >= 0 && fds[0].revents != 0) return true;
         if (fds[n - 1].revents != 0) {
@@ -293,7 +309,7 @@ bool TBlockSocket::CanWrite(int timeout) {
 
 void TBlockSocket::throttle(int bandwidth, int64_t bytes, Clock::time_point& next) {
     if (bandwidth <= 0 || bytes <= 0) return;
-    const auto now = Clock::now();
+    const auto now = WaitClockNow();
     if (next < now) next = now;
     next += std::chrono::microseconds(bytes * 1000000 / bandwidth);
     if (next > now) waitFor(-1, 0, msLeft(next, now));

@@ -133,6 +133,22 @@ inline constexpr int kErrBadReply = 10097;    // a reply that breaks its protoco
 inline constexpr int kErrEncoding = 10098;    // a body in an unknown or corrupt coding
 inline constexpr int kErrRefused = 10099;     // a request refused before sending (unsafe text)
 
+// The clock of every wait, deadline and rate check of this layer (and of
+// the protocol clients' rate floors). Tests of deadlines install their own,
+// which moves only when they move it, so that what they check does not
+// depend on how fast the machine runs: while one is installed, a wait that
+// finds nothing ready calls Idle() and looks again instead of sleeping.
+class TWaitClock {
+public:
+    virtual ~TWaitClock() = default;
+    virtual std::chrono::steady_clock::time_point Now() = 0;
+    virtual void Idle() = 0;
+};
+// nullptr gives the system's steady clock back. Install before any socket
+// waits and remove after the last one has.
+void SetWaitClockForTests(TWaitClock* clock) noexcept;
+std::chrono::steady_clock::time_point WaitClockNow();
+
 class TBlockSocket : public rtl::TObject {
     KS_RTL_CLASS(TBlockSocket, "TBlockSocket", rtl::TObject)
 public:
