@@ -184,6 +184,9 @@ public:
     virtual int SendBuffer(const void* buffer, int length);
     void SendByte(uint8_t data);
     void SendString(const std::string& data);
+    // SendString for a text that holds a secret (an FTP PASS): the peer
+    // gets data, OnMonitor sees shown in its place, once.
+    void SendSecretString(const std::string& data, const std::string& shown);
     // Four bytes in the machine's order (little-endian).
     void SendInteger(int32_t data);
     // Four bytes of length in network order, then the data.
@@ -374,6 +377,8 @@ protected:
     // Counters, hooks and the receive cap for n bytes just read at data.
     bool accountRead(const char* data, int64_t n);
     bool sendAll(const char* data, int64_t size);
+    // While a secret is sent: what OnMonitor is shown instead.
+    const std::string* monitorShown_ = nullptr;
     std::string recvLine(int timeout, const std::string& terminator, bool convert);
     void throttle(int bandwidth, int64_t bytes, std::chrono::steady_clock::time_point& next);
     void applyOption(const TSynaOption& option);

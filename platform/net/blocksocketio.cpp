@@ -1,6 +1,7 @@
 // TBlockSocket: sends and receives.
 #include "platform/net/blocksocket.h"
 
+#include "platform/rtl/scopeguard.h"
 #include "platform/rtl/stream.h"
 
 #include <algorithm>
@@ -99,7 +100,11 @@ bool TBlockSocket::sendAll(const char* data, int64_t size) {
             n = std::max(1, MaxSendBandwidth / 8);
         if (n > 0 && !writeRaw(data + done, n, sendTimeout_)) return false;
         sendCounter_ += n;
-        if (OnMonitor) OnMonitor(this, true, data + done, static_cast<int32_t>(n));
+        if (OnMonitor && !monitorShown_)
+            OnMonitor(this, true, data + done, static_cast<int32_t>(n));
+        else if (OnMonitor && done == 0)
+            OnMonitor(this, true, monitorShown_->data(),
+                      static_cast<int32_t>(monitorShown_->size()));
         if (OnStatus) status(THookSocketReason::HR_WriteCount, std::to_string(n));
         done += n;
         throttle(MaxSendBandwidth, n, nextSend_);
@@ -172,6 +177,13 @@ void TBlockSocket::SendByte(uint8_t data) {
 }
 
 void TBlockSocket::SendString(const std::string& data) {
+    sendAll(data.data(), static_cast<int64_t>(data.size()));
+    ExceptCheck();
+}
+
+void TBlockSocket::SendSecretString(const std::string& data, const std::string& shown) {
+    monitorShown_ = &shown;
+    const auto restore = rtl::onScopeExit([this] { monitorShown_ = nullptr; });
     sendAll(data.data(), static_cast<int64_t>(data.size()));
     ExceptCheck();
 }

@@ -117,8 +117,14 @@ int TFTPSend::FTPCommand(const std::string& value) {
         return 0;
     }
     sock_->ResetLastError();
-    sock_->SendString(value + "\r\n");
-    status(false, value.compare(0, 5, "PASS ") == 0 ? std::string("PASS ****") : value);
+    // The password is never shown: not to the status hook, nor to the
+    // monitor that sees every byte sent.
+    const bool secret = value.compare(0, 5, "PASS ") == 0 || value.compare(0, 5, "ACCT ") == 0;
+    if (secret)
+        sock_->SendSecretString(value + "\r\n", value.substr(0, 5) + "****\r\n");
+    else
+        sock_->SendString(value + "\r\n");
+    status(false, secret ? value.substr(0, 5) + "****" : value);
     if (sock_->LastError() != 0) return 0;
     return ReadResult();
 }

@@ -3,14 +3,23 @@
 // from a stranger, endless or trickling replies.
 #include "platform/net/ftpsend.h"
 
+#include "platform/net/tests/testca.h"
+#include "platform/net/tests/testserver.h"
+#include "platform/net/tests/tlstestcert.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -235,6 +244,55 @@ TEST(FtpFake, FirewallModesLogOnInTheirOrder) {
         ASSERT_GE(seen.size(), c.commands.size());
         EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + long(c.commands.size())),
                   c.commands);
+    }
+}
+
+TEST(FtpFake, PasswordsNeverReachTheHooksInTheClear) {
+    // Mode 5 sends the firewall's password as ACCT.
+    for (const int mode : {0, 5}) {
+        SCOPED_TRACE(mode);
+        std::vector<std::string> seen;
+        std::mutex lock;
+        FakeFtp server([&](net::TTCPBlockSocket& c, const std::string& line) {
+            {
+                std::lock_guard<std::mutex> g(lock);
+                seen.push_back(line);
+            }
+            if (line.rfind("PASS", 0) == 0 && mode == 5)
+                c.SendString("332 account\r\n");
+            else if (line.rfind("ACCT", 0) == 0)
+                c.SendString("230 in\r\n");
+            else if (!answerLogin(c, line))
+                c.SendString("502 no\r\n");
+        });
+        TFTPSend ftp;
+        ftp.TargetHost = "127.0.0.1";
+        ftp.TargetPort = server.port();
+        ftp.UserName = "me";
+        ftp.Password = "s3cret-pw";
+        if (mode == 5) {
+            ftp.TargetHost = "far";
+            ftp.FWHost = "127.0.0.1";
+            ftp.FWPort = server.port();
+            ftp.FWUsername = "fw";
+            ftp.FWPassword = "fw-s3cret";
+            ftp.FWMode = mode;
+        }
+        ftp.Timeout = 5000;
+        std::string shown;
+        ftp.Sock()->OnMonitor = [&](net::TBlockSocket*, bool writing, const void* p, int32_t n) {
+            if (writing) shown.append(static_cast<const char*>(p), size_t(n));
+        };
+        ftp.OnStatus = [&](TFTPSend*, bool, const std::string& text) { shown += text + "\n"; };
+        ASSERT_TRUE(ftp.Login()) << ftp.ResultString();
+        EXPECT_EQ(shown.find("s3cret"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("PASS ****\r\n"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("USER "), std::string::npos); // the rest is shown as sent
+        std::lock_guard<std::mutex> g(lock);
+        // The server got the real ones.
+        EXPECT_NE(
+            std::find(seen.begin(), seen.end(), mode == 5 ? "ACCT fw-s3cret" : "PASS s3cret-pw"),
+            seen.end());
     }
 }
 
