@@ -288,12 +288,17 @@ void TFTPSend::Abort() {
 
 void TFTPSend::TelnetAbort() {
     // Interrupt Process, then the Synch: IAC, and Data Mark as urgent data
-    // (RFC 854). Over TLS the Telnet bytes cannot travel apart from the
-    // record stream, so ABOR goes alone.
-    if (!isTLS_ && sock_->Connected()) {
-        sock_->SendString("\xFF\xF4\xFF");
-        const char dm = char(0xF2);
-        ::send(sock_->Socket(), &dm, 1, MSG_OOB | MSG_NOSIGNAL);
+    // (RFC 854). Over TLS nothing may travel beside the records (an urgent
+    // byte would land in the middle of the record stream and break it), so
+    // the whole sequence goes inside them, Data Mark included, before ABOR.
+    if (sock_->Connected()) {
+        if (isTLS_) {
+            sock_->SendString("\xFF\xF4\xFF\xF2");
+        } else {
+            sock_->SendString("\xFF\xF4\xFF");
+            const char dm = char(0xF2);
+            ::send(sock_->Socket(), &dm, 1, MSG_OOB | MSG_NOSIGNAL);
+        }
     }
     Abort();
 }

@@ -296,4 +296,49 @@ TEST(FtpFake, PasswordsNeverReachTheHooksInTheClear) {
     }
 }
 
+TEST(FtpFake, TelnetAbortOverTlsTravelsInsideTheRecords) {
+    net::testing::TestCA ca;
+    const net::testing::TestCredentials cred = ca.issue("IP:127.0.0.1");
+    const std::string caFile =
+        (std::filesystem::temp_directory_path() / ("ks-ftpfake-ca-" + std::to_string(::getpid())))
+            .string();
+    ASSERT_TRUE(ca.writePem(caFile));
+    std::vector<std::string> seen;
+    std::mutex lock;
+    FakeFtp server([&](net::TTCPBlockSocket& c, const std::string& line) {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            seen.push_back(line);
+        }
+        if (line == "AUTH TLS") {
+            c.SendString("234 go\r\n");
+            c.SSLCertificate = cred.certificate;
+            c.SSLPrivateKey = cred.key;
+            c.SSLAcceptConnection();
+        } else if (line.rfind("PBSZ", 0) == 0 || line.rfind("PROT", 0) == 0) {
+            c.SendString("200 ok\r\n");
+        } else if (line.find("ABOR") != std::string::npos) {
+            // no answer: QUIT's comes next
+        } else if (!answerLogin(c, line)) {
+            c.SendString("502 no\r\n");
+        }
+    });
+    TFTPSend ftp;
+    ftp.TargetHost = "127.0.0.1";
+    ftp.TargetPort = server.port();
+    ftp.AutoTLS = true;
+    ftp.Sock()->SSLCAFile = caFile;
+    ftp.Timeout = 5000;
+    ASSERT_TRUE(ftp.Login()) << ftp.Sock()->LastErrorDesc();
+    ftp.TelnetAbort();
+    // QUIT answered over the same records: the stream is still whole.
+    EXPECT_TRUE(ftp.Logout());
+    std::remove(caFile.c_str());
+    std::lock_guard<std::mutex> g(lock);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[seen.size() - 2], "\xFF\xF4\xFF\xF2"
+                                     "ABOR");
+    EXPECT_EQ(seen.back(), "QUIT");
+}
+
 } // namespace
