@@ -7,6 +7,7 @@
 #include "platform/rtl/object.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace net {
@@ -35,6 +36,14 @@ public:
     virtual std::string ServerName() const = 0;
     // The negotiated protocol ("TLSv1.3").
     virtual std::string Version() const = 0;
+    // A client connection's session, to resume on another connection to the
+    // same server (an FTP data connection); empty when there is none.
+    virtual std::shared_ptr<const void> Session() const { return {}; }
+    // Whether the handshake resumed ResumeSession.
+    virtual bool SessionReused() const { return false; }
+    // A session from Session() that the next Connect offers to resume (the
+    // server still proves itself: the chain and name are checked as ever).
+    std::shared_ptr<const void> ResumeSession;
 
     std::string CAFile;
     std::string Certificate, PrivateKey;         // PEM texts

@@ -407,7 +407,13 @@ bool TFTPSend::dataConnect() {
         dsock_->ConnectionTimeout = Timeout;
         dsock_->SSLHostName = sock_->SSLHostName;
         dsock_->SSLCAFile = sock_->SSLCAFile;
+        // The control connection's session, offered for the same server
+        // name: servers that require the data connection to resume it (to
+        // know it comes from the client that logged in) accept it, others
+        // make a full handshake. The certificate is checked either way.
+        dsock_->SSLResumeSession = sock_->SSL() ? sock_->SSL()->Session() : nullptr;
         dsock_->SSLDoConnect();
+        dsock_->SSLResumeSession.reset();
         if (dsock_->LastError() != 0) {
             sock_->SetError(dsock_->LastError(), "Data connection: " + dsock_->LastErrorDesc());
             return false;

@@ -106,6 +106,8 @@ bool TSSLConnection::Connect(int fd, const std::string& hostName) {
         }
         SSL_set_tlsext_host_name(ssl_, hostName.c_str());
     }
+    if (ResumeSession)
+        SSL_set_session(ssl_, static_cast<SSL_SESSION*>(const_cast<void*>(ResumeSession.get())));
     if (!handshake(false)) return false;
     if (SSL_get_verify_result(ssl_) != X509_V_OK || !SSL_get0_peer_certificate(ssl_)) {
         socket_.SetError(kErrTLS, "Certificate refused");
@@ -227,6 +229,18 @@ std::string TSSLConnection::ServerName() const {
 
 std::string TSSLConnection::Version() const {
     return ssl_ ? SSL_get_version(ssl_) : "";
+}
+
+std::shared_ptr<const void> TSSLConnection::Session() const {
+    SSL_SESSION* session = ssl_ ? SSL_get1_session(ssl_) : nullptr;
+    if (!session) return {};
+    return std::shared_ptr<const void>(session, [](const void* p) {
+        SSL_SESSION_free(static_cast<SSL_SESSION*>(const_cast<void*>(p)));
+    });
+}
+
+bool TSSLConnection::SessionReused() const {
+    return ssl_ && SSL_session_reused(ssl_) == 1;
 }
 
 } // namespace net

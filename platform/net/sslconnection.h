@@ -26,6 +26,8 @@ public:
     bool Shutdown(int timeout) override;
     std::string ServerName() const override;
     std::string Version() const override;
+    std::shared_ptr<const void> Session() const override;
+    bool SessionReused() const override;
 
 private:
     // Waits as libssl asks after a WANT_READ/WANT_WRITE; false on timeout or

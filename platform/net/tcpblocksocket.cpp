@@ -205,6 +205,7 @@ std::unique_ptr<TCustomSSL> TTCPBlockSocket::makeSSL() {
         layer->PrivateKey = SSLPrivateKey;
         layer->CertificateFile = SSLCertificateFile;
         layer->PrivateKeyFile = SSLPrivateKeyFile;
+        layer->ResumeSession = SSLResumeSession;
     }
     return layer;
 }

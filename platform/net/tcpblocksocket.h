@@ -58,6 +58,10 @@ public:
     std::string SSLCAFile;
     std::string SSLCertificate, SSLPrivateKey;
     std::string SSLCertificateFile, SSLPrivateKeyFile;
+    // A session to offer at the next SSLDoConnect (another connection's
+    // SSL()->Session()); servers that insist on it get the FTP data
+    // connection resumed from the control one.
+    std::shared_ptr<const void> SSLResumeSession;
 
 protected:
     int64_t readRaw(char* buf, int64_t size, int timeout) override;

@@ -341,4 +341,114 @@ TEST(FtpFake, TelnetAbortOverTlsTravelsInsideTheRecords) {
     EXPECT_EQ(seen.back(), "QUIT");
 }
 
+// An FTP server over TLS that, as some do, takes a data connection only when
+// it resumes the control connection's session (one server context for both,
+// so its tickets are good on either). Raw libssl on blocking descriptors.
+class ReuseRequiringFtp {
+public:
+    explicit ReuseRequiringFtp(const net::testing::TlsTestCert& cert)
+        : cert_(cert), server_([this](net::testing::Connection& c) { serve(c.fd()); }) {}
+    std::string port() const { return server_.portText(); }
+    // Whether each data connection resumed, in order.
+    std::vector<bool> reused() {
+        std::lock_guard g(lock_);
+        return reused_;
+    }
+
+private:
+    static std::string plainLine(int fd) {
+        std::string line;
+        char ch;
+        while (::recv(fd, &ch, 1, 0) == 1 && ch != '\n')
+            if (ch != '\r') line += ch;
+        return line;
+    }
+    static std::string tlsLine(SSL* ssl) {
+        std::string line;
+        char ch;
+        while (SSL_read(ssl, &ch, 1) == 1 && ch != '\n')
+            if (ch != '\r') line += ch;
+        return line;
+    }
+    static void put(SSL* ssl, const std::string& text) {
+        SSL_write(ssl, text.data(), int(text.size()));
+    }
+    void serve(int fd) {
+        ::send(fd, "220 hi\r\n", 8, MSG_NOSIGNAL);
+        if (plainLine(fd) != "AUTH TLS") return;
+        ::send(fd, "234 go\r\n", 8, MSG_NOSIGNAL);
+        SSL* ssl = cert_.accept(fd);
+        if (!ssl) return;
+        net::TTCPBlockSocket listener;
+        for (;;) {
+            const std::string line = tlsLine(ssl);
+            if (line.empty() || line == "QUIT") break;
+            if (line.rfind("USER", 0) == 0) {
+                put(ssl, "331 pass\r\n");
+            } else if (line.rfind("REST", 0) == 0) {
+                put(ssl, "350 ok\r\n");
+            } else if (line == "PASV") {
+                listener.CloseSocket();
+                listener.Bind("127.0.0.1", "0");
+                listener.Listen();
+                const int p = listener.GetLocalSinPort();
+                put(ssl, "227 Entering Passive Mode (127,0,0,1," + std::to_string(p / 256) + "," +
+                             std::to_string(p % 256) + ")\r\n");
+            } else if (line == "RETR f") {
+                put(ssl, "150 here\r\n");
+                listener.SetRecvTimeout(10000);
+                const int dataFd = listener.Accept();
+                if (dataFd >= 0) ::fcntl(dataFd, F_SETFL, ::fcntl(dataFd, F_GETFL) & ~O_NONBLOCK);
+                SSL* data = dataFd >= 0 ? cert_.accept(dataFd) : nullptr;
+                const bool resumed = data && SSL_session_reused(data) == 1;
+                {
+                    std::lock_guard g(lock_);
+                    reused_.push_back(resumed);
+                }
+                if (resumed) SSL_write(data, "payload", 7);
+                if (data) {
+                    SSL_shutdown(data);
+                    SSL_free(data);
+                }
+                if (dataFd >= 0) ::close(dataFd);
+                put(ssl, resumed ? "226 done\r\n" : "522 session reuse required\r\n");
+            } else {
+                put(ssl, "200 ok\r\n"); // PASS, PBSZ, PROT, TYPE
+            }
+        }
+        put(ssl, "221 bye\r\n");
+        SSL_shutdown(ssl);
+        SSL_free(ssl);
+    }
+    const net::testing::TlsTestCert& cert_;
+    std::mutex lock_;
+    std::vector<bool> reused_;
+    net::testing::TestServer server_;
+};
+
+TEST(FtpFake, TlsDataConnectionsResumeTheControlSession) {
+    net::testing::TlsTestCert cert;
+    const std::string caFile =
+        (std::filesystem::temp_directory_path() / ("ks-ftpreuse-ca-" + std::to_string(::getpid())))
+            .string();
+    ASSERT_TRUE(cert.writePem(caFile));
+    ReuseRequiringFtp server(cert);
+    TFTPSend ftp;
+    ftp.TargetHost = "127.0.0.1";
+    ftp.TargetPort = server.port();
+    ftp.AutoTLS = true;
+    ftp.Sock()->SSLCAFile = caFile;
+    ftp.Timeout = 5000;
+    ASSERT_TRUE(ftp.Login()) << ftp.Sock()->LastErrorDesc();
+    ASSERT_TRUE(ftp.IsDataTLS());
+    // Twice: each data connection resumes, not only the first.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(ftp.RetrieveFile("f", false)) << ftp.ResultString();
+        EXPECT_EQ(ftp.DataStream()->readRemaining().toStdString(), "payload");
+    }
+    EXPECT_TRUE(ftp.Logout());
+    std::remove(caFile.c_str());
+    EXPECT_EQ(server.reused(), (std::vector<bool>{true, true}));
+}
+
 } // namespace
