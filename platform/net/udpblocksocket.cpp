@@ -48,7 +48,10 @@ void TUDPBlockSocket::membership(const std::string& mcastIP, bool join) {
     if (isV4) {
         ip_mreq m{};
         m.imr_multiaddr = v4;
-        m.imr_interface.s_addr = htonl(INADDR_ANY);
+        if (!interfaceAddress(m.imr_interface)) {
+            ExceptCheck();
+            return;
+        }
         rc = ::setsockopt(fd_.load(), IPPROTO_IP, join ? IP_ADD_MEMBERSHIP : IP_DROP_MEMBERSHIP, &m,
                           sizeof m);
     } else {
@@ -60,6 +63,30 @@ void TUDPBlockSocket::membership(const std::string& mcastIP, bool join) {
     }
     if (rc != 0) setErrno(errno);
     ExceptCheck();
+}
+
+bool TUDPBlockSocket::interfaceAddress(in_addr& out) {
+    out.s_addr = htonl(INADDR_ANY);
+    if (MulticastInterface.empty() || ::inet_pton(AF_INET, MulticastInterface.c_str(), &out) == 1)
+        return true;
+    SetError(kErrInvalid, "Not an IPv4 interface address: " + MulticastInterface);
+    return false;
+}
+
+bool TUDPBlockSocket::writeRaw(const char* data, int64_t size, int timeout) {
+    // Set for each datagram while an interface is named (a descriptor made
+    // anew under the same number has lost it), and once more to undo it.
+    const int fd = fd_.load();
+    if (remoteSin_.ss_family == AF_INET && (!MulticastInterface.empty() || interfaceSet_)) {
+        in_addr at{};
+        if (!interfaceAddress(at)) return false;
+        if (::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &at, sizeof at) != 0) {
+            setErrno(errno);
+            return false;
+        }
+        interfaceSet_ = !MulticastInterface.empty();
+    }
+    return TDgramBlockSocket::writeRaw(data, size, timeout);
 }
 
 void TUDPBlockSocket::AddMulticast(const std::string& mcastIP) {

@@ -193,4 +193,56 @@ TEST(Udp, BroadcastNeedsToBeEnabled) {
     EXPECT_EQ(receiver.RecvPacket(2000), "to all");
 }
 
+TEST(Udp, MulticastJoinLeaveAndTtlStayOnLoopback) {
+    // Joins and sends go through the loopback interface only. Whether a
+    // group datagram was delivered is told by a plain datagram sent after
+    // it: loopback delivers in order, so when the plain one comes first the
+    // group one was not delivered.
+    const std::string group = "239.255.42.99";
+    // Bound to any address (a group datagram is not addressed to
+    // 127.0.0.1), on a port found free first: "0.0.0.0" with port 0 binds
+    // nothing.
+    std::string port;
+    {
+        TUDPBlockSocket probe;
+        probe.Bind("127.0.0.1", "0");
+        port = std::to_string(probe.GetLocalSinPort());
+    }
+    TUDPBlockSocket receiver;
+    receiver.EnableReuse(true);
+    receiver.Bind("0.0.0.0", port);
+    ASSERT_EQ(receiver.LastError(), 0) << receiver.LastErrorDesc();
+    receiver.MulticastInterface = "127.0.0.1";
+    TUDPBlockSocket sender;
+    sender.MulticastInterface = "127.0.0.1";
+    TUDPBlockSocket plain;
+    plain.Connect("127.0.0.1", port);
+    sender.EnableMulticastLoop(true);
+    auto nextDelivered = [&](const std::string& text) {
+        sender.Connect(group, port);
+        sender.SendString(text);
+        EXPECT_EQ(sender.LastError(), 0) << sender.LastErrorDesc();
+        plain.SendString("marker");
+        return receiver.RecvPacket(2000);
+    };
+    sender.SetMulticastTTL(0); // delivered on this machine only, whatever the interface
+    EXPECT_EQ(sender.MulticastTTL(), 0);
+    EXPECT_EQ(nextDelivered("before joining"), "marker");
+    receiver.AddMulticast(group);
+    ASSERT_EQ(receiver.LastError(), 0) << receiver.LastErrorDesc();
+    EXPECT_EQ(nextDelivered("joined"), "joined");
+    EXPECT_EQ(receiver.RecvPacket(2000), "marker");
+    // (Turning the loop off cannot be seen here: the loopback interface
+    // brings back all it sends.)
+    receiver.DropMulticast(group);
+    EXPECT_EQ(receiver.LastError(), 0) << receiver.LastErrorDesc();
+    EXPECT_EQ(nextDelivered("after leaving"), "marker");
+
+    sender.MulticastInterface = "not an address";
+    sender.SendString("x");
+    EXPECT_EQ(sender.LastError(), net::kErrInvalid);
+    receiver.AddMulticast("no group");
+    EXPECT_EQ(receiver.LastError(), net::kErrInvalid);
+}
+
 } // namespace
