@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -29,18 +30,21 @@ std::atomic<TWaitClock*> waitClock{nullptr};
 struct Issued {
     int fd;
     const TBlockSocket* issuer;
+    std::string pending;
+    std::optional<sockaddr_storage> peer;
 };
 std::mutex issuedLock;
 std::vector<Issued> issuedList;
 
-bool claimIssued(int fd) {
+std::optional<Issued> claimIssued(int fd) {
     std::lock_guard lock(issuedLock);
     for (auto it = issuedList.begin(); it != issuedList.end(); ++it)
         if (it->fd == fd) {
+            Issued taken = std::move(*it);
             issuedList.erase(it);
-            return true;
+            return taken;
         }
-    return false;
+    return std::nullopt;
 }
 
 // Closes what an issuer handed out and nobody took.
@@ -69,9 +73,11 @@ Clock::time_point WaitClockNow() {
     return clock ? clock->Now() : Clock::now();
 }
 
-void issueDescriptor(int fd, const TBlockSocket* issuer) {
+void issueDescriptor(int fd, const TBlockSocket* issuer, std::string pending,
+                     const sockaddr_storage* peer) {
     std::lock_guard lock(issuedLock);
-    issuedList.push_back({fd, issuer});
+    issuedList.push_back(
+        {fd, issuer, std::move(pending), peer ? std::optional(*peer) : std::nullopt});
 }
 
 ESynapseError::ESynapseError(int code, const std::string& message)
@@ -399,13 +405,16 @@ void TBlockSocket::SetSocket(TSocket value) {
         ResetLastError();
         return;
     }
-    if (value < 0 || !claimIssued(value)) {
+    std::optional<Issued> issued = value < 0 ? std::nullopt : claimIssued(value);
+    if (!issued) {
         SetError(kErrBadSocket, "Not a descriptor this socket layer issued");
         ExceptCheck();
         return;
     }
     CloseSocket();
     adoptDescriptor(value);
+    buffer_ = std::move(issued->pending);
+    if (issued->peer) remoteSin_ = *issued->peer;
 }
 
 // --- options

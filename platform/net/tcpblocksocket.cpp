@@ -9,6 +9,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <utility>
 
 namespace net {
 
@@ -146,7 +147,7 @@ void TTCPBlockSocket::Connect(const std::string& ip, const std::string& port) {
 void TTCPBlockSocket::Listen() {
     ResetLastError();
     if (!SocksIP.empty()) {
-        SetError(kErrSocks, "Listening through a SOCKS proxy is not supported");
+        socksListen();
         ExceptCheck();
         return;
     }
@@ -162,8 +163,81 @@ void TTCPBlockSocket::Listen() {
     ExceptCheck();
 }
 
+void TTCPBlockSocket::socksListen() {
+    // The address the peer is expected from; what was bound, else any.
+    std::string ip = "0.0.0.0", port = "0";
+    if (fd_.load() >= 0) {
+        GetSinLocal();
+        ip = GetLocalSinIP();
+        port = std::to_string(GetLocalSinPort());
+        closeDescriptor();
+    }
+    usingSocks_ = false;
+    socksBind_ = false;
+    TBlockSocket::Connect(SocksIP, SocksPort);
+    if (lastError_ != 0) return;
+    bool ok;
+    {
+        CallDeadline bound(*this, SocksTimeout, kErrSocks, "SOCKS exchange timed out");
+        ok = SocksOpen() && SocksRequest(2, ip, port) && SocksResponse();
+    }
+    if (!ok) {
+        const int code = lastError_ == kErrStopped ? kErrStopped : kErrSocks;
+        const std::string desc = lastErrorDesc_;
+        closeDescriptor();
+        SetError(code, desc);
+        return;
+    }
+    // A proxy that answers "any address" listens where it was reached.
+    if (SocksResponseIP == "0.0.0.0" || SocksResponseIP == "::") {
+        GetSinRemote();
+        SocksResponseIP = GetRemoteSinIP();
+    }
+    sockaddr_storage at{};
+    if (numericAddress(SocksResponseIP, SocksResponsePort, at)) localSin_ = at;
+    usingSocks_ = true;
+    socksBind_ = true;
+    ResetLastError();
+    status(THookSocketReason::HR_Listen, SocksResponseIP + ":" + SocksResponsePort);
+}
+
+TSocket TTCPBlockSocket::socksAccept() {
+    const int fd = fd_.load();
+    // The second reply comes when the peer has connected to the proxy; a
+    // wait that ends first leaves it to the next Accept.
+    if (buffer_.empty() && !waitFor(fd, POLLIN, recvTimeout_)) return INVALID_SOCKET;
+    socksBind_ = false;
+    bool ok;
+    {
+        CallDeadline bound(*this, SocksTimeout, kErrSocks, "SOCKS exchange timed out");
+        ok = SocksResponse();
+    }
+    if (!ok) {
+        const int code = lastError_ == kErrStopped ? kErrStopped : kErrSocks;
+        const std::string desc = lastErrorDesc_;
+        closeDescriptor();
+        SetError(code, desc);
+        return INVALID_SOCKET;
+    }
+    sockaddr_storage peer{};
+    const bool known = numericAddress(SocksResponseIP, SocksResponsePort, peer);
+    // Handed over as an accepted descriptor, with what came after the reply.
+    issueDescriptor(fd, this, std::exchange(buffer_, std::string()), known ? &peer : nullptr);
+    fd_.store(-1);
+    closeDescriptor(); // nothing left to close: resets the rest
+    usingSocks_ = false;
+    ResetLastError();
+    status(THookSocketReason::HR_Accept, SocksResponseIP + ":" + SocksResponsePort);
+    return fd;
+}
+
 TSocket TTCPBlockSocket::Accept() {
     ResetLastError();
+    if (socksBind_) {
+        const TSocket fd = socksAccept();
+        ExceptCheck();
+        return fd;
+    }
     for (;;) {
         const int fd = fd_.load();
         if (fd < 0) {

@@ -26,10 +26,15 @@ public:
     void CloseSocket() override;
     void Connect(const std::string& ip, const std::string& port) override;
     // Listens on the bound address (an ephemeral port on any address when
-    // nothing was bound).
+    // nothing was bound). With SocksIP set the proxy listens (SOCKS BIND):
+    // the address it listens on is then the local one (GetLocalSinIP/Port,
+    // and SocksResponseIP/Port), to announce to the peer.
     virtual void Listen();
     // The next connection; INVALID_SOCKET on error. Waits up to the receive
-    // timeout (SetRecvTimeout; 0: without end, StopFlag ends it).
+    // timeout (SetRecvTimeout; 0: without end, StopFlag ends it). Through a
+    // proxy there is one: the connection to the proxy, which now relays the
+    // peer, is handed over (this socket lets go of it) and the peer's
+    // address is SocksResponseIP/Port and the taker's remote address.
     virtual TSocket Accept();
     // Client handshake; the whole of it is bounded by twice
     // ConnectionTimeout.
@@ -67,12 +72,15 @@ protected:
     int64_t readRaw(char* buf, int64_t size, int timeout) override;
     bool writeRaw(const char* data, int64_t size, int timeout) override;
     bool openTunnel(const std::string& host, const std::string& port);
+    void socksListen();
+    TSocket socksAccept();
     std::unique_ptr<TCustomSSL> makeSSL();
     bool runHandshake(bool server);
 
     SSLFactory sslFactory_;
     std::unique_ptr<TCustomSSL> ssl_;
     bool httpTunnel_ = false;
+    bool socksBind_ = false; // a SOCKS BIND awaits its second reply
     std::string connectedHost_;
 };
 

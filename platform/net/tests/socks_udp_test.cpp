@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <poll.h>
+
 #include <mutex>
 
 namespace {
@@ -150,6 +153,78 @@ TEST(Socks, EachVersionAsksTheProxyAsItShould) {
         s.SendString("ping");
         EXPECT_EQ(s.RecvString(2000), "via socks");
     }
+}
+
+// A SOCKS5 proxy that grants one BIND: it listens on 127.0.0.1, answers with
+// that address, then with the peer's once it connects, and relays both ways.
+class FakeSocksBind {
+public:
+    FakeSocksBind() : server_([this](Connection& c) { serve(c); }) {}
+    std::string port() const { return server_.portText(); }
+
+private:
+    static std::string address(const std::string& ip, int port) {
+        in_addr a{};
+        ::inet_pton(AF_INET, ip.c_str(), &a);
+        return std::string("\x05\x00\x00\x01", 4) + std::string(reinterpret_cast<char*>(&a), 4) +
+               char(port >> 8) + char(port & 0xFF);
+    }
+    void serve(Connection& c) {
+        if (c.readBytes(3, 2000) != std::string("\x05\x01\x00", 3)) return;
+        c.send(std::string("\x05\x00", 2));
+        const std::string head = c.readBytes(4, 2000);
+        if (head.size() < 4 || head[1] != 2 || head[3] != 1) return; // BIND for an IPv4 address
+        c.readBytes(6, 2000);
+        TTCPBlockSocket listener;
+        listener.Bind("127.0.0.1", "0");
+        listener.Listen();
+        c.send(address("127.0.0.1", listener.GetLocalSinPort()));
+        listener.SetRecvTimeout(5000);
+        TTCPBlockSocket peer;
+        peer.SetSocket(listener.Accept());
+        if (peer.LastError() != 0) return;
+        c.send(address(peer.GetRemoteSinIP(), peer.GetRemoteSinPort()));
+        for (;;) {
+            pollfd p[2] = {{c.fd(), POLLIN, 0}, {peer.Socket(), POLLIN, 0}};
+            if (::poll(p, 2, 5000) <= 0) return;
+            char buf[4096];
+            for (int i = 0; i < 2; ++i) {
+                if (!p[i].revents) continue;
+                const ssize_t n = ::recv(p[i].fd, buf, sizeof buf, 0);
+                if (n <= 0) return;
+                ::send(p[1 - i].fd, buf, size_t(n), MSG_NOSIGNAL);
+            }
+        }
+    }
+    TestServer server_;
+};
+
+TEST(Socks, BindListensAtTheProxyAndHandsTheRelayedConnectionOver) {
+    FakeSocksBind proxy;
+    TTCPBlockSocket listener;
+    listener.SocksIP = "127.0.0.1";
+    listener.SocksPort = proxy.port();
+    listener.Listen();
+    ASSERT_EQ(listener.LastError(), 0) << listener.LastErrorDesc();
+    // The address to announce is the proxy's.
+    EXPECT_EQ(listener.GetLocalSinIP(), "127.0.0.1");
+    EXPECT_EQ(std::to_string(listener.GetLocalSinPort()), listener.SocksResponsePort);
+    TTCPBlockSocket peer;
+    peer.Connect(listener.GetLocalSinIP(), std::to_string(listener.GetLocalSinPort()));
+    ASSERT_EQ(peer.LastError(), 0) << peer.LastErrorDesc();
+    peer.SendString("hello\r\n");
+    listener.SetRecvTimeout(5000);
+    TTCPBlockSocket conn;
+    conn.SetSocket(listener.Accept());
+    ASSERT_EQ(conn.LastError(), 0) << listener.LastErrorDesc();
+    EXPECT_FALSE(listener.Connected()); // it let go of the connection
+    EXPECT_EQ(conn.GetRemoteSinPort(), peer.GetLocalSinPort());
+    EXPECT_EQ(conn.RecvString(5000), "hello");
+    conn.SendString("back\r\n");
+    EXPECT_EQ(peer.RecvString(5000), "back");
+    // One connection a BIND: the next Accept has nothing to wait on.
+    EXPECT_EQ(listener.Accept(), net::INVALID_SOCKET);
+    EXPECT_EQ(listener.LastError(), net::kErrNotConnected);
 }
 
 TEST(Udp, DatagramsGoBothWaysAndRecordTheirSender) {
