@@ -1,6 +1,7 @@
 #include "codelib/httpsend.h"
 
 #include "platform/net/netcoding.h"
+#include "platform/net/prefault.h"
 #include "platform/net/urlparts.h"
 #include "platform/rtl/textcase.h"
 
@@ -291,6 +292,7 @@ void THTTPSend::BodyRate::add(int64_t bytes) {
 
 bool THTTPSend::readBodyBytes(int64_t want, BodyRate& rate) {
     // want < 0: up to the peer's close.
+    std::optional<net::TPrefault> prefault;
     for (int64_t got = 0; want < 0 || got < want;) {
         const int64_t pos = document_->Size();
         int64_t n = want < 0 ? kBodyRead : std::min(kBodyRead, want - got);
@@ -314,6 +316,10 @@ bool THTTPSend::readBodyBytes(int64_t want, BodyRate& rate) {
             } catch (const rtl::EStreamError&) {
                 document_->SetCapacity(pos + n);
             }
+            // A stated length has its room now, and the block stays put
+            // until the body is in.
+            if (want >= 0 && !prefault && document_->Capacity() >= pos + (want - got))
+                prefault.emplace(document_->Memory() + pos, want - got);
         }
         document_->SetSize(pos + n);
         const int r = sock_->RecvSome(document_->Memory() + pos, static_cast<int>(n), Timeout);

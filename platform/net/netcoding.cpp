@@ -1,8 +1,11 @@
 #include "platform/net/netcoding.h"
 
+#include "platform/net/prefault.h"
+
 #include "platform/rtl/streammemory.h"
 
 #include <algorithm>
+#include <optional>
 #include <zlib.h>
 
 namespace net {
@@ -147,7 +150,9 @@ template <class Out>
 TInflateResult inflateInto(std::string_view data, TInflateFormat format, int64_t limit, Out out,
                            std::string* why) {
     out.resize(0);
+    std::optional<TPrefault> prefault; // see below
     auto fail = [&](TInflateResult r, const std::string& text) {
+        prefault.reset(); // before the block goes
         out.release();
         if (why) *why = text;
         return r;
@@ -175,6 +180,10 @@ TInflateResult inflateInto(std::string_view data, TInflateFormat format, int64_t
         if (isize >= int64_t(data.size()) / 2) expect = isize + 1;
     }
     out.reserve(static_cast<size_t>(std::min<int64_t>(limit + 1, expect)));
+    // The room is placed ahead of the decoder while it works; it is
+    // stopped before the block could move (a body that decodes to more than
+    // it said).
+    prefault.emplace(out.data() + out.size(), int64_t(out.capacity() - out.size()));
     size_t fed = 0;
     constexpr size_t kStep = 256 * 1024;
     int rc = Z_OK;
@@ -189,6 +198,7 @@ TInflateResult inflateInto(std::string_view data, TInflateFormat format, int64_t
         // Within the room reserved while there is some, so the output is
         // never moved for a last few bytes.
         const size_t room = out.capacity() - old;
+        if (room == 0) prefault.reset();
         const size_t step = room > 0 ? std::min(kStep, room) : kStep;
         out.resize(old + step);
         z.next_out = reinterpret_cast<Bytef*>(out.data() + old);
