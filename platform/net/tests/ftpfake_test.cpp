@@ -3,6 +3,7 @@
 // from a stranger, endless or trickling replies.
 #include "platform/net/ftpsend.h"
 
+#include "platform/net/tests/manualclock.h"
 #include "platform/net/tests/testca.h"
 #include "platform/net/tests/testserver.h"
 #include "platform/net/tests/tlstestcert.h"
@@ -25,7 +26,6 @@
 namespace {
 
 using net::TFTPSend;
-using Clock = std::chrono::steady_clock;
 
 // A control connection scripted by the test: handler(line) answers each
 // command line the client sends.
@@ -157,35 +157,42 @@ TEST(FtpFake, ActiveDataIsTakenOnlyFromTheControlPeer) {
     EXPECT_EQ(strangerResult, "|0");
 }
 
+// On the test's clock (ManualClock): the trickling server moves it on by
+// its pause once the client has taken a line, so the case ends at its bound
+// however slowly the machine runs.
 TEST(FtpFake, EndlessAndTricklingRepliesEndWithinTheirBounds) {
+    constexpr int kTimeout = 1000;
+    constexpr net::testing::ManualClock::Ms kPause(200);
     net::TTCPBlockSocket listener;
     listener.Bind("127.0.0.1", "0");
     listener.Listen();
     const std::string port = std::to_string(listener.GetLocalSinPort());
     for (const bool trickle : {false, true}) {
         SCOPED_TRACE(trickle ? "trickle" : "flood");
+        net::testing::ManualClock clock;
         std::atomic<bool> done{false};
         std::thread server([&] {
             net::TTCPBlockSocket c;
-            listener.SetRecvTimeout(5000);
+            listener.SetRecvTimeout(0); // no bound: the client comes
             c.SetSocket(listener.Accept());
             c.SendString("220-hello\r\n");
             while (!done && c.LastError() == 0) {
                 c.SendString("220-more of the same\r\n");
-                if (trickle) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                if (trickle && !clock.advanceWhenIdle(kPause)) break;
             }
         });
         TFTPSend ftp;
         ftp.TargetHost = "127.0.0.1";
         ftp.TargetPort = port;
-        ftp.Timeout = 1000;
-        const auto start = Clock::now();
+        ftp.Timeout = kTimeout;
         EXPECT_FALSE(ftp.Login());
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        clock.finish();
         EXPECT_EQ(ftp.Sock()->LastError(), trickle ? net::kErrTooSlow : net::kErrTooLarge)
             << ftp.Sock()->LastErrorDesc();
-        EXPECT_LT(ms, 4000); // twice the bound of 2 x Timeout
+        // A reply's bound is twice Timeout; the flood ends on its line count.
+        const long long bound = trickle ? 2 * kTimeout : 0;
+        EXPECT_GE(clock.elapsed().count(), bound);
+        EXPECT_LE(clock.elapsed().count(), bound + kPause.count());
         done = true;
         ftp.Sock()->CloseSocket();
         server.join();
