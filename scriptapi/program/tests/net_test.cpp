@@ -1,13 +1,17 @@
 // The network plug-ins: the members scripts must not reach do not compile,
 // and the sockets a script makes are in the live-socket registry for as long
-// as they live.
+// as they live, and their hooks run on the thread that uses the socket.
 
 #include "scriptrunner.h"
 
+#include "platform/net/blocksocket.h"
 #include "platform/net/socketregistry.h"
 #include "scriptapi/platform/bindingtables.h"
+#include "scriptapi/platform/nativeargs.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -65,6 +69,55 @@ TEST(NetSockets, AScriptsSocketIsRegisteredUntilItIsFreed) {
         std::move(extra));
     ASSERT_TRUE(r.ran) << r.error;
     EXPECT_EQ(r.output, (QStringList{"2", "1", "0"}));
+}
+
+// Test routines: WorkerRun(S) runs S.Bind and S.CloseSocket on a
+// thread of its own and waits for it; OnWorker says whether it is called
+// from that thread.
+thread_local bool onWorker = false;
+void WorkerRun(pascal::NativeCall& c) {
+    net::TBlockSocket* s = scriptapi::objectArg<net::TBlockSocket>(c, 0);
+    std::thread worker([s] {
+        onWorker = true;
+        s->Bind("127.0.0.1", "0"); // makes the descriptor
+        s->CloseSocket();
+    });
+    worker.join();
+}
+void OnWorker(pascal::NativeCall& c) {
+    c.returnBool(onWorker);
+}
+class WorkerPlugin final : public pascal::TPSPlugin {
+public:
+    const char* name() const override { return "WorkerPlugin"; }
+    void CompileImport(pascal::Compiler& c) override {
+        c.declareRoutine("procedure WorkerRun(S: TBlockSocket)");
+        c.declareRoutine("function OnWorker: Boolean");
+    }
+    void ExecImport(pascal::Executor& exec) override {
+        const scriptapi::RoutineDecl r[] = {{"procedure WorkerRun(S: TBlockSocket)", WorkerRun},
+                                            {"function OnWorker: Boolean", OnWorker}};
+        scriptapi::BindScriptRoutines(exec, r);
+    }
+};
+
+// The socket calls a script's handler on the thread that uses the socket,
+// not on the one that set it: a worker's status reasons reach the script
+// while the worker runs.
+TEST(NetSockets, AScriptsHookRunsOnTheSocketsThread) {
+    std::vector<std::unique_ptr<pascal::TPSPlugin>> extra;
+    extra.push_back(std::make_unique<WorkerPlugin>());
+    const scripttest::RunResult r = scripttest::runScript(
+        "procedure Status(Sender: TObject; Reason: THookSocketReason; const Value: string);\n"
+        "begin\n  if Reason = HR_SocketCreate then Writeln('create ' + BoolToStr(OnWorker, "
+        "True));\n"
+        "  if Reason = HR_SocketClose then Writeln('close ' + BoolToStr(OnWorker, True));\nend;\n"
+        "var S: TTCPBlockSocket;\nbegin\n"
+        "  S := TTCPBlockSocket.Create;\n  S.OnStatus := @Status;\n  WorkerRun(S);\n"
+        "  Writeln('main ' + BoolToStr(OnWorker, True));\n  S.Free;\nend.\n",
+        std::move(extra));
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.output, (QStringList{"create True", "close True", "main False"}));
 }
 
 } // namespace
