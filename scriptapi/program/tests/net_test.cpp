@@ -6,6 +6,7 @@
 
 #include "platform/net/blocksocket.h"
 #include "platform/net/socketregistry.h"
+#include "platform/pascal/value.h"
 #include "scriptapi/platform/bindingtables.h"
 #include "scriptapi/platform/nativeargs.h"
 
@@ -118,6 +119,47 @@ TEST(NetSockets, AScriptsHookRunsOnTheSocketsThread) {
         std::move(extra));
     ASSERT_TRUE(r.ran) << r.error;
     EXPECT_EQ(r.output, (QStringList{"create True", "close True", "main False"}));
+}
+
+// A plug-in that declares TWideStringArray again with the text of the
+// platform's (as the upload manager's does) and a routine over it.
+void CountOf(pascal::NativeCall& c) {
+    c.returnInt(pascal::rcLength(c.args[0].p));
+}
+class ArrayPlugin final : public pascal::TPSPlugin {
+public:
+    explicit ArrayPlugin(std::string routine) : routine_(std::move(routine)) {}
+    const char* name() const override { return routine_.c_str(); }
+    void CompileImport(pascal::Compiler& c) override {
+        c.declareType("TWideStringArray", "array of WideString");
+        c.declareRoutine(heading());
+    }
+    void ExecImport(pascal::Executor& exec) override {
+        const std::string h = heading();
+        const scriptapi::RoutineDecl r[] = {{h.c_str(), CountOf}};
+        scriptapi::BindScriptRoutines(exec, r);
+    }
+
+private:
+    std::string heading() const {
+        return "function " + routine_ + "(const A: TWideStringArray): Integer";
+    }
+    std::string routine_;
+};
+
+// The same declaration text made twice more stays one type: an array of
+// the script's, declared with the platform's name, goes to routines of
+// both later plug-ins, and arrays of one assign to the other's.
+TEST(NetSockets, TWideStringArrayDeclaredAgainWithTheSameTextIsTheSameType) {
+    std::vector<std::unique_ptr<pascal::TPSPlugin>> extra;
+    extra.push_back(std::make_unique<ArrayPlugin>("CountA"));
+    extra.push_back(std::make_unique<ArrayPlugin>("CountB"));
+    const scripttest::RunResult r =
+        scripttest::runScript("var A, B: TWideStringArray;\nbegin\n  SetLength(A, 3);\n  B := A;\n"
+                              "  Writeln(IntToStr(CountA(A)) + ' ' + IntToStr(CountB(B)));\nend.\n",
+                              std::move(extra));
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.output, QStringList{"3 3"});
 }
 
 } // namespace
