@@ -1,9 +1,12 @@
 #pragma once
 // TDgramBlockSocket: a datagram socket. Connect only sets the remote
 // address; sends go there as datagrams, and each receive takes one
-// datagram and records its sender as the remote address.
+// datagram and records its sender as the remote address. With SocksIP
+// set, datagrams go through a SOCKS5 proxy's UDP relay (UDP ASSOCIATE).
 
 #include "platform/net/sockssocket.h"
+
+#include <memory>
 
 namespace net {
 
@@ -18,11 +21,21 @@ public:
     int RecvBufferFrom(void* buffer, int length) override;
     int GetSocketType() const override;
     int GetSocketProtocol() const override;
+    void CloseSocket() override;
 
 protected:
     int64_t readRaw(char* buf, int64_t size, int timeout) override;
     bool writeRaw(const char* data, int64_t size, int timeout) override;
     bool ensureSocketForSend() override;
+
+private:
+    // With SocksIP set: the SOCKS5 UDP association, made at the first send
+    // or receive (a control connection kept open while it lasts, and the
+    // proxy's relay address every datagram goes through).
+    bool associate();
+    int64_t readRelayed(char* buf, int64_t size, int timeout);
+    std::unique_ptr<TSocksBlockSocket> socksControl_;
+    sockaddr_storage relay_{};
 };
 
 } // namespace net

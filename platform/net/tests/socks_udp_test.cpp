@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <poll.h>
 
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -225,6 +226,86 @@ TEST(Socks, BindListensAtTheProxyAndHandsTheRelayedConnectionOver) {
     // One connection a BIND: the next Accept has nothing to wait on.
     EXPECT_EQ(listener.Accept(), net::INVALID_SOCKET);
     EXPECT_EQ(listener.LastError(), net::kErrNotConnected);
+}
+
+// A SOCKS5 proxy that grants one UDP association: it answers with a relay
+// on 127.0.0.1 and passes datagrams between the client and the targets
+// their headers name, until the control connection closes.
+class FakeSocksUdp {
+public:
+    FakeSocksUdp() : server_([this](Connection& c) { serve(c); }) {}
+    std::string port() const { return server_.portText(); }
+
+private:
+    static std::string header(const sockaddr_in& a) {
+        return std::string("\0\0\0\x01", 4) +
+               std::string(reinterpret_cast<const char*>(&a.sin_addr), 4) +
+               std::string(reinterpret_cast<const char*>(&a.sin_port), 2);
+    }
+    void serve(Connection& c) {
+        if (c.readBytes(3, 2000) != std::string("\x05\x01\x00", 3)) return;
+        c.send(std::string("\x05\x00", 2));
+        const std::string head = c.readBytes(4, 2000);
+        if (head.size() < 4 || head[1] != 3 || head[3] != 1) return; // UDP ASSOCIATE, IPv4
+        c.readBytes(6, 2000);
+        const int relay = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(relay, reinterpret_cast<sockaddr*>(&at), sizeof at);
+        socklen_t len = sizeof at;
+        ::getsockname(relay, reinterpret_cast<sockaddr*>(&at), &len);
+        c.send(std::string("\x05\x00\x00", 3) + header(at).substr(3));
+        sockaddr_in client{};
+        for (;;) {
+            pollfd p[2] = {{c.fd(), POLLIN, 0}, {relay, POLLIN, 0}};
+            if (::poll(p, 2, 5000) <= 0 || p[0].revents) break; // closed (or silent)
+            char buf[2048];
+            sockaddr_in from{};
+            len = sizeof from;
+            const ssize_t n =
+                ::recvfrom(relay, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+            if (n <= 0) continue;
+            if (client.sin_port == 0 || from.sin_port == client.sin_port) {
+                client = from; // from the client: to the target its header names
+                if (n < 10 || buf[3] != 1) continue;
+                sockaddr_in target{};
+                target.sin_family = AF_INET;
+                std::memcpy(&target.sin_addr, buf + 4, 4);
+                std::memcpy(&target.sin_port, buf + 8, 2);
+                ::sendto(relay, buf + 10, size_t(n - 10), 0, reinterpret_cast<sockaddr*>(&target),
+                         sizeof target);
+            } else { // from a target: back to the client, its address in front
+                const std::string out = header(from) + std::string(buf, size_t(n));
+                ::sendto(relay, out.data(), out.size(), 0, reinterpret_cast<sockaddr*>(&client),
+                         sizeof client);
+            }
+        }
+        ::close(relay);
+    }
+    TestServer server_;
+};
+
+TEST(Socks, UdpGoesThroughTheProxysRelayBothWays) {
+    FakeSocksUdp proxy;
+    TUDPBlockSocket target;
+    target.Bind("127.0.0.1", "0");
+    TUDPBlockSocket client;
+    client.SocksIP = "127.0.0.1";
+    client.SocksPort = proxy.port();
+    client.Connect("127.0.0.1", std::to_string(target.GetLocalSinPort()));
+    client.SendString("ping");
+    ASSERT_EQ(client.LastError(), 0) << client.LastErrorDesc();
+    EXPECT_TRUE(client.UsingSocks());
+    EXPECT_EQ(target.RecvPacket(5000), "ping");
+    client.GetSinLocal();
+    EXPECT_NE(target.GetRemoteSinPort(), client.GetLocalSinPort()); // it came from the relay
+    target.SendString("pong");                                      // back to the relay
+    EXPECT_EQ(client.RecvPacket(5000), "pong");
+    // The sender is the target the relay named, not the relay.
+    EXPECT_EQ(client.GetRemoteSinPort(), target.GetLocalSinPort());
+    client.CloseSocket();
+    EXPECT_FALSE(client.UsingSocks());
 }
 
 TEST(Udp, DatagramsGoBothWaysAndRecordTheirSender) {
