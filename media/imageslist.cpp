@@ -15,6 +15,8 @@
 
 #include <FreeImage.h>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -418,6 +420,19 @@ void TImagesList::ColorChanged() {
     background_ = rgb;
     // Thumbnails are put on the window colour: made again.
     RebuildThumbs();
+}
+
+std::unique_ptr<QMimeData> TImagesList::dragData(const listview::TEasyItemArray& items) const {
+    QList<QUrl> urls;
+    for (listview::TEasyItem* item : items) {
+        auto* image = dynamic_cast<TImageItem*>(item);
+        if (image && image->ItemType == TItemType::itNormal && !image->FileName.isEmpty())
+            urls.push_back(QUrl::fromLocalFile(image->FileName));
+    }
+    if (urls.isEmpty()) return nullptr;
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    return data;
 }
 
 } // namespace media
