@@ -14,10 +14,9 @@ const TVTOptionPreset& ReportListPreset() {
                         TVTPaintOption::toShowDropmark, TVTPaintOption::toShowVertGridLines,
                         TVTPaintOption::toThemeAware, TVTPaintOption::toUseBlendedImages,
                         TVTPaintOption::toFullVertGridLines},
-        TVTSelectionOptions{TVTSelectionOption::toFullRowSelect,
-                            TVTSelectionOption::toLevelSelectConstraint,
-                            TVTSelectionOption::toMiddleClickSelect,
-                            TVTSelectionOption::toMultiSelect},
+        TVTSelectionOptions{
+            TVTSelectionOption::toFullRowSelect, TVTSelectionOption::toLevelSelectConstraint,
+            TVTSelectionOption::toMiddleClickSelect, TVTSelectionOption::toMultiSelect},
         TVTStringOptions{TVTStringOption::toSaveCaptions, TVTStringOption::toAutoAcceptEditChange},
         TVTHeaderOptions{TVTHeaderOption::hoColumnResize, TVTHeaderOption::hoDblClickResize,
                          TVTHeaderOption::hoDrag, TVTHeaderOption::hoRestrictDrag},

@@ -101,9 +101,9 @@ protected:
 struct DragCase {
     const char* name;
     bool dragEnabled;
-    int distance;          // how far the pointer moves while pressed
-    bool selectFirst;       // p1, p2 and p3 selected before the press on p2
-    QStringList expected;   // the files dragged out; empty: no drag left
+    int distance;         // how far the pointer moves while pressed
+    bool selectFirst;     // p1, p2 and p3 selected before the press on p2
+    QStringList expected; // the files dragged out; empty: no drag left
     const char* selectedAfter;
 };
 
@@ -137,13 +137,13 @@ TEST_F(DragTest, ItemsLeaveTheListAsTheirFiles) {
         int runs = 0;
         QStringList carried;
         bool outDuring = false;
-        list->setDragRunner([&](TCustomEasyListview& l, std::unique_ptr<QMimeData> data,
-                                const QImage&, TPoint) {
-            ++runs;
-            carried = files(*data);
-            outDuring = l.draggingOut();
-            return Qt::CopyAction;
-        });
+        list->setDragRunner(
+            [&](TCustomEasyListview& l, std::unique_ptr<QMimeData> data, const QImage&, TPoint) {
+                ++runs;
+                carried = files(*data);
+                outDuring = l.draggingOut();
+                return Qt::CopyAction;
+            });
         int clicks = 0;
         list->OnItemClick = TItemClickEvent(
             [&](TCustomEasyListview*, TEasyItem*, TKeyStates, TItemHitTestInfoSet) { ++clicks; });
@@ -169,11 +169,11 @@ TEST_F(DragTest, ItemsLeaveTheListAsTheirFiles) {
 TEST_F(DragTest, ItemsWithoutDataStayInsideTheList) {
     auto* list = make<TCustomEasyListview>(6);
     int runs = 0;
-    list->setDragRunner([&](TCustomEasyListview&, std::unique_ptr<QMimeData>, const QImage&,
-                            TPoint) {
-        ++runs;
-        return Qt::CopyAction;
-    });
+    list->setDragRunner(
+        [&](TCustomEasyListview&, std::unique_ptr<QMimeData>, const QImage&, TPoint) {
+            ++runs;
+            return Qt::CopyAction;
+        });
     const QPoint p = at(list, 1);
     QTest::mousePress(viewport(list), Qt::LeftButton, {}, p);
     QTest::mouseMove(viewport(list), at(list, 4));
@@ -188,8 +188,7 @@ TEST_F(DragTest, ItemsWithoutDataStayInsideTheList) {
 // Sends a drag with data over w at p (enter and one move); answers whether
 // it was accepted.
 bool dragOver(QWidget* w, QMimeData* data, QPoint p) {
-    QDragEnterEvent enter(p, Qt::CopyAction | Qt::LinkAction, data, Qt::LeftButton,
-                          Qt::NoModifier);
+    QDragEnterEvent enter(p, Qt::CopyAction | Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &enter);
     QDragMoveEvent move(p, Qt::CopyAction | Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &move);
@@ -207,14 +206,14 @@ TEST_F(DragTest, TheListsOwnDragOverItTakesNothing) {
     auto* list = make<FileItemsList>(6);
     bool overSelf = false, droppedOnSelf = true;
     TEasyItem* targetDuring = nullptr;
-    list->setDragRunner([&](TCustomEasyListview& l, std::unique_ptr<QMimeData> data,
-                            const QImage&, TPoint) {
-        // Qt's loop would deliver these while the pointer crosses the list.
-        overSelf = dragOver(viewport(&l), data.get(), at(&l, 4));
-        targetDuring = l.DragManager()->DropTarget();
-        droppedOnSelf = dropAt(viewport(&l), data.get(), at(&l, 4));
-        return droppedOnSelf ? Qt::LinkAction : Qt::IgnoreAction;
-    });
+    list->setDragRunner(
+        [&](TCustomEasyListview& l, std::unique_ptr<QMimeData> data, const QImage&, TPoint) {
+            // Qt's loop would deliver these while the pointer crosses the list.
+            overSelf = dragOver(viewport(&l), data.get(), at(&l, 4));
+            targetDuring = l.DragManager()->DropTarget();
+            droppedOnSelf = dropAt(viewport(&l), data.get(), at(&l, 4));
+            return droppedOnSelf ? Qt::LinkAction : Qt::IgnoreAction;
+        });
     pressMove(list, 1, 12);
     EXPECT_TRUE(overSelf);
     EXPECT_EQ(targetDuring, list->Items()->Items(4));
@@ -225,11 +224,11 @@ TEST_F(DragTest, TheListsOwnDragOverItTakesNothing) {
 
 TEST_F(DragTest, TheListMayGoWhileItsDragRuns) {
     auto* list = make<FileItemsList>(3);
-    list->setDragRunner([](TCustomEasyListview& l, std::unique_ptr<QMimeData>, const QImage&,
-                           TPoint) {
-        delete &l;
-        return Qt::IgnoreAction;
-    });
+    list->setDragRunner(
+        [](TCustomEasyListview& l, std::unique_ptr<QMimeData>, const QImage&, TPoint) {
+            delete &l;
+            return Qt::IgnoreAction;
+        });
     const QPoint p = at(list, 0);
     QWidget* vp = viewport(list);
     QTest::mousePress(vp, Qt::LeftButton, {}, p);

@@ -102,10 +102,10 @@ TEST_F(FooterTest, ShowsWhereTheColumnsDo) {
 
 struct HitCase {
     const char* name;
-    int x;             // window x
-    int scrollX;       // the list's horizontal offset first
-    int column;        // the column hit, -1 none
-    int sizingColumn;  // the column whose edge is in the grip, -1 none
+    int x;            // window x
+    int scrollX;      // the list's horizontal offset first
+    int column;       // the column hit, -1 none
+    int sizingColumn; // the column whose edge is in the grip, -1 none
 };
 
 TEST_F(FooterTest, PointsHitTheCellsOfTheColumnsInPlace) {
