@@ -16,7 +16,9 @@
 #include "platform/win/dropdata.h"
 #include "platform/win/paths.h"
 
+#include <QMimeData>
 #include <QSet>
+#include <QUrl>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -440,6 +442,17 @@ bool TFileList::DoContextPopup(vcl::TPoint mousePos) {
     const vcl::TPoint screen = ClientToScreen(mousePos);
     ShellMenu(*selected, QPoint(screen.X, screen.Y));
     return true;
+}
+
+std::unique_ptr<QMimeData> TFileList::DoGetDragData(const std::vector<vtree::PVirtualNode>& nodes) {
+    QList<QUrl> urls;
+    for (vtree::PVirtualNode node : nodes)
+        if (const TFileRow* row = rowOf(node); row && !row->fileName.isEmpty())
+            urls.push_back(QUrl::fromLocalFile(row->fileName));
+    if (urls.isEmpty()) return nullptr;
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    return data;
 }
 
 } // namespace media
