@@ -481,9 +481,11 @@ void TCustomEasyListview::itemRects(const TEasyItem* item, TEasyColumn* column,
                                 cell.Right - b, cell.Bottom - b};
         rects.TextRect = rects.LabelRect;
         const int lines = std::max(1, item->DetailCount());
+        // Only whole lines: a detail line cut through the middle is shown
+        // not at all (the caption line always is).
         for (int i = 0; i < lines; ++i) {
             const int top = rects.LabelRect.Top + i * (label - 2);
-            if (top >= rects.LabelRect.Bottom) break;
+            if (i > 0 && top + label - 2 > rects.LabelRect.Bottom) break;
             rects.TextRects.push_back(TRect{rects.LabelRect.Left, top, rects.LabelRect.Right,
                                             std::min(rects.LabelRect.Bottom, top + label - 2)});
         }

@@ -259,10 +259,14 @@ void TCustomEasyListview::paintItem(vcl::TCanvas* c, TEasyItem* item, const TRec
             c->Font()->SetStyle(st);
         }
     }
+    if (!item->Enabled() || item->Ghosted() || item->Cut()) c->Font()->SetColor(vcl::clGrayText);
+    // Texts outside the selection's rectangle keep their own colour (the
+    // other columns of a Report row without FullRowSelect).
+    const vcl::TColor plainText = c->Font()->Color();
     if (selected)
         c->Font()->SetColor(active ? selection_->TextColor : selection_->InactiveTextColor);
-    else if (!item->Enabled() || item->Ghosted() || item->Cut())
-        c->Font()->SetColor(vcl::clGrayText);
+    const vcl::TColor itemText = c->Font()->Color();
+    const TRect selRect = vr.SelectionRect;
     c->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
     const bool single = IsVertView() ? view_ != TListStyle::lsIcon && view_ != TListStyle::lsGrid &&
                                            !IsThumbnailView()
@@ -272,7 +276,11 @@ void TCustomEasyListview::paintItem(vcl::TCanvas* c, TEasyItem* item, const TRec
         for (TEasyColumn* col : header_->Columns()->byPosition()) {
             if (!col->Visible()) continue;
             if (slot >= static_cast<int>(vr.TextRects.size())) break;
-            TRect r = w(vr.TextRects[static_cast<std::size_t>(slot++)]);
+            const TRect cellRect = vr.TextRects[static_cast<std::size_t>(slot++)];
+            TRect r = w(cellRect);
+            const bool inSelection =
+                cellRect.Left >= selRect.Left && cellRect.Right <= selRect.Right;
+            c->Font()->SetColor(selected && !inSelection ? plainText : itemText);
             if (OnItemPaintText) OnItemPaintText(this, item, col->Index(), c);
             if (col->Index() > 0) {
                 const int image = item->GetImageIndex(col->Index(), TImageKind::ikNormal);
