@@ -394,8 +394,14 @@ void TImagesList::initializeItem(listview::TEasyItem* item) {
 bool TImagesList::paintItemImage(vcl::TCanvas* canvas, listview::TEasyItem* item, int column,
                                  const vcl::TRect& r) {
     auto* image = dynamic_cast<TImageItem*>(item);
-    if (!image || !image->Extracted() || image->ImageBits.Empty() || !IsThumbnailView())
+    if (!image || !image->Extracted() || image->ImageBits.Empty() || !IsThumbnailView()) {
+        // The larger icon lists are this list's own: they learn of file
+        // types the system list gained since (the shared small one does so
+        // itself).
+        for (vcl::TCustomImageList* list : {ImagesLarge, ImagesExLarge})
+            if (auto* system = dynamic_cast<codelib::TSystemImages*>(list)) system->Update();
         return TListView::paintItemImage(canvas, item, column, r);
+    }
     QPainter* p = canvas->painter();
     if (!p) return false;
     const QImage img = image->ImageBits.toImage();
