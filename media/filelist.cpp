@@ -12,10 +12,13 @@
 #include "platform/vcl/customimagelist.h"
 #include "platform/vcl/screen.h"
 #include "platform/vtree/vtheaderpopup.h"
+#include "platform/vtree/vtoptionpreset.h"
 #include "platform/win/dropdata.h"
 #include "platform/win/paths.h"
 
+#include <QMimeData>
 #include <QSet>
+#include <QUrl>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -133,23 +136,8 @@ TFileList::TFileList(rtl::TComponent* owner)
     TVTHeader* h = Header();
     h->SetHeight(20);
     h->SetMainColumn(0);
-    h->SetOptions({TVTHeaderOption::hoColumnResize, TVTHeaderOption::hoDblClickResize,
-                   TVTHeaderOption::hoDrag, TVTHeaderOption::hoRestrictDrag,
-                   TVTHeaderOption::hoVisible});
-    SetAutoOptions({TVTAutoOption::toAutoDropExpand, TVTAutoOption::toAutoScroll,
-                    TVTAutoOption::toAutoDeleteMovedNodes,
-                    TVTAutoOption::toDisableAutoscrollOnFocus});
-    SetMiscOptions({TVTMiscOption::toAcceptOLEDrop, TVTMiscOption::toFullRepaintOnResize,
-                    TVTMiscOption::toInitOnSave, TVTMiscOption::toReportMode,
-                    TVTMiscOption::toToggleOnDblClick, TVTMiscOption::toWheelPanning});
-    SetPaintOptions({TVTPaintOption::toHideFocusRect, TVTPaintOption::toShowButtons,
-                     TVTPaintOption::toShowDropmark, TVTPaintOption::toShowVertGridLines,
-                     TVTPaintOption::toThemeAware, TVTPaintOption::toUseBlendedImages,
-                     TVTPaintOption::toFullVertGridLines});
-    SetSelectionOptions(
-        {TVTSelectionOption::toFullRowSelect, TVTSelectionOption::toLevelSelectConstraint,
-         TVTSelectionOption::toMiddleClickSelect, TVTSelectionOption::toMultiSelect});
-    SetStringOptions({TVTStringOption::toSaveCaptions, TVTStringOption::toAutoAcceptEditChange});
+    ApplyOptionPreset(*this, ReportListPreset());
+    h->SetOptions(h->Options().include(TVTHeaderOption::hoVisible));
     for (const ColumnSpec& spec : kColumns) {
         TVirtualTreeColumn* c = h->AddColumn();
         c->SetText(QString::fromUtf8(spec.caption));
@@ -454,6 +442,17 @@ bool TFileList::DoContextPopup(vcl::TPoint mousePos) {
     const vcl::TPoint screen = ClientToScreen(mousePos);
     ShellMenu(*selected, QPoint(screen.X, screen.Y));
     return true;
+}
+
+std::unique_ptr<QMimeData> TFileList::DoGetDragData(const std::vector<vtree::PVirtualNode>& nodes) {
+    QList<QUrl> urls;
+    for (vtree::PVirtualNode node : nodes)
+        if (const TFileRow* row = rowOf(node); row && !row->fileName.isEmpty())
+            urls.push_back(QUrl::fromLocalFile(row->fileName));
+    if (urls.isEmpty()) return nullptr;
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    return data;
 }
 
 } // namespace media

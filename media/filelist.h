@@ -114,6 +114,10 @@ protected:
     void DoDragDrop(const QMimeData* data, vcl::TPoint pt, vtree::TDropMode mode,
                     int& effect) override;
     bool DoContextPopup(vcl::TPoint mousePos) override;
+    // A drag of rows carries their files and folders as URLs.
+    std::unique_ptr<QMimeData>
+    DoGetDragData(const std::vector<vtree::PVirtualNode>& nodes) override;
+    bool CanDragOut() const override { return true; }
 
 private:
     // Steps 1 and 2 of acceptance: folders by AllowDirs, files by Filter.

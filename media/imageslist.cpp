@@ -15,6 +15,8 @@
 
 #include <FreeImage.h>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -392,8 +394,14 @@ void TImagesList::initializeItem(listview::TEasyItem* item) {
 bool TImagesList::paintItemImage(vcl::TCanvas* canvas, listview::TEasyItem* item, int column,
                                  const vcl::TRect& r) {
     auto* image = dynamic_cast<TImageItem*>(item);
-    if (!image || !image->Extracted() || image->ImageBits.Empty() || !IsThumbnailView())
+    if (!image || !image->Extracted() || image->ImageBits.Empty() || !IsThumbnailView()) {
+        // The larger icon lists are this list's own: they learn of file
+        // types the system list gained since (the shared small one does so
+        // itself).
+        for (vcl::TCustomImageList* list : {ImagesLarge, ImagesExLarge})
+            if (auto* system = dynamic_cast<codelib::TSystemImages*>(list)) system->Update();
         return TListView::paintItemImage(canvas, item, column, r);
+    }
     QPainter* p = canvas->painter();
     if (!p) return false;
     const QImage img = image->ImageBits.toImage();
@@ -418,6 +426,19 @@ void TImagesList::ColorChanged() {
     background_ = rgb;
     // Thumbnails are put on the window colour: made again.
     RebuildThumbs();
+}
+
+std::unique_ptr<QMimeData> TImagesList::dragData(const listview::TEasyItemArray& items) const {
+    QList<QUrl> urls;
+    for (listview::TEasyItem* item : items) {
+        auto* image = dynamic_cast<TImageItem*>(item);
+        if (image && image->ItemType == TItemType::itNormal && !image->FileName.isEmpty())
+            urls.push_back(QUrl::fromLocalFile(image->FileName));
+    }
+    if (urls.isEmpty()) return nullptr;
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    return data;
 }
 
 } // namespace media

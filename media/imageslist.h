@@ -136,6 +136,9 @@ public:
     void requestThumbnail(TImageItem* item);
 
 protected:
+    // A drag of items carries the files of the file items (as URLs, the
+    // pressed item first); stream items name no file and stay behind.
+    std::unique_ptr<QMimeData> dragData(const listview::TEasyItemArray& items) const override;
     void initializeItem(listview::TEasyItem* item) override;
     bool paintItemImage(vcl::TCanvas* canvas, listview::TEasyItem* item, int column,
                         const vcl::TRect& windowRect) override;

@@ -13,6 +13,7 @@
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/widestringlist.h"
 #include "platform/vtree/vtheaderpopup.h"
+#include "platform/vtree/vtoptionpreset.h"
 #include "platform/win/dropdata.h"
 
 #include <QLoggingCategory>
@@ -134,19 +135,7 @@ TMusicList::TMusicList(rtl::TComponent* owner, std::unique_ptr<codelib::TExtList
     SetDefaultNodeHeight(20);
     SetImages(codelib::SystemImages());
     SetIndent(0);
-    SetAutoOptions({TVTAutoOption::toAutoDropExpand, TVTAutoOption::toAutoScroll,
-                    TVTAutoOption::toAutoDeleteMovedNodes,
-                    TVTAutoOption::toDisableAutoscrollOnFocus});
-    SetMiscOptions({TVTMiscOption::toAcceptOLEDrop, TVTMiscOption::toFullRepaintOnResize,
-                    TVTMiscOption::toInitOnSave, TVTMiscOption::toReportMode,
-                    TVTMiscOption::toToggleOnDblClick, TVTMiscOption::toWheelPanning});
-    SetPaintOptions({TVTPaintOption::toHideFocusRect, TVTPaintOption::toShowButtons,
-                     TVTPaintOption::toShowDropmark, TVTPaintOption::toShowVertGridLines,
-                     TVTPaintOption::toThemeAware, TVTPaintOption::toUseBlendedImages,
-                     TVTPaintOption::toFullVertGridLines});
-    SetSelectionOptions(
-        {TVTSelectionOption::toFullRowSelect, TVTSelectionOption::toLevelSelectConstraint,
-         TVTSelectionOption::toMiddleClickSelect, TVTSelectionOption::toMultiSelect});
+    ApplyOptionPreset(*this, ReportListPreset());
 
     TVTHeader* header = Header();
     header->SetHeight(20);
@@ -158,9 +147,7 @@ TMusicList::TMusicList(rtl::TComponent* owner, std::unique_ptr<codelib::TExtList
         column->SetMargin(2);
     }
     header->SetMainColumn(0);
-    header->SetOptions({TVTHeaderOption::hoColumnResize, TVTHeaderOption::hoDblClickResize,
-                        TVTHeaderOption::hoDrag, TVTHeaderOption::hoRestrictDrag,
-                        TVTHeaderOption::hoVisible});
+    header->SetOptions(header->Options().include(TVTHeaderOption::hoVisible));
     headerPopup_ = new TVTHeaderPopupMenu(this);
     headerPopup_->SetOptions({TVTHeaderPopupOption::poOriginalOrder});
     header->SetPopupMenu(headerPopup_);

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/widestringlist.h"
 #include "platform/vtree/vtheaderpopup.h"
+#include "platform/vtree/vtoptionpreset.h"
 #include "platform/win/dropdata.h"
 
 #include <algorithm>
@@ -229,22 +230,7 @@ TVirtualList::TVirtualList(rtl::TComponent* owner) : vtree::TVirtualStringTree(o
     TVTHeader* h = vtree::TBaseVirtualTree::Header();
     h->SetHeight(20);
     h->SetMainColumn(0);
-    h->SetOptions({TVTHeaderOption::hoColumnResize, TVTHeaderOption::hoDblClickResize,
-                   TVTHeaderOption::hoDrag, TVTHeaderOption::hoRestrictDrag});
-    SetAutoOptions({TVTAutoOption::toAutoDropExpand, TVTAutoOption::toAutoScroll,
-                    TVTAutoOption::toAutoDeleteMovedNodes,
-                    TVTAutoOption::toDisableAutoscrollOnFocus});
-    SetMiscOptions({TVTMiscOption::toAcceptOLEDrop, TVTMiscOption::toFullRepaintOnResize,
-                    TVTMiscOption::toInitOnSave, TVTMiscOption::toReportMode,
-                    TVTMiscOption::toToggleOnDblClick, TVTMiscOption::toWheelPanning});
-    SetPaintOptions({TVTPaintOption::toHideFocusRect, TVTPaintOption::toShowButtons,
-                     TVTPaintOption::toShowDropmark, TVTPaintOption::toShowVertGridLines,
-                     TVTPaintOption::toThemeAware, TVTPaintOption::toUseBlendedImages,
-                     TVTPaintOption::toFullVertGridLines});
-    SetSelectionOptions(
-        {TVTSelectionOption::toFullRowSelect, TVTSelectionOption::toLevelSelectConstraint,
-         TVTSelectionOption::toMiddleClickSelect, TVTSelectionOption::toMultiSelect});
-    SetStringOptions({TVTStringOption::toSaveCaptions, TVTStringOption::toAutoAcceptEditChange});
+    ApplyOptionPreset(*this, ReportListPreset());
 }
 
 TVirtualList::~TVirtualList() = default;

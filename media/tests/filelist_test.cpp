@@ -364,4 +364,51 @@ TEST_F(FileListTest, TheContextMenuShowsAtThePointer) {
     EXPECT_TRUE(shown.isEmpty());
 }
 
+// A move with the left button held, as Qt delivers it during a press.
+void moveWithLeft(QWidget* w, QPoint to) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), w->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+}
+
+TEST_F(FileListTest, RowsDraggedOutCarryTheirFilesAndTakeNothingBack) {
+    add({QStringLiteral("a.jpg"), QStringLiteral("b.png"), QStringLiteral("c.txt")});
+    form->Show();
+    pump();
+    list->SetSelected(list->GetFirst(), true);
+    list->SetSelected(list->GetLast(), true);
+    QStringList carried;
+    bool droppedOnSelf = true;
+    list->SetDragRunner([&](vtree::TBaseVirtualTree& tree, std::unique_ptr<QMimeData> data) {
+        for (const QUrl& u : data->urls())
+            carried << u.toLocalFile().mid(root.size());
+        // Dropped back on the list itself (on its first row).
+        QDragEnterEvent enter(QPoint(50, 30), Qt::CopyAction | Qt::LinkAction, data.get(),
+                              Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tree.widget(), &enter);
+        QDropEvent drop(QPointF(50, 30), Qt::CopyAction | Qt::LinkAction, data.get(),
+                        Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tree.widget(), &drop);
+        droppedOnSelf = drop.isAccepted();
+        return droppedOnSelf ? Qt::LinkAction : Qt::IgnoreAction;
+    });
+    const QPoint third(60, 20 + 2 * 20 + 10);
+    QTest::mousePress(list->widget(), Qt::LeftButton, {}, third);
+    // The selection is kept while the press may still become a drag.
+    EXPECT_EQ(list->SelectedCount(), 2u);
+    moveWithLeft(list->widget(), third + QPoint(12, 0));
+    QTest::mouseRelease(list->widget(), Qt::LeftButton, {}, third + QPoint(12, 0));
+    EXPECT_EQ(carried, (QStringList{"c.txt", "a.jpg"}));
+    EXPECT_FALSE(droppedOnSelf);
+    EXPECT_EQ(rows(), QStringLiteral("a.jpg b.png c.txt"));
+    EXPECT_EQ(list->SelectedCount(), 2u);
+    EXPECT_FALSE(list->DraggingOut());
+    // A press and release without a move selects the row alone.
+    carried.clear();
+    QTest::mouseClick(list->widget(), Qt::LeftButton, {}, third);
+    EXPECT_TRUE(carried.isEmpty());
+    EXPECT_EQ(list->SelectedCount(), 1u);
+    EXPECT_TRUE(list->Selected(list->GetLast()));
+}
+
 } // namespace

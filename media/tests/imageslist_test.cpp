@@ -14,9 +14,12 @@
 #include "platform/vcl/form.h"
 
 #include <FreeImage.h>
+#include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
 
 using namespace media;
 using listview::TListStyle;
@@ -340,6 +343,49 @@ TEST_F(ImagesListTest, LockoutRebuildKeepsThumbnails) {
     list->RebuildThumbs();
     EXPECT_FALSE(item->Extracted());
     EXPECT_TRUE(item->ImageBits.Empty());
+}
+
+TEST_F(ImagesListTest, ADragOfItemsCarriesTheirFiles) {
+    const QString a = rgb("a.jpg", 200, 100, FIF_JPEG), b = rgb("b.png", 120, 80, FIF_PNG);
+    list->AddImageFromFile(a);
+    list->AddImageFromFile(b);
+    QFile f(a);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    rtl::TMemoryStream stream;
+    const QByteArray bytes = f.readAll();
+    stream.WriteBuffer(bytes.constData(), bytes.size());
+    list->AddImageFromStream(&stream, "stream.jpg", -1);
+    list->SetView(TListStyle::lsReport);
+    list->Selection()->MultiSelect = true;
+    list->SetAcceptOLEDrop(true);
+    QList<QUrl> carried;
+    int runs = 0;
+    list->setDragRunner([&](listview::TCustomEasyListview&, std::unique_ptr<QMimeData> data,
+                            const QImage&, vcl::TPoint) {
+        ++runs;
+        carried = data->urls();
+        return Qt::CopyAction;
+    });
+    QWidget* vp = static_cast<QAbstractScrollArea*>(list->widget())->viewport();
+    const auto dragFrom = [&](int index) {
+        listview::TRectArrayObject r;
+        list->Items()->Items(index)->ItemRectArray(nullptr, nullptr, r);
+        const vcl::TRect w = list->ViewportToWindow(r.LabelRect);
+        const QPoint p(w.Left + 5, w.Top + w.Height() / 2);
+        QTest::mousePress(vp, Qt::LeftButton, {}, p);
+        QTest::mouseMove(vp, p + QPoint(15, 0));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, p + QPoint(15, 0));
+    };
+    // Every item selected, the drag starts on the second file: the files
+    // go, the pressed one first; the stream item names no file.
+    list->Selection()->SelectAll();
+    dragFrom(1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(carried, (QList<QUrl>{QUrl::fromLocalFile(b), QUrl::fromLocalFile(a)}));
+    // The stream item alone has nothing to carry out: the drag stays inside.
+    list->Selection()->ClearAll();
+    dragFrom(2);
+    EXPECT_EQ(runs, 1);
 }
 
 } // namespace

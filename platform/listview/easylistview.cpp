@@ -9,6 +9,8 @@
 #include "platform/vcl/hintwindow.h"
 #include "platform/vcl/widgetbackend.h"
 
+#include <QMimeData>
+#include <QTimer>
 #include <algorithm>
 
 namespace listview {
@@ -54,6 +56,7 @@ TEasyCellSizes::~TEasyCellSizes() = default;
 TCustomEasyListview::TCustomEasyListview(rtl::TComponent* owner)
     : vcl::TCustomControl(owner), items_(std::make_unique<TEasyGlobalItems>(this)),
       groups_(std::make_unique<TEasyGroups>(this)), header_(std::make_unique<TEasyHeader>(this)),
+      footer_(std::make_unique<TEasyFooter>(this)),
       background_(std::make_unique<TEasyBackgroundManager>(this)),
       cellSizes_(std::make_unique<TEasyCellSizes>(this)),
       check_(std::make_unique<TEasyCheckManager>(this)),
@@ -230,6 +233,10 @@ int TCustomEasyListview::headerHeightShown() const {
     return header_->Showing() ? header_->Height() : 0;
 }
 
+int TCustomEasyListview::footerHeightShown() const {
+    return footer_->Showing() ? footer_->Height() : 0;
+}
+
 // --- layout ---------------------------------------------------------------------------
 
 namespace {
@@ -245,8 +252,8 @@ int TCustomEasyListview::viewportWidth() const {
 
 int TCustomEasyListview::viewportHeight() const {
     ensureLayout();
-    return std::max(0,
-                    ClientHeight() - headerHeightShown() - (scroll_->hbar_ ? scrollExtent() : 0));
+    return std::max(0, ClientHeight() - headerHeightShown() - footerHeightShown() -
+                           (scroll_->hbar_ ? scrollExtent() : 0));
 }
 
 void TCustomEasyListview::ensureLayout() const {
@@ -258,8 +265,8 @@ void TCustomEasyListview::layoutGroup(TEasyGroup* g, int& pos) const {
     const int band = bandHeight();
     const int n = static_cast<int>(g->visibleItems_.size());
     const int vw = std::max(0, ClientWidth() - (scroll_->vbar_ ? scrollExtent() : 0));
-    const int vh =
-        std::max(0, ClientHeight() - headerHeightShown() - (scroll_->hbar_ ? scrollExtent() : 0));
+    const int vh = std::max(0, ClientHeight() - headerHeightShown() - footerHeightShown() -
+                                   (scroll_->hbar_ ? scrollExtent() : 0));
     if (IsVertView()) {
         int rowWidth = vw;
         if (view_ == TListStyle::lsReport) {
@@ -314,7 +321,7 @@ void TCustomEasyListview::layout() const {
             else
                 g->bounds_ = g->client_ = TRect{};
         const int vw = std::max(0, ClientWidth() - (scroll_->vbar_ ? scrollExtent() : 0));
-        const int vh = std::max(0, ClientHeight() - headerHeightShown() -
+        const int vh = std::max(0, ClientHeight() - headerHeightShown() - footerHeightShown() -
                                        (scroll_->hbar_ ? scrollExtent() : 0));
         int right = 0, bottom = 0;
         for (auto& g : groups_->groups_) {
@@ -474,9 +481,11 @@ void TCustomEasyListview::itemRects(const TEasyItem* item, TEasyColumn* column,
                                 cell.Right - b, cell.Bottom - b};
         rects.TextRect = rects.LabelRect;
         const int lines = std::max(1, item->DetailCount());
+        // Only whole lines: a detail line cut through the middle is shown
+        // not at all (the caption line always is).
         for (int i = 0; i < lines; ++i) {
             const int top = rects.LabelRect.Top + i * (label - 2);
-            if (top >= rects.LabelRect.Bottom) break;
+            if (i > 0 && top + label - 2 > rects.LabelRect.Bottom) break;
             rects.TextRects.push_back(TRect{rects.LabelRect.Left, top, rects.LabelRect.Right,
                                             std::min(rects.LabelRect.Bottom, top + label - 2)});
         }
@@ -675,7 +684,7 @@ void TEasyScrollbarManager::ValidateOffsets(int& x, int& y) const {
     const TRect v = owner_->viewRect_;
     const int vw = std::max(0, owner_->ClientWidth() - (vbar_ ? scrollExtent() : 0));
     const int vh = std::max(0, owner_->ClientHeight() - owner_->headerHeightShown() -
-                                   (hbar_ ? scrollExtent() : 0));
+                                   owner_->footerHeightShown() - (hbar_ ? scrollExtent() : 0));
     x = std::clamp(x, 0, std::max(0, v.Width() - vw));
     y = std::clamp(y, 0, std::max(0, v.Height() - vh));
 }

@@ -11,12 +11,18 @@
 // control's client area. WindowToViewport and ViewportToWindow convert.
 
 #include "platform/listview/lvevents.h"
+#include "platform/listview/lvfooter.h"
 #include "platform/listview/lvmanagers.h"
 #include "platform/listview/lvmodel.h"
 #include "platform/vcl/customcontrol.h"
 #include "platform/vcl/droptarget.h"
 
+#include <QtCore/qnamespace.h>
+#include <functional>
 #include <memory>
+
+class QImage;
+class QTimer;
 
 namespace vcl {
 class TBitmap;
@@ -44,6 +50,7 @@ public:
     TEasyGlobalItems* Items() const noexcept { return items_.get(); }
     TEasyGroups* Groups() const noexcept { return groups_.get(); }
     TEasyHeader* Header() const noexcept { return header_.get(); }
+    TEasyFooter* Footer() const noexcept { return footer_.get(); }
     // The class of items that Add makes (stored items by default).
     void SetItemFactory(ItemFactory f) { itemFactory_ = f; }
     ItemFactory itemFactory() const noexcept { return itemFactory_; }
@@ -113,6 +120,7 @@ public:
     int viewportWidth() const;
     int viewportHeight() const;
     int headerHeightShown() const;
+    int footerHeightShown() const;
     TPoint WindowToViewport(TPoint p) const;
     TPoint ViewportToWindow(TPoint p) const;
     TRect ViewportToWindow(TRect r) const;
@@ -159,6 +167,23 @@ public:
     bool DragEnter(const QMimeData* data) override;
     void DragLeave() override;
     bool Drop(const QMimeData* data) override;
+    void DragPosition(TPoint windowPoint) override;
+    bool DragOver(const QMimeData* data) override;
+
+    // Dragging items out. When a press on an item moves past the drag
+    // distance and dragData gives data for the items, the drag leaves the
+    // list through the runner (the default starts a QDrag on the list's
+    // widget and waits for its end; tests give a double). The runner owns
+    // the data and answers the action the target took (Qt::IgnoreAction
+    // when none took it).
+    using TDragRunner =
+        std::function<Qt::DropAction(TCustomEasyListview& list, std::unique_ptr<QMimeData> data,
+                                     const QImage& image, TPoint hotSpot)>;
+    void setDragRunner(TDragRunner runner) { dragRunner_ = std::move(runner); }
+    // True while a drag of this list's items runs.
+    bool draggingOut() const noexcept { return draggingOut_; }
+    // What the last drag of items out of the list ended with.
+    Qt::DropAction lastDragAction() const noexcept { return lastDragAction_; }
 
     // The widget's viewport paints through this (lvwidget.cpp).
     void paintViewport(QPainter& painter, const QRect& dirty) { PaintWidget(painter, dirty); }
@@ -324,12 +349,18 @@ protected:
 public:
     void paintGroupBand(vcl::TCanvas* canvas, TEasyGroup* group, const TRect& windowBand);
     void paintHeader(vcl::TCanvas* canvas);
+    // One column's cell of the header (window coordinates).
+    void paintHeaderCell(vcl::TCanvas* canvas, TEasyColumn* column);
 
 protected:
     void paintBackground(vcl::TCanvas* canvas, const TRect& windowRect);
     // Outside data dropped on the list (after DragManager's own handling);
     // true when taken. The base takes it and does nothing.
     virtual bool oleDrop(const QMimeData* data);
+    // The data a drag of items carries out of the list (items: the
+    // selected ones, the pressed item first); nullptr keeps the drag inside
+    // the list. The base has nothing to give: its items name no files.
+    virtual std::unique_ptr<QMimeData> dragData(const TEasyItemArray& items) const;
 
 private:
     friend class TEasyItem;
@@ -346,13 +377,22 @@ private:
     void headerMouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
     void headerMouseMove(vcl::TShiftState shift, int x, int y);
     void headerMouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+    void footerMouseDown(vcl::TMouseButton button, int x, int y);
     void moveFocus(TEasyItem* to, vcl::TShiftState shift);
     TEasyItem* itemInDirection(TEasyItem* from, std::uint16_t key) const;
+    // One step of the auto-scroll timer while a drag waits near an edge.
     void autoScrollTick();
+    // Starts the drag of items out of the list; false when dragData has
+    // nothing for them (the drag stays inside).
+    bool startDragOut();
+    // Whether a drag at windowPoint is within DragManager's margin of an
+    // edge the list can still scroll towards; with scroll, one step that way.
+    bool dragAutoScroll(TPoint windowPoint, bool scroll);
 
     std::unique_ptr<TEasyGlobalItems> items_;
     std::unique_ptr<TEasyGroups> groups_;
     std::unique_ptr<TEasyHeader> header_;
+    std::unique_ptr<TEasyFooter> footer_;
     std::unique_ptr<TEasyBackgroundManager> background_;
     std::unique_ptr<TEasyCellSizes> cellSizes_;
     std::unique_ptr<TEasyCheckManager> check_;
@@ -376,12 +416,28 @@ private:
     mutable TRect viewRect_;
     bool freeing_ = false;
     // Mouse gestures.
-    enum class Gesture : std::uint8_t { None, Press, Band, HeaderPress, HeaderSize, HeaderDrag };
+    enum class Gesture : std::uint8_t {
+        None,
+        Press,
+        Band,
+        HeaderPress,
+        HeaderSize,
+        HeaderDrag,
+        FooterSize
+    };
     Gesture gesture_ = Gesture::None;
     TPoint pressWindow_;
     TEasyItem* pressItem_ = nullptr;
+    // A plain press on a selected item of several: select it alone on release.
+    bool deferredSelect_ = false;
     TEasyColumn* pressColumn_ = nullptr;
     int pressWidth_ = 0;
+    // Drags out of the list and over it.
+    TDragRunner dragRunner_;
+    bool draggingOut_ = false;
+    Qt::DropAction lastDragAction_ = Qt::IgnoreAction;
+    TPoint dragPos_;
+    std::unique_ptr<QTimer> dragScrollTimer_;
     // Hints.
     void scheduleHint(TEasyItem* item, TPoint windowPoint);
     std::unique_ptr<vcl::THintWindow> hintWindow_;

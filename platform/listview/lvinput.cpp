@@ -5,6 +5,7 @@
 // tracking, hints, the in-place editor and drops from other programs.
 
 #include "platform/listview/easylistview.h"
+#include "platform/listview/lvwidget.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/edit.h"
@@ -62,6 +63,10 @@ void TCustomEasyListview::MouseDown(vcl::TMouseButton button, vcl::TShiftState s
         headerMouseDown(button, shift, x, y);
         return;
     }
+    if (footer_->DisplayRect().Contains(w)) {
+        footerMouseDown(button, x, y);
+        return;
+    }
     const TPoint p = WindowToViewport(w);
     const THitInfoItem hit = hitTestItem(p);
     const bool onItem = hit.Item && (hit.HitInfo.has(TItemHitTestInfo::htOnClickSelectBounds) ||
@@ -80,6 +85,7 @@ void TCustomEasyListview::MouseDown(vcl::TMouseButton button, vcl::TShiftState s
     }
     pressWindow_ = w;
     pressItem_ = onItem ? hit.Item : nullptr;
+    deferredSelect_ = false;
     if (onItem) {
         bool doDefault = true;
         if (OnItemMouseDown) OnItemMouseDown(this, hit.Item, buttonEx(button), doDefault);
@@ -90,7 +96,17 @@ void TCustomEasyListview::MouseDown(vcl::TMouseButton button, vcl::TShiftState s
             gesture_ = Gesture::None;
             return;
         }
-        if (selection_->MouseButton.has(buttonEx(button))) clickItem(hit, button, shift);
+        // A plain press on an item of a multi-selection may start a drag of
+        // all of them, so the selection narrows to the item on release.
+        const bool plain =
+            !shift.has(vcl::TShiftStateE::ssCtrl) && !shift.has(vcl::TShiftStateE::ssShift);
+        if (drag_->Enabled && button == vcl::TMouseButton::mbLeft && plain &&
+            hit.Item->Selected() && selection_->Count() > 1) {
+            deferredSelect_ = true;
+            hit.Item->SetFocused(true);
+        } else if (selection_->MouseButton.has(buttonEx(button))) {
+            clickItem(hit, button, shift);
+        }
         gesture_ = Gesture::Press;
         if (drag_->Enabled && button == vcl::TMouseButton::mbLeft)
             drag_->InitializeDrag(hit.Item, w, keyStates(shift));
@@ -153,6 +169,16 @@ void TCustomEasyListview::clickItem(const THitInfoItem& hit, vcl::TMouseButton b
 void TCustomEasyListview::MouseMove(vcl::TShiftState shift, int x, int y) {
     vcl::TCustomControl::MouseMove(shift, x, y);
     const TPoint w{x, y};
+    if (gesture_ == Gesture::FooterSize) {
+        if (pressColumn_) pressColumn_->SetWidth(pressWidth_ + x - pressWindow_.X);
+        return;
+    }
+    // Over the footer nothing of the items is hot or hinted.
+    if (gesture_ == Gesture::None && footer_->DisplayRect().Contains(w)) {
+        SetCursor(footer_->SizingEdgeAt(w) ? vcl::TCursor{vcl::crHSplit}
+                                           : vcl::TCursor{vcl::crDefault});
+        return;
+    }
     if (gesture_ == Gesture::HeaderPress || gesture_ == Gesture::HeaderSize ||
         gesture_ == Gesture::HeaderDrag || (headerHeightShown() > 0 && y < headerHeightShown())) {
         headerMouseMove(shift, x, y);
@@ -181,6 +207,8 @@ void TCustomEasyListview::MouseMove(vcl::TShiftState shift, int x, int y) {
     }
     if (gesture_ == Gesture::Press && drag_->DragItem() && drag_->Enabled) {
         if (std::abs(x - pressWindow_.X) + std::abs(y - pressWindow_.Y) > kDragDistance) {
+            // Items that name files leave the list as a drag of their own.
+            if (!drag_->dragTarget_ && startDragOut()) return;
             // Dragging items inside the list: the item under the pointer is
             // the drop target; near an edge the list scrolls.
             if (!drag_->dragTarget_ && OnGetDragImage) {
@@ -287,6 +315,10 @@ void TCustomEasyListview::MouseUp(vcl::TMouseButton button, vcl::TShiftState shi
         gesture_ = Gesture::None;
         return;
     }
+    if (g == Gesture::FooterSize) {
+        pressColumn_ = nullptr;
+        return;
+    }
     if (g == Gesture::Band) {
         selection_->selecting_ = false;
         selection_->band_ = TRect{};
@@ -306,6 +338,8 @@ void TCustomEasyListview::MouseUp(vcl::TMouseButton button, vcl::TShiftState shi
     if (g == Gesture::Press && pressItem_) {
         TEasyItem* item = pressItem_;
         pressItem_ = nullptr;
+        if (deferredSelect_ && hit.Item == item) clickItem(hit, button, shift);
+        deferredSelect_ = false;
         bool doDefault = true;
         if (OnItemMouseUp) OnItemMouseUp(this, item, buttonEx(button), doDefault);
         if (hit.Item == item && OnItemClick) OnItemClick(this, item, keyStates(shift), hit.HitInfo);
@@ -492,6 +526,19 @@ void TCustomEasyListview::headerMouseUp(vcl::TMouseButton button, vcl::TShiftSta
         return;
     }
     if (gesture_ == Gesture::HeaderPress && pressed && col == pressed) header_->ClickColumn(col);
+}
+
+// --- footer -----------------------------------------------------------------------
+
+void TCustomEasyListview::footerMouseDown(vcl::TMouseButton button, int x, int y) {
+    if (button != vcl::TMouseButton::mbLeft) return;
+    // A press on a cell's right edge sizes the column, as in the header.
+    if (TEasyColumn* c = footer_->SizingEdgeAt(TPoint{x, y})) {
+        gesture_ = Gesture::FooterSize;
+        pressColumn_ = c;
+        pressWidth_ = c->Width();
+        pressWindow_ = TPoint{x, y};
+    }
 }
 
 // --- keys ------------------------------------------------------------------------------
@@ -727,28 +774,146 @@ void TEasyEditManager::setEditText(const QString& s) {
     text_ = s;
 }
 
+// --- drags out of the list -------------------------------------------------------
+
+std::unique_ptr<QMimeData> TCustomEasyListview::dragData(const TEasyItemArray&) const {
+    return nullptr;
+}
+
+bool TCustomEasyListview::startDragOut() {
+    TEasyItem* from = drag_->DragItem();
+    if (!from || draggingOut_) return false;
+    // The pressed item first, then the rest of the selection it belongs to.
+    TEasyItemArray items{from};
+    if (from->Selected())
+        for (TEasyItem* i : selection_->SelectedToArray())
+            if (i != from) items.push_back(i);
+    std::unique_ptr<QMimeData> data = dragData(items);
+    if (!data) return false;
+    // The picture that follows the pointer: the owner's, when it gives one.
+    QImage image;
+    const TRect cell = ViewportToWindow(itemCell(from));
+    TPoint hotSpot{pressWindow_.X - cell.Left, pressWindow_.Y - cell.Top};
+    if (OnGetDragImage) {
+        vcl::TBitmap bitmap;
+        bitmap.SetSize(drag_->DragImageWidth, drag_->DragImageHeight);
+        vcl::TColor transparent = vcl::clWindow;
+        bool handled = false;
+        OnGetDragImage(this, &bitmap, pressWindow_, hotSpot, transparent, handled);
+        if (handled && !bitmap.Empty()) image = bitmap.toImage();
+    }
+    gesture_ = Gesture::None;
+    pressItem_ = nullptr;
+    deferredSelect_ = false;
+    draggingOut_ = true;
+    lastDragAction_ = Qt::IgnoreAction;
+    // The runner may spin a loop of its own: the list can go meanwhile.
+    rtl::TWeak<rtl::TObject> alive(this);
+    const Qt::DropAction action = dragRunner_
+                                      ? dragRunner_(*this, std::move(data), image, hotSpot)
+                                      : execListDrag(*this, std::move(data), image, hotSpot);
+    if (!alive.get()) return true;
+    draggingOut_ = false;
+    lastDragAction_ = action;
+    if (dragScrollTimer_) dragScrollTimer_->stop();
+    drag_->FinalizeDrag(TKeyStates{});
+    invalidateAll();
+    return true;
+}
+
 // --- drops ---------------------------------------------------------------------------
 
 // The list is always a drop target of its widget, so that switching
-// AcceptOLEDrop needs no new widget; a drag enters only while it is on.
+// AcceptOLEDrop needs no new widget; a drag enters only while it is on, or
+// when it is the list's own drag of items passing over it (which then only
+// scrolls and shows its target: a drop on itself takes nothing).
 vcl::IDropTarget* TCustomEasyListview::dropTarget() {
     return this;
 }
 
 bool TCustomEasyListview::DragEnter(const QMimeData* data) {
-    drag_->dragTarget_ = drag_->Enabled && data != nullptr;
+    drag_->dragTarget_ = (drag_->Enabled || draggingOut_) && data != nullptr;
+    if (drag_->dragTarget_) DragOver(data);
     return drag_->dragTarget_;
+}
+
+void TCustomEasyListview::DragPosition(TPoint windowPoint) {
+    dragPos_ = windowPoint;
+}
+
+bool TCustomEasyListview::DragOver(const QMimeData*) {
+    if (!drag_->dragTarget_) return false;
+    // The item under the pointer is the drop target (not one being dragged).
+    TEasyItem* target = nullptr;
+    if (dragPos_.Y >= headerHeightShown()) target = hitTestItem(WindowToViewport(dragPos_)).Item;
+    if (target && draggingOut_ && (target == drag_->DragItem() || target->Selected()))
+        target = nullptr;
+    if (target != drag_->dropTarget_) {
+        drag_->dropTarget_ = target;
+        invalidateAll();
+    }
+    // Near an edge the list scrolls after AutoScrollDelay, then every
+    // AutoScrollTime while the drag stays there.
+    if (drag_->AutoScroll) {
+        if (!dragScrollTimer_) {
+            dragScrollTimer_ = std::make_unique<QTimer>();
+            rtl::TWeak<rtl::TObject> alive(this);
+            QObject::connect(dragScrollTimer_.get(), &QTimer::timeout, [this, alive] {
+                if (alive.get()) vcl::guarded(this, [&] { autoScrollTick(); });
+            });
+        }
+        const bool near = dragAutoScroll(dragPos_, false);
+        if (!near)
+            dragScrollTimer_->stop();
+        else if (!dragScrollTimer_->isActive())
+            dragScrollTimer_->start(std::max(0, drag_->AutoScrollDelay));
+    }
+    return true;
+}
+
+bool TCustomEasyListview::dragAutoScroll(TPoint w, bool scroll) {
+    const int m = drag_->AutoScrollMargin;
+    const int top = headerHeightShown();
+    int dx = 0, dy = 0;
+    if (w.Y < top + m)
+        dy = -cellSize()->Height();
+    else if (w.Y >= top + viewportHeight() - m)
+        dy = cellSize()->Height();
+    if (w.X < m)
+        dx = -cellSize()->Width();
+    else if (w.X >= viewportWidth() - m)
+        dx = cellSize()->Width();
+    // Only towards where there is more to see.
+    const TEasyScrollbarManager* s = scroll_.get();
+    if ((dy < 0 && s->OffsetY() == 0) || (dy > 0 && s->OffsetY() >= s->MaxOffsetY())) dy = 0;
+    if ((dx < 0 && s->OffsetX() == 0) || (dx > 0 && s->OffsetX() >= s->MaxOffsetX())) dx = 0;
+    if (dx == 0 && dy == 0) return false;
+    if (scroll) scroll_->Scroll(dx, dy);
+    return true;
+}
+
+void TCustomEasyListview::autoScrollTick() {
+    if (!drag_->dragTarget_ || !dragAutoScroll(dragPos_, true)) {
+        dragScrollTimer_->stop();
+        return;
+    }
+    dragScrollTimer_->setInterval(std::max(1, drag_->AutoScrollTime));
+    // Another item lies under the pointer now.
+    DragOver(nullptr);
 }
 
 void TCustomEasyListview::DragLeave() {
     drag_->dragTarget_ = false;
     drag_->dropTarget_ = nullptr;
+    if (dragScrollTimer_) dragScrollTimer_->stop();
     invalidateAll();
 }
 
 bool TCustomEasyListview::Drop(const QMimeData* data) {
     drag_->dragTarget_ = false;
     drag_->dropTarget_ = nullptr;
+    if (dragScrollTimer_) dragScrollTimer_->stop();
+    if (draggingOut_) return false;
     return oleDrop(data);
 }
 

@@ -1221,8 +1221,22 @@ bool TEasyColumn::PaintMouseHovering() const {
     return lv && lv->HotTrack()->Enabled && clickable_;
 }
 
-void TEasyColumn::Paint(vcl::TCanvas*, THeaderType) {
-    if (auto* h = OwnerHeader()) h->InvalidateColumn(this);
+void TEasyColumn::Paint(vcl::TCanvas* canvas, THeaderType headerType) {
+    TCustomEasyListview* lv = OwnerListView();
+    if (!canvas || !lv) {
+        if (auto* h = OwnerHeader()) h->InvalidateColumn(this);
+        return;
+    }
+    if (headerType == THeaderType::htFooter)
+        lv->Footer()->PaintCell(canvas, this);
+    else if (lv->Header()->Showing())
+        lv->paintHeaderCell(canvas, this);
+}
+
+void TEasyColumn::SetFooterCaption(const QString& text) {
+    if (footerCaption_ == text) return;
+    footerCaption_ = text;
+    if (TCustomEasyListview* lv = OwnerListView()) lv->Footer()->Invalidate();
 }
 
 TRect TEasyColumn::DisplayRect() const {

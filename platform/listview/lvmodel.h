@@ -524,6 +524,9 @@ public:
     void SetBold(bool v) { bold_ = v; }
     QString Caption() const { return caption_; }
     void SetCaption(const QString& text);
+    // The text of the column's cell in the list's footer.
+    QString FooterCaption() const { return footerCaption_; }
+    void SetFooterCaption(const QString& text);
     bool Checked() const noexcept { return checked_; }
     void SetChecked(bool v);
     bool Clickable() const noexcept { return clickable_; }
@@ -558,6 +561,8 @@ public:
     void AutoSizeToFit();
     bool HitTestAt(TPoint viewportPoint, TColumnHitTestInfoSet& hitInfo) const;
     bool PaintMouseHovering() const;
+    // Paints the column's cell of the header or of the footer on canvas
+    // (window coordinates); without a canvas, marks it for repainting.
     void Paint(vcl::TCanvas* canvas, THeaderType headerType);
     // The column's cell in the header row, in header coordinates (x as in
     // the viewport, y from the header's top).
@@ -568,7 +573,7 @@ private:
     friend class TEasyHeader;
     TEasyColumns* owner_;
     std::unique_ptr<TEasyColumnDropDownButton> button_;
-    QString caption_;
+    QString caption_, footerCaption_;
     vcl::TAlignment alignment_ = vcl::TAlignment::taLeftJustify;
     vcl::TColor bkGndColor_ = vcl::clWindow;
     int index_ = 0, position_ = 0, width_ = 50, tag_ = 0, imageIndex_ = -1, imageOverlayIndex_ = -1;

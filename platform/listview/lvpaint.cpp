@@ -83,6 +83,7 @@ void TCustomEasyListview::Paint() {
         c->FrameRect(band);
     }
     if (headerH > 0) paintHeader(c);
+    footer_->PaintTo(c);
     if (OnAfterPaint) OnAfterPaint(this, c, client);
 }
 
@@ -258,10 +259,14 @@ void TCustomEasyListview::paintItem(vcl::TCanvas* c, TEasyItem* item, const TRec
             c->Font()->SetStyle(st);
         }
     }
+    if (!item->Enabled() || item->Ghosted() || item->Cut()) c->Font()->SetColor(vcl::clGrayText);
+    // Texts outside the selection's rectangle keep their own colour (the
+    // other columns of a Report row without FullRowSelect).
+    const vcl::TColor plainText = c->Font()->Color();
     if (selected)
         c->Font()->SetColor(active ? selection_->TextColor : selection_->InactiveTextColor);
-    else if (!item->Enabled() || item->Ghosted() || item->Cut())
-        c->Font()->SetColor(vcl::clGrayText);
+    const vcl::TColor itemText = c->Font()->Color();
+    const TRect selRect = vr.SelectionRect;
     c->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
     const bool single = IsVertView() ? view_ != TListStyle::lsIcon && view_ != TListStyle::lsGrid &&
                                            !IsThumbnailView()
@@ -271,7 +276,11 @@ void TCustomEasyListview::paintItem(vcl::TCanvas* c, TEasyItem* item, const TRec
         for (TEasyColumn* col : header_->Columns()->byPosition()) {
             if (!col->Visible()) continue;
             if (slot >= static_cast<int>(vr.TextRects.size())) break;
-            TRect r = w(vr.TextRects[static_cast<std::size_t>(slot++)]);
+            const TRect cellRect = vr.TextRects[static_cast<std::size_t>(slot++)];
+            TRect r = w(cellRect);
+            const bool inSelection =
+                cellRect.Left >= selRect.Left && cellRect.Right <= selRect.Right;
+            c->Font()->SetColor(selected && !inSelection ? plainText : itemText);
             if (OnItemPaintText) OnItemPaintText(this, item, col->Index(), c);
             if (col->Index() > 0) {
                 const int image = item->GetImageIndex(col->Index(), TImageKind::ikNormal);
@@ -318,69 +327,75 @@ void TCustomEasyListview::paintHeader(vcl::TCanvas* c) {
         c->FillRect(r);
     }
     const int ox = ScrollHeaderHorz() ? scroll_->offsetX_ : 0;
-    c->Font()->Assign(header_->Font());
     for (TEasyColumn* col : header_->Columns()->byPosition()) {
         if (!col->Visible()) continue;
         const TRect d = col->DisplayRect();
-        TRect cell{d.Left - ox, 0, d.Right - ox, header_->Height()};
-        if (cell.Right <= 0 || cell.Left >= r.Right) continue;
-        c->Pen()->SetColor(vcl::clBtnShadow);
-        c->MoveTo(cell.Right - 1, cell.Top + 2);
-        c->LineTo(cell.Right - 1, cell.Bottom - 2);
-        c->MoveTo(cell.Left, cell.Bottom - 1);
-        c->LineTo(cell.Right, cell.Bottom - 1);
-        if (OnColumnPaintText) OnColumnPaintText(this, col, c);
-        c->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
-        TRect t{cell.Left + 4, cell.Top, cell.Right - 4, cell.Bottom};
-        // The sort glyph: a small triangle at the right.
-        if (col->SortDirection() != TSortDirection::sdNone && t.Width() > 24) {
-            t.Right -= 12;
-            const int x = t.Right + 4, y = cell.Top + cell.Height() / 2;
-            c->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
-            c->Brush()->SetColor(vcl::clBtnShadow);
-            if (col->SortDirection() == TSortDirection::sdAscending)
-                c->Polygon({{x, y + 2}, {x + 8, y + 2}, {x + 4, y - 3}});
-            else
-                c->Polygon({{x, y - 2}, {x + 8, y - 2}, {x + 4, y + 3}});
-            c->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
-        }
-        // The drop-down button: an arrow at the right edge.
-        if (col->DropDownButton()->Visible()) {
-            t.Right -= 12;
-            const int x = t.Right + 2, y = cell.Top + cell.Height() / 2;
-            c->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
-            c->Brush()->SetColor(vcl::clBtnText);
-            c->Polygon({{x, y - 2}, {x + 7, y - 2}, {x + 3, y + 2}});
-            c->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
-        }
-        // The column's image at the left.
-        int imageIndex = col->ImageIndex();
-        if (OnColumnGetImageIndex)
-            OnColumnGetImageIndex(this, col, TImageKind::ikNormal, imageIndex);
-        bool custom = false;
-        if (OnColumnImageDrawIsCustom) OnColumnImageDrawIsCustom(this, col, custom);
-        vcl::TCustomImageList* images = header_->Images;
-        if (OnColumnGetImageList) OnColumnGetImageList(this, col, images);
-        if (custom || (images && imageIndex >= 0 && imageIndex < images->Count())) {
-            int iw = images ? images->Width() : 16, ih = images ? images->Height() : 16;
-            if (OnColumnImageGetSize) OnColumnImageGetSize(this, col, iw, ih);
-            const int top = cell.Top + (cell.Height() - ih) / 2;
-            const TRect icon{t.Left, top, t.Left + iw, top + ih};
-            if (custom && OnColumnImageDraw) {
-                TRectArrayObject rects;
-                rects.BoundsRect = cell;
-                rects.IconRect = icon;
-                OnColumnImageDraw(this, col, c, rects, blender_.get());
-            } else if (images) {
-                images->Draw(c, icon.Left, icon.Top, imageIndex, col->Enabled());
-            }
-            t.Left += iw + 4;
-        }
-        QString caption = col->Caption();
-        if (OnColumnGetCaption) OnColumnGetCaption(this, col, 0, caption);
-        drawText(c, t, caption, col->Alignment(), true);
-        c->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
+        if (d.Right - ox <= 0 || d.Left - ox >= r.Right) continue;
+        paintHeaderCell(c, col);
     }
+}
+
+void TCustomEasyListview::paintHeaderCell(vcl::TCanvas* c, TEasyColumn* col) {
+    if (!col->Visible()) return;
+    const int ox = ScrollHeaderHorz() ? scroll_->offsetX_ : 0;
+    const TRect d = col->DisplayRect();
+    const TRect cell{d.Left - ox, 0, d.Right - ox, header_->Height()};
+    c->Font()->Assign(header_->Font());
+    c->Pen()->SetColor(vcl::clBtnShadow);
+    c->MoveTo(cell.Right - 1, cell.Top + 2);
+    c->LineTo(cell.Right - 1, cell.Bottom - 2);
+    c->MoveTo(cell.Left, cell.Bottom - 1);
+    c->LineTo(cell.Right, cell.Bottom - 1);
+    if (OnColumnPaintText) OnColumnPaintText(this, col, c);
+    c->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
+    TRect t{cell.Left + 4, cell.Top, cell.Right - 4, cell.Bottom};
+    // The sort glyph: a small triangle at the right.
+    if (col->SortDirection() != TSortDirection::sdNone && t.Width() > 24) {
+        t.Right -= 12;
+        const int x = t.Right + 4, y = cell.Top + cell.Height() / 2;
+        c->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
+        c->Brush()->SetColor(vcl::clBtnShadow);
+        if (col->SortDirection() == TSortDirection::sdAscending)
+            c->Polygon({{x, y + 2}, {x + 8, y + 2}, {x + 4, y - 3}});
+        else
+            c->Polygon({{x, y - 2}, {x + 8, y - 2}, {x + 4, y + 3}});
+        c->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
+    }
+    // The drop-down button: an arrow at the right edge.
+    if (col->DropDownButton()->Visible()) {
+        t.Right -= 12;
+        const int x = t.Right + 2, y = cell.Top + cell.Height() / 2;
+        c->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
+        c->Brush()->SetColor(vcl::clBtnText);
+        c->Polygon({{x, y - 2}, {x + 7, y - 2}, {x + 3, y + 2}});
+        c->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
+    }
+    // The column's image at the left.
+    int imageIndex = col->ImageIndex();
+    if (OnColumnGetImageIndex) OnColumnGetImageIndex(this, col, TImageKind::ikNormal, imageIndex);
+    bool custom = false;
+    if (OnColumnImageDrawIsCustom) OnColumnImageDrawIsCustom(this, col, custom);
+    vcl::TCustomImageList* images = header_->Images;
+    if (OnColumnGetImageList) OnColumnGetImageList(this, col, images);
+    if (custom || (images && imageIndex >= 0 && imageIndex < images->Count())) {
+        int iw = images ? images->Width() : 16, ih = images ? images->Height() : 16;
+        if (OnColumnImageGetSize) OnColumnImageGetSize(this, col, iw, ih);
+        const int top = cell.Top + (cell.Height() - ih) / 2;
+        const TRect icon{t.Left, top, t.Left + iw, top + ih};
+        if (custom && OnColumnImageDraw) {
+            TRectArrayObject rects;
+            rects.BoundsRect = cell;
+            rects.IconRect = icon;
+            OnColumnImageDraw(this, col, c, rects, blender_.get());
+        } else if (images) {
+            images->Draw(c, icon.Left, icon.Top, imageIndex, col->Enabled());
+        }
+        t.Left += iw + 4;
+    }
+    QString caption = col->Caption();
+    if (OnColumnGetCaption) OnColumnGetCaption(this, col, 0, caption);
+    drawText(c, t, caption, col->Alignment(), true);
+    c->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
 }
 
 void TEasyHeader::PaintTo(vcl::TCanvas* canvas, TRect) {

@@ -5,8 +5,11 @@
 #include "platform/vcl/widgetbackend.h"
 
 #include <QAbstractScrollArea>
+#include <QDrag>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 
 namespace listview {
@@ -126,6 +129,21 @@ public:
 
 void ListWidget::paintThrough(vcl::TControl& c, QPainter& p, const QRect& r) {
     if (auto* lv = dynamic_cast<TCustomEasyListview*>(&c)) lv->paintViewport(p, r);
+}
+
+Qt::DropAction execListDrag(TCustomEasyListview& list, std::unique_ptr<QMimeData> data,
+                            const QImage& image, vcl::TPoint hotSpot) {
+    QWidget* w = list.widget();
+    if (!w || !data) return Qt::IgnoreAction;
+    auto* drag = new QDrag(w);
+    drag->setMimeData(data.release());
+    if (!image.isNull()) {
+        drag->setPixmap(QPixmap::fromImage(image));
+        drag->setHotSpot(QPoint(hotSpot.X, hotSpot.Y));
+    }
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
+    drag->deleteLater();
+    return action;
 }
 
 void registerListBackend() {

@@ -2,8 +2,11 @@
 
 #include <QSocketNotifier>
 #include <algorithm>
+#include <cerrno>
 
 #include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace listview {
@@ -15,6 +18,17 @@ bool later(const std::shared_ptr<TEasyThreadRequest>& a,
            const std::shared_ptr<TEasyThreadRequest>& b) {
     if (a->Priority != b->Priority) return a->Priority < b->Priority;
     return a->sequenceForHeap() > b->sequenceForHeap();
+}
+
+// Workers run below the thread that made the manager, so that on a busy
+// machine the user-interface thread gets the processor first and stays
+// responsive while thumbnails are made. On Linux a nice value belongs to a
+// thread; a failure leaves the worker at its priority.
+void lowerThisThreadsPriority() {
+    const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, tid);
+    if (errno == 0) setpriority(PRIO_PROCESS, tid, std::min(19, now + 10));
 }
 
 } // namespace
@@ -104,6 +118,7 @@ void TEasyThreadManager::waitIdle() {
 }
 
 void TEasyThreadManager::run() {
+    lowerThisThreadsPriority();
     for (;;) {
         std::shared_ptr<TEasyThreadRequest> request;
         {

@@ -1,6 +1,8 @@
 #pragma once
 // The thread-request manager: work for list items (thumbnails, say) done
-// on a pool of worker threads, one per core, highest priority first, with
+// on a pool of worker threads, one per core, running at a lower scheduling
+// priority than the thread that made the manager (nice + 10), requests of
+// highest priority first, with
 // results handed back on the thread that made the manager (the user-
 // interface thread).
 //

@@ -16,6 +16,8 @@
 #include "platform/vtree/vtnodes.h"
 
 #include <QString>
+#include <QtCore/qnamespace.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -476,6 +478,14 @@ public:
     TVTCompareEvent OnCompareNodes;
     TVTCheckChangingEvent OnChecking;
     TVTNodeEvent OnChecked;
+    // Runs a drag of nodes out of the tree and answers the action the
+    // target took; the default starts a QDrag on the tree's widget and waits
+    // for its end (tests give a double). The runner owns the data.
+    using TVTDragRunner =
+        std::function<Qt::DropAction(TBaseVirtualTree& tree, std::unique_ptr<QMimeData> data)>;
+    void SetDragRunner(TVTDragRunner runner) { dragRunner_ = std::move(runner); }
+    // True while a drag of this tree's nodes runs.
+    bool DraggingOut() const noexcept { return draggingOut_; }
     TVTDragOverEvent OnDragOver;
     TVTDragDropEvent OnDragDrop;
     // Told when the scroll position changed.
@@ -534,6 +544,14 @@ protected:
     // The selection changed (node: the one concerned, or null for many);
     // raises OnChange.
     virtual void DoChange(PVirtualNode node);
+    // Dragging nodes out: what a drag of nodes (the pressed one first, then
+    // the rest of its selection) carries to other programs; nullptr starts
+    // no drag. The base has nothing to give.
+    virtual std::unique_ptr<QMimeData> DoGetDragData(const std::vector<PVirtualNode>& nodes);
+    // True when the tree gives drag data: a plain press on a node of a
+    // multi-selection then keeps the selection until release, so that a
+    // drag can carry all of it.
+    virtual bool CanDragOut() const { return false; }
     // A drag over the tree (the row under pt is DropTargetNode()); the base
     // asks OnDragOver and refuses without it. True accepts.
     virtual bool DoDragOver(const QMimeData* data, TDragState state, vcl::TPoint pt, TDropMode mode,
@@ -614,6 +632,13 @@ private:
     TColumnIndex hintColumn_ = NoColumn;
     PVirtualNode hotNode_;
     int hotLink_ = 0;
+    // A left press on a node that may become a drag out of the tree.
+    PVirtualNode pressNode_;
+    vcl::TPoint pressPoint_;
+    bool deferredSelect_ = false;
+    bool draggingOut_ = false;
+    TVTDragRunner dragRunner_;
+    bool startDragOut();
     bool specialCursor_ = false;
     vcl::TCursor cursorBefore_ = vcl::crDefault;
     std::unique_ptr<TVTHeader> header_;

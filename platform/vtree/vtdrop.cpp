@@ -54,6 +54,11 @@ void TBaseVirtualTree::dragLeave() {
 }
 
 bool TBaseVirtualTree::dragDrop(const QMimeData* data) {
+    // The tree's own drag of nodes dropped on itself takes nothing.
+    if (draggingOut_) {
+        dragLeave();
+        return false;
+    }
     rtl::TWeak<TBaseVirtualTree> alive(this);
     int effect = DROPEFFECT_LINK;
     DoDragDrop(data, dragPoint_, dropMode_, effect);

@@ -12,6 +12,7 @@
 #include "platform/vtree/basevirtualtree_p.h"
 #include "platform/vtree/vtwidget.h"
 
+#include <QMimeData>
 #include <QTimer>
 #include <algorithm>
 
@@ -20,6 +21,11 @@ namespace vtree {
 using vcl::TCanvas;
 using vcl::TRect;
 using vcl::TShiftStateE;
+
+namespace {
+// How far a press moves before it becomes a drag.
+constexpr int kDragDistance = 4;
+} // namespace
 
 // --- mouse and keys -----------------------------------------------------------------------------
 
@@ -72,8 +78,14 @@ void TBaseVirtualTree::MouseDown(vcl::TMouseButton button, vcl::TShiftState shif
             OnLinkClick(this, node, hit.HitLink);
             if (!alive.get()) return;
         }
+        // A plain press on a node of a multi-selection that may be dragged
+        // out keeps the selection until release.
+        const bool plain = !shift.has(TShiftStateE::ssCtrl) && !shift.has(TShiftStateE::ssShift);
+        pressNode_ = left && CanDragOut() ? node : PVirtualNode{};
+        pressPoint_ = vcl::TPoint{x, y};
+        deferredSelect_ = pressNode_ && plain && Selected(node) && SelectedCount() > 1;
         if (node && IsValidNode(node) && selects) {
-            clickSelect(node, left ? shift : vcl::TShiftState{}, !left);
+            clickSelect(node, left ? shift : vcl::TShiftState{}, !left || deferredSelect_);
             if (alive.get() && left && IsValidNode(node)) HandleNodeClick(hit);
         }
     } else if (selects && !shift.has(TShiftStateE::ssCtrl) && !shift.has(TShiftStateE::ssShift) &&
@@ -93,6 +105,12 @@ void TBaseVirtualTree::HandleNodeDblClick(const THitInfo& hit) {
 
 void TBaseVirtualTree::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
     if (track_ != HeaderTrack::none) headerMouseUp(button, shift, x);
+    // A press that did not become a drag selects its node alone now.
+    const PVirtualNode pressed = pressNode_;
+    pressNode_ = {};
+    if (deferredSelect_ && button == vcl::TMouseButton::mbLeft && IsValidNode(pressed))
+        clickSelect(pressed, vcl::TShiftState{}, false);
+    deferredSelect_ = false;
     vcl::TCustomControl::MouseUp(button, shift, x, y);
 }
 
@@ -138,6 +156,10 @@ void TBaseVirtualTree::scheduleHint(PVirtualNode node, TColumnIndex column, vcl:
 }
 
 void TBaseVirtualTree::MouseMove(vcl::TShiftState shift, int x, int y) {
+    if (pressNode_ && shift.has(TShiftStateE::ssLeft) &&
+        std::abs(x - pressPoint_.X) + std::abs(y - pressPoint_.Y) > kDragDistance) {
+        if (startDragOut()) return;
+    }
     if (track_ != HeaderTrack::none || y < RowAreaTop()) {
         headerMouseMove(x, y);
         vcl::TCustomControl::MouseMove(shift, x, y);
@@ -159,6 +181,35 @@ void TBaseVirtualTree::MouseMove(vcl::TShiftState shift, int x, int y) {
         }
     }
     vcl::TCustomControl::MouseMove(shift, x, y);
+}
+
+// --- dragging nodes out -------------------------------------------------------------------------
+
+std::unique_ptr<QMimeData> TBaseVirtualTree::DoGetDragData(const std::vector<PVirtualNode>&) {
+    return nullptr;
+}
+
+bool TBaseVirtualTree::startDragOut() {
+    const PVirtualNode from = pressNode_;
+    pressNode_ = {};
+    deferredSelect_ = false;
+    if (!IsValidNode(from) || draggingOut_) return false;
+    std::vector<PVirtualNode> nodes{from};
+    if (Selected(from))
+        for (PVirtualNode n = GetFirstSelected(); n; n = GetNextSelected(n))
+            if (n != from) nodes.push_back(n);
+    std::unique_ptr<QMimeData> data = DoGetDragData(nodes);
+    if (!data) return false;
+    HideNodeHint();
+    draggingOut_ = true;
+    // The runner may spin a loop of its own: the tree can go meanwhile.
+    rtl::TWeak<rtl::TObject> alive(this);
+    if (dragRunner_)
+        dragRunner_(*this, std::move(data));
+    else
+        execTreeDrag(*this, std::move(data));
+    if (alive.get()) draggingOut_ = false;
+    return true;
 }
 
 void TBaseVirtualTree::MouseLeave() {

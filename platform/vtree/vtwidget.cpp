@@ -6,6 +6,8 @@
 #include "platform/vcl/widgetbackend.h"
 #include "platform/vtree/basevirtualtree.h"
 
+#include <QDrag>
+#include <QMimeData>
 #include <QScrollBar>
 
 namespace vtree {
@@ -88,6 +90,16 @@ public:
 };
 
 } // namespace
+
+Qt::DropAction execTreeDrag(TBaseVirtualTree& tree, std::unique_ptr<QMimeData> data) {
+    QWidget* w = tree.widget();
+    if (!w || !data) return Qt::IgnoreAction;
+    auto* drag = new QDrag(w);
+    drag->setMimeData(data.release());
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
+    drag->deleteLater();
+    return action;
+}
 
 void registerTreeBackend() {
     static const bool done = [] {

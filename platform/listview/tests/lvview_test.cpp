@@ -237,6 +237,52 @@ TEST_F(ViewTest, SelectionPaintsInTheHighlightColour) {
     EXPECT_NE(vcltest::pixelAt(lv, 300, 2 * 17 + 8), highlight);
 }
 
+TEST_F(ViewTest, ASelectedRowsOtherColumnsKeepTheirTextColour) {
+    // Without FullRowSelect only the first column's label is highlighted:
+    // the other columns' texts must not take the highlight-text colour
+    // (white on the window's white).
+    lv->SetView(TListStyle::lsReport);
+    lv->Header()->Columns()->Add()->SetWidth(120);
+    lv->Header()->Columns()->Add()->SetWidth(120);
+    fill(3, 0);
+    for (int i = 0; i < 3; ++i)
+        lv->Items()->Items(i)->SetCaption(1, QStringLiteral("WWWWWW"));
+    lv->SetFocus();
+    lv->Items()->Items(1)->SetSelected(true);
+    vcltest::pump();
+    const QImage img = vcltest::grab(lv);
+    const auto darkIn = [&](int row) {
+        int n = 0;
+        for (int y = row * 17 + 2; y < row * 17 + 15; ++y)
+            for (int x = 124; x < 236; ++x)
+                n += qGray(img.pixel(x, y)) < 128;
+        return n;
+    };
+    EXPECT_GT(darkIn(0), 20);
+    EXPECT_EQ(darkIn(1), darkIn(0));
+}
+
+TEST_F(ViewTest, TileTextLinesAreWholeOrNone) {
+    lv->SetView(TListStyle::lsTile);
+    fill(1, 0);
+    TEasyItem* item = lv->Items()->Items(0);
+    item->SetDetailCount(6);
+    TRectArrayObject r;
+    lv->itemRects(item, nullptr, r);
+    ASSERT_FALSE(r.TextRects.empty());
+    const int line = lv->labelHeight() - 2;
+    // Six lines do not fit the default cell: those that do are whole.
+    EXPECT_LT(r.TextRects.size(), 6u);
+    for (const TRect& t : r.TextRects) {
+        EXPECT_EQ(t.Height(), line);
+        EXPECT_LE(t.Bottom, r.LabelRect.Bottom);
+    }
+    // A cell high enough shows them all.
+    lv->CellSizes()->Tile()->SetHeight(8 + 6 * line);
+    lv->itemRects(item, nullptr, r);
+    EXPECT_EQ(r.TextRects.size(), 6u);
+}
+
 TEST_F(ViewTest, HeaderShowsInReportOnly) {
     lv->Header()->SetVisible(true);
     lv->Header()->Columns()->Add()->SetCaption("Name");

@@ -11,9 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <latch>
 #include <mutex>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace listview;
 
@@ -105,6 +110,31 @@ TEST_F(ThreadManagerTest, FailedRequestsAreDropped) {
     m.AddRequest(std::make_unique<FakeRequest>(&item, this, -1));
     pumpAll(m);
     EXPECT_EQ(item.deliveries, 0);
+}
+
+TEST_F(ThreadManagerTest, WorkersRunBelowTheCallingThread) {
+    // Each worker notes its nice value; the calling thread's is the base.
+    class Nice : public TEasyThreadRequest {
+    public:
+        explicit Nice(std::atomic<int>* seen) : seen_(seen) {}
+        bool HandleRequest() override {
+            errno = 0;
+            const int n = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+            if (errno == 0) seen_->store(n);
+            return false;
+        }
+        void Deliver() override {}
+
+    private:
+        std::atomic<int>* seen_;
+    };
+    const int base = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    std::atomic<int> seen{-100};
+    TEasyThreadManager m(1);
+    m.AddRequest(std::make_unique<Nice>(&seen));
+    m.waitIdle();
+    ASSERT_NE(seen.load(), -100);
+    EXPECT_EQ(seen.load(), std::min(19, base + 10));
 }
 
 TEST_F(ThreadManagerTest, HigherPriorityFirstThenInOrder) {
