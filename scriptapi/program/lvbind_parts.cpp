@@ -743,12 +743,127 @@ const MemberDecl kButtonMembers[] = {
     KS_LV_RW("Visible", "Boolean", &B::Visible, &B::SetVisible),
 };
 
+// --- TLVItems ---------------------------------------------------------------------------
+
+using Is = TEasyItems;
+
+// The collections belong to their list view: Create answers the list's own.
+LV& requiredList(const NativeCall& c, int k) {
+    LV* lv = objectArg<LV>(c, k);
+    if (!lv) raiseNilObject();
+    return *lv;
+}
+void TLVItems_Create(NativeCall& c) {
+    LV* lv = objectArg<LV>(c, 1);
+    G* group = objectArg<G>(c, 2);
+    if (!group) raiseNilObject();
+    if (lv && lvOf(*group) != lv)
+        throw rtl::EInvalidOperation(QStringLiteral("The group belongs to another list view"));
+    put(c, group->Items());
+}
+template <class H> void watchData(H* holder) {
+    if (holder && holder->Data()) watchField(*holder, holder->Data(), &clearData<H>);
+}
+void TLVItems_Add(NativeCall& c) {
+    Is& items = self<Is>(c);
+    TEasyItem* item = items.Add(objectArg<TObject>(c, 1));
+    watchData(item);
+    put(c, item);
+}
+void TLVItems_Insert(NativeCall& c) {
+    Is& items = self<Is>(c);
+    const int index = checkedIndex(c.intArg(1), items.Count() + 1);
+    TEasyItem* item = items.Insert(index, objectArg<TObject>(c, 2));
+    watchData(item);
+    put(c, item);
+}
+void TLVItems_Delete(NativeCall& c) {
+    Is& items = self<Is>(c);
+    items.Delete(checkedIndex(c.intArg(1), items.Count()));
+}
+template <class T> void exchange(NativeCall& c) {
+    T& items = self<T>(c);
+    const int a = checkedIndex(c.intArg(1), items.Count());
+    const int b = checkedIndex(c.intArg(2), items.Count());
+    items.Exchange(a, b);
+}
+template <class T> void itemsRead(NativeCall& c) {
+    const T& items = self<T>(c);
+    put(c, items.Items(checkedIndex(c.intArg(1), items.Count())));
+}
+
+const MemberDecl kItemsMembers[] = {
+    method("Constructor Create( AnOwner : TListView; AnOwnerGroup : TLVGroup)", TLVItems_Create),
+    method("Function Add( Data : TObject) : TLVItem", TLVItems_Add),
+    method("Procedure Delete( Index : Integer)", TLVItems_Delete),
+    method("Procedure Exchange( Index1, Index2 : Integer)", &exchange<Is>),
+    method("Function Insert( Index : Integer; Data : TObject) : TLVItem", TLVItems_Insert),
+    KS_LV_M("Procedure MakeAllVisible", &Is::MakeAllVisible),
+    KS_LV_M("Procedure ReIndexItems( Force : Boolean)", &Is::ReIndexItems),
+    // The walks over the visible items: declared with TLVColumn, they take
+    // and give items (a column argument is the class check's error).
+    KS_LV_M("Function FirstVisible : TLVColumn", &Is::FirstVisible),
+    KS_LV_M("Function LastVisible : TLVColumn", &Is::LastVisible),
+    KS_LV_M("Function NextVisible( Column : TLVColumn) : TLVColumn", &Is::NextVisible),
+    KS_LV_M("Function PrevVisible( Column : TLVColumn) : TLVColumn", &Is::PrevVisible),
+    KS_LV_M("Procedure BeginUpdate( ReIndex : Boolean)", &Is::BeginUpdate),
+    KS_LV_M("Procedure EndUpdate( Invalidate : Boolean)", &Is::EndUpdate),
+    KS_LV_GET("Count", "Integer", &Is::Count),
+    property("Items", "TLVItem Integer", 0, &itemsRead<Is>, &refuseWrite<"TLVItems.Items">),
+    KS_LV_GET("OwnerGroup", "TLVGroup", &Is::OwnerGroup),
+    KS_LV_GET("OwnerList", "TListView", &Is::OwnerList),
+    KS_LV_RW("ReIndexDisable", "Boolean", &Is::ReIndexDisable, &Is::SetReIndexDisable),
+    KS_LV_RW("Tag", "Integer", &Is::Tag, &Is::SetTag),
+    KS_LV_GET("VisibleCount", "Integer", &Is::VisibleCount),
+};
+
+// --- TLVGlobalItems ---------------------------------------------------------------------
+
+using GI = TEasyGlobalItems;
+
+void TLVGlobalItems_Create(NativeCall& c) {
+    put(c, requiredList(c, 1).Items());
+}
+// An item of another list (or nil) is in no place of this one.
+void TLVGlobalItems_IndexOf(NativeCall& c) {
+    const GI& items = self<GI>(c);
+    const TEasyItem* item = objectArg<TEasyItem>(c, 1);
+    c.returnInt(item && lvOf(*item) == items.OwnerList() ? items.IndexOf(item) : -1);
+}
+void TLVGlobalItems_Insert(NativeCall& c) {
+    GI& items = self<GI>(c);
+    const int index = checkedIndex(c.intArg(1), items.Count() + 1);
+    put(c, items.Insert(index, visual::i32(c, 2)));
+}
+void TLVGlobalItems_Delete(NativeCall& c) {
+    GI& items = self<GI>(c);
+    items.Delete(checkedIndex(c.intArg(1), items.Count()), c.boolArg(2));
+}
+
+const MemberDecl kGlobalItemsMembers[] = {
+    method("Constructor Create( AnOwner : TListView)", TLVGlobalItems_Create),
+    KS_LV_M("Function Add( Tag : Integer) : TLVItem", &GI::Add),
+    method("Function IndexOf( Item : TLVItem) : Integer", TLVGlobalItems_IndexOf),
+    method("Function Insert( Index : Integer; Tag : Integer) : TLVItem", TLVGlobalItems_Insert),
+    KS_LV_M("Procedure Clear", &GI::Clear),
+    method("Procedure Delete( Index : Integer; ReIndex : Boolean)", TLVGlobalItems_Delete),
+    method("Procedure Exchange( Index1, Index2 : Integer)", &exchange<GI>),
+    KS_LV_GET("Count", "Integer", &GI::Count),
+    property("Items", "TLVItem Integer", 0, &itemsRead<GI>, &refuseWrite<"TLVGlobalItems.Items">),
+    KS_LV_GET("OwnerList", "TListView", &GI::OwnerList),
+    property("ReIndexDisable", "Boolean", 2, nullptr, &set<&GI::SetReIndexDisable>),
+};
+
 const ClassTable kItem = {"TLVItem",    "TPersistent", &TEasyItem::staticClassInfo,
                           kItemMembers, nullptr,       {}};
 const ClassTable kGroup = {"TLVGroup",    "TPersistent", &TEasyGroup::staticClassInfo,
                            kGroupMembers, "Item",        {}};
 const ClassTable kColumn = {"TLVColumn",    "TPersistent", &TEasyColumn::staticClassInfo,
                             kColumnMembers, nullptr,       {}};
+const ClassTable kItems = {"TLVItems",    "TPersistent", &TEasyItems::staticClassInfo,
+                           kItemsMembers, "Items",       {}};
+const ClassTable kGlobalItems = {"TLVGlobalItems",    "TOBJECT", &TEasyGlobalItems::staticClassInfo,
+                                 kGlobalItemsMembers, "Items",   {}};
 const ClassTable kButton = {"TLVColumnDropDownButton",
                             "TPersistent",
                             &TEasyColumnDropDownButton::staticClassInfo,
@@ -774,6 +889,12 @@ const ClassTable& groupTable() {
 }
 const ClassTable& columnTable() {
     return kColumn;
+}
+const ClassTable& itemsTable() {
+    return kItems;
+}
+const ClassTable& globalItemsTable() {
+    return kGlobalItems;
 }
 const ClassTable& columnDropDownButtonTable() {
     return kButton;
