@@ -854,12 +854,141 @@ const MemberDecl kGlobalItemsMembers[] = {
     property("ReIndexDisable", "Boolean", 2, nullptr, &set<&GI::SetReIndexDisable>),
 };
 
+// --- TLVGroups --------------------------------------------------------------------------
+
+using Gs = TEasyGroups;
+
+void TLVGroups_Create(NativeCall& c) {
+    put(c, requiredList(c, 1).Groups());
+}
+void TLVGroups_Insert(NativeCall& c) {
+    Gs& groups = self<Gs>(c);
+    const int index = checkedIndex(c.intArg(1), groups.Count() + 1);
+    put(c, groups.Insert(index, visual::i32(c, 2)));
+}
+void TLVGroups_Groups_Read(NativeCall& c) {
+    const Gs& groups = self<Gs>(c);
+    put(c, groups.Groups(checkedIndex(c.intArg(1), groups.Count())));
+}
+// Each item once, and only those of this list: an item named twice, or one
+// of another list view, is never deleted through this collection.
+void TLVGroups_DeleteItems(NativeCall& c) {
+    Gs& groups = self<Gs>(c);
+    TEasyItemArray items;
+    std::unordered_set<const TEasyItem*> seen;
+    for (TEasyItem* item : visual::objectsArg<TEasyItem>(c, 1))
+        if (lvOf(*item) == groups.OwnerList() && seen.insert(item).second) items.push_back(item);
+    if (!items.empty()) groups.DeleteItems(items);
+}
+
+// The moves pass the script's arguments on with their guards: nothing for
+// nil, equal indexes, or an index at or past the item count; a negative
+// index left after those is the list's index error.
+void moveInGroup(Gs& groups, G* group, std::int64_t from, std::int64_t to) {
+    if (!group || from == to) return;
+    const int n = group->ItemCount();
+    if (from >= n || to >= n) return;
+    if (from < 0) indexError(from);
+    if (to < 0) indexError(to);
+    groups.MoveGroupEx(group, static_cast<int>(from), static_cast<int>(to));
+}
+void TLVGroups_MoveItem(NativeCall& c) {
+    Gs& groups = self<Gs>(c);
+    TEasyItem* item = element<TEasyItem>(c, 1, groups.OwnerList());
+    G* group = element<G>(c, 2, groups.OwnerList());
+    if (!item || !group) return;
+    groups.MoveItem(item, group);
+}
+void TLVGroups_MoveGroupEx(NativeCall& c) {
+    Gs& groups = self<Gs>(c);
+    moveInGroup(groups, element<G>(c, 1, groups.OwnerList()), c.intArg(2), c.intArg(3));
+}
+void TLVGroups_MoveGroup(NativeCall& c) {
+    Gs& groups = self<Gs>(c);
+    moveInGroup(groups, groups.FirstGroup(), c.intArg(1), c.intArg(2));
+}
+
+const MemberDecl kGroupsMembers[] = {
+    method("Constructor Create( AnOwner : TListView)", TLVGroups_Create),
+    KS_LV_M("Function Add( Tag : Integer) : TLVGroup", &Gs::Add),
+    KS_LV_M("Function CanMoveDown : Boolean", &Gs::CanMoveDown),
+    KS_LV_M("Function CanMoveUp : Boolean", &Gs::CanMoveUp),
+    KS_LV_M("Procedure CollapseAll", &Gs::CollapseAll),
+    KS_LV_M("Procedure DeleteGroup( Group : TLVGroup)", &Gs::DeleteGroup),
+    KS_LV_M("Procedure DeleteItem( Item : TLVItem)", &Gs::DeleteItem),
+    method("Procedure DeleteItems( ItemArray : TLVItemArray)", TLVGroups_DeleteItems),
+    KS_LV_M("Procedure ExpandAll", &Gs::ExpandAll),
+    KS_LV_M("Function FirstGroup : TLVGroup", &Gs::FirstGroup),
+    KS_LV_M("Function FirstGroupInRect( ViewportRect : TRect) : TLVGroup", &Gs::FirstGroupInRect),
+    KS_LV_M("Function FirstInGroup( Group : TLVGroup) : TLVItem", &Gs::FirstInGroup),
+    KS_LV_M("Function FirstInitializedItem : TLVItem", &Gs::FirstInitializedItem),
+    KS_LV_M("Function FirstItem : TLVItem", &Gs::FirstItem),
+    KS_LV_M("Function FirstItemInRect( ViewportRect : TRect) : TLVItem", &Gs::FirstItemInRect),
+    KS_LV_M("Function FirstVisibleGroup : TLVGroup", &Gs::FirstVisibleGroup),
+    KS_LV_M("Function FirstVisibleInGroup( Group : TLVGroup) : TLVItem", &Gs::FirstVisibleInGroup),
+    KS_LV_M("Function FirstVisibleItem : TLVItem", &Gs::FirstVisibleItem),
+    KS_LV_M("Function GroupByPoint( ViewportPoint : TPoint) : TLVGroup", &Gs::GroupByPoint),
+    method("Function Insert( Index : Integer; Tag : Integer) : TLVGroup", TLVGroups_Insert),
+    KS_LV_M("Function LastGroup : TLVGroup", &Gs::LastGroup),
+    KS_LV_M("Function LastInGroup( Group : TLVGroup) : TLVItem", &Gs::LastInGroup),
+    KS_LV_M("Function LastInitializedItem : TLVItem", &Gs::LastInitializedItem),
+    KS_LV_M("Function LastItem : TLVItem", &Gs::LastItem),
+    KS_LV_M("Function LastVisibleGroup : TLVGroup", &Gs::LastVisibleGroup),
+    KS_LV_M("Function LastVisibleInGroup( Group : TLVGroup) : TLVItem", &Gs::LastVisibleInGroup),
+    KS_LV_M("Function LastVisibleItem : TLVItem", &Gs::LastVisibleItem),
+    KS_LV_M("Function ItemByPoint( ViewportPoint : TPoint) : TLVItem", &Gs::ItemByPoint),
+    KS_LV_M("Function MoveDown : Boolean", &Gs::MoveDown),
+    KS_LV_M("Function MoveUp : Boolean", &Gs::MoveUp),
+    KS_LV_M("Function NextEditableItem( Item : TLVItem) : TLVItem", &Gs::NextEditableItem),
+    KS_LV_M("Function NextGroup( Group : TLVGroup) : TLVGroup", &Gs::NextGroup),
+    KS_LV_M("Function NextGroupInRect( Group : TLVGroup; ViewportRect : TRect) : TLVGroup",
+            &Gs::NextGroupInRect),
+    KS_LV_M("Function NextInitializedItem( Item : TLVItem) : TLVItem", &Gs::NextInitializedItem),
+    KS_LV_M("Function NextInGroup( Group : TLVGroup; Item : TLVItem) : TLVItem", &Gs::NextInGroup),
+    KS_LV_M("Function NextItem( Item : TLVItem) : TLVItem", &Gs::NextItem),
+    KS_LV_M("Function NextItemInRect( Item : TLVItem; ViewportRect : TRect) : TLVItem",
+            &Gs::NextItemInRect),
+    KS_LV_M("Function NextVisibleGroup( Group : TLVGroup) : TLVGroup", &Gs::NextVisibleGroup),
+    KS_LV_M("Function NextVisibleGroupWithVisibleItems( Group : TLVGroup) : TLVGroup",
+            &Gs::NextVisibleGroupWithVisibleItems),
+    KS_LV_M("Function NextVisibleInGroup( Group : TLVGroup; Item : TLVItem) : TLVItem",
+            &Gs::NextVisibleInGroup),
+    KS_LV_M("Function NextVisibleItem( Item : TLVItem) : TLVItem", &Gs::NextVisibleItem),
+    KS_LV_M("Function PrevEditableItem( Item : TLVItem) : TLVItem", &Gs::PrevEditableItem),
+    KS_LV_M("Function PrevGroup( Group : TLVGroup) : TLVGroup", &Gs::PrevGroup),
+    KS_LV_M("Function PrevInGroup( Group : TLVGroup; Item : TLVItem) : TLVItem", &Gs::PrevInGroup),
+    KS_LV_M("Function PrevInitializedItem( Item : TLVItem) : TLVItem", &Gs::PrevInitializedItem),
+    KS_LV_M("Function PrevItem( Item : TLVItem) : TLVItem", &Gs::PrevItem),
+    KS_LV_M("Function PrevVisibleGroup( Group : TLVGroup) : TLVGroup", &Gs::PrevVisibleGroup),
+    KS_LV_M("Function PrevVisibleGroupWithVisibleItems( Group : TLVGroup) : TLVGroup",
+            &Gs::PrevVisibleGroupWithVisibleItems),
+    KS_LV_M("Function PrevVisibleInGroup( Group : TLVGroup; Item : TLVItem) : TLVItem",
+            &Gs::PrevVisibleInGroup),
+    KS_LV_M("Function PrevVisibleItem( Item : TLVItem) : TLVItem", &Gs::PrevVisibleItem),
+    method("Procedure MoveItem( Item : TLVItem; NewGroup : TLVGroup);", TLVGroups_MoveItem),
+    method("Procedure MoveGroupEx( Group : TLVGroup; FromIndex, ToIndex : Integer);",
+           TLVGroups_MoveGroupEx),
+    method("Procedure MoveGroup( FromIndex, ToIndex : Integer);", TLVGroups_MoveGroup),
+    KS_LV_M("Procedure Rebuild( Force : Boolean)", &Gs::Rebuild),
+    KS_LV_RW("CellHeight", "Integer", &Gs::CellHeight, &Gs::SetCellHeight),
+    KS_LV_RW("CellWidth", "Integer", &Gs::CellWidth, &Gs::SetCellWidth),
+    property("Groups", "TLVGroup Integer", 0, TLVGroups_Groups_Read,
+             &refuseWrite<"TLVGroups.Groups">),
+    KS_LV_GET("ItemCount", "Integer", &Gs::ItemCount),
+    KS_LV_RW("StreamGroups", "Boolean", &Gs::StreamGroups, &Gs::SetStreamGroups),
+    KS_LV_GET("OwnerList", "TListView", &Gs::OwnerList),
+    KS_LV_GET("ViewRect", "TRect", &Gs::ViewRect),
+    KS_LV_GET("VisibleItemCount", "Integer", &Gs::VisibleItemCount),
+};
+
 const ClassTable kItem = {"TLVItem",    "TPersistent", &TEasyItem::staticClassInfo,
                           kItemMembers, nullptr,       {}};
 const ClassTable kGroup = {"TLVGroup",    "TPersistent", &TEasyGroup::staticClassInfo,
                            kGroupMembers, "Item",        {}};
 const ClassTable kColumn = {"TLVColumn",    "TPersistent", &TEasyColumn::staticClassInfo,
                             kColumnMembers, nullptr,       {}};
+const ClassTable kGroups = {"TLVGroups",    "TPersistent", &TEasyGroups::staticClassInfo,
+                            kGroupsMembers, "Groups",      {}};
 const ClassTable kItems = {"TLVItems",    "TPersistent", &TEasyItems::staticClassInfo,
                            kItemsMembers, "Items",       {}};
 const ClassTable kGlobalItems = {"TLVGlobalItems",    "TOBJECT", &TEasyGlobalItems::staticClassInfo,
@@ -889,6 +1018,9 @@ const ClassTable& groupTable() {
 }
 const ClassTable& columnTable() {
     return kColumn;
+}
+const ClassTable& groupsTable() {
+    return kGroups;
 }
 const ClassTable& itemsTable() {
     return kItems;
