@@ -981,6 +981,99 @@ const MemberDecl kGroupsMembers[] = {
     KS_LV_GET("VisibleItemCount", "Integer", &Gs::VisibleItemCount),
 };
 
+// --- TLVColumns -------------------------------------------------------------------------
+
+using Cs = TEasyColumns;
+
+void TLVColumns_Create(NativeCall& c) {
+    put(c, requiredList(c, 1).Header()->Columns());
+}
+void TLVColumns_Insert(NativeCall& c) {
+    Cs& columns = self<Cs>(c);
+    const int index = checkedIndex(c.intArg(1), columns.Count() + 1);
+    put(c, columns.Insert(index, visual::i32(c, 2)));
+}
+void TLVColumns_Columns_Read(NativeCall& c) {
+    const Cs& columns = self<Cs>(c);
+    put(c, columns.Columns(checkedIndex(c.intArg(1), columns.Count())));
+}
+
+const MemberDecl kColumnsMembers[] = {
+    method("Constructor Create( AnOwner : TListView)", TLVColumns_Create),
+    KS_LV_M("Function Add( Tag : Integer) : TLVColumn", &Cs::Add),
+    KS_LV_M("Function ColumnByPoint( ViewportPoint : TPoint) : TLVColumn", &Cs::ColumnByPoint),
+    method("Function Insert( Index : Integer; Tag : Integer) : TLVColumn", TLVColumns_Insert),
+    property("Columns", "TLVColumn Integer", 0, TLVColumns_Columns_Read,
+             &refuseWrite<"TLVColumns.Columns">),
+    KS_LV_GET("OwnerHeader", "TLVHeader", &Cs::OwnerHeader),
+    KS_LV_GET("OwnerList", "TListView", &Cs::OwnerList),
+};
+
+// --- TLVHeader --------------------------------------------------------------------------
+
+using H = TEasyHeader;
+
+void clearImages(TObject* holder, TObject* target) {
+    auto* h = static_cast<H*>(holder);
+    if (h->Images == target) h->Images = nullptr;
+}
+void TLVHeader_Images_Write(NativeCall& c) {
+    H& h = self<H>(c);
+    h.Images = objectArg<vcl::TCustomImageList>(c, 1);
+    watchField(h, h.Images, clearImages);
+}
+// Assigning a font copies it into the header's own.
+void TLVHeader_Font_Write(NativeCall& c) {
+    H& h = self<H>(c);
+    if (auto* source = objectArg<rtl::TPersistent>(c, 1)) h.Font()->Assign(source);
+}
+
+const MemberDecl kHeaderMembers[] = {
+    KS_LV_M("Function FirstColumn : TLVColumn", &H::FirstColumn),
+    KS_LV_M("Function FirstColumnByPosition : TLVColumn", &H::FirstColumnByPosition),
+    KS_LV_M("Function FirstColumnInRect( ViewportRect : TRect) : TLVColumn", &H::FirstColumnInRect),
+    KS_LV_M("Function FirstVisibleColumn : TLVColumn", &H::FirstVisibleColumn),
+    KS_LV_M("Function LastColumn : TLVColumn", &H::LastColumn),
+    KS_LV_M("Function LastVisibleColumn : TLVColumn", &H::LastVisibleColumn),
+    KS_LV_M("Function NextColumn( AColumn : TLVColumn) : TLVColumn", &H::NextColumn),
+    KS_LV_M("Function NextColumnByPosition( AColumn : TLVColumn) : TLVColumn",
+            &H::NextColumnByPosition),
+    KS_LV_M("Function NextVisibleColumn( Column : TLVColumn) : TLVColumn", &H::NextVisibleColumn),
+    KS_LV_M("Function PrevColumn( AColumn : TLVColumn) : TLVColumn", &H::PrevColumn),
+    KS_LV_M("Function PrevColumnByPosition( AColumn : TLVColumn) : TLVColumn",
+            &H::PrevColumnByPosition),
+    KS_LV_M("Function PrevVisibleColumn( Column : TLVColumn) : TLVColumn", &H::PrevVisibleColumn),
+    KS_LV_M("Procedure ClickColumn( Column : TLVColumn)", &H::ClickColumn),
+    KS_LV_M("Procedure Invalidate( ImmediateUpdate : Boolean)", &H::Invalidate),
+    KS_LV_M("Procedure InvalidateColumn( Item : TLVColumn; ImmediateUpdate : Boolean)",
+            &H::InvalidateColumn),
+    KS_LV_M("Function LastColumnByPosition : TLVColumn", &H::LastColumnByPosition),
+    KS_LV_M("Function NextColumnInRect( Column : TLVColumn; ViewportRect : TRect) : TLVColumn",
+            &H::NextColumnInRect),
+    KS_LV_M("Procedure PaintTo( ACanvas : TCanvas; ARect : TRect)", &H::PaintTo),
+    KS_LV_M("Procedure Rebuild( Force : Boolean)", &H::Rebuild),
+    KS_LV_RW("DisplayRect", "TRect", &H::DisplayRect, &H::SetDisplayRect),
+    KS_LV_GET("MouseCaptured", "Boolean", &H::MouseCaptured),
+    KS_LV_FIELD("StreamColumns", "Boolean", &H::StreamColumns),
+    KS_LV_GET("ViewRect", "TRect", &H::ViewRect),
+    KS_LV_GET("ViewWidth", "Integer", &H::ViewWidth),
+    KS_LV_FIELD("AutoSizeHeight", "Boolean", &H::AutoSizeHeight),
+    KS_LV_FIELD("AutoSizeHeightMargin", "Integer", &H::AutoSizeHeightMargin),
+    KS_LV_FIELD("Color", "TColor", &H::Color),
+    property("Columns", "TLVColumns", 0, &get<&H::Columns>, &refuseWrite<"TLVHeader.Columns">),
+    KS_LV_FIELD("Draggable", "Boolean", &H::Draggable),
+    property("DragManager", "TLVHeaderDragManager", 0, &get<&H::DragManager>,
+             &refuseWrite<"TLVHeader.DragManager">),
+    KS_LV_FIELD("FixedSingleColumn", "Boolean", &H::FixedSingleColumn),
+    property("Font", "TFont", 0, &get<&H::Font>, TLVHeader_Font_Write),
+    KS_LV_RW("Height", "Integer", &H::Height, &H::SetHeight),
+    property("Images", "TCustomImageList", 0, &getField<&H::Images>, TLVHeader_Images_Write),
+    KS_LV_GET("OwnerList", "TListView", &H::OwnerList),
+    KS_LV_FIELD("ShowInAllViews", "Boolean", &H::ShowInAllViews),
+    KS_LV_FIELD("Sizeable", "Boolean", &H::Sizeable),
+    KS_LV_RW("Visible", "Boolean", &H::Visible, &H::SetVisible),
+};
+
 const ClassTable kItem = {"TLVItem",    "TPersistent", &TEasyItem::staticClassInfo,
                           kItemMembers, nullptr,       {}};
 const ClassTable kGroup = {"TLVGroup",    "TPersistent", &TEasyGroup::staticClassInfo,
@@ -989,6 +1082,10 @@ const ClassTable kColumn = {"TLVColumn",    "TPersistent", &TEasyColumn::staticC
                             kColumnMembers, nullptr,       {}};
 const ClassTable kGroups = {"TLVGroups",    "TPersistent", &TEasyGroups::staticClassInfo,
                             kGroupsMembers, "Groups",      {}};
+const ClassTable kColumns = {"TLVColumns",    "TPersistent", &TEasyColumns::staticClassInfo,
+                             kColumnsMembers, "Columns",     {}};
+const ClassTable kHeader = {"TLVHeader",    "TPersistent", &TEasyHeader::staticClassInfo,
+                            kHeaderMembers, nullptr,       {}};
 const ClassTable kItems = {"TLVItems",    "TPersistent", &TEasyItems::staticClassInfo,
                            kItemsMembers, "Items",       {}};
 const ClassTable kGlobalItems = {"TLVGlobalItems",    "TOBJECT", &TEasyGlobalItems::staticClassInfo,
@@ -1021,6 +1118,12 @@ const ClassTable& columnTable() {
 }
 const ClassTable& groupsTable() {
     return kGroups;
+}
+const ClassTable& columnsTable() {
+    return kColumns;
+}
+const ClassTable& headerTable() {
+    return kHeader;
 }
 const ClassTable& itemsTable() {
     return kItems;
