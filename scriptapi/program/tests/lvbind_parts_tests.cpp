@@ -15,6 +15,7 @@
 #include "scriptapi/program/lvbind_parts_p.h"
 
 #include "scriptapi/platform/bindingtables.h"
+#include "scriptapi/platform/declarationrecorder.h"
 #include "scriptapi/platform/nativeargs.h"
 #include "scriptapi/platform/visualargs.h"
 #include "scriptapi/platform/visualfactories.h"
@@ -27,8 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -166,6 +169,36 @@ std::string tryScript(const char* setup, const char* statement) {
            "    Writeln(ExceptionToString(ExceptionType, ExceptionParam));\n  end;\n"
            "  Writeln(IntToStr(L.Items.Count) + ' ' + IntToStr(M.Items.Count));\n"
            "  L.Free;\n  M.Free;\nend.\n";
+}
+
+// Each class declares the Part's number of methods and properties, and the
+// compiler keeps every one (no member names a type the list view lacks).
+TEST(ListViewParts, EveryMemberIsDeclaredAndKept) {
+    std::vector<std::unique_ptr<pascal::TPSPlugin>> list = scripttest::testPlugins();
+    list.push_back(std::make_unique<TPSImport_LVPartsTest>());
+    pascal::ImportSet plugins(std::move(list));
+    pascal::Compiler compiler;
+    DeclarationRecorder recorder;
+    plugins.declareAll(compiler, &recorder);
+    std::map<std::string, std::pair<int, int>> counts;
+    std::vector<std::string> dropped;
+    for (const PluginDeclarations& p : recorder.plugins())
+        for (const RecordedDeclaration& d : p.declarations) {
+            if (d.owner.rfind("TLV", 0) != 0 || d.owner == "TLVHeaderDragManager") continue;
+            if (d.kind == RecordedDeclaration::Method) ++counts[d.owner].first;
+            if (d.kind == RecordedDeclaration::Property) ++counts[d.owner].second;
+            if ((d.kind == RecordedDeclaration::Method ||
+                 d.kind == RecordedDeclaration::Property) &&
+                !d.kept)
+                dropped.push_back(d.owner + "." + d.name + d.text);
+        }
+    const std::map<std::string, std::pair<int, int>> part = {
+        {"TLVItem", {4, 44}},   {"TLVGroup", {10, 19}},     {"TLVColumn", {4, 23}},
+        {"TLVItems", {13, 7}},  {"TLVGlobalItems", {7, 4}}, {"TLVGroups", {54, 8}},
+        {"TLVColumns", {4, 3}}, {"TLVHeader", {19, 19}},    {"TLVColumnDropDownButton", {1, 6}},
+    };
+    EXPECT_EQ(counts, part);
+    EXPECT_EQ(dropped, std::vector<std::string>{});
 }
 
 TEST(ListViewParts, ElementsKeepWhatAScriptSets) {
