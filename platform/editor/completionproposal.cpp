@@ -21,11 +21,11 @@
 namespace editor {
 
 FormattedItem formatItem(const QString& display) {
-    static const QStringList kinds = {
-        QStringLiteral("function"), QStringLiteral("procedure"), QStringLiteral("constructor"),
-        QStringLiteral("destructor"), QStringLiteral("property"), QStringLiteral("var"),
-        QStringLiteral("const"), QStringLiteral("type"), QStringLiteral("unit"),
-        QStringLiteral("class")};
+    static const QStringList kinds = {QStringLiteral("function"),    QStringLiteral("procedure"),
+                                      QStringLiteral("constructor"), QStringLiteral("destructor"),
+                                      QStringLiteral("property"),    QStringLiteral("var"),
+                                      QStringLiteral("const"),       QStringLiteral("type"),
+                                      QStringLiteral("unit"),        QStringLiteral("class")};
     FormattedItem f;
     QStringView rest(display);
     const qsizetype space = rest.indexOf(u' ');
@@ -57,8 +57,7 @@ public:
         o.widget->style()->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
         const FormattedItem f = formatItem(display);
         const bool selected = o.state & QStyle::State_Selected;
-        const QColor text =
-            o.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        const QColor text = o.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
         QRect r = o.rect.adjusted(3, 0, -2, 0);
         QFont plain = o.font, bold = o.font;
         bold.setBold(true);
@@ -314,13 +313,26 @@ bool TSynCompletionProposal::handleKey(TSynEdit* editor, QKeyEvent* key) {
         case Qt::Key_Escape:
             Cancel();
             return true;
-        case Qt::Key_Up: move(position_ - 1); return true;
-        case Qt::Key_Down: move(position_ + 1); return true;
-        case Qt::Key_PageUp: move(position_ - page); return true;
-        case Qt::Key_PageDown: move(position_ + page); return true;
-        case Qt::Key_Home: move(0); return true;
-        case Qt::Key_End: move(int(shown_.size()) - 1); return true;
-        default: break;
+        case Qt::Key_Up:
+            move(position_ - 1);
+            return true;
+        case Qt::Key_Down:
+            move(position_ + 1);
+            return true;
+        case Qt::Key_PageUp:
+            move(position_ - page);
+            return true;
+        case Qt::Key_PageDown:
+            move(position_ + page);
+            return true;
+        case Qt::Key_Home:
+            move(0);
+            return true;
+        case Qt::Key_End:
+            move(int(shown_.size()) - 1);
+            return true;
+        default:
+            break;
         }
         if (text.size() == 1 && EndOfTokenChr.contains(text[0])) {
             // Accept, then let the character be typed.

@@ -10,7 +10,8 @@ namespace {
 
 bool hasBom(QByteArrayView b) {
     const auto at = [&](qsizetype i) { return uchar(b[i]); };
-    return (b.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) ||
+    return (b.size() >= 2 &&
+            ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) ||
            (b.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF);
 }
 
@@ -40,12 +41,14 @@ rtl::TextFileContent loadEditorFile(const QString& path) {
     const QFileInfo info(name);
     if (!info.exists()) {
         result.ok = false;
-        result.error = QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(name);
+        result.error =
+            QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(name);
         return result;
     }
     if (!info.isFile()) {
         result.ok = false;
-        result.error = QStringLiteral("Cannot open file \"%1\". It is not a regular file").arg(name);
+        result.error =
+            QStringLiteral("Cannot open file \"%1\". It is not a regular file").arg(name);
         return result;
     }
     QFile f(name);

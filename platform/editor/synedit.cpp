@@ -132,14 +132,13 @@ TSynEdit::TSynEdit(rtl::TComponent* owner)
             StatusChanged({TSynStatusChange::scInsertMode});
         }
     });
-    QObject::connect(e, &QsciScintillaBase::SCN_MODIFIED, e,
-                     [this](int position, int type, const char*, int, int linesAdded, int, int,
-                            int, int, int) {
-                         if (!(type & (SB::SC_MOD_INSERTTEXT | SB::SC_MOD_DELETETEXT))) return;
-                         const int first = int(engine_->SendScintilla(SB::SCI_LINEFROMPOSITION,
-                                                                      position));
-                         markAddressLines(first, first + std::max(linesAdded, 0));
-                     });
+    QObject::connect(
+        e, &QsciScintillaBase::SCN_MODIFIED, e,
+        [this](int position, int type, const char*, int, int linesAdded, int, int, int, int, int) {
+            if (!(type & (SB::SC_MOD_INSERTTEXT | SB::SC_MOD_DELETETEXT))) return;
+            const int first = int(engine_->SendScintilla(SB::SCI_LINEFROMPOSITION, position));
+            markAddressLines(first, first + std::max(linesAdded, 0));
+        });
     QObject::connect(e, &QsciScintilla::linesChanged, e, [this] { applyGutter(); });
     applyOptions();
     applyGutter();
@@ -415,8 +414,8 @@ void TSynEdit::applyGutter() {
     e->setMarginType(0, QsciScintilla::NumberMargin);
     // Sized to the widest number, without leading zeros.
     const QString widest(QString::number(std::max(e->lines(), 1)).size(), u'9');
-    const int text = int(e->SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_LINENUMBER,
-                                          widest.toLatin1().constData()));
+    const int text = int(
+        e->SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_LINENUMBER, widest.toLatin1().constData()));
     e->setMarginWidth(0, text + gutterLeft_ + gutterRight_);
 }
 
@@ -433,13 +432,16 @@ void TSynEdit::applyOptions() {
                      options_.has(O::eoAltSetsColumnMode));
     e->SendScintilla(SB::SCI_SETSCROLLWIDTHTRACKING, options_.has(O::eoHideShowScrollbars));
     e->SendScintilla(SB::SCI_SETENDATLASTLINE, !options_.has(O::eoScrollPastEol));
-    if (options_.has(O::eoScrollPastEol)) e->SendScintilla(SB::SCI_SETVIRTUALSPACEOPTIONS, 1);
-    else e->SendScintilla(SB::SCI_SETVIRTUALSPACEOPTIONS, 0);
-    e->SendScintilla(SB::SCI_SETMOUSEDWELLTIME, options_.has(O::eoShowScrollHint) ? 500 : SB::SC_TIME_FOREVER);
+    if (options_.has(O::eoScrollPastEol))
+        e->SendScintilla(SB::SCI_SETVIRTUALSPACEOPTIONS, 1);
+    else
+        e->SendScintilla(SB::SCI_SETVIRTUALSPACEOPTIONS, 0);
+    e->SendScintilla(SB::SCI_SETMOUSEDWELLTIME,
+                     options_.has(O::eoShowScrollHint) ? 500 : SB::SC_TIME_FOREVER);
     e->setHorizontalScrollBarPolicy(options_.has(O::eoHideShowScrollbars) ? Qt::ScrollBarAsNeeded
-                                                                         : Qt::ScrollBarAlwaysOn);
+                                                                          : Qt::ScrollBarAlwaysOn);
     e->setVerticalScrollBarPolicy(options_.has(O::eoHideShowScrollbars) ? Qt::ScrollBarAsNeeded
-                                                                       : Qt::ScrollBarAlwaysOn);
+                                                                        : Qt::ScrollBarAlwaysOn);
 }
 
 void TSynEdit::SetHighlighter(TSynPasSyn* highlighter) {

@@ -34,8 +34,8 @@ using TStatusChangeEvent = rtl::TEvent<void(rtl::TObject* sender, TSynStatusChan
 // Asked for each hit of a search-and-replace with ssoPrompt; line and column
 // are the hit's, 1-based.
 using TReplaceTextEvent =
-    rtl::TEvent<void(rtl::TObject* sender, const QString& search, const QString& replace,
-                     int line, int column, TSynReplaceAction& action)>;
+    rtl::TEvent<void(rtl::TObject* sender, const QString& search, const QString& replace, int line,
+                     int column, TSynReplaceAction& action)>;
 
 enum class TSynEditorOption : std::uint8_t {
     eoAltSetsColumnMode,

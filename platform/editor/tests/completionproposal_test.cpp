@@ -7,12 +7,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using namespace editor;
-
-
 
 // --- the completion pop-up ---
 
@@ -31,16 +28,16 @@ struct CompletionFixture {
     int executed = 0;
     CompletionFixture() {
         proposal.AddEditor(&edit);
-        proposal.SetOnExecute(TCompletionExecuteEvent([this](rtl::TObject*, TSynEdit*,
-                                                             const QString& word, bool&) {
-            ++executed;
-            askedWord = word;
-            proposal.ItemList() = {QStringLiteral("function IntToStr(Value: Integer): string"),
-                                   QStringLiteral("function Inc2(X: Integer): Integer"),
-                                   QStringLiteral("var Items: TStrings")};
-            proposal.InsertList() = {QStringLiteral("IntToStr"), QStringLiteral("Inc2"),
-                                     QStringLiteral("Items")};
-        }));
+        proposal.SetOnExecute(
+            TCompletionExecuteEvent([this](rtl::TObject*, TSynEdit*, const QString& word, bool&) {
+                ++executed;
+                askedWord = word;
+                proposal.ItemList() = {QStringLiteral("function IntToStr(Value: Integer): string"),
+                                       QStringLiteral("function Inc2(X: Integer): Integer"),
+                                       QStringLiteral("var Items: TStrings")};
+                proposal.InsertList() = {QStringLiteral("IntToStr"), QStringLiteral("Inc2"),
+                                         QStringLiteral("Items")};
+            }));
     }
 };
 
@@ -52,19 +49,31 @@ TEST(CompletionProposal, KeysTable) {
         bool stillOpen;
     };
     const Case cases[] = {
-        {"enter takes the first", {{Qt::Key_Return, QString()}}, QStringLiteral("x := IntToStr"),
+        {"enter takes the first",
+         {{Qt::Key_Return, QString()}},
+         QStringLiteral("x := IntToStr"),
          false},
-        {"down then tab", {{Qt::Key_Down, {}}, {Qt::Key_Tab, {}}}, QStringLiteral("x := Inc2"),
+        {"down then tab",
+         {{Qt::Key_Down, {}}, {Qt::Key_Tab, {}}},
+         QStringLiteral("x := Inc2"),
          false},
         {"escape keeps the text", {{Qt::Key_Escape, {}}}, QStringLiteral("x := I"), false},
-        {"end then enter", {{Qt::Key_End, {}}, {Qt::Key_Return, {}}},
-         QStringLiteral("x := Items"), false},
-        {"end of token accepts and is typed", {{Qt::Key_ParenLeft, QStringLiteral("(")}},
-         QStringLiteral("x := IntToStr("), false},
-        {"typing narrows the list", {{Qt::Key_T, QStringLiteral("t")}, {Qt::Key_Return, {}}},
-         QStringLiteral("x := Items"), false},
-        {"page down stops at the last", {{Qt::Key_PageDown, {}}, {Qt::Key_Return, {}}},
-         QStringLiteral("x := Items"), false},
+        {"end then enter",
+         {{Qt::Key_End, {}}, {Qt::Key_Return, {}}},
+         QStringLiteral("x := Items"),
+         false},
+        {"end of token accepts and is typed",
+         {{Qt::Key_ParenLeft, QStringLiteral("(")}},
+         QStringLiteral("x := IntToStr("),
+         false},
+        {"typing narrows the list",
+         {{Qt::Key_T, QStringLiteral("t")}, {Qt::Key_Return, {}}},
+         QStringLiteral("x := Items"),
+         false},
+        {"page down stops at the last",
+         {{Qt::Key_PageDown, {}}, {Qt::Key_Return, {}}},
+         QStringLiteral("x := Items"),
+         false},
         {"up stays on the first", {{Qt::Key_Up, {}}}, QStringLiteral("x := I"), true},
     };
     for (const Case& c : cases) {

@@ -125,8 +125,8 @@ TEST(SynSearch, FindTable) {
         {"cyrillic any case", "Поиск ПОИСК", "поиск", 1, {0, 11}, false, false, false, 6},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(findText(QString::fromUtf8(c.text), QString::fromUtf8(c.needle), c.start,
-                           c.range, c.backwards, c.matchCase, c.wholeWord),
+        EXPECT_EQ(findText(QString::fromUtf8(c.text), QString::fromUtf8(c.needle), c.start, c.range,
+                           c.backwards, c.matchCase, c.wholeWord),
                   c.expected)
             << c.name;
 }
@@ -205,12 +205,18 @@ TEST(SynEdit, SearchAndReplaceAskingPerHit) {
     EXPECT_EQ(e.SearchReplace(QStringLiteral("x"), {}, {}), 0);
     EXPECT_EQ(e.SearchReplace(QStringLiteral("x"), {}, {O::ssoBackwards}), 1);
     EXPECT_EQ(e.SelStart(), 2);
+    // From the start of the text, then on from that hit.
+    e.SetText(QStringLiteral("Foo bar foo"));
+    e.SetCaretXY(2, 1);
+    EXPECT_EQ(e.SearchReplace(QStringLiteral("foo"), {}, {O::ssoEntireScope}), 1);
+    EXPECT_EQ(e.SelStart(), 0);
+    EXPECT_EQ(e.SearchReplace(QStringLiteral("foo"), {}, {}), 1);
+    EXPECT_EQ(e.SelStart(), 8);
 
     // Replace all with a question per hit: skip the first, replace the second,
     // then replace the rest without asking.
-    std::vector<TSynReplaceAction> answers = {TSynReplaceAction::raSkip,
-                                              TSynReplaceAction::raReplace,
-                                              TSynReplaceAction::raReplaceAll};
+    std::vector<TSynReplaceAction> answers = {
+        TSynReplaceAction::raSkip, TSynReplaceAction::raReplace, TSynReplaceAction::raReplaceAll};
     int asked = 0;
     e.SetOnReplaceText(TReplaceTextEvent([&](rtl::TObject*, const QString&, const QString&,
                                              int line, int column, TSynReplaceAction& a) {
