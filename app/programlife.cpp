@@ -4,6 +4,7 @@
 #include "host/animationnotice.h"
 #include "host/appservices.h"
 #include "host/data.h"
+#include "host/dlgcodeeditor.h"
 #include "host/dlgdownload.h"
 #include "host/dlghelpviewer.h"
 #include "host/mainform.h"
@@ -70,6 +71,10 @@ int runWizard(const QStringList& tokens) {
     services.ShowHelp = &host::ShowHelp;
     services.ShowUpdateDialog = &host::ShowUpdateDialog;
     services.StartUpdateCheck = &host::StartMainUpdateCheck;
+    // The script editor, made on its first use; closing the main window
+    // closes its tabs first.
+    host::InstallCodeEditor(data);
+    services.CloseEditorTabs = &host::CloseCodeEditorTabs;
     {
         // Owned by the application, freed here: its placement is stored
         // before the data module goes and the settings are written.

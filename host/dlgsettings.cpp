@@ -10,6 +10,7 @@
 #include "host/scripttext.h"
 #include "host/updates.h"
 #include "platform/editor/pascalhighlighter.h"
+#include "platform/editor/synedit.h"
 #include "platform/html/htmlviewer.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/scopeguard.h"
@@ -23,7 +24,6 @@
 #include "platform/vcl/font.h"
 #include "platform/vcl/label.h"
 #include "platform/vcl/listbox.h"
-#include "platform/vcl/memo.h"
 #include "platform/vcl/padding.h"
 #include "platform/vcl/pagecontrol.h"
 #include "platform/vcl/panel.h"
@@ -56,20 +56,20 @@ const QString kConnect = QStringLiteral("Settings\\Connect");
 const QString kSettings = QStringLiteral("Settings");
 const QString kPositions = QStringLiteral("Positions");
 
-// The plain-memo stand-in for the script editor's control.
-class MemoEditor final : public OptionsEditor {
+// The options unit in the script editor's edit control.
+class SynOptionsEditor final : public OptionsEditor {
 public:
-    explicit MemoEditor(TMemo* memo) : memo_(memo) {}
-    QString text() const override { return memo_->Text(); }
+    explicit SynOptionsEditor(editor::TSynEdit* edit) : edit_(edit) {}
+    QString text() const override { return edit_->Text(); }
     void setText(const QString& text) override {
-        memo_->SetText(text);
-        memo_->SetModified(false);
+        edit_->SetText(text);
+        edit_->SetModified(false);
     }
-    bool modified() const override { return memo_->Modified(); }
-    void setModified(bool modified) override { memo_->SetModified(modified); }
+    bool modified() const override { return edit_->Modified(); }
+    void setModified(bool modified) override { edit_->SetModified(modified); }
 
 private:
-    TMemo* memo_;
+    editor::TSynEdit* edit_;
 };
 
 bool fitsCp1251(const QString& text) {
@@ -243,15 +243,22 @@ TDlgSettings::TDlgSettings(rtl::TComponent* owner) : TBasicForm(owner) {
     editorWarning_->SetAlign(TAlign::alTop);
     editorWarning_->Font()->SetColor(clRed);
     editorWarning_->SetVisible(false);
-    auto* memo = new TMemo(this);
-    memo->SetParent(options);
-    memo->SetAlign(TAlign::alClient);
-    memo->SetScrollBars(TScrollStyle::ssBoth);
-    memo->SetWordWrap(false);
-    memo->Font()->SetName(QStringLiteral("Monospace"));
-    memo->Font()->SetSize(10);
-    editor_ = std::make_unique<MemoEditor>(memo);
     highlighter_ = std::make_unique<editor::TSynPasSyn>();
+    {
+        using O = editor::TSynEditorOption;
+        auto* edit = new editor::TSynEdit(this);
+        edit->SetName(QStringLiteral("OptionsEditor"));
+        edit->SetAlign(TAlign::alClient);
+        edit->SetOptions({O::eoAutoIndent, O::eoGroupUndo, O::eoHideShowScrollbars,
+                          O::eoScrollPastEol, O::eoSmartTabDelete, O::eoSmartTabs, O::eoTabIndent,
+                          O::eoTabsToSpaces, O::eoTrimTrailingSpaces});
+        edit->SetWantTabs(true);
+        edit->SetTabWidth(2);
+        edit->SetGutter(true, 10, 3);
+        edit->SetHighlighter(highlighter_.get());
+        optionsEdit_ = edit;
+        editor_ = std::make_unique<SynOptionsEditor>(edit);
+    }
 
     // 4. Other.
     TTabSheet* other = page();
@@ -269,6 +276,9 @@ TDlgSettings::TDlgSettings(rtl::TComponent* owner) : TBasicForm(owner) {
     });
     highlightOld_->SetOnClick(recolour);
     highlightNew_->SetOnClick(recolour);
+
+    // The edit control joins its page once every other control is made.
+    optionsEdit_->SetParent(options);
 
     HidePageTabs(pages_);
     bookmarks_->SetItemIndex(0);
@@ -294,6 +304,8 @@ TDlgSettings::~TDlgSettings() {
     channels_->OnChange = {};
     delete channels_;
     channels_ = nullptr;
+    // The edit control outlives the highlighter it shows.
+    if (optionsEdit_) optionsEdit_->SetHighlighter(nullptr);
 }
 
 void TDlgSettings::SelectPage(int index) {

@@ -9,8 +9,9 @@
 #include <memory>
 
 namespace editor {
+class TSynEdit;
 class TSynPasSyn;
-}
+} // namespace editor
 namespace html {
 class THTMLViewer;
 }
@@ -31,9 +32,9 @@ namespace host {
 
 class TChannelChecker;
 
-// What the options page edits the unit with. The script editor's control
-// is not here yet: until it is, a plain memo in a fixed-width font stands
-// in, and the dialog's highlighter only keeps the chosen colours.
+// What the options page edits the unit with: the script editor's edit
+// control, highlighted with the dialog's own highlighter (its colours follow
+// the highlighting choice at once).
 class OptionsEditor {
 public:
     virtual ~OptionsEditor() = default;
@@ -86,6 +87,7 @@ public:
     OptionsEditor& Editor() const noexcept { return *editor_; }
     vcl::TLabel* EditorWarning() const noexcept { return editorWarning_; }
     editor::TSynPasSyn* Highlighter() const noexcept { return highlighter_.get(); }
+    editor::TSynEdit* OptionsEdit() const noexcept { return optionsEdit_; }
     vcl::TCheckBox* MinimizeToTray() const noexcept { return minimizeToTray_; }
     vcl::TCheckBox* AlwaysShowTrayIcon() const noexcept { return alwaysShowTrayIcon_; }
     vcl::TRadioButton* HighlightOld() const noexcept { return highlightOld_; }
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<OptionsEditor> editor_;
     vcl::TLabel* editorWarning_ = nullptr;
     std::unique_ptr<editor::TSynPasSyn> highlighter_;
+    editor::TSynEdit* optionsEdit_ = nullptr;
     vcl::TCheckBox* minimizeToTray_ = nullptr;
     vcl::TCheckBox* alwaysShowTrayIcon_ = nullptr;
     vcl::TRadioButton* highlightOld_ = nullptr;

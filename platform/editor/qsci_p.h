@@ -12,6 +12,7 @@
 #endif
 
 #include <Qsci/qscilexerpascal.h>
+#include <Qsci/qsciscintilla.h>
 
 #ifdef KS_QSCI_SLOTS_DEFINED
 #undef slots

@@ -1,0 +1,479 @@
+// The script editor window, headless with the message-box and file-dialog
+// doubles: its tabs, the save questions of CloseTab and CloseAll, a save
+// that fails, the encodings it reads and the one it writes, the compiled
+// file's place, the unit name under the caret, searching before any Find,
+// the highlighter's colours, the status bar and code completion over
+// unsaved units.
+#include "host/dlgcodeeditor.h"
+
+#include "codelib/settings.h"
+#include "codelib/tests/testhome.h"
+#include "host/data.h"
+#include "host/psscriptex.h"
+#include "host/scriptlogcontrol.h"
+#include "host/tests/hosttesting.h"
+#include "platform/editor/completionproposal.h"
+#include "platform/editor/pascalhighlighter.h"
+#include "platform/editor/qsci_p.h"
+#include "platform/editor/synedit.h"
+#include "platform/rtl/tests/qstring_printer.h"
+#include "platform/vcl/action.h"
+#include "platform/vcl/pagecontrol.h"
+#include "platform/vcl/statusbar.h"
+#include "platform/vcl/vclsetup.h"
+#include "platform/win/filedialogdouble.h"
+#include "platform/win/messagebox.h"
+#include "platform/win/messageboxresponder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using host::TDlgCodeEditor;
+
+QByteArray readAll(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray bytes(std::initializer_list<int> b) {
+    QByteArray out;
+    for (int c : b)
+        out.append(char(c));
+    return out;
+}
+
+class CodeEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hosttest::ensureApp();
+        vcl::initialize();
+        auto responder = std::make_unique<win::MessageBoxResponder>();
+        boxes = responder.get();
+        previousBoxes = win::setMessageBoxService(std::move(responder));
+        dialogs = &win::FileDialogDouble::install();
+        data = std::make_unique<host::TData>(QStringList(), folder.path());
+        host::InstallCodeEditor(*data);
+        data->OpenInEditor(QString(), QString(), 0, 0);
+        ed = host::CodeEditor;
+        ASSERT_NE(ed, nullptr);
+    }
+    void TearDown() override {
+        data.reset();
+        win::setMessageBoxService(std::move(previousBoxes));
+    }
+    QString write(const QString& name, const QByteArray& content) {
+        return folder.write(name, content);
+    }
+    // Opens three named files, all changed.
+    void threeChanged() {
+        for (const char* n : {"a.ksu", "b.ksu", "c.ksu"}) {
+            auto* item = ed->OpenFile(write(QString::fromLatin1(n), "x"));
+            ASSERT_NE(item, nullptr);
+            item->Editor->SetSelText(QStringLiteral("y"));
+        }
+    }
+    QStringList tabFiles() const {
+        QStringList out;
+        for (int i = 0; i < ed->TabCount(); ++i)
+            out << QFileInfo(ed->TabItem(i)->FileName).fileName();
+        return out;
+    }
+
+    hosttest::ProgramFolder folder;
+    std::unique_ptr<host::TData> data;
+    TDlgCodeEditor* ed = nullptr;
+    win::MessageBoxResponder* boxes = nullptr;
+    win::FileDialogDouble* dialogs = nullptr;
+    std::unique_ptr<win::MessageBoxService> previousBoxes;
+};
+
+TEST_F(CodeEditorTest, TabsOpenOnceAndCloseToTheirNeighbours) {
+    // "Создать" twice gives one new tab.
+    ed->Action(QStringLiteral("ActFileNew"))->Execute();
+    ed->Action(QStringLiteral("ActFileNew"))->Execute();
+    ASSERT_EQ(ed->TabCount(), 1);
+    EXPECT_EQ(ed->TabItem(0)->Sheet->Caption(), QStringLiteral("Новый файл"));
+    EXPECT_TRUE(ed->Pages()->Visible());
+    // Closing the only tab hides the tab control.
+    EXPECT_TRUE(ed->CloseTab(0));
+    EXPECT_FALSE(ed->Pages()->Visible());
+
+    const QString a = write(QStringLiteral("One.ksu"), "a");
+    write(QStringLiteral("Two.ksu"), "b");
+    write(QStringLiteral("Three.kss"), "c");
+    host::TTabItem* first = ed->OpenFile(a);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->ScriptFileName.isEmpty());
+    // The same file in another letter case is the same tab.
+    EXPECT_EQ(ed->OpenFile(folder.path() + QStringLiteral("ONE.KSU")), nullptr)
+        << "no such file on a case-sensitive disk";
+    ed->OpenFile(folder.path() + QStringLiteral("Two.ksu"));
+    host::TTabItem* third = ed->OpenFile(folder.path() + QStringLiteral("Three.kss"));
+    EXPECT_EQ(third->ScriptFileName, third->FileName);
+    EXPECT_EQ(ed->TabCount(), 3);
+    EXPECT_EQ(ed->Pages()->ActivePageIndex(), 0) << "opening does not change the page";
+    third->FileName = folder.path() + QStringLiteral("three.kss"); // as another spelling
+    EXPECT_EQ(ed->FindEditor(folder.path() + QStringLiteral("THREE.kss")), third->Editor);
+
+    // The middle of three: the third becomes active.
+    ed->Pages()->SetActivePageIndex(1);
+    EXPECT_TRUE(ed->CloseTab(1));
+    EXPECT_EQ(tabFiles(), (QStringList{"One.ksu", "three.kss"}));
+    EXPECT_EQ(ed->Pages()->ActivePageIndex(), 1);
+    // The last: the one before it.
+    ed->OpenFile(folder.path() + QStringLiteral("Two.ksu"));
+    ed->Pages()->SetActivePageIndex(2);
+    EXPECT_TRUE(ed->CloseTab(2));
+    EXPECT_EQ(ed->Pages()->ActivePageIndex(), 1);
+    EXPECT_TRUE(boxes->requests().empty()) << "nothing was changed";
+    // A file that does not exist opens nothing.
+    EXPECT_EQ(ed->OpenFile(folder.path() + QStringLiteral("missing.ksu")), nullptr);
+    EXPECT_EQ(ed->TabCount(), 2);
+}
+
+TEST_F(CodeEditorTest, CloseAllAsksFromTheLastAndStopsAtCancel) {
+    threeChanged();
+    boxes->queueAnswer(win::IDNO);     // c.ksu: closed unsaved
+    boxes->queueAnswer(win::IDCANCEL); // b.ksu: stop
+    EXPECT_FALSE(ed->CloseAll());
+    ASSERT_EQ(boxes->requests().size(), 2u);
+    EXPECT_EQ(boxes->requests()[0].text,
+              QStringLiteral("Файл \"") + folder.path() +
+                  QStringLiteral("c.ksu\" был изменён. Сохранить его?"));
+    EXPECT_TRUE(boxes->requests()[0].caption.endsWith(QStringLiteral("Сохранить изменения?")));
+    EXPECT_EQ(boxes->requests()[0].flags & 0xF, win::MB_YESNOCANCEL);
+    EXPECT_TRUE(boxes->requests()[1].text.contains(QStringLiteral("b.ksu")));
+    EXPECT_EQ(tabFiles(), (QStringList{"a.ksu", "b.ksu"}));
+    EXPECT_EQ(readAll(folder.path() + QStringLiteral("c.ksu")), "x");
+    // Closing the window asks the same; Yes saves.
+    boxes->queueAnswer(win::IDYES);
+    boxes->queueAnswer(win::IDYES);
+    EXPECT_TRUE(host::CloseCodeEditorTabs());
+    EXPECT_EQ(ed->TabCount(), 0);
+    EXPECT_EQ(readAll(folder.path() + QStringLiteral("b.ksu")),
+              bytes({0xEF, 0xBB, 0xBF}) + "yx");
+}
+
+TEST_F(CodeEditorTest, AFailedSaveKeepsTheTabAndItsText) {
+    ed->OpenFile(QString());
+    editor::TSynEdit* e = ed->TabEditor(0);
+    e->SetSelText(QStringLiteral("program keep;"));
+    // The chosen name is a folder: no file can be made there, even as root.
+    const QString target = folder.path() + QStringLiteral("taken.kss");
+    QDir().mkpath(target);
+    dialogs->queueFiles({target});
+    boxes->queueAnswer(win::IDYES);
+    EXPECT_FALSE(ed->CloseTab(0));
+    ASSERT_EQ(ed->TabCount(), 1);
+    EXPECT_EQ(ed->TabEditor(0)->Text(), QStringLiteral("program keep;"));
+    EXPECT_TRUE(ed->TabEditor(0)->Modified());
+    ASSERT_EQ(boxes->requests().size(), 2u);
+    const win::MessageBoxRequest& report = boxes->requests()[1];
+    EXPECT_TRUE(report.text.contains(target)) << report.text.toStdString();
+    EXPECT_TRUE(report.text.contains(QStringLiteral("folder"))) << report.text.toStdString();
+    EXPECT_TRUE(report.flags & win::MB_ICONERROR);
+    // The save dialog was the editor's, without the all-kinds entry.
+    ASSERT_EQ(dialogs->fileRequests.size(), 1);
+}
+
+TEST_F(CodeEditorTest, ReadsThreeEncodingsAndWritesUtf8WithAMark) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    const QString text = QStringLiteral("// Привет\r\nbegin end.");
+    QByteArray be = bytes({0xFE, 0xFF});
+    for (QChar c : text)
+        be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    const Case cases[] = {
+        {"be.kss", be},
+        {"cp1251.kss", QByteArray("// ") + bytes({0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2}) +
+                           "\r\nbegin end."},
+        {"plain.kss", text.toUtf8()},
+    };
+    for (const Case& c : cases) {
+        const QString file = write(QString::fromLatin1(c.name), c.content);
+        host::TTabItem* item = ed->OpenFile(file);
+        ASSERT_NE(item, nullptr) << c.name;
+        EXPECT_EQ(item->Editor->Text(), text) << c.name;
+        EXPECT_FALSE(item->Editor->Modified()) << c.name;
+        EXPECT_EQ(item->Sheet->ImageIndex(), 0) << c.name;
+        item->Editor->SetSelText(QStringLiteral(" "));
+        EXPECT_EQ(item->Sheet->ImageIndex(), 1) << c.name;
+        ASSERT_TRUE(ed->SaveFile(item->Editor, file)) << c.name;
+        EXPECT_EQ(readAll(file), bytes({0xEF, 0xBB, 0xBF}) + (u' ' + text).toUtf8()) << c.name;
+        EXPECT_EQ(item->Sheet->ImageIndex(), 0) << c.name;
+    }
+}
+
+TEST_F(CodeEditorTest, CompiledFileGoesToTheFolderOfItsNameWhenThereIsOne) {
+    const QString beside = write(QStringLiteral("S/Demo.kss"), "begin end.");
+    EXPECT_EQ(TDlgCodeEditor::CompiledFileName(beside), folder.path() + QStringLiteral("S/Demo.ksc"));
+    QDir().mkpath(folder.path() + QStringLiteral("S/Demo"));
+    EXPECT_EQ(TDlgCodeEditor::CompiledFileName(beside),
+              folder.path() + QStringLiteral("S/Demo/Demo.ksc"));
+    // Windows separators name the same place.
+    QString windows = beside;
+    windows.replace(u'/', u'\\');
+    EXPECT_EQ(TDlgCodeEditor::CompiledFileName(windows),
+              folder.path() + QStringLiteral("S/Demo/Demo.ksc"));
+}
+
+TEST_F(CodeEditorTest, SaveCompiledWritesTheCompiledFormAndLogsIt) {
+    const QString script = write(QStringLiteral("Run.kss"), "var i: Integer;\r\nbegin i := 1; end.");
+    ed->OpenFile(script);
+    ed->UpdateActions();
+    ASSERT_TRUE(ed->Action(QStringLiteral("ActSaveCompiled"))->Enabled());
+    ed->Action(QStringLiteral("ActSaveCompiled"))->Execute();
+    const QByteArray compiled = readAll(folder.path() + QStringLiteral("Run.ksc"));
+    EXPECT_FALSE(compiled.isEmpty());
+    const QStringList lines = ed->Log()->CollectLines(false);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("Скомпилированный сценарий успешно сохранён в файл \"") +
+                                      folder.path() + QStringLiteral("Run.ksc\"")))
+        << lines.join(u'\n').toStdString();
+
+    QString caption, text;
+    TDlgCodeEditor::DecompileViewerHook() = [&](const QString& c, const QString& t) {
+        caption = c;
+        text = t;
+    };
+    ed->Action(QStringLiteral("ActRunDecompile"))->Execute();
+    TDlgCodeEditor::DecompileViewerHook() = {};
+    EXPECT_EQ(caption, QStringLiteral("Декомпиляция проекта \"Run.kss\""));
+    EXPECT_FALSE(text.isEmpty());
+
+    // A script that does not compile saves nothing and says so.
+    const QString broken = write(QStringLiteral("Broken.kss"), "begin x := ; end.");
+    ed->OpenFile(broken);
+    ed->Pages()->SetActivePageIndex(1);
+    ed->Action(QStringLiteral("ActSaveCompiled"))->Execute();
+    EXPECT_FALSE(QFile::exists(folder.path() + QStringLiteral("Broken.ksc")));
+    EXPECT_TRUE(ed->Log()->CollectLines(false).join(u'\n').contains(
+        QStringLiteral("При сохранении скомпилированного сценария произошла ошибка")));
+}
+
+TEST_F(CodeEditorTest, UnitNameUnderTheCaret) {
+    struct Case {
+        const char* name;
+        const char* line;
+        int column;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"inside the first unit", "uses MyUnit, Other;", 8, "MyUnit"},
+        {"at the unit's start", "uses MyUnit, Other;", 6, "MyUnit"},
+        {"the second unit", "uses MyUnit, Other;", 16, "Other"},
+        {"an include file", "{$I include.inc}", 8, "include.inc"},
+        {"a path with a backslash stops", "uses Sub\\Name;", 7, "Sub"},
+        {"to the end of the line", "uses Last", 7, "Last"},
+        {"a space ends it", "Unit1 is", 2, "Unit1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TDlgCodeEditor::UnitNameAt(QString::fromUtf8(c.line), c.column),
+                  QString::fromUtf8(c.expected))
+            << c.name;
+}
+
+TEST_F(CodeEditorTest, OpenFileUnderCaretGivesTheUnitItsOwner) {
+    write(QStringLiteral("Tools.ksu"), "unit Tools;");
+    const QString script = write(QStringLiteral("Main.kss"), "uses Tools, Gone;\r\nbegin end.");
+    ed->OpenFile(script);
+    editor::TSynEdit* e = ed->TabEditor(0);
+    e->SetCaretXY(8, 1);
+    ed->Action(QStringLiteral("ActOpenFileUnderCaret"))->Execute();
+    ASSERT_EQ(ed->TabCount(), 2);
+    EXPECT_EQ(ed->TabItem(1)->ScriptFileName, script);
+    e->SetCaretXY(14, 1);
+    ed->Pages()->SetActivePageIndex(0);
+    ed->Action(QStringLiteral("ActOpenFileUnderCaret"))->Execute();
+    const QStringList log = ed->Log()->CollectLines(false);
+    EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("Файл \"Gone\" не найден"))) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("Поиск файла \"Tools\"...")));
+}
+
+TEST_F(CodeEditorTest, SearchingBeforeAnyFindReportsTheEnd) {
+    ed->OpenFile(QString());
+    ed->TabEditor(0)->SetSelText(QStringLiteral("text"));
+    ed->Action(QStringLiteral("ActSearchNext"))->Execute();
+    ASSERT_EQ(boxes->requests().size(), 1u);
+    EXPECT_EQ(boxes->requests()[0].text, QStringLiteral("Поиск в тексте завершен"));
+    EXPECT_TRUE(boxes->requests()[0].caption.endsWith(QStringLiteral("Поиск")));
+    EXPECT_TRUE(boxes->requests()[0].flags & win::MB_ICONINFORMATION);
+}
+
+TEST_F(CodeEditorTest, FindThroughTheDialogSeamThenFindNext) {
+    ed->OpenFile(QString());
+    editor::TSynEdit* e = ed->TabEditor(0);
+    e->SetText(QStringLiteral("Foo bar foo"));
+    e->SetCaretXY(2, 1);
+    QString offered;
+    TDlgCodeEditor::SearchDialogHook() = [&](bool replace, host::SearchOptions& rec) {
+        EXPECT_FALSE(replace);
+        offered = rec.searchStr;
+        rec.searchStr = QStringLiteral("foo");
+        rec.fromCaret = false;
+        return true;
+    };
+    ed->Action(QStringLiteral("ActSearchFirst"))->Execute();
+    TDlgCodeEditor::SearchDialogHook() = {};
+    EXPECT_EQ(offered, QStringLiteral("Foo")) << "the word at the caret";
+    EXPECT_EQ(e->SelStart(), 0);
+    EXPECT_TRUE(ed->SearchRec().fromCaret) << "later searches go on from the caret";
+    EXPECT_EQ(e->SelEnd(), 3);
+    ed->Action(QStringLiteral("ActSearchNext"))->Execute();
+    EXPECT_EQ(e->SelStart(), 8);
+    ed->Action(QStringLiteral("ActSearchNext"))->Execute();
+    ASSERT_EQ(boxes->requests().size(), 1u);
+    EXPECT_FALSE(e->SelAvail()) << "the selection collapses to the last hit's start";
+    EXPECT_EQ(e->CaretOffset(), 8);
+    ed->Action(QStringLiteral("ActSearchPrev"))->Execute();
+    EXPECT_EQ(e->SelStart(), 0);
+}
+
+TEST_F(CodeEditorTest, HighlightColoursFollowTheSetting) {
+    struct Case {
+        const char* name;
+        int style;
+        QColor newStyle;
+    };
+    using L = QsciLexerPascal;
+    const Case cases[] = {
+        {"comment green", L::Comment, QColor(0, 0x80, 0)},
+        {"keyword navy", L::Keyword, QColor(0, 0, 0x80)},
+        {"string blue", L::SingleQuotedString, QColor(0, 0, 0xFF)},
+        {"directive teal", L::PreProcessor, QColor(0, 0x80, 0x80)},
+        {"character purple", L::Character, QColor(0x80, 0, 0x80)},
+        {"hex blue", L::HexNumber, QColor(0, 0, 0xFF)},
+    };
+    QsciLexerPascal* lexer = ed->Highlighter()->lexer();
+    const QColor plain = lexer->defaultColor(L::Default);
+    const QString saved = codelib::GetSettingsSection();
+    codelib::SetSettingsSection(QStringLiteral("Application"));
+    codelib::XMLWriteBool(QStringLiteral("Settings"), QStringLiteral("OldHighlightStyle"), false);
+    ed->ApplyHighlightStyle();
+    for (const Case& c : cases)
+        EXPECT_EQ(lexer->color(c.style), c.newStyle) << c.name;
+    codelib::XMLWriteBool(QStringLiteral("Settings"), QStringLiteral("OldHighlightStyle"), true);
+    ed->ApplyHighlightStyle();
+    for (const Case& c : cases)
+        EXPECT_EQ(lexer->color(c.style), plain) << c.name;
+    codelib::XMLWriteBool(QStringLiteral("Settings"), QStringLiteral("OldHighlightStyle"), false);
+    ed->ApplyHighlightStyle();
+    EXPECT_EQ(lexer->color(L::Keyword), QColor(0, 0, 0x80));
+    codelib::SetSettingsSection(saved);
+}
+
+TEST_F(CodeEditorTest, StatusBarAndActions) {
+    const auto panel = [this](int i) { return ed->StatusBar()->Panels()->Items(i)->Text(); };
+    EXPECT_EQ(ed->StatusBar()->Panels()->Count(), 6);
+    ed->OpenFile(write(QStringLiteral("U.ksu"), "unit U;\r\nend."));
+    editor::TSynEdit* e = ed->TabEditor(0);
+    e->SetCaretXY(3, 2);
+    EXPECT_EQ(panel(1), QStringLiteral("2:3"));
+    EXPECT_EQ(panel(2), QStringLiteral("Вставка"));
+    EXPECT_EQ(panel(3), QString());
+    e->SetSelText(QStringLiteral("x"));
+    EXPECT_EQ(panel(3), QStringLiteral("Изменён"));
+    e->SetReadOnly(true);
+    EXPECT_EQ(panel(2), QStringLiteral("Только чтение"));
+    e->SetReadOnly(false);
+    e->SetInsertMode(false);
+    EXPECT_EQ(panel(2), QStringLiteral("Перезапись"));
+
+    ed->UpdateActions();
+    struct Case {
+        const char* action;
+        bool enabled;
+    };
+    // A unit tab without an owner script cannot be compiled.
+    const Case cases[] = {
+        {"ActFileSave", true},      {"ActRunCompile", false}, {"ActRunDecompile", false},
+        {"ActSaveCompiled", false}, {"ActRunExecute", false}, {"ActRunStepOver", false},
+        {"ActRunStepInto", false},  {"ActRunReset", false},   {"ActEditCopy", false},
+        {"ActSearchInFiles", false}, {"ActEditUndo", true}, {"ActViewUnit", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ed->Action(QString::fromLatin1(c.action))->Enabled(), c.enabled) << c.action;
+    EXPECT_EQ(ed->Action(QStringLiteral("ActRunCompile"))->Category(), QStringLiteral("05 - Run"));
+    EXPECT_EQ(ed->Action(QStringLiteral("ActSearchNext"))->Caption(), QStringLiteral("Найти далее"));
+
+    // Without an editor panels 1 to 3 are empty.
+    boxes->queueAnswer(win::IDNO);
+    ASSERT_TRUE(ed->CloseAll());
+    EXPECT_EQ(panel(1), QString());
+    EXPECT_EQ(panel(3), QString());
+}
+
+TEST_F(CodeEditorTest, TheUnitViewOpensWhatItChoseForTheActiveScript) {
+    const QString a = write(QStringLiteral("A.ksu"), "unit A;");
+    const QString b = write(QStringLiteral("B.ksu"), "unit B;");
+    const QString script = write(QStringLiteral("M.kss"), "uses A, B;");
+    ed->OpenFile(script);
+    ed->OpenFile(a);
+    QStringList given;
+    TDlgCodeEditor::ViewUnitHook() = [&](const QString& owner, const QString& file,
+                                         const QStringList& open) {
+        given << owner << file << open;
+        return QStringList{b, a};
+    };
+    ed->UpdateActions();
+    EXPECT_TRUE(ed->Action(QStringLiteral("ActViewUnit"))->Enabled());
+    ed->Action(QStringLiteral("ActViewUnit"))->Execute();
+    TDlgCodeEditor::ViewUnitHook() = {};
+    EXPECT_EQ(given, (QStringList{script, script, script, a}));
+    ASSERT_EQ(ed->TabCount(), 3);
+    EXPECT_EQ(ed->TabItem(2)->FileName, b);
+    EXPECT_EQ(ed->TabItem(2)->ScriptFileName, script);
+    EXPECT_EQ(ed->TabItem(1)->ScriptFileName, script) << "an open tab gets the owner too";
+}
+
+TEST_F(CodeEditorTest, CtrlTabWrapsAround) {
+    for (const char* n : {"1.ksu", "2.ksu", "3.ksu"})
+        ed->OpenFile(write(QString::fromLatin1(n), "x"));
+    ed->SelectNextTab(false);
+    EXPECT_EQ(ed->Pages()->ActivePageIndex(), 2);
+    ed->SelectNextTab(true);
+    EXPECT_EQ(ed->Pages()->ActivePageIndex(), 0);
+}
+
+TEST_F(CodeEditorTest, CompletionSeesUnsavedUnitsAndHalfTypedLines) {
+    write(QStringLiteral("Helpers.ksu"), "unit Helpers;\r\ninterface\r\nimplementation\r\nend.");
+    const QString unit = folder.path() + QStringLiteral("Helpers.ksu");
+    const QString script = write(QStringLiteral("Work.kss"),
+                                 "uses Helpers;\r\nvar Counter: Integer;\r\nbegin\r\nend.");
+    // The unit gets a routine that exists only in the editor.
+    host::TTabItem* u = ed->OpenFile(unit);
+    u->ScriptFileName = script;
+    u->Editor->SetText(QStringLiteral("unit Helpers;\r\ninterface\r\nfunction HelperSum(A, B: "
+                                      "Integer): Integer;\r\nimplementation\r\nfunction HelperSum(A, B: "
+                                      "Integer): Integer;\r\nbegin Result := A + B; end;\r\nend."));
+    ASSERT_TRUE(u->Editor->Modified());
+    ed->Pages()->SetActivePageIndex(0);
+    ed->FillCompletion(QStringLiteral("Helper"));
+    QStringList shown = ed->CodeProposal()->ItemList();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.join(u'\n').contains(QStringLiteral("HelperSum"))) << shown.join(u'\n').toStdString();
+    EXPECT_EQ(ed->CodeProposal()->InsertList().size(), shown.size());
+    EXPECT_TRUE(boxes->requests().empty()) << "completion asks nothing";
+
+    // The script itself, half-typed and unsaved: the API and what comes
+    // before the broken line are still there.
+    host::TTabItem* s = ed->OpenFile(script);
+    ed->Pages()->SetActivePage(s->Sheet);
+    s->Editor->SetText(QStringLiteral("uses Helpers;\r\nvar Counter: Integer;\r\nbegin\r\n  Cou\r\nend."));
+    ed->FillCompletion(QStringLiteral("Cou"));
+    EXPECT_TRUE(ed->CodeProposal()->InsertList().contains(QStringLiteral("Counter")))
+        << ed->CodeProposal()->ItemList().join(u'\n').toStdString();
+    ed->FillCompletion(QStringLiteral("IntToS"));
+    EXPECT_TRUE(ed->CodeProposal()->InsertList().contains(QStringLiteral("IntToStr")))
+        << ed->CodeProposal()->ItemList().join(u'\n').toStdString();
+    EXPECT_FALSE(ed->Script().CompletionMode) << "completion mode ends with the listing";
+    // Nothing of this went to disk.
+    EXPECT_FALSE(readAll(unit).contains("HelperSum"));
+}
+
+} // namespace
