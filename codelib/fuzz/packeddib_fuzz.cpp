@@ -20,7 +20,7 @@
 #include "platform/win/globalmemory.h"
 #endif
 
-#include <FreeImage.h>
+#include "codelib/fiapi.h"
 
 #include <QByteArray>
 #include <cstddef>
