@@ -1,6 +1,6 @@
 #include "codelib/fibitmapexchange.h"
 
-#include <FreeImage.h>
+#include "codelib/fiapi.h"
 
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/canvas.h"
@@ -50,11 +50,11 @@ void standardOf(FIBITMAP* dib, StandardDib& out) {
         made = FreeImage_ConvertTo32Bits(dib);
         break;
     case FIT_RGBF:
-        made = FreeImage_ToneMapping(dib, FITMO_DRAGO03);
+        made = FreeImage_ToneMapping(dib, FITMO_DRAGO03, 0, 0);
         break;
     case FIT_RGBAF:
         if (FIBITMAP* rgbf = FreeImage_ConvertToRGBF(dib)) {
-            made = FreeImage_ToneMapping(rgbf, FITMO_DRAGO03);
+            made = FreeImage_ToneMapping(rgbf, FITMO_DRAGO03, 0, 0);
             FreeImage_Unload(rgbf);
         }
         break;

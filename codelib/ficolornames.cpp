@@ -2,7 +2,7 @@
 
 #include "codelib/fimessages.h"
 
-#include <FreeImage.h>
+#include "codelib/fiapi.h"
 
 namespace codelib {
 

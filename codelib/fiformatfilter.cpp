@@ -5,7 +5,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/textcase.h"
 
-#include <FreeImage.h>
+#include "codelib/fiapi.h"
 
 #include <algorithm>
 #include <string>

@@ -9,13 +9,6 @@
 #include <cerrno>
 #include <cstring>
 
-// Exported by FreeImage 3.18 for its plug-ins but missing from its public
-// header: a bitmap of that size without pixel memory, as header-only loads
-// answer.
-extern "C" FIBITMAP* DLL_CALLCONV FreeImage_AllocateHeader(BOOL header_only, int width, int height,
-                                                           int bpp, unsigned red_mask,
-                                                           unsigned green_mask, unsigned blue_mask);
-
 namespace codelib::fi {
 
 QByteArray nativeName(const QString& fileName) {

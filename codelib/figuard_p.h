@@ -2,11 +2,11 @@
 // Private helpers of the FreeImage layer: file names for FreeImage's narrow
 // functions, handle I/O over stdio files and FreeImage memory streams, and
 // the size guard that keeps an image's pixel memory within kFIMaxPixelBytes
-// (fitypes.h). Included only by the layer's .cpp files, after FreeImage.h.
+// (fitypes.h). Included only by the layer's .cpp files.
 
 #include "codelib/fitypes.h"
 
-#include <FreeImage.h>
+#include "codelib/fiapi.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "codelib/fimessages.h"
 
-#include <FreeImage.h>
+#include "codelib/fiapi.h"
 
 #include <QLoggingCategory>
 #include <cstdarg>
@@ -58,7 +58,8 @@ void onFreeImageMessage(FREE_IMAGE_FORMAT fif, const char* msg) {
 
 // libtiff, which FreeImage decodes TIFF files with, writes its errors and
 // warnings to stderr unless given handlers of its own. It is loaded with
-// FreeImage, so its handler setters are looked up there rather than linked.
+// FreeImage, so its handler setters are looked up among FreeImage's
+// dependencies rather than linked.
 using TiffHandler = void (*)(const char* module, const char* fmt, va_list ap);
 using TiffSetHandler = TiffHandler (*)(TiffHandler);
 
@@ -79,9 +80,10 @@ void onTiffWarning(const char* module, const char* fmt, va_list ap) {
 }
 
 void installTiffHandlers() {
-    if (auto set = reinterpret_cast<TiffSetHandler>(dlsym(RTLD_DEFAULT, "TIFFSetErrorHandler")))
+    void* library = fi::freeImageLibrary();
+    if (auto set = reinterpret_cast<TiffSetHandler>(dlsym(library, "TIFFSetErrorHandler")))
         set(onTiffError);
-    if (auto set = reinterpret_cast<TiffSetHandler>(dlsym(RTLD_DEFAULT, "TIFFSetWarningHandler")))
+    if (auto set = reinterpret_cast<TiffSetHandler>(dlsym(library, "TIFFSetWarningHandler")))
         set(onTiffWarning);
 }
 

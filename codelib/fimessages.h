@@ -21,7 +21,8 @@
 namespace codelib {
 
 // Installs FreeImage's message callback once per process. Every class and
-// routine of the layer calls it before its first FreeImage call.
+// routine of the layer calls it before its first FreeImage call; the first
+// call loads the library (fiapi.h) and raises rtl::Exception when it cannot.
 void FIInitialise();
 
 // The last message reported on this thread since FIClearLastMessage, "" when

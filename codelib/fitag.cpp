@@ -1,6 +1,6 @@
 #include "codelib/fitag.h"
 
-#include <FreeImage.h>
+#include "codelib/fiapi.h"
 
 #include <iterator>
 #include <mutex>

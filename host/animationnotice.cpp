@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <FreeImage.h>
+#include "codelib/fiapi.h"
 #include <cmath>
 #include <thread>
 

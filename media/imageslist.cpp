@@ -13,7 +13,7 @@
 #include "platform/vcl/color.h"
 #include "platform/vcl/customimagelist.h"
 
-#include <FreeImage.h>
+#include "codelib/fiapi.h"
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>

@@ -1,5 +1,6 @@
 #include "media/mediainformer.h"
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/textfile.h"
 
 #include <QFileInfo>
@@ -8,10 +9,34 @@
 #include <cstddef> // the library header uses size_t without including it
 
 #include <clocale>
+#include <dlfcn.h>
 #include <locale.h>
 #include <string>
 
 namespace media {
+
+// MediaInfo (8 MB, with libzen, libcurl, libmms, libtinyxml2 behind it) is
+// loaded on the first TMediaInformer rather than linked: most runs never
+// read a media file, and linking it made every start relocate it. The
+// functions are resolved once into this table; a missing library or name
+// raises rtl::Exception on every TMediaInformer made, and nothing else.
+#define KS_MEDIAINFO_FUNCTIONS(X)                                                                  \
+    X(New)                                                                                         \
+    X(Delete)                                                                                      \
+    X(Open)                                                                                        \
+    X(Close)                                                                                       \
+    X(Inform)                                                                                      \
+    X(Get)                                                                                         \
+    X(GetI)                                                                                        \
+    X(Option)                                                                                      \
+    X(State_Get)                                                                                   \
+    X(Count_Get)
+
+struct MediaInfoApi {
+#define KS_MI_MEMBER(name) decltype(&::MediaInfo_##name) name = nullptr;
+    KS_MEDIAINFO_FUNCTIONS(KS_MI_MEMBER)
+#undef KS_MI_MEMBER
+};
 
 namespace {
 
@@ -66,10 +91,52 @@ private:
     locale_t previous_ = static_cast<locale_t>(nullptr);
 };
 
+// The soname of Debian's libmediainfo; KS_MEDIAINFO_LIBRARY names another
+// file (tests point it at a missing one).
+constexpr const char* kLibrary = "libmediainfo.so.0";
+
+struct LoadedMediaInfo {
+    MediaInfoApi api;
+    QString error;
+    bool ok = false;
+};
+
+LoadedMediaInfo loadMediaInfo() {
+    LoadedMediaInfo l;
+    const QByteArray override = qgetenv("KS_MEDIAINFO_LIBRARY");
+    const char* file = override.isEmpty() ? kLibrary : override.constData();
+    void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        l.error = why ? QString::fromLocal8Bit(why) : QString::fromLocal8Bit(file);
+        return l;
+    }
+#define KS_MI_RESOLVE(name)                                                                        \
+    l.api.name = reinterpret_cast<decltype(l.api.name)>(dlsym(handle, "MediaInfo_" #name));        \
+    if (!l.api.name && l.error.isEmpty())                                                          \
+        l.error = QStringLiteral("%1 has no MediaInfo_" #name).arg(QString::fromLocal8Bit(file));
+    KS_MEDIAINFO_FUNCTIONS(KS_MI_RESOLVE)
+#undef KS_MI_RESOLVE
+    if (!l.error.isEmpty()) {
+        dlclose(handle);
+        return l;
+    }
+    l.ok = true; // the library stays loaded for the rest of the process
+    return l;
+}
+
+const MediaInfoApi& mediaInfo() {
+    static const LoadedMediaInfo loaded = loadMediaInfo();
+    if (!loaded.ok)
+        throw rtl::Exception(
+            QStringLiteral("MediaInfo library not available: %1").arg(loaded.error));
+    return loaded.api;
+}
+
 } // namespace
 
-TMediaInformer::TMediaInformer(const QString& fileName) {
-    handle_ = MediaInfo_New();
+TMediaInformer::TMediaInformer(const QString& fileName) : api_(&mediaInfo()) {
+    handle_ = api_->New();
     if (!handle_) return;
     // Only an existing regular local file is opened. A pipe or a device
     // would block the open or never end, a folder would be read file by
@@ -80,18 +147,18 @@ TMediaInformer::TMediaInformer(const QString& fileName) {
     const QFileInfo file(rtl::toNativeSeparators(fileName));
     if (!file.isFile()) return;
     const Utf8FileNames utf8;
-    MediaInfo_Open(handle_, wide(file.absoluteFilePath()).c_str());
+    api_->Open(handle_, wide(file.absoluteFilePath()).c_str());
 }
 
 TMediaInformer::~TMediaInformer() {
     if (!handle_) return;
-    MediaInfo_Close(handle_);
-    MediaInfo_Delete(handle_);
+    api_->Close(handle_);
+    api_->Delete(handle_);
 }
 
 QString TMediaInformer::Inform() const {
     if (!handle_) return {};
-    return fromWide(MediaInfo_Inform(handle_, 0));
+    return fromWide(api_->Inform(handle_, 0));
 }
 
 QString TMediaInformer::Get(int streamKind, int streamNumber, const QString& parameter,
@@ -100,10 +167,10 @@ QString TMediaInformer::Get(int streamKind, int streamNumber, const QString& par
         !validInfoKind(searchKind) || streamNumber < 0)
         return {};
     auto ask = [&](const QString& name) {
-        return fromWide(MediaInfo_Get(handle_, static_cast<MediaInfo_stream_C>(streamKind),
-                                      static_cast<size_t>(streamNumber), wide(name).c_str(),
-                                      static_cast<MediaInfo_info_C>(infoKind),
-                                      static_cast<MediaInfo_info_C>(searchKind)));
+        return fromWide(api_->Get(handle_, static_cast<MediaInfo_stream_C>(streamKind),
+                                  static_cast<size_t>(streamNumber), wide(name).c_str(),
+                                  static_cast<MediaInfo_info_C>(infoKind),
+                                  static_cast<MediaInfo_info_C>(searchKind)));
     };
     QString answer = ask(parameter);
     if (!answer.isEmpty()) return answer;
@@ -119,25 +186,25 @@ QString TMediaInformer::GetI(int streamKind, int streamNumber, int parameter, in
     if (!handle_ || !validStreamKind(streamKind) || !validInfoKind(infoKind) || streamNumber < 0 ||
         parameter < 0)
         return {};
-    return fromWide(MediaInfo_GetI(
-        handle_, static_cast<MediaInfo_stream_C>(streamKind), static_cast<size_t>(streamNumber),
-        static_cast<size_t>(parameter), static_cast<MediaInfo_info_C>(infoKind)));
+    return fromWide(api_->GetI(handle_, static_cast<MediaInfo_stream_C>(streamKind),
+                               static_cast<size_t>(streamNumber), static_cast<size_t>(parameter),
+                               static_cast<MediaInfo_info_C>(infoKind)));
 }
 
 QString TMediaInformer::Option(const QString& option, const QString& value) const {
     if (!handle_) return {};
-    return fromWide(MediaInfo_Option(handle_, wide(option).c_str(), wide(value).c_str()));
+    return fromWide(api_->Option(handle_, wide(option).c_str(), wide(value).c_str()));
 }
 
 int TMediaInformer::GetState() const {
     if (!handle_) return 0;
-    return static_cast<int>(MediaInfo_State_Get(handle_));
+    return static_cast<int>(api_->State_Get(handle_));
 }
 
 int TMediaInformer::GetStreamCount(int streamKind) const {
     if (!handle_ || !validStreamKind(streamKind)) return 0;
-    return static_cast<int>(MediaInfo_Count_Get(
-        handle_, static_cast<MediaInfo_stream_C>(streamKind), static_cast<size_t>(-1)));
+    return static_cast<int>(api_->Count_Get(handle_, static_cast<MediaInfo_stream_C>(streamKind),
+                                            static_cast<size_t>(-1)));
 }
 
 } // namespace media

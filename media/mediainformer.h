@@ -1,13 +1,17 @@
 #pragma once
 // TMediaInformer: one MediaInfo handle opened on a file, asked through
 // MediaInfo's wide-character interface. A file MediaInfo cannot read gives
-// empty answers; nothing here raises.
+// empty answers. The library is loaded with the first informer made; when
+// it cannot be, the constructor raises rtl::Exception ("MediaInfo library
+// not available: ...") and nothing else does.
 
 #include "platform/rtl/object.h"
 
 #include <QString>
 
 namespace media {
+
+struct MediaInfoApi; // the library's functions, resolved on first use
 
 // Passed to MediaInfo as their ordinal values.
 enum TStreamKind { skGeneral, skVideo, skAudio, skText, skChapters, skImage, skMenu, skMax };
@@ -50,6 +54,7 @@ public:
     int GetStreamCount(int streamKind) const;
 
 private:
+    const MediaInfoApi* api_;
     void* handle_ = nullptr;
 };
 

@@ -8,8 +8,8 @@
 //
 // Built with clang this is a libFuzzer target (-fsanitize=fuzzer) whose
 // corpus is seeded with DIBs of every depth and type; with any other
-// compiler main() below is a random-mutation driver over the same seeds,
-// run briefly by ctest:
+// compiler main() below runs the shared random-mutation driver
+// (tests/fuzz/fuzzdriver.h) over the same seeds, briefly by ctest:
 //   packeddib_fuzz SECONDS   (a crashing input is saved as packeddib_fuzz_crash.dib)
 //   packeddib_fuzz FILE      (replays one input)
 #include "codelib/fibitmap.h"
@@ -20,15 +20,15 @@
 #include "platform/win/globalmemory.h"
 #endif
 
-#include <FreeImage.h>
+#include "codelib/fiapi.h"
+
+#include "fuzzdriver.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,8 +38,8 @@ using codelib::TFIBitmap;
 
 // Packed DIBs of every depth and image type the reader takes, bottom-up and
 // top-down, with palettes and masks.
-std::vector<QByteArray> seeds() {
-    std::vector<QByteArray> out;
+fuzz::Seeds seeds() {
+    fuzz::Seeds out;
     for (int bpp : {1, 4, 8, 16, 24, 32}) {
         TFIBitmap b;
         if (bpp == 16)
@@ -49,11 +49,11 @@ std::vector<QByteArray> seeds() {
         for (unsigned i = 0; i < b.Pitch() * b.Height(); ++i)
             b.Bits()[i] = static_cast<std::uint8_t>(i * 37);
         QByteArray dib = b.ToPackedDIB();
-        out.push_back(dib);
+        out.push_back(dib.toStdString());
         // The same rows top-down.
         const std::int32_t height = -3;
         std::memcpy(dib.data() + 8, &height, 4);
-        out.push_back(dib);
+        out.push_back(dib.toStdString());
     }
     for (auto [type, bpp] : {std::pair{FIT_UINT16, 16},
                              {FIT_FLOAT, 32},
@@ -62,7 +62,7 @@ std::vector<QByteArray> seeds() {
                              {FIT_RGBF, 96},
                              {FIT_RGBAF, 128}}) {
         TFIBitmap b(type, 3, 2, bpp);
-        out.push_back(b.ToPackedDIB());
+        out.push_back(b.ToPackedDIB().toStdString());
     }
     return out;
 }
@@ -71,12 +71,15 @@ void check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
+long gRead = 0; // inputs read as pictures
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TFIBitmap b(FIT_BITMAP, 2, 2, 24);
     const QByteArray before = b.ToPackedDIB();
     const bool ok = b.FromPackedDIB(data, size);
+    gRead += ok;
     if (!ok) {
         check(b.ToPackedDIB() == before); // as it was
     } else {
@@ -103,99 +106,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #ifdef KS_LIBFUZZER
 // Seeds the first corpus folder when it is empty.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    for (int i = 1; i < *argc; ++i) {
-        if ((*argv)[i][0] == '-') continue;
-        const std::string dir = (*argv)[i];
-        int n = 0;
-        for (const QByteArray& s : seeds()) {
-            std::ofstream out(dir + "/seed" + std::to_string(n++) + ".dib", std::ios::binary);
-            out.write(s.constData(), s.size());
-        }
-        break;
-    }
-    return 0;
+    return fuzz::seedCorpus(*argc, *argv, seeds(), ".dib");
 }
 #else
-#include <chrono>
-#include <csignal>
-#include <random>
-
 namespace {
-const QByteArray* g_current = nullptr;
-void onCrash(int sig) {
-    if (g_current) {
-        if (FILE* f = std::fopen("packeddib_fuzz_crash.dib", "wb")) {
-            std::fwrite(g_current->constData(), 1, static_cast<size_t>(g_current->size()), f);
-            std::fclose(f);
+
+void mutate(std::string& s, const fuzz::Seeds&, fuzz::Rng& rng) {
+    namespace edit = fuzz::edit;
+    static const std::vector<std::uint32_t> kValues = {
+        0, 1, 3, 8, 0xFF, 0x102, 0x10B, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
+    for (int k = 1 + int(rng() % 3); k > 0; --k) {
+        // Most damage goes to the header and the colour table, where the
+        // sizes are.
+        const size_t span = rng() % 4 ? std::min<size_t>(s.size(), 60) : s.size();
+        const size_t at = span ? rng() % span : 0;
+        switch (rng() % 5) {
+        case 0:
+            edit::setByte(s, at, rng);
+            break;
+        case 1:
+            edit::put32(s, at, kValues, 300, rng);
+            break;
+        case 2:
+            edit::erase(s, at, 64, rng);
+            break;
+        case 3:
+            edit::repeat(s, at, 32, rng);
+            break;
+        case 4:
+            s.resize(rng() % (s.size() + 1));
+            break;
         }
     }
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
 }
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: packeddib_fuzz SECONDS | FILE\n");
-        return 2;
-    }
-    char* end = nullptr;
-    const long seconds = std::strtol(argv[1], &end, 10);
-    if (*end != '\0') { // one input
-        std::ifstream in(argv[1], std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        const std::string s = ss.str();
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
-        return 0;
-    }
-    for (int sig : {SIGSEGV, SIGABRT, SIGILL, SIGBUS, SIGFPE})
-        std::signal(sig, onCrash);
-    const std::vector<QByteArray> pool = seeds();
-    std::mt19937_64 rng(4711);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    long runs = 0, read = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        QByteArray s = pool[rng() % pool.size()];
-        const int edits = 1 + int(rng() % 3);
-        for (int k = 0; k < edits; ++k) {
-            // Most damage goes to the header and the colour table, where the
-            // sizes are.
-            const qsizetype span = rng() % 4 ? std::min<qsizetype>(s.size(), 60) : s.size();
-            const qsizetype at = span ? static_cast<qsizetype>(rng() % span) : 0;
-            switch (rng() % 5) {
-            case 0:
-                if (at < s.size()) s[at] = static_cast<char>(rng());
-                break;
-            case 1: // a small or extreme 32-bit field
-                if (at + 4 <= s.size()) {
-                    static const std::uint32_t vals[] = {
-                        0, 1, 3, 8, 0xFF, 0x102, 0x10B, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
-                    const std::uint32_t v =
-                        rng() % 2 ? vals[rng() % 10] : std::uint32_t(rng() % 300);
-                    std::memcpy(s.data() + at, &v, 4);
-                }
-                break;
-            case 2:
-                if (at < s.size()) s.remove(at, static_cast<qsizetype>(1 + rng() % 64));
-                break;
-            case 3:
-                if (at < s.size()) s.insert(at, s.mid(at, static_cast<qsizetype>(1 + rng() % 32)));
-                break;
-            case 4:
-                s.truncate(static_cast<qsizetype>(rng() % (s.size() + 1)));
-                break;
-            }
-        }
-        g_current = &s;
-        TFIBitmap probe;
-        read += probe.FromPackedDIB(s.constData(), static_cast<std::size_t>(s.size()));
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.constData()),
-                               static_cast<size_t>(s.size()));
-        g_current = nullptr;
-        ++runs;
-    }
-    std::printf("packeddib_fuzz: %ld inputs, %ld read as pictures\n", runs, read);
-    return 0;
+    return fuzz::run(argc, argv,
+                     {"packeddib_fuzz", "packeddib_fuzz_crash.dib", 4711,
+                      [](const std::vector<std::filesystem::path>&) { return seeds(); }, mutate,
+                      [] { return std::to_string(gRead) + " read as pictures"; }});
 }
 #endif

@@ -149,7 +149,7 @@ TEST(TFIBitmap, ChangingHandlerCanKeepOldHandleOrSwapNewOne) {
     EXPECT_EQ(FreeImage_GetWidth(kept), 6u);
     FreeImage_Unload(kept);
 
-    FIBITMAP* replacement = FreeImage_Allocate(3, 2, 32);
+    FIBITMAP* replacement = FreeImage_Allocate(3, 2, 32, 0, 0, 0);
     b.SetOnChanging(
         codelib::TFIBitmapChangingEvent([&](rtl::TObject*, FIBITMAP*&, FIBITMAP*& newDIB, bool&) {
             FreeImage_Unload(newDIB);
@@ -175,7 +175,7 @@ TEST(TFIBitmap, ThrowingOrSwappingChangingHandlers) {
     b.SetOnChanging(
         codelib::TFIBitmapChangingEvent([&](rtl::TObject*, FIBITMAP*& oldDIB, FIBITMAP*&, bool&) {
             taken = oldDIB;
-            oldDIB = FreeImage_Allocate(2, 2, 8);
+            oldDIB = FreeImage_Allocate(2, 2, 8, 0, 0, 0);
         }));
     ASSERT_TRUE(b.ConvertTo24Bits());
     ASSERT_EQ(taken, before);

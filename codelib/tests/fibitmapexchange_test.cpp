@@ -11,7 +11,7 @@
 #include "platform/win/globalmemory.h"
 #include "platform/win/messageboxresponder.h"
 
-#include <FreeImage.h>
+#include "codelib/fiapi.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -6,7 +6,7 @@
 #include "codelib/fibitmap.h"
 #include "codelib/fimessages.h"
 
-#include <FreeImage.h>
+#include "codelib/fiapi.h"
 
 #include <QByteArray>
 #include <QDir>

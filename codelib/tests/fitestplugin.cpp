@@ -1,6 +1,12 @@
 #include "fitestplugin.h"
 
+// The module links FreeImage (FreeImage loads it as a plug-in); in the test
+// program the calls go through the layer's table like every other one.
+#ifdef KS_FI_PLUGIN_MODULE
 #include <FreeImage.h>
+#else
+#include "codelib/fiapi.h"
+#endif
 
 #include <cstring>
 
@@ -28,7 +34,7 @@ FIBITMAP* DLL_CALLCONV load(FreeImageIO* io, fi_handle handle, int, int, void*) 
     BYTE header[11];
     if (io->read_proc(header, 1, 11, handle) != 11 || std::memcmp(header, "KSTIMG", 6) != 0)
         return nullptr;
-    FIBITMAP* dib = FreeImage_Allocate(header[6], header[7], 24);
+    FIBITMAP* dib = FreeImage_Allocate(header[6], header[7], 24, 0, 0, 0);
     if (!dib) return nullptr;
     RGBQUAD color{header[10], header[9], header[8], 0};
     for (unsigned y = 0; y < header[7]; ++y)

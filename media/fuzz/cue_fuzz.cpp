@@ -9,13 +9,15 @@
 // answers lengths up to the 32-bit limits: MediaInfo is not what is fuzzed.
 //
 // Built with clang this is a libFuzzer target (-fsanitize=fuzzer); with any
-// other compiler main() below is a random-mutation driver over the seeds,
-// run briefly by ctest:
+// other compiler main() below runs the shared random-mutation driver
+// (tests/fuzz/fuzzdriver.h) over the seeds, briefly by ctest:
 //   cue_fuzz SEED_DIR... SECONDS  (a crashing input is saved as cue_fuzz_crash.cue)
 //   cue_fuzz FILE                 (replays one input)
 #include "media/cuesheet.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/widestringlist.h"
+
+#include "fuzzdriver.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -25,8 +27,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -94,115 +97,58 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 #ifndef KS_LIBFUZZER
-#include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
-#include <vector>
-
 namespace {
-// The input being tried, written out when the process dies on a signal so a
-// crash can be replayed (cue_fuzz_crash.cue in the current folder).
-std::string* g_current = nullptr;
-void onCrash(int sig) {
-    if (g_current) {
-        FILE* f = std::fopen("cue_fuzz_crash.cue", "wb");
-        if (f) {
-            std::fwrite(g_current->data(), 1, g_current->size(), f);
-            std::fclose(f);
+
+// Keywords, names of the folder's files in other letter case, times,
+// quotes, separators and byte-order marks ("" is a NUL byte).
+const std::vector<std::string_view> kWords = {
+    "FILE ",      "TRACK ",      "INDEX ", "INDEX 00 ", "INDEX 01 ", "REM ",       "PERFORMER ",
+    "TITLE ",     "GENRE ",      "DATE ",  "COMMENT ",  "PREGAP ",   "POSTGAP ",   " WAVE",
+    " AUDIO",     "\"",          "\\",     "/",         "..\\",      "../",        "C:\\",
+    "a.wav",      "A.WAV",       "b.wav",  "CD1.FLAC",  "cd1",       "sub\\c.wav", "link.wav",
+    "x.flac",     "fuzz.cue",    "*",      "?",         ":",         "00:00:00",   "99:59:74",
+    "2147483647", "-2147483648", "\r",     "\n",        "\r\n",      "\t",         "\xEF\xBB\xBF",
+    "\xFF\xFE",   "\xFE\xFF",    "",       "\xC0\xFF",  " ",
+};
+
+void mutate(std::string& s, const fuzz::Seeds& seeds, fuzz::Rng& rng) {
+    namespace edit = fuzz::edit;
+    for (int k = 1 + int(rng() % 8); k > 0; --k) {
+        const size_t at = s.empty() ? 0 : rng() % (s.size() + 1);
+        switch (rng() % 6) {
+        case 0:
+            edit::setByte(s, at, rng);
+            break;
+        case 1:
+            edit::insertWord(s, at, kWords, rng);
+            break;
+        case 2:
+            edit::erase(s, at, 16, rng);
+            break;
+        case 3:
+            edit::repeat(s, at, 64, rng);
+            break;
+        case 4:
+            edit::splice(s, at, seeds, 128, rng);
+            break;
+        case 5: // long lines: keyword chains and runs of one character
+            if (rng() % 2) {
+                std::string chain;
+                for (int n = 1 + int(rng() % 2000); n > 0; --n)
+                    chain += "REM ";
+                s.insert(at, chain);
+            } else {
+                edit::insertRun(s, at, "\" :\t", 4000, rng);
+            }
+            break;
         }
     }
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
 }
 
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2) { // replay one input
-        const std::string s = readFile(argv[1]);
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
-        return 0;
-    }
-    for (int sig : {SIGSEGV, SIGABRT, SIGILL, SIGBUS, SIGFPE})
-        std::signal(sig, onCrash);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: cue_fuzz SEED_DIR... SECONDS\n");
-        return 2;
-    }
-    std::vector<std::string> seeds;
-    for (int d = 1; d + 1 < argc; ++d)
-        for (auto& e : std::filesystem::recursive_directory_iterator(argv[d]))
-            if (e.is_regular_file()) seeds.push_back(readFile(e.path()));
-    if (seeds.empty()) return 2;
-    // Keywords, names of the folder's files in other letter case, times,
-    // quotes, separators and byte-order marks.
-    static const char* const dict[] = {
-        "FILE ",       "TRACK ",   "INDEX ",     "INDEX 00 ", "INDEX 01 ", "REM ",
-        "PERFORMER ",  "TITLE ",   "GENRE ",     "DATE ",     "COMMENT ",  "PREGAP ",
-        "POSTGAP ",    " WAVE",    " AUDIO",     "\"",        "\\",        "/",
-        "..\\",        "../",      "C:\\",       "a.wav",     "A.WAV",     "b.wav",
-        "CD1.FLAC",    "cd1",      "sub\\c.wav", "link.wav",  "x.flac",    "fuzz.cue",
-        "*",           "?",        ":",          "00:00:00",  "99:59:74",  "2147483647",
-        "-2147483648", "\r",       "\n",         "\r\n",      "\t",        "\xEF\xBB\xBF",
-        "\xFF\xFE",    "\xFE\xFF", "\0",         "\xC0\xFF",  " ",
-    };
-    std::mt19937_64 rng(3105);
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[argc - 1]));
-    long runs = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::string s = seeds[rng() % seeds.size()];
-        const int edits = 1 + int(rng() % 8);
-        for (int k = 0; k < edits; ++k) {
-            const size_t at = s.empty() ? 0 : rng() % (s.size() + 1);
-            switch (rng() % 6) {
-            case 0:
-                if (at < s.size()) s[at] = char(rng());
-                break;
-            case 1: {
-                const char* word = dict[rng() % (sizeof dict / sizeof *dict)];
-                s.insert(at, word, *word ? std::strlen(word) : 1);
-                break;
-            }
-            case 2:
-                if (at < s.size()) s.erase(at, 1 + rng() % 16);
-                break;
-            case 3:
-                if (at < s.size()) s.insert(at, s.substr(at, 1 + rng() % 64));
-                break;
-            case 4: {
-                const std::string& o = seeds[rng() % seeds.size()];
-                if (!o.empty()) s.insert(at, o.substr(rng() % o.size(), 1 + rng() % 128));
-                break;
-            }
-            case 5: // long lines: keyword chains and runs of one character
-                if (rng() % 2) {
-                    std::string chain;
-                    for (int n = 1 + int(rng() % 2000); n > 0; --n)
-                        chain += "REM ";
-                    s.insert(at, chain);
-                } else {
-                    s.insert(at, std::string(1 + rng() % 4000, "\" :\t"[rng() % 4]));
-                }
-                break;
-            }
-        }
-        g_current = &s;
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
-        g_current = nullptr;
-        ++runs;
-    }
-    std::printf("cue_fuzz: %ld inputs\n", runs);
-    return 0;
+    return fuzz::run(argc, argv,
+                     {"cue_fuzz", "cue_fuzz_crash.cue", 3105, fuzz::filesUnder, mutate, {}});
 }
 #endif

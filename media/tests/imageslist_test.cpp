@@ -13,7 +13,7 @@
 #include "platform/vcl/customimagelist.h"
 #include "platform/vcl/form.h"
 
-#include <FreeImage.h>
+#include "codelib/fiapi.h"
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QFile>

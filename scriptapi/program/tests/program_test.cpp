@@ -10,7 +10,7 @@
 #include "codelib/fibitmap.h"
 #include "codelib/fitag.h"
 
-#include <FreeImage.h>
+#include "codelib/fiapi.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
