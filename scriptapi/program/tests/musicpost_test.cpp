@@ -378,6 +378,32 @@ TEST_F(MusicPost, OptionsAndChoicesDecideWhatHappens) {
     }
 }
 
+// Tracks by several artists, one without tags: the header says so, each
+// line names its artist, an untagged track is named after its file and
+// numbered by its place.
+TEST_F(MusicPost, ACollectionNamesEachTracksArtist) {
+    writeWav(music + QStringLiteral("/Звезда.wav"), 61000,
+             {{"TPE1", QStringLiteral("Алиса")}, {"TALB", QStringLiteral("Сборник")}});
+    writeWav(music + QStringLiteral("/untagged.wav"), 1000, {});
+    ASSERT_TRUE(run({QStringLiteral("Files=") + track("01.wav") + u'|' + track("Звезда.wav") +
+                         u'|' + track("untagged.wav"),
+                     QStringLiteral("Preview=0")},
+                    {}))
+        << logText().toStdString();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(clipboardText().toStdString(),
+              "[b]Разные исполнители - Группа крови <Live & Demo> (1988)[/b]\r\n"
+              "Жанр: Rock\r\n"
+              "Формат: Wave, 8000 Гц, 16 бит, моно, 128 кбит/с\r\n"
+              "Продолжительность: 1:05\r\n"
+              "[b]Треклист:[/b]\r\n"
+              "01. Кино - Группа крови (0:03)\r\n"
+              "02. Алиса - Звезда (1:01)\r\n"
+              "03. untagged (0:01)");
+    EXPECT_EQ(host::SharedBalloon()->HintData().Hint,
+              QStringLiteral("Пост об альбоме (3 трека) в буфере обмена"));
+}
+
 TEST_F(MusicPost, EveryBundledScriptCompilesWithTheProgramsPlugins) {
     data = std::make_unique<host::TData>(QStringList{}, dir.path() + u'/');
     int scripts = 0;
