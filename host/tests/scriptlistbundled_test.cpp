@@ -22,6 +22,9 @@ namespace {
 
 // The folder the wizard's side keeps; its scripts are tested there.
 const QString kWizardGroup = QStringLiteral("Wizard");
+// Scripts that use the program's plug-ins, which lie above this layer:
+// scriptapi/program's tests compile and run them.
+const QStringList kProgramPluginScripts = {QStringLiteral("/Examples/MusicPost.kss")};
 
 class BundledCatalogue : public ScriptListTest {
 protected:
@@ -65,6 +68,7 @@ TEST_F(BundledCatalogue, EveryScriptIsListedShownAndCompiles) {
         EXPECT_TRUE(l.IsSupportedVersion(n)) << item->FileName.toStdString();
         EXPECT_FALSE(item->Description.isEmpty()) << item->FileName.toStdString();
         if (l.relativePathOf(item->FileName).startsWith(u'/' + kWizardGroup + u'/')) continue;
+        if (kProgramPluginScripts.contains(l.relativePathOf(item->FileName))) continue;
         host::TPSScriptEx host(*data);
         host::TextScriptLog compileLog;
         EXPECT_TRUE(data->CompileScript(host, item->FileName, &compileLog))
