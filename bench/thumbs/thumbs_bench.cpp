@@ -34,7 +34,19 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
+
+// Processor time of the whole process (every thread), in milliseconds: on a
+// machine shared with other work it says what each side cost, where wall
+// time also says how long it waited for a processor.
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 constexpr int kWidth = 1632, kHeight = 1224; // 1.998 megapixels
 
@@ -135,6 +147,9 @@ ListRun listRun(const QStringList& files, int threads) {
         const qint64 now = beat.nsecsElapsed();
         run.stallMs = std::max(run.stallMs, (now - last) / 1e6);
         last = now;
+        // Counting the items only once the workers have nothing left keeps
+        // the tick itself from costing what it measures.
+        if (manager.pending() > 0 && clock.elapsed() <= 600000) return;
         int done = 0;
         for (int i = 0; i < count; ++i)
             done += static_cast<media::TImageItem*>(list->Items()->Items(i))->Extracted();
@@ -187,6 +202,7 @@ int main(int argc, char** argv) {
     const QStringList files = makePictures(dir, count);
     std::printf("set-up: %d pictures of %dx%d in %.0f ms (not timed below)\n", count, kWidth,
                 kHeight, setup.nsecsElapsed() / 1e6);
+    std::fflush(stdout);
 
     // The inner area the list measures for 150 x 140 cells.
     int innerW = 0, innerH = 0;
@@ -200,21 +216,29 @@ int main(int argc, char** argv) {
     std::printf("inner thumbnail area %dx%d, %d cores, load before %.1f\n", innerW, innerH, cores,
                 load1());
 
-    std::vector<double> fi, one, all, stallOne, stallAll;
+    std::vector<double> fi, one, all, stallOne, stallAll, fiCpu, oneCpu, allCpu;
     int madeOne = 0, madeAll = 0;
     for (int r = 0; r < reps; ++r) {
+        double c0 = cpuMs();
         fi.push_back(freeImageOnly(files, innerW, innerH));
+        fiCpu.push_back(cpuMs() - c0);
+        c0 = cpuMs();
         const ListRun a = listRun(files, 1);
+        oneCpu.push_back(cpuMs() - c0);
         one.push_back(a.ms);
         stallOne.push_back(a.stallMs);
         madeOne = a.made;
+        c0 = cpuMs();
         const ListRun b = listRun(files, 0);
+        allCpu.push_back(cpuMs() - c0);
         all.push_back(b.ms);
         stallAll.push_back(b.stallMs);
         madeAll = b.made;
-        std::printf("rep %d: FreeImage %.0f ms, one worker %.0f ms (stall %.1f ms), %d workers "
-                    "%.0f ms (stall %.1f ms), load %.1f\n",
-                    r + 1, fi.back(), one.back(), a.stallMs, cores, all.back(), b.stallMs, load1());
+        std::printf("rep %d: FreeImage %.0f ms (cpu %.0f), one worker %.0f ms (cpu %.0f, stall "
+                    "%.1f ms), %d workers %.0f ms (cpu %.0f, stall %.1f ms), load %.1f\n",
+                    r + 1, fi.back(), fiCpu.back(), one.back(), oneCpu.back(), a.stallMs, cores,
+                    all.back(), allCpu.back(), b.stallMs, load1());
+        std::fflush(stdout);
     }
     const auto best = [](const std::vector<double>& v) {
         return *std::min_element(v.begin(), v.end());
@@ -228,6 +252,9 @@ int main(int argc, char** argv) {
                 "all cores %.0f ms (%.2fx faster than one worker; %d cores)\n",
                 reps, best(fi), best(one), best(one) / best(fi), best(all), best(one) / best(all),
                 cores);
+    std::printf("processor time, best of %d: FreeImage alone %.0f ms, one worker %.0f ms "
+                "(%.2fx), all cores %.0f ms\n",
+                reps, best(fiCpu), best(oneCpu), best(oneCpu) / best(fiCpu), best(allCpu));
     std::printf("longest UI stall: %.1f ms (one worker), %.1f ms (all cores)\n", worst(stallOne),
                 worst(stallAll));
     FreeImage_DeInitialise();
