@@ -434,6 +434,24 @@ TEST_F(CodeEditorTest, TheUnitViewOpensWhatItChoseForTheActiveScript) {
     EXPECT_EQ(ed->TabItem(1)->ScriptFileName, script) << "an open tab gets the owner too";
 }
 
+TEST_F(CodeEditorTest, ALogLineOpensItsFileAtRowAndColumn) {
+    const QString unit = write(QStringLiteral("Err.ksu"), "unit Err;\r\n  bad line\r\nend.");
+    const QString script = write(QStringLiteral("Own.kss"), "uses Err;");
+    // What a double click on a compiler message of the log does.
+    ed->Log()->OpenInEditor(unit, script, 2, 5);
+    ASSERT_EQ(ed->TabCount(), 1);
+    EXPECT_EQ(ed->TabItem(-1)->FileName, unit);
+    EXPECT_EQ(ed->TabItem(-1)->ScriptFileName, script);
+    EXPECT_EQ(ed->TabEditor(-1)->CaretY(), 2);
+    EXPECT_EQ(ed->TabEditor(-1)->CaretX(), 5);
+    // Again: the open tab is activated, not opened twice.
+    ed->OpenFile(QString());
+    ed->Log()->OpenInEditor(unit, script, 3, 1);
+    EXPECT_EQ(ed->TabCount(), 2);
+    EXPECT_EQ(ed->TabItem(-1)->FileName, unit);
+    EXPECT_EQ(ed->TabEditor(-1)->CaretY(), 3);
+}
+
 TEST_F(CodeEditorTest, CtrlTabWrapsAround) {
     for (const char* n : {"1.ksu", "2.ksu", "3.ksu"})
         ed->OpenFile(write(QString::fromLatin1(n), "x"));
