@@ -21,8 +21,8 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/textfile.h"
-#include "platform/vcl/actionlist.h"
 #include "platform/vcl/action.h"
+#include "platform/vcl/actionlist.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/customimagelist.h"
 #include "platform/vcl/form.h"
@@ -228,8 +228,9 @@ void TDlgCodeEditor::buildActions() {
         Action(QString::fromLatin1(idle))->SetEnabled(false);
 
     auto on = [this](const char* name, std::function<void()> run) {
-        Action(QString::fromLatin1(name))
-            ->SetOnExecute(rtl::TNotifyEvent([run](rtl::TObject*) { run(); }));
+        Action(QString::fromLatin1(name))->SetOnExecute(rtl::TNotifyEvent([run](rtl::TObject*) {
+            run();
+        }));
     };
     using editor::TSynEdit;
     on("ActFileNew", [this] { OpenFile(QString()); });
@@ -326,9 +327,9 @@ void TDlgCodeEditor::buildMenus() {
         parent->Add(m);
     };
     TMenuItem* file = top(QStringLiteral("Файл"));
-    for (const char* a : {"ActFileNew", "ActFileOpen", (const char*)nullptr, "ActFileSave",
-                          "ActFileSaveAs", "ActSaveCompiled", "ActFileClose", "ActFileCloseAll",
-                          (const char*)nullptr, "ActExit"})
+    for (const char* a :
+         {"ActFileNew", "ActFileOpen", (const char*)nullptr, "ActFileSave", "ActFileSaveAs",
+          "ActSaveCompiled", "ActFileClose", "ActFileCloseAll", (const char*)nullptr, "ActExit"})
         add(file, a);
     TMenuItem* edit = top(QStringLiteral("Правка"));
     for (const char* a : {"ActEditUndo", "ActEditRedo", (const char*)nullptr, "ActEditCopy",
@@ -336,9 +337,8 @@ void TDlgCodeEditor::buildMenus() {
                           (const char*)nullptr, "ActEditReadOnly"})
         add(edit, a);
     TMenuItem* search = top(QStringLiteral("Поиск"));
-    for (const char* a : {"ActSearchFirst", "ActSearchNext", "ActSearchPrev",
-                          (const char*)nullptr, "ActSearchInFiles", (const char*)nullptr,
-                          "ActSearchReplace"})
+    for (const char* a : {"ActSearchFirst", "ActSearchNext", "ActSearchPrev", (const char*)nullptr,
+                          "ActSearchInFiles", (const char*)nullptr, "ActSearchReplace"})
         add(search, a);
     TMenuItem* view = top(QStringLiteral("Вид"));
     for (const char* a : {"ActViewLog", "ActViewStatusBar", "ActViewUnit"})
@@ -358,8 +358,8 @@ void TDlgCodeEditor::buildMenus() {
         }
         return p;
     };
-    menuPage_ = popup("MenuPage", {"ActFileClose", "ActFileCloseAll", "ActFileSave",
-                                   "ActFileSaveAs"});
+    menuPage_ =
+        popup("MenuPage", {"ActFileClose", "ActFileCloseAll", "ActFileSave", "ActFileSaveAs"});
     menuEditor_ = popup("MenuEditor", {"ActEditRedo", "ActEditUndo", "ActEditCopy", "ActEditCut",
                                        "ActEditPaste", "ActEditDelete", "ActEditSelectAll"});
 }
@@ -412,15 +412,14 @@ void TDlgCodeEditor::buildControls() {
     pages_->SetVisible(false);
     if (images_) pages_->SetImages(images_.get());
     pages_->SetOnChange(rtl::TNotifyEvent([this](rtl::TObject*) { UpdateStatusBar(); }));
-    pages_->SetOnContextPopup(
-        TContextPopupEvent([this](rtl::TObject*, TPoint pos, bool& handled) {
-            const int tab = pages_->IndexOfTabAt(pos.X, pos.Y);
-            if (tab < 0) return;
-            pages_->SetActivePageIndex(tab);
-            const TPoint at = pages_->ClientToScreen(pos);
-            menuPage_->Popup(at.X, at.Y);
-            handled = true;
-        }));
+    pages_->SetOnContextPopup(TContextPopupEvent([this](rtl::TObject*, TPoint pos, bool& handled) {
+        const int tab = pages_->IndexOfTabAt(pos.X, pos.Y);
+        if (tab < 0) return;
+        pages_->SetActivePageIndex(tab);
+        const TPoint at = pages_->ClientToScreen(pos);
+        menuPage_->Popup(at.X, at.Y);
+        handled = true;
+    }));
 }
 
 void TDlgCodeEditor::Resize() {
@@ -492,8 +491,8 @@ editor::TSynEdit* TDlgCodeEditor::CreateEditor(TWinControl* parent, bool full) {
     e->SetGutter(true, 10, 3);
     if (full) {
         e->SetHighlighter(highlighter_.get());
-        e->SetOnStatusChange(editor::TStatusChangeEvent(
-            [this](rtl::TObject* s, editor::TSynStatusChanges c) {
+        e->SetOnStatusChange(
+            editor::TStatusChangeEvent([this](rtl::TObject* s, editor::TSynStatusChanges c) {
                 editorStatusChanged(static_cast<editor::TSynEdit*>(s), int(c.bits()));
             }));
         e->SetPopupMenu(menuEditor_);
@@ -579,10 +578,10 @@ bool TDlgCodeEditor::CloseTab(int index) {
     TTabItem* item = TabItem(index);
     if (!item) return false;
     if (item->Editor->Modified()) {
-        const int answer = codelib::MsgBox(
-            QStringLiteral("Файл ") + quoted(item->FileName) +
-                QStringLiteral(" был изменён. Сохранить его?"),
-            win::MB_YESNOCANCEL | win::MB_ICONQUESTION, QStringLiteral("Сохранить изменения?"));
+        const int answer = codelib::MsgBox(QStringLiteral("Файл ") + quoted(item->FileName) +
+                                               QStringLiteral(" был изменён. Сохранить его?"),
+                                           win::MB_YESNOCANCEL | win::MB_ICONQUESTION,
+                                           QStringLiteral("Сохранить изменения?"));
         if (answer == win::IDCANCEL) return false;
         if (answer == win::IDYES) {
             QString name = item->FileName;
@@ -657,13 +656,15 @@ void TDlgCodeEditor::editorStatusChanged(editor::TSynEdit* e, int changes) {
         p->Items(2)->SetText(e->ReadOnly()     ? QStringLiteral("Только чтение")
                              : e->InsertMode() ? QStringLiteral("Вставка")
                                                : QStringLiteral("Перезапись"));
-    if (has(C::scModified)) p->Items(3)->SetText(e->Modified() ? QStringLiteral("Изменён") : QString());
+    if (has(C::scModified))
+        p->Items(3)->SetText(e->Modified() ? QStringLiteral("Изменён") : QString());
 }
 
 void TDlgCodeEditor::ApplyHighlightStyle() {
     SectionScope section(kSection);
-    SetHighlighterColors(highlighter_.get(),
-                         codelib::XMLReadBool(kSettings, QStringLiteral("OldHighlightStyle"), false));
+    SetHighlighterColors(
+        highlighter_.get(),
+        codelib::XMLReadBool(kSettings, QStringLiteral("OldHighlightStyle"), false));
 }
 
 // --- file actions ---
@@ -717,14 +718,13 @@ void TDlgCodeEditor::doSearchReplace(bool replace, bool backward, const SearchOp
     if (!replace) {
         if (e->SearchReplace(rec.searchStr, rec.replaceStr, o) > 0) return;
     } else {
-        e->SetOnReplaceText(editor::TReplaceTextEvent(
-            [](rtl::TObject*, const QString& search, const QString& with, int line, int column,
-               editor::TSynReplaceAction& action) {
+        e->SetOnReplaceText(
+            editor::TReplaceTextEvent([](rtl::TObject*, const QString& search, const QString& with,
+                                         int line, int column, editor::TSynReplaceAction& action) {
                 const int answer = codelib::MsgBox(
                     QStringLiteral("Заменить ") + quoted(search) + QStringLiteral(" на ") +
-                        quoted(with) + QStringLiteral(" (строка %1, столбец %2)?")
-                                           .arg(line)
-                                           .arg(column),
+                        quoted(with) +
+                        QStringLiteral(" (строка %1, столбец %2)?").arg(line).arg(column),
                     win::MB_YESNOCANCEL | win::MB_ICONQUESTION, QStringLiteral("Замена"));
                 action = answer == win::IDYES  ? editor::TSynReplaceAction::raReplace
                          : answer == win::IDNO ? editor::TSynReplaceAction::raSkip
@@ -849,8 +849,7 @@ void TDlgCodeEditor::actDecompile() {
     const QString file = compilableScript();
     if (file.isEmpty() || !compileActive() || !script_->program()) return;
     const QString text = rtl::fromAnsi(pascal::listProgram(*script_->program()));
-    const QString caption =
-        QStringLiteral("Декомпиляция проекта ") + quoted(fileNameOnly(file));
+    const QString caption = QStringLiteral("Декомпиляция проекта ") + quoted(fileNameOnly(file));
     if (TextViewer& viewer = DecompileViewerHook()) return viewer(caption, text);
     TForm view(this);
     view.SetCaption(caption);
@@ -868,7 +867,8 @@ QString TDlgCodeEditor::CompiledFileName(const QString& scriptFile) {
     const QString file = rtl::toNativeSeparators(scriptFile);
     const QString folder = codelib::ExtractFilePath(file);
     const QString name = codelib::GetFileName(file); // without extension
-    if (QFileInfo(folder + name).isDir()) return folder + name + u'/' + name + QStringLiteral(".ksc");
+    if (QFileInfo(folder + name).isDir())
+        return folder + name + u'/' + name + QStringLiteral(".ksc");
     return folder + name + QStringLiteral(".ksc");
 }
 
@@ -876,8 +876,9 @@ void TDlgCodeEditor::actSaveCompiled() {
     const QString file = compilableScript();
     if (file.isEmpty()) return;
     const auto failed = [this](const QString& why) {
-        log_->AddMessage(TMessageType::mtError,
-                         QStringLiteral("При сохранении скомпилированного сценария произошла ошибка"));
+        log_->AddMessage(
+            TMessageType::mtError,
+            QStringLiteral("При сохранении скомпилированного сценария произошла ошибка"));
         if (!why.isEmpty()) log_->AddMessage(TMessageType::mtError, why);
     };
     std::string bytes;
@@ -903,8 +904,10 @@ void TDlgCodeEditor::FillCompletion(const QString& word) {
             text = open->Text();
         } else {
             rtl::TextFileContent c = editor::loadEditorFile(scriptFile);
-            if (c.ok) text = c.text;
-            else scriptFile.clear();
+            if (c.ok)
+                text = c.text;
+            else
+                scriptFile.clear();
         }
     }
     if (scriptFile.isEmpty()) {
@@ -933,9 +936,7 @@ public:
         editor::TSynEdit* e = window_->FindEditor(f);
         return e ? e->Text() : QString();
     }
-    bool Save(const QString& f) override {
-        return window_->SaveFile(window_->FindEditor(f), f);
-    }
+    bool Save(const QString& f) override { return window_->SaveFile(window_->FindEditor(f), f); }
     void ShowEditor() override { window_->Show(); }
     int TabCount() const override { return window_->TabCount(); }
     QString TabFileName(int index) const override {

@@ -55,7 +55,7 @@ struct SearchOptions {
     bool backward = false;
     bool caseSensitive = false;
     bool wholeWords = false;
-    bool fromCaret = true;     // else from the start of the text
+    bool fromCaret = true; // else from the start of the text
     bool selectionOnly = false;
     QString searchStr, searchHistory; // a history: lines, newest first
     QString replaceStr, replaceHistory;

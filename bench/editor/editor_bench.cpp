@@ -47,10 +47,11 @@ QString unitText(const QString& name, int routines) {
                  .arg(i);
     s += QStringLiteral("implementation\r\n");
     for (int i = 0; i < routines; ++i)
-        s += QStringLiteral("function %1Item%2(A: Integer; const S: string): Integer;\r\nbegin\r\n  "
-                            "Result := A + Length(S);\r\nend;\r\n")
-                 .arg(name)
-                 .arg(i);
+        s +=
+            QStringLiteral("function %1Item%2(A: Integer; const S: string): Integer;\r\nbegin\r\n  "
+                           "Result := A + Length(S);\r\nend;\r\n")
+                .arg(name)
+                .arg(i);
     return s + QStringLiteral("end.\r\n");
 }
 
@@ -61,13 +62,14 @@ QString scriptText() {
     for (int i = 0; i < 100; ++i)
         s += QStringLiteral("  Global%1: Integer;\r\n").arg(i);
     for (int r = 0; r < 240; ++r)
-        s += QStringLiteral("procedure Work%1(Count: Integer);\r\nvar\r\n  I, Sum: Integer;\r\n  "
-                            "Name: string;\r\nbegin\r\n  Sum := 0;\r\n  for I := 1 to Count do\r\n  "
-                            "begin\r\n    Name := IntToStr(I);\r\n    Sum := Sum + "
-                            "BenchAItem%2(I, Name);\r\n  end;\r\n  Global%3 := Sum;\r\nend;\r\n")
-                 .arg(r)
-                 .arg(r % 50)
-                 .arg(r % 100);
+        s +=
+            QStringLiteral("procedure Work%1(Count: Integer);\r\nvar\r\n  I, Sum: Integer;\r\n  "
+                           "Name: string;\r\nbegin\r\n  Sum := 0;\r\n  for I := 1 to Count do\r\n  "
+                           "begin\r\n    Name := IntToStr(I);\r\n    Sum := Sum + "
+                           "BenchAItem%2(I, Name);\r\n  end;\r\n  Global%3 := Sum;\r\nend;\r\n")
+                .arg(r)
+                .arg(r % 50)
+                .arg(r % 100);
     s += QStringLiteral("begin\r\n  Work1(10);\r\n  Glo\r\nend.\r\n");
     return s;
 }
@@ -152,8 +154,9 @@ void BM_PlainCompile(benchmark::State& state) {
 QString bigText() {
     QString s;
     for (int i = 0; i < 20000; ++i)
-        s += QStringLiteral("  Value%1 := Value%1 + IntToStr(%1); // см. https://example.org/%1\r\n")
-                 .arg(i);
+        s +=
+            QStringLiteral("  Value%1 := Value%1 + IntToStr(%1); // см. https://example.org/%1\r\n")
+                .arg(i);
     return s;
 }
 

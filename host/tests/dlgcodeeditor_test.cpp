@@ -140,9 +140,8 @@ TEST_F(CodeEditorTest, CloseAllAsksFromTheLastAndStopsAtCancel) {
     boxes->queueAnswer(win::IDCANCEL); // b.ksu: stop
     EXPECT_FALSE(ed->CloseAll());
     ASSERT_EQ(boxes->requests().size(), 2u);
-    EXPECT_EQ(boxes->requests()[0].text,
-              QStringLiteral("Файл \"") + folder.path() +
-                  QStringLiteral("c.ksu\" был изменён. Сохранить его?"));
+    EXPECT_EQ(boxes->requests()[0].text, QStringLiteral("Файл \"") + folder.path() +
+                                             QStringLiteral("c.ksu\" был изменён. Сохранить его?"));
     EXPECT_TRUE(boxes->requests()[0].caption.endsWith(QStringLiteral("Сохранить изменения?")));
     EXPECT_EQ(boxes->requests()[0].flags & 0xF, win::MB_YESNOCANCEL);
     EXPECT_TRUE(boxes->requests()[1].text.contains(QStringLiteral("b.ksu")));
@@ -153,8 +152,7 @@ TEST_F(CodeEditorTest, CloseAllAsksFromTheLastAndStopsAtCancel) {
     boxes->queueAnswer(win::IDYES);
     EXPECT_TRUE(host::CloseCodeEditorTabs());
     EXPECT_EQ(ed->TabCount(), 0);
-    EXPECT_EQ(readAll(folder.path() + QStringLiteral("b.ksu")),
-              bytes({0xEF, 0xBB, 0xBF}) + "yx");
+    EXPECT_EQ(readAll(folder.path() + QStringLiteral("b.ksu")), bytes({0xEF, 0xBB, 0xBF}) + "yx");
 }
 
 TEST_F(CodeEditorTest, AFailedSaveKeepsTheTabAndItsText) {
@@ -190,8 +188,8 @@ TEST_F(CodeEditorTest, ReadsThreeEncodingsAndWritesUtf8WithAMark) {
         be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
     const Case cases[] = {
         {"be.kss", be},
-        {"cp1251.kss", QByteArray("// ") + bytes({0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2}) +
-                           "\r\nbegin end."},
+        {"cp1251.kss",
+         QByteArray("// ") + bytes({0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2}) + "\r\nbegin end."},
         {"plain.kss", text.toUtf8()},
     };
     for (const Case& c : cases) {
@@ -211,7 +209,8 @@ TEST_F(CodeEditorTest, ReadsThreeEncodingsAndWritesUtf8WithAMark) {
 
 TEST_F(CodeEditorTest, CompiledFileGoesToTheFolderOfItsNameWhenThereIsOne) {
     const QString beside = write(QStringLiteral("S/Demo.kss"), "begin end.");
-    EXPECT_EQ(TDlgCodeEditor::CompiledFileName(beside), folder.path() + QStringLiteral("S/Demo.ksc"));
+    EXPECT_EQ(TDlgCodeEditor::CompiledFileName(beside),
+              folder.path() + QStringLiteral("S/Demo.ksc"));
     QDir().mkpath(folder.path() + QStringLiteral("S/Demo"));
     EXPECT_EQ(TDlgCodeEditor::CompiledFileName(beside),
               folder.path() + QStringLiteral("S/Demo/Demo.ksc"));
@@ -223,7 +222,8 @@ TEST_F(CodeEditorTest, CompiledFileGoesToTheFolderOfItsNameWhenThereIsOne) {
 }
 
 TEST_F(CodeEditorTest, SaveCompiledWritesTheCompiledFormAndLogsIt) {
-    const QString script = write(QStringLiteral("Run.kss"), "var i: Integer;\r\nbegin i := 1; end.");
+    const QString script =
+        write(QStringLiteral("Run.kss"), "var i: Integer;\r\nbegin i := 1; end.");
     ed->OpenFile(script);
     ed->UpdateActions();
     ASSERT_TRUE(ed->Action(QStringLiteral("ActSaveCompiled"))->Enabled());
@@ -232,8 +232,9 @@ TEST_F(CodeEditorTest, SaveCompiledWritesTheCompiledFormAndLogsIt) {
     EXPECT_FALSE(compiled.isEmpty());
     const QStringList lines = ed->Log()->CollectLines(false);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.last().contains(QStringLiteral("Скомпилированный сценарий успешно сохранён в файл \"") +
-                                      folder.path() + QStringLiteral("Run.ksc\"")))
+    EXPECT_TRUE(lines.last().contains(
+        QStringLiteral("Скомпилированный сценарий успешно сохранён в файл \"") + folder.path() +
+        QStringLiteral("Run.ksc\"")))
         << lines.join(u'\n').toStdString();
 
     QString caption, text;
@@ -291,7 +292,8 @@ TEST_F(CodeEditorTest, OpenFileUnderCaretGivesTheUnitItsOwner) {
     ed->Pages()->SetActivePageIndex(0);
     ed->Action(QStringLiteral("ActOpenFileUnderCaret"))->Execute();
     const QStringList log = ed->Log()->CollectLines(false);
-    EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("Файл \"Gone\" не найден"))) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("Файл \"Gone\" не найден")))
+        << log.join(u'\n').toStdString();
     EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("Поиск файла \"Tools\"...")));
 }
 
@@ -391,15 +393,16 @@ TEST_F(CodeEditorTest, StatusBarAndActions) {
     };
     // A unit tab without an owner script cannot be compiled.
     const Case cases[] = {
-        {"ActFileSave", true},      {"ActRunCompile", false}, {"ActRunDecompile", false},
-        {"ActSaveCompiled", false}, {"ActRunExecute", false}, {"ActRunStepOver", false},
-        {"ActRunStepInto", false},  {"ActRunReset", false},   {"ActEditCopy", false},
-        {"ActSearchInFiles", false}, {"ActEditUndo", true}, {"ActViewUnit", false},
+        {"ActFileSave", true},       {"ActRunCompile", false}, {"ActRunDecompile", false},
+        {"ActSaveCompiled", false},  {"ActRunExecute", false}, {"ActRunStepOver", false},
+        {"ActRunStepInto", false},   {"ActRunReset", false},   {"ActEditCopy", false},
+        {"ActSearchInFiles", false}, {"ActEditUndo", true},    {"ActViewUnit", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ed->Action(QString::fromLatin1(c.action))->Enabled(), c.enabled) << c.action;
     EXPECT_EQ(ed->Action(QStringLiteral("ActRunCompile"))->Category(), QStringLiteral("05 - Run"));
-    EXPECT_EQ(ed->Action(QStringLiteral("ActSearchNext"))->Caption(), QStringLiteral("Найти далее"));
+    EXPECT_EQ(ed->Action(QStringLiteral("ActSearchNext"))->Caption(),
+              QStringLiteral("Найти далее"));
 
     // Without an editor panels 1 to 3 are empty.
     boxes->queueAnswer(win::IDNO);
@@ -431,6 +434,24 @@ TEST_F(CodeEditorTest, TheUnitViewOpensWhatItChoseForTheActiveScript) {
     EXPECT_EQ(ed->TabItem(1)->ScriptFileName, script) << "an open tab gets the owner too";
 }
 
+TEST_F(CodeEditorTest, ALogLineOpensItsFileAtRowAndColumn) {
+    const QString unit = write(QStringLiteral("Err.ksu"), "unit Err;\r\n  bad line\r\nend.");
+    const QString script = write(QStringLiteral("Own.kss"), "uses Err;");
+    // What a double click on a compiler message of the log does.
+    ed->Log()->OpenInEditor(unit, script, 2, 5);
+    ASSERT_EQ(ed->TabCount(), 1);
+    EXPECT_EQ(ed->TabItem(-1)->FileName, unit);
+    EXPECT_EQ(ed->TabItem(-1)->ScriptFileName, script);
+    EXPECT_EQ(ed->TabEditor(-1)->CaretY(), 2);
+    EXPECT_EQ(ed->TabEditor(-1)->CaretX(), 5);
+    // Again: the open tab is activated, not opened twice.
+    ed->OpenFile(QString());
+    ed->Log()->OpenInEditor(unit, script, 3, 1);
+    EXPECT_EQ(ed->TabCount(), 2);
+    EXPECT_EQ(ed->TabItem(-1)->FileName, unit);
+    EXPECT_EQ(ed->TabEditor(-1)->CaretY(), 3);
+}
+
 TEST_F(CodeEditorTest, CtrlTabWrapsAround) {
     for (const char* n : {"1.ksu", "2.ksu", "3.ksu"})
         ed->OpenFile(write(QString::fromLatin1(n), "x"));
@@ -448,15 +469,17 @@ TEST_F(CodeEditorTest, CompletionSeesUnsavedUnitsAndHalfTypedLines) {
     // The unit gets a routine that exists only in the editor.
     host::TTabItem* u = ed->OpenFile(unit);
     u->ScriptFileName = script;
-    u->Editor->SetText(QStringLiteral("unit Helpers;\r\ninterface\r\nfunction HelperSum(A, B: "
-                                      "Integer): Integer;\r\nimplementation\r\nfunction HelperSum(A, B: "
-                                      "Integer): Integer;\r\nbegin Result := A + B; end;\r\nend."));
+    u->Editor->SetText(
+        QStringLiteral("unit Helpers;\r\ninterface\r\nfunction HelperSum(A, B: "
+                       "Integer): Integer;\r\nimplementation\r\nfunction HelperSum(A, B: "
+                       "Integer): Integer;\r\nbegin Result := A + B; end;\r\nend."));
     ASSERT_TRUE(u->Editor->Modified());
     ed->Pages()->SetActivePageIndex(0);
     ed->FillCompletion(QStringLiteral("Helper"));
     QStringList shown = ed->CodeProposal()->ItemList();
     ASSERT_FALSE(shown.isEmpty());
-    EXPECT_TRUE(shown.join(u'\n').contains(QStringLiteral("HelperSum"))) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown.join(u'\n').contains(QStringLiteral("HelperSum")))
+        << shown.join(u'\n').toStdString();
     EXPECT_EQ(ed->CodeProposal()->InsertList().size(), shown.size());
     EXPECT_TRUE(boxes->requests().empty()) << "completion asks nothing";
 
@@ -464,7 +487,8 @@ TEST_F(CodeEditorTest, CompletionSeesUnsavedUnitsAndHalfTypedLines) {
     // before the broken line are still there.
     host::TTabItem* s = ed->OpenFile(script);
     ed->Pages()->SetActivePage(s->Sheet);
-    s->Editor->SetText(QStringLiteral("uses Helpers;\r\nvar Counter: Integer;\r\nbegin\r\n  Cou\r\nend."));
+    s->Editor->SetText(
+        QStringLiteral("uses Helpers;\r\nvar Counter: Integer;\r\nbegin\r\n  Cou\r\nend."));
     ed->FillCompletion(QStringLiteral("Cou"));
     EXPECT_TRUE(ed->CodeProposal()->InsertList().contains(QStringLiteral("Counter")))
         << ed->CodeProposal()->ItemList().join(u'\n').toStdString();
