@@ -268,6 +268,7 @@ void CodeGen::genRoutine(Routine* r) {
             f_->frameRegs.push_back({resultMemReg_, off});
             if (sig->result->managed) f_->frameManaged.push_back({off, sig->result});
             rs->reg = resultMemReg_;
+            rs->byRef = true; // the register holds the address of the result
         } else if (rs) {
             rs->reg = 0;
         }

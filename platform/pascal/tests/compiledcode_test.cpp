@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -321,6 +322,7 @@ type TPair = record A: Integer; S: string; end;
 var G: Integer; P: TPair; D: array of Integer;
 procedure Bump(var N: Integer); begin N := N + 1; end;
 procedure Name(var R: TPair); begin R.S := 'y'; end;
+function Bumped: Integer; begin Result := 1; Bump(Result); end;
 begin
   Bump(G); Name(P); SetLength(D, 3);
 end.)";
@@ -360,6 +362,22 @@ end.)";
                  if (in.op == Op::ST_R) in.c -= 4;
          },
          "no counted reference at that offset"},
+        // The register of a Result kept in frame memory holds its address:
+        // handing the callee that register's own address lets it overwrite
+        // the address, which the return then follows.
+        {"address of a frame register to a var parameter",
+         [&](Program& p) {
+             auto& code = routine(p, "Bumped").code;
+             auto store = std::find_if(code.begin(), code.end(),
+                                       [](const pascal::Instr& in) { return in.op == Op::ST_32; });
+             auto call = std::find_if(code.begin(), code.end(),
+                                      [](const pascal::Instr& in) { return in.op == Op::CALL; });
+             ASSERT_TRUE(store != code.end() && call != code.end());
+             const unsigned frameReg = store->a;
+             *store = pascal::makeABC(Op::ADDR_R, store->b, frameReg, 0);
+             argOf(*call, 0) = uint16_t(store->a);
+         },
+         "which holds a variable's address"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

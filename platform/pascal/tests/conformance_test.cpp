@@ -129,7 +129,8 @@ Outcome runScript(const fs::path& file, Outcome* reloaded) {
         o.exitCode = 1;
         return o;
     }
-    execute(program, o);
+    // Verified before it runs: code the verifier refuses fails the case
+    // with the verifier's reason instead of crashing the run.
     std::string bytes = pascal::CompiledCode::write(*program);
     std::string error;
     auto again = pascal::CompiledCode::read(bytes, &error);
@@ -144,6 +145,7 @@ Outcome runScript(const fs::path& file, Outcome* reloaded) {
         reloaded->err = "compiled code read back writes different bytes";
         return o;
     }
+    execute(program, o);
     execute(again, *reloaded);
     return o;
 }
