@@ -1,0 +1,144 @@
+// Scripts calling a small shared library built with the tests: arguments
+// and results of each width, immediate and delayed loading, and types the
+// call layer cannot pass.
+
+#include "platform/pascal/compiler.h"
+#include "platform/pascal/dllcall.h"
+#include "platform/pascal/executor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ScriptRun {
+    std::vector<std::string> lines;
+    bool compiled = false, loaded = false, ran = false;
+    std::string error;
+};
+
+void writeln(pascal::NativeCall& c) {
+    static_cast<ScriptRun*>(c.data)->lines.emplace_back(c.strArg(0));
+}
+
+// Compiles src with the external handler (KSLIB in it is replaced by the
+// test library's path) and runs it.
+ScriptRun runScript(std::string src) {
+    for (size_t at; (at = src.find("KSLIB")) != std::string::npos;)
+        src.replace(at, 5, KS_DLLTESTLIB);
+    ScriptRun run;
+    pascal::Compiler c;
+    c.declareRoutine("procedure Writeln(const S: string)");
+    c.setExternalHandler(pascal::dllExternalHandler);
+    auto p = c.compile("t.pas", src);
+    if (!p) {
+        run.error = c.messages().empty() ? "?" : c.messages().front().format();
+        return run;
+    }
+    run.compiled = true;
+    pascal::Executor e;
+    e.registerRoutine("Writeln", writeln, &run);
+    pascal::registerDllImportKind(e);
+    run.loaded = e.load(p);
+    if (!run.loaded) {
+        run.error = e.lastError().message;
+        return run;
+    }
+    run.ran = e.run();
+    if (!run.ran) run.error = e.lastError().message;
+    return run;
+}
+
+TEST(DllCall, ArgumentsAndResultsOfEachWidth) {
+    ScriptRun r = runScript(R"(
+function ks_add(A, B: Integer): Integer; external 'ks_add@KSLIB cdecl';
+function ks_wide(A: Int64): Int64; external 'ks_wide@KSLIB';
+function ks_low_byte(A: Cardinal): Byte; external 'ks_low_byte@KSLIB stdcall';
+function ks_negate16(A: SmallInt): SmallInt; external 'ks_negate16@KSLIB pascal';
+function ks_big: Cardinal; external 'ks_big@KSLIB register';
+function ks_mix(A: Double; B: Single; C: Integer): Double; external 'ks_mix@KSLIB';
+function ks_half(A: Single): Single; external 'ks_half@KSLIB';
+function ks_is_nil(P: Pointer): Integer; external 'ks_is_nil@KSLIB';
+function ks_same(P: Pointer): Pointer; external 'ks_same@KSLIB';
+begin
+  Writeln(IntToStr(ks_add(-7, 3)));
+  Writeln(IntToStr(ks_wide(5000000000)));
+  Writeln(IntToStr(ks_low_byte($12345)));
+  Writeln(IntToStr(ks_negate16(300)));
+  Writeln(IntToStr(ks_big));
+  Writeln(FloatToStr(ks_mix(1.5, 2.0, 4)));
+  Writeln(FloatToStr(ks_half(3)));
+  Writeln(IntToStr(ks_is_nil(nil)));
+  if ks_same(nil) = nil then Writeln('nil back');
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"-4", "15000000000", "69", "-300", "4000000000",
+                                                 "7", "1.5", "1", "nil back"}));
+}
+
+TEST(DllCall, MalformedExternalTextsStopTheCompile) {
+    ScriptRun bad = runScript("procedure P; external 'P KSLIB';\nbegin end.");
+    EXPECT_FALSE(bad.compiled);
+    EXPECT_NE(bad.error.find("Invalid External"), std::string::npos) << bad.error;
+    ScriptRun conv = runScript("procedure P; external 'P@KSLIB fastcall';\nbegin end.");
+    EXPECT_FALSE(conv.compiled);
+    EXPECT_NE(conv.error.find("Invalid Calling Convention"), std::string::npos) << conv.error;
+}
+
+TEST(DllCall, MissingLibraryOrRoutine) {
+    const struct {
+        const char* name;
+        const char* source;
+        bool loads;
+    } cases[] = {
+        {"a missing routine fails the load",
+         "procedure Nope; external 'ks_nope@KSLIB';\nbegin Writeln('ran'); end.", false},
+        {"a missing library fails the load",
+         "procedure Nope; external 'f@libks-no-such-library.so';\nbegin Writeln('ran'); end.",
+         false},
+        {"with DELAYLOAD the load succeeds and the first call fails",
+         "procedure Nope; external 'ks_nope@KSLIB cdecl delayload';\nbegin Writeln('ran'); Nope; "
+         "Writeln('after'); end.",
+         true},
+    };
+    for (const auto& c : cases) {
+        ScriptRun r = runScript(c.source);
+        ASSERT_TRUE(r.compiled) << c.name << ": " << r.error;
+        EXPECT_EQ(r.loaded, c.loads) << c.name;
+        EXPECT_FALSE(r.ran) << c.name;
+        EXPECT_NE(r.error.find("Cannot Import"), std::string::npos) << c.name << ": " << r.error;
+        if (c.loads) {
+            EXPECT_EQ(r.lines, std::vector<std::string>{"ran"}) << c.name;
+        }
+    }
+}
+
+TEST(DllCall, DelayedRoutineIsFoundAtTheFirstCall) {
+    ScriptRun r = runScript(R"(
+function ks_add(A, B: Integer): Integer; external 'ks_add@"KSLIB" cdecl delayload';
+begin
+  Writeln(IntToStr(ks_add(2, 3)));
+  Writeln(IntToStr(ks_add(4, 5)));
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"5", "9"}));
+}
+
+TEST(DllCall, TypesItCannotPassFailTheCall) {
+    ScriptRun r = runScript(R"(
+function ks_add(var A: Integer; B: Integer): Integer; external 'ks_add@KSLIB';
+var X: Integer;
+begin
+  Writeln('before');
+  ks_add(X, 1);
+  Writeln('after');
+end.)");
+    ASSERT_TRUE(r.loaded) << r.error;
+    EXPECT_FALSE(r.ran);
+    EXPECT_EQ(r.lines, std::vector<std::string>{"before"});
+    EXPECT_NE(r.error.find("Cannot pass"), std::string::npos) << r.error;
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+/* A small shared library that scripts call in the tests of the "dll"
+   import kind: one routine per kind of argument and result. */
+#include <stdint.h>
+
+int32_t ks_add(int32_t a, int32_t b) {
+    return a + b;
+}
+int64_t ks_wide(int64_t a) {
+    return a * 3;
+}
+uint8_t ks_low_byte(uint32_t a) {
+    return (uint8_t)a;
+}
+int16_t ks_negate16(int16_t a) {
+    return (int16_t)-a;
+}
+uint32_t ks_big(void) {
+    return 4000000000u;
+}
+double ks_mix(double a, float b, int32_t c) {
+    return a * b + c;
+}
+float ks_half(float a) {
+    return a / 2;
+}
+const void* ks_same(const void* p) {
+    return p;
+}
+int32_t ks_is_nil(const void* p) {
+    return p == 0;
+}
