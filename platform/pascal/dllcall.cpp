@@ -58,6 +58,21 @@ struct DllState {
         return h;
     }
 
+    // Every routine of the library forgets its address (its next call looks
+    // it up again), then the library is closed.
+    void unload(const std::string& name) {
+        for (auto& r : routines)
+            if (r->ext.library == name) r->address = nullptr;
+        for (auto it = libraries.begin(); it != libraries.end();) {
+            if (it->name != name) {
+                ++it;
+                continue;
+            }
+            if (it->handle) dlclose(it->handle);
+            it = libraries.erase(it);
+        }
+    }
+
     bool lookUp(DllRoutine& r) {
         if (r.address) return true;
         void* lib = library(r.ext.library);
@@ -217,6 +232,13 @@ bool dllExternalHandler(const std::string&, const Signature& sig, const std::str
 
 void registerDllImportKind(Executor& exec) {
     auto state = std::make_shared<DllState>();
+    exec.registerRoutine(
+        "DLLGETLASTERROR",
+        [](NativeCall& n) { n.returnInt(static_cast<DllState*>(n.data)->lastError); }, state.get());
+    exec.registerRoutine(
+        "UNLOADDLL",
+        [](NativeCall& n) { static_cast<DllState*>(n.data)->unload(std::string(n.strArg(0))); },
+        state.get());
     exec.registerImportKind(
         "dll", [state](Executor&, const Import& imp, NativeRoutine& routine, std::string& error) {
             auto r = std::make_unique<DllRoutine>();

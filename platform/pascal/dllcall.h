@@ -26,6 +26,9 @@ bool dllExternalHandler(const std::string& name, const Signature& sig,
 // enumeration, pointer and floating types are passed by value; a routine
 // with any other parameter or result type fails its calls with a run-time
 // error. errno, cleared before the call, is read right after it.
+// Binds the routines "DLLGETLASTERROR" (that errno, 0 before any call) and
+// "UNLOADDLL" (given a library name as written, case-sensitive: its routines
+// forget their addresses and it is closed, so the next call loads it again).
 void registerDllImportKind(Executor& exec);
 
 } // namespace pascal

@@ -1,6 +1,6 @@
 // Scripts calling a small shared library built with the tests: arguments
-// and results of each width, immediate and delayed loading, and types the
-// call layer cannot pass.
+// and results of each width, errno as the last error, immediate and
+// delayed loading, unloading, and types the call layer cannot pass.
 
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/dllcall.h"
@@ -31,6 +31,8 @@ ScriptRun runScript(std::string src) {
     ScriptRun run;
     pascal::Compiler c;
     c.declareRoutine("procedure Writeln(const S: string)");
+    c.declareRoutine("function DllGetLastError: Cardinal");
+    c.declareRoutine("procedure UnloadDll(const Name: string)");
     c.setExternalHandler(pascal::dllExternalHandler);
     auto p = c.compile("t.pas", src);
     if (!p) {
@@ -139,6 +141,37 @@ end.)");
     EXPECT_FALSE(r.ran);
     EXPECT_EQ(r.lines, std::vector<std::string>{"before"});
     EXPECT_NE(r.error.find("Cannot pass"), std::string::npos) << r.error;
+}
+
+TEST(DllCall, ErrnoIsTheLastError) {
+    ScriptRun r = runScript(R"(
+function ks_set_errno(E: Integer): Integer; external 'ks_set_errno@KSLIB';
+function ks_add(A, B: Integer): Integer; external 'ks_add@KSLIB';
+begin
+  Writeln(IntToStr(DllGetLastError));
+  ks_set_errno(34);
+  Writeln(IntToStr(DllGetLastError));
+  ks_add(1, 2);
+  Writeln(IntToStr(DllGetLastError));
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"0", "34", "0"}));
+}
+
+TEST(DllCall, UnloadDllLoadsTheLibraryAgainAtTheNextCall) {
+    ScriptRun r = runScript(R"(
+function ks_calls: Integer; external 'ks_calls@KSLIB';
+begin
+  ks_calls;
+  Writeln(IntToStr(ks_calls));
+  UnloadDll('KSLIB.other');
+  Writeln(IntToStr(ks_calls));
+  UnloadDll('KSLIB');
+  Writeln(IntToStr(ks_calls));
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    // Another name leaves the library loaded; its own name reloads it.
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"2", "3", "1"}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 /* A small shared library that scripts call in the tests of the "dll"
    import kind: one routine per kind of argument and result. */
+#include <errno.h>
 #include <stdint.h>
 
 int32_t ks_add(int32_t a, int32_t b) {
@@ -29,3 +30,10 @@ const void* ks_same(const void* p) {
 int32_t ks_is_nil(const void* p) {
     return p == 0;
 }
+int32_t ks_set_errno(int32_t e) {
+    errno = e;
+    return -1;
+}
+/* Counts its calls since the library was loaded: 1 again after a reload. */
+static int32_t calls;
+int32_t ks_calls(void) { return ++calls; }
