@@ -23,6 +23,11 @@ struct Library {
 
 struct DllState;
 
+// How one argument or the result crosses: as a C value, as the address of
+// the script's variable (var), or as a NUL-terminated copy of an 8-bit
+// (cp1251) or UTF-16 string.
+enum class Pass : uint8_t { Value, Address, Ansi, Wide };
+
 // One external routine of a loaded program.
 struct DllRoutine {
     DllState* state = nullptr;
@@ -32,7 +37,9 @@ struct DllRoutine {
     bool passable = false; // every parameter and the result have a C type
     ffi_cif cif{};
     std::vector<ffi_type*> argTypes;
+    std::vector<Pass> passes;
     ffi_type* resultType = &ffi_type_void;
+    Pass resultPass = Pass::Value;
 };
 
 // What the "dll" kind keeps for one executor; freed with it (the handler
@@ -56,6 +63,21 @@ struct DllState {
         if (!h) return nullptr;
         libraries.push_back({name, h});
         return h;
+    }
+
+    // Every routine of the library forgets its address (its next call looks
+    // it up again), then the library is closed.
+    void unload(const std::string& name) {
+        for (auto& r : routines)
+            if (r->ext.library == name) r->address = nullptr;
+        for (auto it = libraries.begin(); it != libraries.end();) {
+            if (it->name != name) {
+                ++it;
+                continue;
+            }
+            if (it->handle) dlclose(it->handle);
+            it = libraries.erase(it);
+        }
     }
 
     bool lookUp(DllRoutine& r) {
@@ -105,16 +127,32 @@ ffi_type* cTypeOf(const Type* t) {
     }
 }
 
+// Strings cross as C strings; anything else by value needs a C type.
+bool passOf(const Type* t, Pass& pass, ffi_type*& c) {
+    if (t && (t->kind == TK::AStr || t->kind == TK::PChar)) {
+        pass = Pass::Ansi;
+        c = &ffi_type_pointer;
+    } else if (t && t->kind == TK::WStr) {
+        pass = Pass::Wide;
+        c = &ffi_type_pointer;
+    } else {
+        pass = Pass::Value;
+        c = cTypeOf(t);
+    }
+    return c != nullptr;
+}
+
 bool prepare(DllRoutine& r) {
     for (const Param& p : r.sig->params) {
-        ffi_type* t = p.byRef() ? nullptr : cTypeOf(p.type);
-        if (!t) return false;
+        Pass pass = Pass::Address;
+        ffi_type* t = &ffi_type_pointer;
+        // A var parameter hands over the variable itself, which the routine
+        // writes in place: only scalars, whose memory is what C expects.
+        if (p.byRef() ? !cTypeOf(p.type) : !passOf(p.type, pass, t)) return false;
         r.argTypes.push_back(t);
+        r.passes.push_back(pass);
     }
-    if (r.sig->result) {
-        r.resultType = cTypeOf(r.sig->result);
-        if (!r.resultType) return false;
-    }
+    if (r.sig->result && !passOf(r.sig->result, r.resultPass, r.resultType)) return false;
     return ffi_prep_cif(&r.cif, FFI_DEFAULT_ABI, unsigned(r.argTypes.size()), r.resultType,
                         r.argTypes.data()) == FFI_OK;
 }
@@ -192,17 +230,45 @@ void callExternal(NativeCall& n) {
         n.raise("Exception", "Cannot Import " + r.ext.routine);
         return;
     }
-    std::vector<CValue> values(r.argTypes.size());
-    std::vector<void*> pointers(r.argTypes.size());
-    for (size_t k = 0; k < r.argTypes.size(); ++k) {
-        toC(r.argTypes[k], n.args[k], values[k]);
+    size_t count = r.argTypes.size();
+    std::vector<CValue> values(count);
+    std::vector<void*> pointers(count);
+    std::vector<std::string> ansi;
+    std::vector<std::u16string> wide;
+    ansi.reserve(count); // the copies must not move while the call runs
+    wide.reserve(count);
+    for (size_t k = 0; k < count; ++k) {
+        int a = int(k);
+        switch (r.passes[k]) {
+        case Pass::Value:
+            toC(r.argTypes[k], n.args[k], values[k]);
+            break;
+        case Pass::Address:
+            values[k].p = n.varArg(a);
+            break;
+        case Pass::Ansi:
+            values[k].p = ansi.emplace_back(n.strArg(a)).data();
+            break;
+        case Pass::Wide:
+            values[k].p = wide.emplace_back(n.wstrArg(a)).data();
+            break;
+        }
         pointers[k] = &values[k];
     }
     CValue result{};
     errno = 0;
     ffi_call(&r.cif, FFI_FN(r.address), &result, pointers.data());
     r.state->lastError = uint32_t(errno);
-    if (r.sig->result) fromC(r.resultType, result, *n.result);
+    if (!r.sig->result) return;
+    if (r.resultPass == Pass::Ansi) {
+        const char* text = static_cast<const char*>(result.p);
+        n.returnStr(text ? std::string_view(text) : std::string_view());
+    } else if (r.resultPass == Pass::Wide) {
+        const char16_t* text = static_cast<const char16_t*>(result.p);
+        n.returnWStr(text ? std::u16string_view(text) : std::u16string_view());
+    } else {
+        fromC(r.resultType, result, *n.result);
+    }
 }
 
 } // namespace
@@ -217,6 +283,13 @@ bool dllExternalHandler(const std::string&, const Signature& sig, const std::str
 
 void registerDllImportKind(Executor& exec) {
     auto state = std::make_shared<DllState>();
+    exec.registerRoutine(
+        "DLLGETLASTERROR",
+        [](NativeCall& n) { n.returnInt(static_cast<DllState*>(n.data)->lastError); }, state.get());
+    exec.registerRoutine(
+        "UNLOADDLL",
+        [](NativeCall& n) { static_cast<DllState*>(n.data)->unload(std::string(n.strArg(0))); },
+        state.get());
     exec.registerImportKind(
         "dll", [state](Executor&, const Import& imp, NativeRoutine& routine, std::string& error) {
             auto r = std::make_unique<DllRoutine>();

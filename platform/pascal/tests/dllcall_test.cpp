@@ -1,6 +1,6 @@
 // Scripts calling a small shared library built with the tests: arguments
-// and results of each width, immediate and delayed loading, and types the
-// call layer cannot pass.
+// and results of each width, errno as the last error, immediate and
+// delayed loading, unloading, and types the call layer cannot pass.
 
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/dllcall.h"
@@ -31,6 +31,8 @@ ScriptRun runScript(std::string src) {
     ScriptRun run;
     pascal::Compiler c;
     c.declareRoutine("procedure Writeln(const S: string)");
+    c.declareRoutine("function DllGetLastError: Cardinal");
+    c.declareRoutine("procedure UnloadDll(const Name: string)");
     c.setExternalHandler(pascal::dllExternalHandler);
     auto p = c.compile("t.pas", src);
     if (!p) {
@@ -76,6 +78,49 @@ end.)");
     ASSERT_TRUE(r.ran) << r.error;
     EXPECT_EQ(r.lines, (std::vector<std::string>{"-4", "15000000000", "69", "-300", "4000000000",
                                                  "7", "1.5", "1", "nil back"}));
+}
+
+TEST(DllCall, VarParametersAreWrittenInPlace) {
+    ScriptRun r = runScript(R"(
+procedure ks_inc(var A: Integer; By: Integer); external 'ks_inc@KSLIB';
+procedure ks_halve(var D: Double); external 'ks_halve@KSLIB';
+var X: Integer; D: Double;
+begin
+  X := -5;
+  ks_inc(X, 12);
+  ks_inc(X, 1);
+  D := 5;
+  ks_halve(D);
+  Writeln(IntToStr(X) + ' ' + FloatToStr(D));
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.lines, std::vector<std::string>{"8 2.5"});
+}
+
+TEST(DllCall, StringsCrossAsCStrings) {
+    // 8-bit strings stay cp1251 bytes both ways; UTF-16 ones stay UTF-16.
+    ScriptRun r = runScript(R"(
+function ks_strlen(S: string): Integer; external 'ks_strlen@KSLIB';
+function ks_first(S: PChar): Integer; external 'ks_first@KSLIB';
+function ks_wlen(S: WideString): Integer; external 'ks_wlen@KSLIB';
+function ks_wfirst(S: WideString): Integer; external 'ks_wfirst@KSLIB';
+function ks_hello: string; external 'ks_hello@KSLIB';
+function ks_whello: WideString; external 'ks_whello@KSLIB';
+function ks_null_text: PChar; external 'ks_null_text@KSLIB';
+var W: WideString;
+begin
+  Writeln(IntToStr(ks_strlen(#$CF#$F0'x')) + ' ' + IntToStr(ks_strlen('')));
+  Writeln(IntToStr(ks_first(#$CF'y')));
+  W := #$041F#$0440;
+  Writeln(IntToStr(ks_wlen(W)) + ' ' + IntToStr(ks_wfirst(W)));
+  Writeln(ks_hello);
+  W := ks_whello;
+  Writeln(IntToStr(Length(W)) + ' ' + IntToStr(Ord(W[3])));
+  Writeln('[' + ks_null_text + ']');
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"3 0", "207", "2 1055", "\xcf\xf0\xe8\xe2\xe5\xf2",
+                                                 "3 1080", "[]"}));
 }
 
 TEST(DllCall, MalformedExternalTextsStopTheCompile) {
@@ -128,8 +173,8 @@ end.)");
 
 TEST(DllCall, TypesItCannotPassFailTheCall) {
     ScriptRun r = runScript(R"(
-function ks_add(var A: Integer; B: Integer): Integer; external 'ks_add@KSLIB';
-var X: Integer;
+function ks_add(var A: string; B: Integer): Integer; external 'ks_add@KSLIB';
+var X: string;
 begin
   Writeln('before');
   ks_add(X, 1);
@@ -139,6 +184,37 @@ end.)");
     EXPECT_FALSE(r.ran);
     EXPECT_EQ(r.lines, std::vector<std::string>{"before"});
     EXPECT_NE(r.error.find("Cannot pass"), std::string::npos) << r.error;
+}
+
+TEST(DllCall, ErrnoIsTheLastError) {
+    ScriptRun r = runScript(R"(
+function ks_set_errno(E: Integer): Integer; external 'ks_set_errno@KSLIB';
+function ks_add(A, B: Integer): Integer; external 'ks_add@KSLIB';
+begin
+  Writeln(IntToStr(DllGetLastError));
+  ks_set_errno(34);
+  Writeln(IntToStr(DllGetLastError));
+  ks_add(1, 2);
+  Writeln(IntToStr(DllGetLastError));
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"0", "34", "0"}));
+}
+
+TEST(DllCall, UnloadDllLoadsTheLibraryAgainAtTheNextCall) {
+    ScriptRun r = runScript(R"(
+function ks_calls: Integer; external 'ks_calls@KSLIB';
+begin
+  ks_calls;
+  Writeln(IntToStr(ks_calls));
+  UnloadDll('KSLIB.other');
+  Writeln(IntToStr(ks_calls));
+  UnloadDll('KSLIB');
+  Writeln(IntToStr(ks_calls));
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    // Another name leaves the library loaded; its own name reloads it.
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"2", "3", "1"}));
 }
 
 } // namespace
