@@ -1,0 +1,772 @@
+// Plug-ins 32 and 33: the list view and the image list. Their counts and
+// the one member the compiler drops, every declaration as the compiler
+// holds it against the golden list, the names scripts must and must not
+// have, and the events: every event property takes a script handler, each
+// kind of parameter crosses both ways (records holding objects, the
+// rectangles with their open array, sets, var objects, points, LongWord,
+// Variant, WideString), the objects a handler gets live only for its call,
+// a driven session fires what the list does, and a handler of a finished
+// run is never called.
+
+#include "scriptrunner.h"
+
+#include "scriptapi/platform/declarationrecorder.h"
+
+#include "media/imageslist.h"
+#include "media/listview.h"
+#include "platform/listview/easylistview.h"
+#include "platform/pascal/psplugin.h"
+#include "platform/rtl/widestringlist.h"
+#include "platform/vcl/form.h"
+#include "platform/vcl/popupmenu.h"
+
+#include "platform/rtl/tests/qstring_printer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMimeData>
+#include <QTextStream>
+#include <QUrl>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+using namespace listview;
+using LV = TCustomEasyListview;
+
+// --- declarations -------------------------------------------------------------
+
+const scriptapi::PluginDeclarations* declarationsOf(const scriptapi::DeclarationRecorder& r,
+                                                    const char* plugin) {
+    for (const scriptapi::PluginDeclarations& p : r.plugins())
+        if (p.plugin == plugin) return &p;
+    return nullptr;
+}
+
+// One line per declaration as issued: kind, owner, text or name, type list,
+// access, and "dropped" for what the compiler refused.
+std::vector<std::string> declarationLines(const char* plugin) {
+    pascal::ImportSet plugins(scripttest::testPlugins());
+    pascal::Compiler compiler;
+    scriptapi::DeclarationRecorder recorder;
+    plugins.declareAll(compiler, &recorder);
+    std::vector<std::string> lines;
+    const scriptapi::PluginDeclarations* p = declarationsOf(recorder, plugin);
+    if (!p) return lines;
+    using K = scriptapi::RecordedDeclaration;
+    for (const K& d : p->declarations) {
+        std::string l;
+        switch (d.kind) {
+        case K::Type:
+            l = "type " + d.name + " = " + d.text;
+            break;
+        case K::Class:
+            l = "class " + d.name + " (" + d.text + ")";
+            break;
+        case K::Method:
+            l = "method " + d.owner + ": " + d.text;
+            break;
+        case K::Property:
+            l = "property " + d.owner + "." + d.name + ": " + d.text + " " +
+                std::to_string(d.access);
+            break;
+        case K::Routine:
+            l = "routine " + d.text;
+            break;
+        default:
+            l = "other " + d.name + " " + d.text;
+            break;
+        }
+        if ((d.kind == K::Method || d.kind == K::Property) && !d.kept) l += " dropped";
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+std::vector<std::string> goldenLines(const char* file) {
+    QFile f(QStringLiteral(KS_SCRIPTAPI_DATA "/") + QLatin1String(file));
+    std::vector<std::string> lines;
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return lines;
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString l = in.readLine();
+        if (!l.isEmpty()) lines.push_back(l.toStdString());
+    }
+    return lines;
+}
+
+TEST(ListViewPlugins, ListerPrintsTheirCounts) {
+    const std::string out = scripttest::commandOutput(KS_KSAPI_PROGRAM);
+    for (const char* line : {"TPSImport_ListView           24 / 10 / 204 / 0 / 157 / 0  kept 213",
+                             "TPSImport_ImagesList         2 / 6 / 10 / 4 / 5 / 0  kept 16"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_LT(out.find("TPSImport_FIClasses"), out.find("TPSImport_ListView"));
+    EXPECT_LT(out.find("TPSImport_ListView"), out.find("TPSImport_ImagesList"));
+    EXPECT_LT(out.find("TPSImport_ImagesList"), out.find("TPSImport_VirtualList"));
+}
+
+// The declarations as the compiler received them, line for line against
+// the golden lists (tests/scripts/data/*.golden); the only member dropped
+// is the list view's Canvas.
+TEST(ListViewPlugins, DeclarationsMatchTheGoldenLists) {
+    for (const char* plugin : {"TPSImport_ListView", "TPSImport_ImagesList"}) {
+        const std::vector<std::string> got = declarationLines(plugin);
+        const std::vector<std::string> want = goldenLines(
+            plugin == std::string("TPSImport_ListView") ? "listview.golden" : "imageslist.golden");
+        ASSERT_FALSE(want.empty()) << plugin;
+        EXPECT_EQ(got.size(), want.size()) << plugin;
+        for (size_t i = 0; i < std::min(got.size(), want.size()); ++i)
+            EXPECT_EQ(got[i], want[i]) << plugin << " line " << i + 1;
+        std::set<std::string> dropped;
+        for (const std::string& l : got)
+            if (l.ends_with(" dropped")) dropped.insert(l);
+        EXPECT_EQ(dropped.size(), plugin == std::string("TPSImport_ListView") ? 1u : 0u)
+            << plugin;
+    }
+}
+
+TEST(ListViewPlugins, CompileOrNot) {
+    struct Case {
+        const char* name;
+        const char* statement;
+        bool compiles;
+    };
+    for (const Case& c : {
+             Case{"the list view's canvas", "if L.Canvas = nil then", false},
+             Case{"another control property", "L.BorderStyle := bsNone", true},
+             Case{"TScrollEvent is the list view's", "SE := @ListScroll", true},
+             Case{"not the scroll bar's", "SE := @BarScroll", false},
+             Case{"a scroll bar keeps its own", "SB.OnScroll := @BarScroll", true},
+             Case{"the list view's OnScroll", "L.OnScroll := @ListScroll", true},
+             Case{"TCheckType is the image list's", "CT := ectBox", true},
+             Case{"not the item's", "CT := ctBox", false},
+             Case{"OnSortBegin takes a TListViewEvent", "L.OnSortBegin := @SortBegin", true},
+             Case{"the items are read-only", "L.Items := nil", false},
+             Case{"an image item's caption is read-only", "II.Caption := 'a'", false},
+             Case{"its file name too", "II.FileName := 'a'", false},
+             Case{"an image item is a TLVItem", "LI := II", true},
+             Case{"an image list is a list view", "L := IL", true},
+             Case{"the view-style menu", "PM := GetViewStylesPopupMenu(L, 'x', lsReport)", true},
+             Case{"with allowed styles",
+                  "PM := GetViewStylesPopupMenuEx(L, 'x', lsIcon, [lsIcon, lsTile])", true},
+             Case{"the image information", "if II.ImageInfo.Width > 0 then", true},
+             Case{"drops", "L.DropTypes := [dtFiles]; L.OnDropFiles := @Dropped", true},
+         }) {
+        const std::string source =
+            std::string(
+                "var L: TListView; IL: TImagesList; II: TImageItem; LI: TLVItem; SB: TScrollBar;\n"
+                "  SE: TScrollEvent; CT: TCheckType; PM: TPopupMenu;\n"
+                "procedure ListScroll(Sender: TListView; DeltaX, DeltaY: Integer); begin end;\n"
+                "procedure BarScroll(Sender: TObject; ScrollCode: TScrollCode; var ScrollPos: "
+                "Integer); begin end;\n"
+                "procedure SortBegin(Sender: TListView); begin end;\n"
+                "procedure Dropped(Sender: TObject; Files: TWideStringList); begin end;\n"
+                "begin\n  ") +
+            c.statement + ";\nend.\n";
+        const scripttest::RunResult r = scripttest::runScript(source);
+        EXPECT_EQ(r.compiled, c.compiles) << c.name << ": " << r.error;
+    }
+}
+
+// --- events ---------------------------------------------------------------------
+
+// The list the tests drive, with three items in a group and two columns,
+// shown offscreen on a form.
+struct Fixture {
+    vcl::TForm* form = nullptr;
+    media::TListView* list = nullptr;
+    Fixture() {
+        form = new vcl::TForm(nullptr);
+        form->SetBounds(0, 0, 500, 400);
+        list = new media::TListView(form);
+        list->SetParent(form);
+        list->SetBounds(0, 0, 400, 300);
+        list->SetView(TListStyle::lsReport);
+        list->Header()->SetVisible(true);
+        list->Header()->Columns()->Add()->SetWidth(150);
+        list->Header()->Columns()->Add()->SetWidth(100);
+        form->Show();
+        QApplication::processEvents();
+    }
+    ~Fixture() { delete form; }
+};
+Fixture* fixture = nullptr;
+
+QString text(std::u16string_view s) {
+    return QString::fromUtf16(s.data(), qsizetype(s.size()));
+}
+
+// Fires one event of the list with fixed arguments and answers what the
+// handler left in the var parameters.
+QString fire(LV* lv, const QString& what) {
+    TEasyItem* item = lv->Items()->Count() ? lv->Items()->Items(0) : nullptr;
+    TEasyGroup* group = lv->Groups()->Count() ? lv->Groups()->Groups(0) : nullptr;
+    TEasyColumn* column = lv->Header()->Columns()->Count() ? lv->Header()->Columns()->Columns(0)
+                                                           : nullptr;
+    if (what == u"ContextMenu") {
+        THitInfoItem hit{item, group, column, {TItemHitTestInfo::htOnText}};
+        vcl::TPopupMenu* menu = nullptr;
+        bool handled = false;
+        lv->OnItemContextMenu(lv, hit, TPoint{3, 4}, menu, handled);
+        return QStringLiteral("menu %1 handled %2")
+            .arg(menu ? menu->Name() : QStringLiteral("nil"))
+            .arg(handled);
+    }
+    if (what == u"ImageDraw") {
+        TRectArrayObject r;
+        r.LabelRect = TRect{1, 2, 3, 4};
+        r.TextRects = {TRect{5, 6, 7, 8}, TRect{9, 10, 11, 12}};
+        r.DropDownArrow = TRect{13, 14, 15, 16};
+        lv->OnItemImageDraw(lv, item, column, lv->Canvas(), r, lv->AlphaBlender());
+        return QStringLiteral("drawn");
+    }
+    if (what == u"GroupCreate") {
+        TEasyGroup* g = nullptr;
+        bool doDefault = true;
+        lv->OnAutoSortGroupCreate(lv, item, 1, lv->Groups(), g, doDefault);
+        return QStringLiteral("group %1 default %2").arg(g == group).arg(doDefault);
+    }
+    if (what == u"GroupKey") {
+        std::uint32_t key = 1;
+        lv->OnItemGetGroupKey(lv, item, 0, key);
+        return QString::number(key);
+    }
+    if (what == u"Edited") {
+        QVariant v(QStringLiteral("old"));
+        bool accept = true;
+        lv->OnItemEdited(lv, item, v, accept);
+        return QStringLiteral("%1 %2 %3").arg(v.typeName()).arg(v.toString()).arg(accept);
+    }
+    if (what == u"Caption") {
+        QString caption = QStringLiteral("кадр");
+        lv->OnItemGetCaption(lv, item, 1, caption);
+        return caption;
+    }
+    if (what == u"Key") {
+        std::uint16_t key = 65;
+        vcl::TShiftState shift{vcl::TShiftStateE::ssShift};
+        bool doDefault = true;
+        lv->OnKeyAction(lv, key, shift, doDefault);
+        return QStringLiteral("%1 ctrl %2 shift %3 %4")
+            .arg(key)
+            .arg(shift.has(vcl::TShiftStateE::ssCtrl))
+            .arg(shift.has(vcl::TShiftStateE::ssShift))
+            .arg(doDefault);
+    }
+    if (what == u"Click") {
+        lv->OnItemClick(lv, item, {TKeyState::ksShift, TKeyState::ksAlt},
+                        {TItemHitTestInfo::htOnCheck});
+        return QStringLiteral("clicked");
+    }
+    if (what == u"DragImage") {
+        TPoint hot{0, 0};
+        vcl::TColor transparent = 0;
+        bool handled = false;
+        lv->OnGetDragImage(lv, nullptr, TPoint{5, 6}, hot, transparent, handled);
+        return QStringLiteral("%1,%2 %3 %4").arg(hot.X).arg(hot.Y).arg(transparent).arg(handled);
+    }
+    if (what == u"Compare") {
+        bool doDefault = true;
+        const int r = lv->OnItemCompare(lv, column, group, item, item, doDefault);
+        return QStringLiteral("%1 %2").arg(r).arg(doDefault);
+    }
+    if (what == u"Hint") {
+        TEasyHintInfo info;
+        info.Text = QStringLiteral("before");
+        lv->OnHintCustomInfo(lv, item, &info);
+        return info.Text;
+    }
+    if (what == u"Search") {
+        bool handled = false;
+        int result = 0;
+        lv->OnIncrementalSearch(item, QStringLiteral("ab"), handled, result);
+        return QStringLiteral("%1 %2").arg(handled).arg(result);
+    }
+    if (what == u"Scroll") {
+        lv->OnScroll(lv, 3, -4);
+        return QStringLiteral("scrolled");
+    }
+    return QStringLiteral("unknown");
+}
+
+// What the list does when a user or the program works it.
+QString drive(media::TListView* lv, const QString& what) {
+    if (what == u"fill") {
+        lv->BeginUpdate();
+        TEasyGroup* g = lv->Groups()->Add();
+        g->SetCaption(QStringLiteral("G"));
+        for (const char* c : {"b", "c", "a"})
+            lv->Items()->Add()->SetCaption(QString::fromLatin1(c));
+        lv->EndUpdate();
+    } else if (what == u"paint") {
+        lv->widget()->grab();
+    } else if (what == u"select") {
+        lv->Items()->Items(1)->SetSelected(true);
+    } else if (what == u"check") {
+        lv->Items()->Items(0)->SetChecked(true);
+    } else if (what == u"sort") {
+        lv->sortItems(nullptr);
+    } else if (what == u"drop") {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.jpg")),
+                      QUrl::fromLocalFile(QStringLiteral("/tmp/y.txt"))});
+        lv->Drop(&data);
+    }
+    QApplication::processEvents();
+    QStringList captions;
+    for (int i = 0; i < lv->Items()->Count(); ++i)
+        captions << lv->Items()->Items(i)->Caption();
+    return captions.join(u' ');
+}
+
+class DrivePlugin final : public pascal::TPSPlugin {
+public:
+    const char* name() const override { return "TestListView"; }
+    void CompileImport(pascal::Compiler& c) override {
+        c.declareRoutine("function TestList: TListView");
+        c.declareRoutine("function Fire(L: TListView; const What: WideString): WideString");
+        c.declareRoutine("function Drive(L: TListView; const What: WideString): WideString");
+        c.declareRoutine("function CaptionOf(O: TObject): WideString");
+        c.declareRoutine("function GroupOf(L: TListView): TLVGroup");
+    }
+    void ExecImport(pascal::Executor& exec) override {
+        exec.registerRoutine("TestList", [](pascal::NativeCall& c) {
+            c.returnObj(fixture ? fixture->list->requireHandle() : 0);
+        });
+        exec.registerRoutine("Fire", [](pascal::NativeCall& c) {
+            auto* lv = dynamic_cast<LV*>(rtl::TObject::fromHandle(c.objArg(0)));
+            const QString r = lv ? fire(lv, text(c.wstrArg(1))) : QStringLiteral("no list");
+            c.returnWStr(std::u16string_view(reinterpret_cast<const char16_t*>(r.utf16()),
+                                             size_t(r.size())));
+        });
+        exec.registerRoutine("Drive", [](pascal::NativeCall& c) {
+            auto* lv = dynamic_cast<media::TListView*>(rtl::TObject::fromHandle(c.objArg(0)));
+            const QString r = lv ? drive(lv, text(c.wstrArg(1))) : QStringLiteral("no list");
+            c.returnWStr(std::u16string_view(reinterpret_cast<const char16_t*>(r.utf16()),
+                                             size_t(r.size())));
+        });
+        exec.registerRoutine("CaptionOf", [](pascal::NativeCall& c) {
+            rtl::TObject* o = rtl::TObject::fromHandle(c.objArg(0));
+            QString r = QStringLiteral("nil");
+            if (auto* i = dynamic_cast<TEasyItem*>(o)) r = i->Caption();
+            if (auto* g = dynamic_cast<TEasyGroup*>(o)) r = g->Caption();
+            if (dynamic_cast<TEasyColumn*>(o)) r = QStringLiteral("column");
+            c.returnWStr(std::u16string_view(reinterpret_cast<const char16_t*>(r.utf16()),
+                                             size_t(r.size())));
+        });
+        exec.registerRoutine("GroupOf", [](pascal::NativeCall& c) {
+            auto* lv = dynamic_cast<LV*>(rtl::TObject::fromHandle(c.objArg(0)));
+            TEasyGroup* g = lv && lv->Groups()->Count() ? lv->Groups()->Groups(0) : nullptr;
+            c.returnObj(g ? g->requireHandle() : 0);
+        });
+    }
+};
+
+scripttest::RunResult runWithList(const std::string& source) {
+    std::vector<std::unique_ptr<pascal::TPSPlugin>> extra;
+    extra.push_back(std::make_unique<DrivePlugin>());
+    return scripttest::runScript(source, std::move(extra));
+}
+
+class ListViewEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scripttest::testPlugins(); // the application
+        fixture = new Fixture;
+        fill();
+    }
+    void TearDown() override {
+        delete fixture;
+        fixture = nullptr;
+    }
+    static void fill() { drive(fixture->list, QStringLiteral("fill")); }
+    static scripttest::RunResult run(const std::string& source) {
+        scripttest::RunResult r = runWithList(source);
+        EXPECT_TRUE(r.compiled && r.loaded && r.ran) << r.error << "\n" << source;
+        return r;
+    }
+};
+
+// A script assigns a handler to every event property, reads each back as
+// the same procedure and clears it again.
+TEST_F(ListViewEvents, EveryEventTakesAHandler) {
+    const std::vector<std::string> lines = declarationLines("TPSImport_ListView");
+    // Every type as scripts see it after the list view (the latest
+    // declaration of a name; names compared in upper case).
+    std::map<std::string, std::string> typeText;
+    {
+        pascal::ImportSet plugins(scripttest::testPlugins());
+        pascal::Compiler compiler;
+        scriptapi::DeclarationRecorder recorder;
+        plugins.declareAll(compiler, &recorder);
+        for (const scriptapi::PluginDeclarations& p : recorder.plugins()) {
+            for (const scriptapi::RecordedDeclaration& d : p.declarations)
+                if (d.kind == scriptapi::RecordedDeclaration::Type)
+                    typeText[QString::fromStdString(d.name).toUpper().toStdString()] = d.text;
+            if (p.plugin == "TPSImport_ListView") break;
+        }
+    }
+    std::string decls, body;
+    int n = 0;
+    for (const std::string& l : lines) {
+        if (!l.starts_with("property TListView.On")) continue;
+        const std::string rest = l.substr(std::string("property TListView.").size());
+        const std::string prop = rest.substr(0, rest.find(':'));
+        std::string type = rest.substr(rest.find(": ") + 2);
+        type = type.substr(0, type.find(' '));
+        std::string sig;
+        if (auto it = typeText.find(QString::fromStdString(type).toUpper().toStdString());
+            it != typeText.end())
+            sig = it->second;
+        ASSERT_FALSE(sig.empty()) << prop << " " << type;
+        // "Procedure ( ...)" / "Function ( ...) : R" becomes a named routine.
+        const size_t open = sig.find('(');
+        const std::string kw = sig.substr(0, open);
+        std::string params = sig.substr(open);
+        const bool isFunction = kw.find('F') == 0 || kw.find('f') == 0;
+        const std::string name = "H" + std::to_string(n++);
+        decls += (isFunction ? "function " : "procedure ") + name + params + ";\nbegin\n" +
+                 (isFunction ? "  Result := 0;\n" : "") + "end;\n";
+        body += "  L." + prop + " := @" + name + ";\n  if @L." + prop + " <> @" + name +
+                " then Writeln('" + prop + " reads back another');\n  L." + prop +
+                " := nil;\n";
+    }
+    EXPECT_EQ(n, 140); // the 137 events and the program's three drop events
+    const scripttest::RunResult r =
+        run(decls + "var L: TListView;\nbegin\n  L := TestList;\n" + body + "  Writeln('done');\nend.\n");
+    EXPECT_EQ(r.output, QStringList{QStringLiteral("done")});
+}
+
+// Each kind of parameter reaches the handler and what it sets comes back.
+TEST_F(ListViewEvents, ParametersCrossBothWays) {
+    const scripttest::RunResult r = run(R"(
+var
+  L: TListView;
+  M: TPopupMenu;
+  KeptBlender: TLVAlphaBlender;
+  KeptInfo: TLVHintInfo;
+
+procedure ContextMenu(Sender: TListView; HitInfo: THitInfoItem; WindowPoint: TPoint;
+  var Menu: TPopupMenu; var Handled: Boolean);
+begin
+  Writeln('menu ' + CaptionOf(HitInfo.Item) + ' ' + CaptionOf(HitInfo.Group) + ' ' +
+    CaptionOf(HitInfo.Column) + ' ' + IntToStr(Ord(htOnText in HitInfo.HitInfo)) +
+    IntToStr(Ord(htOnIcon in HitInfo.HitInfo)) + ' ' + IntToStr(WindowPoint.X) + ',' +
+    IntToStr(WindowPoint.Y) + ' ' + IntToStr(Ord(Menu = nil)));
+  Menu := M;
+  Handled := True;
+end;
+
+procedure ImageDraw(Sender: TListView; Item: TLVItem; Column: TLVColumn; ACanvas: TCanvas;
+  const RectArray: TRectArrayObject; AlphaBlender: TLVAlphaBlender);
+begin
+  Writeln('draw ' + IntToStr(RectArray.LabelRect.Left) + ' ' + IntToStr(RectArray.LabelRect.Bottom) +
+    ' ' + IntToStr(Length(RectArray.TextRects)) + ' ' + IntToStr(RectArray.TextRects[1].Right) +
+    ' ' + IntToStr(RectArray.DropDownArrow.Bottom) + ' ' + IntToStr(Ord(AlphaBlender <> nil)) +
+    ' ' + IntToStr(Ord(ACanvas <> nil)));
+  KeptBlender := AlphaBlender;
+end;
+
+procedure GroupCreate(Sender: TListView; Item: TLVItem; ColumnIndex: Integer; Groups: TLVGroups;
+  var Group: TLVGroup; var DoDefaultAction: Boolean);
+begin
+  Writeln('create ' + IntToStr(ColumnIndex) + ' ' + IntToStr(Ord(Group = nil)) + ' ' +
+    IntToStr(Ord(Groups <> nil)));
+  Group := GroupOf(Sender);
+  DoDefaultAction := False;
+end;
+
+procedure GroupKey(Sender: TListView; Item: TLVItem; FocusedColumn: Integer; var GroupKey: LongWord);
+begin
+  Writeln('key ' + IntToStr(GroupKey));
+  GroupKey := 4000000000;
+end;
+
+procedure Edited(Sender: TListView; Item: TLVItem; var NewValue: Variant; var Accept: Boolean);
+begin
+  Writeln('edited ' + NewValue);
+  NewValue := 42;
+  Accept := False;
+end;
+
+procedure GetCaption(Sender: TListView; Item: TLVItem; Column: Integer; var Caption: WideString);
+begin
+  Caption := Caption + ' ' + IntToStr(Column) + ' ' + CaptionOf(Item);
+end;
+
+procedure KeyAction(Sender: TListView; var CharCode: Word; var Shift: TShiftState;
+  var DoDefault: Boolean);
+begin
+  Writeln('keyaction ' + IntToStr(CharCode) + ' ' + IntToStr(Ord(ssShift in Shift)));
+  CharCode := CharCode + 1;
+  Shift := [ssCtrl];
+  DoDefault := False;
+end;
+
+procedure ItemClick(Sender: TListView; Item: TLVItem; KeyStates: TKeyStates;
+  HitInfo: TItemHitTestInfoSet);
+begin
+  Writeln('click ' + IntToStr(Ord(ksShift in KeyStates)) + IntToStr(Ord(ksAlt in KeyStates)) +
+    IntToStr(Ord(ksControl in KeyStates)) + ' ' + IntToStr(Ord(htOnCheck in HitInfo)) +
+    IntToStr(Ord(htOnIcon in HitInfo)));
+end;
+
+procedure DragImage(Sender: TListView; Image: TBitmap; DragStartPt: TPoint; var HotSpot: TPoint;
+  var TransparentColor: TColor; var Handled: Boolean);
+begin
+  HotSpot := Point(DragStartPt.X + 10, DragStartPt.Y + 20);
+  TransparentColor := $123456;
+  Handled := Image = nil;
+end;
+
+function Compare(Sender: TListView; Column: TLVColumn; Group: TLVGroup; Item1, Item2: TLVItem;
+  var DoDefault: Boolean): Integer;
+begin
+  DoDefault := False;
+  Result := -7;
+end;
+
+procedure HintInfo(Sender: TListView; TargetObj: TObject; Info: TLVHintInfo);
+begin
+  KeptInfo := Info;
+  Writeln('hint ' + CaptionOf(TargetObj) + ' ' + IntToStr(Ord(Info <> nil)));
+end;
+
+procedure Search(Item: TObject; const SearchBuffer: WideString; var Handled: Boolean;
+  var CompareResult: Integer);
+begin
+  Writeln('search ' + CaptionOf(Item) + ' ' + SearchBuffer);
+  Handled := True;
+  CompareResult := 5;
+end;
+
+procedure Scrolled(Sender: TListView; DeltaX, DeltaY: Integer);
+begin
+  Writeln('scroll ' + IntToStr(DeltaX) + ' ' + IntToStr(DeltaY));
+end;
+
+begin
+  L := TestList;
+  M := TPopupMenu.Create(nil);
+  M.Name := 'Chosen';
+  L.OnItemContextMenu := @ContextMenu;
+  L.OnItemImageDraw := @ImageDraw;
+  L.OnAutoSortGroupCreate := @GroupCreate;
+  L.OnItemGetGroupKey := @GroupKey;
+  L.OnItemEdited := @Edited;
+  L.OnItemGetCaption := @GetCaption;
+  L.OnKeyAction := @KeyAction;
+  L.OnItemClick := @ItemClick;
+  L.OnGetDragImage := @DragImage;
+  L.OnItemCompare := @Compare;
+  L.OnHintCustomInfo := @HintInfo;
+  L.OnIncrementalSearch := @Search;
+  L.OnScroll := @Scrolled;
+  Writeln(Fire(L, 'ContextMenu'));
+  Writeln(Fire(L, 'ImageDraw'));
+  Writeln(Fire(L, 'GroupCreate'));
+  Writeln(Fire(L, 'GroupKey'));
+  Writeln(Fire(L, 'Edited'));
+  Writeln(Fire(L, 'Caption'));
+  Writeln(Fire(L, 'Key'));
+  Writeln(Fire(L, 'Click'));
+  Writeln(Fire(L, 'DragImage'));
+  Writeln(Fire(L, 'Compare'));
+  Writeln(Fire(L, 'Hint'));
+  Writeln(Fire(L, 'Search'));
+  Writeln(Fire(L, 'Scroll'));
+  // The blender and the hint description were the call's.
+  try
+    Writeln(KeptBlender.ClassName);
+  except
+    Writeln('stale blender');
+  end;
+  try
+    Writeln(KeptInfo.ClassName);
+  except
+    Writeln('stale info');
+  end;
+  L.OnItemContextMenu := nil;
+  M.Free;
+end.
+)");
+    const QStringList want = {
+        QStringLiteral("menu b G column 10 3,4 1"),
+        QStringLiteral("menu Chosen handled true"),
+        QStringLiteral("draw 1 4 2 11 16 1 1"),
+        QStringLiteral("drawn"),
+        QStringLiteral("create 1 1 1"),
+        QStringLiteral("group true default false"),
+        QStringLiteral("key 1"),
+        QStringLiteral("4000000000"),
+        QStringLiteral("edited old"),
+        QStringLiteral("int 42 false"),
+        QStringLiteral("кадр 1 b"),
+        QStringLiteral("keyaction 65 1"),
+        QStringLiteral("66 ctrl true shift false false"),
+        QStringLiteral("click 110 10"),
+        QStringLiteral("clicked"),
+        QStringLiteral("15,26 1193046 true"),
+        QStringLiteral("-7 false"),
+        QStringLiteral("hint b 1"),
+        QStringLiteral("before"),
+        QStringLiteral("search b ab"),
+        QStringLiteral("true 5"),
+        QStringLiteral("scroll 3 -4"),
+        QStringLiteral("scrolled"),
+        QStringLiteral("stale blender"),
+        QStringLiteral("stale info"),
+    };
+    EXPECT_EQ(r.output, want);
+}
+
+// What the list fires while it is filled, painted, selected, checked,
+// sorted and dropped on, with the handlers' arguments.
+TEST_F(ListViewEvents, ADrivenSession) {
+    const scripttest::RunResult r = run(R"(
+var
+  L: TListView;
+
+procedure Log(const S: WideString);
+begin
+  Writeln(S);
+end;
+
+procedure SelChanged(Sender: TListView; Item: TLVItem);
+begin
+  Log('selected ' + CaptionOf(Item));
+end;
+
+procedure Selections(Sender: TListView);
+begin
+  Log('selections');
+end;
+
+procedure Checking(Sender: TListView; Item: TLVItem; var Allow: Boolean);
+begin
+  Log('checking ' + CaptionOf(Item));
+end;
+
+procedure Checked(Sender: TListView; Item: TLVItem);
+begin
+  Log('checked ' + CaptionOf(Item));
+end;
+
+procedure SortBegin(Sender: TListView);
+begin
+  Log('sort begin');
+end;
+
+procedure SortEnd(Sender: TListView);
+begin
+  Log('sort end');
+end;
+
+function Compare(Sender: TListView; Column: TLVColumn; Group: TLVGroup; Item1, Item2: TLVItem;
+  var DoDefault: Boolean): Integer;
+begin
+  DoDefault := False;
+  // Backwards.
+  Result := CompareStr(CaptionOf(Item2), CaptionOf(Item1));
+end;
+
+var Painted: Integer;
+procedure AfterPaint(Sender: TListView; ACanvas: TCanvas; ClipRect: TRect);
+begin
+  Inc(Painted);
+end;
+
+procedure Dropped(Sender: TObject; Files: TWideStringList);
+begin
+  Log('dropped ' + IntToStr(Files.Count) + ' ' + ExtractFileName(Files[0]));
+end;
+
+begin
+  L := TestList;
+  L.OnItemSelectionChanged := @SelChanged;
+  L.OnItemSelectionsChanged := @Selections;
+  L.OnItemCheckChanging := @Checking;
+  L.OnItemCheckChange := @Checked;
+  L.OnSortBegin := @SortBegin;
+  L.OnSortEnd := @SortEnd;
+  L.OnItemCompare := @Compare;
+  L.OnAfterPaint := @AfterPaint;
+  L.OnDropFiles := @Dropped;
+  L.Filter := 'jpg';
+  L.AcceptOLEDrop := True;
+  L.DropTypes := [dtFiles];
+  Drive(L, 'paint');
+  if Painted > 0 then Log('painted');
+  Drive(L, 'select');
+  Drive(L, 'check');
+  Log(Drive(L, 'sort'));
+  Drive(L, 'drop');
+end.
+)");
+    const QStringList want = {
+        QStringLiteral("painted"),
+        QStringLiteral("selected c"),
+        QStringLiteral("selections"),
+        QStringLiteral("checking b"),
+        QStringLiteral("checked b"),
+        QStringLiteral("sort begin"),
+        QStringLiteral("sort end"),
+        QStringLiteral("c b a"),
+        QStringLiteral("dropped 1 x.jpg"),
+    };
+    EXPECT_EQ(r.output, want);
+}
+
+// A handler assigned by a run that ended stays on the list but never runs.
+TEST_F(ListViewEvents, AHandlerOfAFinishedRunIsNeverCalled) {
+    run(R"(
+procedure Scrolled(Sender: TListView; DeltaX, DeltaY: Integer);
+begin
+  Writeln('late');
+end;
+begin
+  TestList.OnScroll := @Scrolled;
+  TestList.OnItemGetGroupKey := nil;
+end.
+)");
+    ASSERT_TRUE(static_cast<bool>(fixture->list->OnScroll));
+    fixture->list->OnScroll(fixture->list, 1, 2); // nothing runs, nothing breaks
+    EXPECT_EQ(fire(fixture->list, QStringLiteral("Scroll")), QStringLiteral("scrolled"));
+}
+
+// BeginUpdate is reached through the virtual table: a descendant's own
+// runs when a script calls it through a TListView reference.
+class CountingList final : public media::TImagesList {
+public:
+    using TImagesList::TImagesList;
+    void BeginUpdate() override {
+        ++begun;
+        TImagesList::BeginUpdate();
+    }
+    int begun = 0;
+};
+
+TEST_F(ListViewEvents, BeginUpdateRunsTheOverride) {
+    auto* list = new CountingList(fixture->form);
+    media::TListView* saved = fixture->list;
+    fixture->list = list;
+    run(R"(
+var L: TListView;
+begin
+  L := TestList;
+  L.BeginUpdate;
+  L.EndUpdate(True);
+  if L.IsGrouped then Writeln('grouped');
+end.
+)");
+    fixture->list = saved;
+    EXPECT_EQ(list->begun, 1);
+}
+
+} // namespace
