@@ -41,7 +41,8 @@ const TypeDecl kKeysAndDrops[] = {
     {"TMouseButtonsEx", "set of TMouseButtonEx"},
 };
 const TypeDecl kHotTrack[] = {
-    {"THotTrackRectGroup", "( htgIcon, htgText, htgTopMargin, htgBottomMargin, htgLeftMargin, htgRightMargin, htgAnyWhere )"},
+    {"THotTrackRectGroup", "( htgIcon, htgText, htgTopMargin, htgBottomMargin, htgLeftMargin, "
+                           "htgRightMargin, htgAnyWhere )"},
     {"THotTrackRectGroups", "set of THotTrackRectGroup"},
     {"THotTrackRectItem", "( htiIcon, htiText, htiAnyWhere )"},
     {"THotTrackRectItems", "set of THotTrackRectItem"},
@@ -64,17 +65,24 @@ const TypeDecl kHintType[] = {
     {"THintType", "( htText, htToolTip, htCustomDraw )"},
 };
 const TypeDecl kItemTypes[] = {
-    {"TItemHitTestInfo", "( htStateIcon, htOnIcon, htOnLabel, htOnClickSelectBounds, htOnDragSelectBounds, htOnText, htOnCheck, htOnEdit )"},
+    {"TItemHitTestInfo", "( htStateIcon, htOnIcon, htOnLabel, htOnClickSelectBounds, "
+                         "htOnDragSelectBounds, htOnText, htOnCheck, htOnEdit )"},
     {"TItemHitTestInfoSet", "set of TItemHitTestInfo"},
     {"TSelectHitType", "( shtClickSelect, shtDragSelect )"},
     {"TMakeVisiblePos", "( mvTop, mvMiddle, mvBottom, mvAuto )"},
     {"TRectArray", "array of TRect"},
     {"TCheckType", "( ctNone, ctNoneWithSpace, ctBox, ctRadio )"},
     {"TImageSize", "( isSmall, isLarge, isExtraLarge )"},
-    {"TRectArrayObject", "record LabelRect : TRect; IconRect : TRect; TextRect : TRect; CheckRect : TRect; BoundsRect : TRect; ClickSelectBoundsRect : TRect; DragSelectBoundsRect : TRect; FullTextRect : TRect; SelectionRect : TRect; FullFocusSelRect : TRect; FocusChangeInvalidRect : TRect; EditRect : TRect; SortRect : TRect; StateRect : TRect; TextRects : TRectArray; ExpandButtonRect : TRect; BandRect : TRect; BackGndRect : TRect; GroupRect : TRect; DropDownArrow : TRect; end"},
+    {"TRectArrayObject",
+     "record LabelRect : TRect; IconRect : TRect; TextRect : TRect; CheckRect : TRect; BoundsRect "
+     ": TRect; ClickSelectBoundsRect : TRect; DragSelectBoundsRect : TRect; FullTextRect : TRect; "
+     "SelectionRect : TRect; FullFocusSelRect : TRect; FocusChangeInvalidRect : TRect; EditRect : "
+     "TRect; SortRect : TRect; StateRect : TRect; TextRects : TRectArray; ExpandButtonRect : "
+     "TRect; BandRect : TRect; BackGndRect : TRect; GroupRect : TRect; DropDownArrow : TRect; end"},
 };
 const TypeDecl kGroupTypes[] = {
-    {"TGroupHitTestInfo", "( gtOnBand, gtOnCheckbox, gtOnExpandButton, gtOnIcon, gtOnLabel, gtOnText, gtOnHeader, gtOnFooter, gtOnLeftMargin, gtOnRightMargin )"},
+    {"TGroupHitTestInfo", "( gtOnBand, gtOnCheckbox, gtOnExpandButton, gtOnIcon, gtOnLabel, "
+                          "gtOnText, gtOnHeader, gtOnFooter, gtOnLeftMargin, gtOnRightMargin )"},
     {"TGroupHitTestInfoSet", "set of TGroupHitTestInfo"},
     {"TGroupMarginEdge", "( gmeBackground, gmeTop, gmeBottom, gmeLeft, gmeRight, gmeForeground )"},
 };
@@ -87,124 +95,218 @@ const TypeDecl kColumnTypes[] = {
 const TypeDecl kLastTypes[] = {
     {"THitInfoColumn", "record Column : TLVColumn; HitInfo : TColumnHitTestInfoSet; end"},
     {"THitInfoGroup", "record Group : TLVGroup; HitInfo : TGroupHitTestInfoSet; end"},
-    {"THitInfoItem", "record Item : TLVItem; Group : TLVGroup; Column : TLVColumn; HitInfo : TItemHitTestInfoSet; end"},
+    {"THitInfoItem", "record Item : TLVItem; Group : TLVGroup; Column : TLVColumn; HitInfo : "
+                     "TItemHitTestInfoSet; end"},
     {"THotTrackState", "( hsEnable, hsDisable )"},
     {"TImageKind", "( ikNormal, ikOverlay, ikState )"},
-    {"TListStyle", "( lsIcon, lsSmallIcon, lsList, lsReport, lsThumbnail, lsTile, lsFilmStrip, lsGrid )"},
+    {"TListStyle",
+     "( lsIcon, lsSmallIcon, lsList, lsReport, lsThumbnail, lsTile, lsFilmStrip, lsGrid )"},
     {"TDefaultWheelScroll", "( dwsHorz, dwsVert )"},
 };
 // TListViewEvent first, the others by name in ascending character codes.
 const TypeDecl kEventTypes[] = {
     {"TListViewEvent", "Procedure ( Sender : TListView)"},
     {"TAfterPaintEvent", "Procedure ( Sender : TListView; ACanvas : TCanvas; ClipRect : TRect)"},
-    {"TAutoGroupGetKeyEvent", "Procedure ( Sender : TListView; Item : TLVItem; ColumnIndex : Integer; Groups : TLVGroups; var Key : LongWord)"},
-    {"TAutoSortGroupCreateEvent", "Procedure ( Sender : TListView; Item : TLVItem; ColumnIndex : Integer; Groups : TLVGroups; var Group : TLVGroup; var DoDefaultAction : Boolean)"},
+    {"TAutoGroupGetKeyEvent", "Procedure ( Sender : TListView; Item : TLVItem; ColumnIndex : "
+                              "Integer; Groups : TLVGroups; var Key : LongWord)"},
+    {"TAutoSortGroupCreateEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; ColumnIndex : Integer; Groups : TLVGroups; "
+     "var Group : TLVGroup; var DoDefaultAction : Boolean)"},
     {"TClipboardCutEvent", "Procedure ( Sender : TListView; var MarkAsCut, Handled : Boolean)"},
     {"TClipboardEvent", "Procedure ( Sender : TListView; var Handled : Boolean)"},
     {"TColumnCheckChangeEvent", "Procedure ( Sender : TListView; Column : TLVColumn)"},
-    {"TColumnCheckChangingEvent", "Procedure ( Sender : TListView; Column : TLVColumn; var Allow : Boolean)"},
-    {"TColumnClickEvent", "Procedure ( Sender : TListView; Button : TMouseButtonEx; const Column : TLVColumn)"},
-    {"TColumnContextMenuEvent", "Procedure ( Sender : TListView; HitInfo : THitInfoColumn; WindowPoint : TPoint; var Menu : TPopupMenu)"},
-    {"TColumnDblClickEvent", "Procedure ( Sender : TListView; Button : TMouseButtonEx; MousePos : TPoint; const Column : TLVColumn)"},
-    {"TColumnDropDownButtonClickEvent", "Procedure ( Sender : TListView; Column : TLVColumn; Button : TMouseButtonEx; ShiftState : TShiftState; WindowPt : TPoint; var DoDefault : Boolean)"},
+    {"TColumnCheckChangingEvent",
+     "Procedure ( Sender : TListView; Column : TLVColumn; var Allow : Boolean)"},
+    {"TColumnClickEvent",
+     "Procedure ( Sender : TListView; Button : TMouseButtonEx; const Column : TLVColumn)"},
+    {"TColumnContextMenuEvent", "Procedure ( Sender : TListView; HitInfo : THitInfoColumn; "
+                                "WindowPoint : TPoint; var Menu : TPopupMenu)"},
+    {"TColumnDblClickEvent", "Procedure ( Sender : TListView; Button : TMouseButtonEx; MousePos : "
+                             "TPoint; const Column : TLVColumn)"},
+    {"TColumnDropDownButtonClickEvent",
+     "Procedure ( Sender : TListView; Column : TLVColumn; Button : TMouseButtonEx; ShiftState : "
+     "TShiftState; WindowPt : TPoint; var DoDefault : Boolean)"},
     {"TColumnEnableChangeEvent", "Procedure ( Sender : TListView; Column : TLVColumn)"},
-    {"TColumnEnableChangingEvent", "Procedure ( Sender : TListView; Column : TLVColumn; var Allow : Boolean)"},
+    {"TColumnEnableChangingEvent",
+     "Procedure ( Sender : TListView; Column : TLVColumn; var Allow : Boolean)"},
     {"TColumnFreeingEvent", "Procedure ( Sender : TListView; Column : TLVColumn)"},
-    {"TColumnGetCaptionEvent", "Procedure ( Sender : TListView; Column : TLVColumn; Line : Integer; var Caption : WideString)"},
-    {"TColumnGetDetailCountEvent", "Procedure ( Sender : TListView; Column : TLVColumn; var Count : Integer)"},
-    {"TColumnGetDetailEvent", "Procedure ( Sender : TListView; Column : TLVColumn; Line : Integer; var Detail : Integer)"},
-    {"TColumnGetImageIndexEvent", "Procedure ( Sender : TListView; Column : TLVColumn; ImageKind : TImageKind; var ImageIndex : Integer)"},
-    {"TColumnGetImageListEvent", "Procedure ( Sender : TListView; Column : TLVColumn; var ImageList : TCustomImageList)"},
-    {"TColumnImageDrawEvent", "Procedure ( Sender : TListView; Column : TLVColumn; ACanvas : TCanvas; const RectArray : TRectArrayObject; AlphaBlender : TLVAlphaBlender)"},
-    {"TColumnImageDrawIsCustomEvent", "Procedure ( Sender : TListView; Column : TLVColumn; var IsCustom : Boolean)"},
-    {"TColumnImageGetSizeEvent", "Procedure ( Sender : TListView; Column : TLVColumn; var ImageWidth, ImageHeight : Integer)"},
+    {"TColumnGetCaptionEvent", "Procedure ( Sender : TListView; Column : TLVColumn; Line : "
+                               "Integer; var Caption : WideString)"},
+    {"TColumnGetDetailCountEvent",
+     "Procedure ( Sender : TListView; Column : TLVColumn; var Count : Integer)"},
+    {"TColumnGetDetailEvent",
+     "Procedure ( Sender : TListView; Column : TLVColumn; Line : Integer; var Detail : Integer)"},
+    {"TColumnGetImageIndexEvent", "Procedure ( Sender : TListView; Column : TLVColumn; ImageKind : "
+                                  "TImageKind; var ImageIndex : Integer)"},
+    {"TColumnGetImageListEvent",
+     "Procedure ( Sender : TListView; Column : TLVColumn; var ImageList : TCustomImageList)"},
+    {"TColumnImageDrawEvent",
+     "Procedure ( Sender : TListView; Column : TLVColumn; ACanvas : TCanvas; const RectArray : "
+     "TRectArrayObject; AlphaBlender : TLVAlphaBlender)"},
+    {"TColumnImageDrawIsCustomEvent",
+     "Procedure ( Sender : TListView; Column : TLVColumn; var IsCustom : Boolean)"},
+    {"TColumnImageGetSizeEvent",
+     "Procedure ( Sender : TListView; Column : TLVColumn; var ImageWidth, ImageHeight : Integer)"},
     {"TColumnInitializeEvent", "Procedure ( Sender : TListView; Column : TLVColumn)"},
-    {"TColumnPaintTextEvent", "Procedure ( Sender : TListView; Column : TLVColumn; ACanvas : TCanvas)"},
+    {"TColumnPaintTextEvent",
+     "Procedure ( Sender : TListView; Column : TLVColumn; ACanvas : TCanvas)"},
     {"TColumnSelectionChangeEvent", "Procedure ( Sender : TListView; Column : TLVColumn)"},
-    {"TColumnSelectionChangingEvent", "Procedure ( Sender : TListView; Column : TLVColumn; var Allow : Boolean)"},
-    {"TColumnSetCaptionEvent", "Procedure ( Sender : TListView; Column : TLVColumn; Caption : WideString)"},
-    {"TColumnSetDetailEvent", "Procedure ( Sender : TListView; Column : TLVColumn; Line : Integer; const Detail : Integer)"},
-    {"TColumnSetImageIndexEvent", "Procedure ( Sender : TListView; Column : TLVColumn; ImageKind : TImageKind; ImageIndex : Integer)"},
+    {"TColumnSelectionChangingEvent",
+     "Procedure ( Sender : TListView; Column : TLVColumn; var Allow : Boolean)"},
+    {"TColumnSetCaptionEvent",
+     "Procedure ( Sender : TListView; Column : TLVColumn; Caption : WideString)"},
+    {"TColumnSetDetailEvent",
+     "Procedure ( Sender : TListView; Column : TLVColumn; Line : Integer; const Detail : Integer)"},
+    {"TColumnSetImageIndexEvent", "Procedure ( Sender : TListView; Column : TLVColumn; ImageKind : "
+                                  "TImageKind; ImageIndex : Integer)"},
     {"TColumnSizeChangedEvent", "Procedure ( Sender : TListView; Column : TLVColumn)"},
-    {"TColumnSizeChangingEvent", "Procedure ( Sender : TListView; Column : TLVColumn; Width, NewWidth : Integer; var Allow : Boolean)"},
+    {"TColumnSizeChangingEvent", "Procedure ( Sender : TListView; Column : TLVColumn; Width, "
+                                 "NewWidth : Integer; var Allow : Boolean)"},
     {"TColumnVisibilityChangeEvent", "Procedure ( Sender : TListView; Column : TLVColumn)"},
-    {"TColumnVisibilityChangingEvent", "Procedure ( Sender : TListView; Column : TLVColumn; var Allow : Boolean)"},
-    {"TDblClickEvent", "Procedure ( Sender : TListView; Button : TMouseButtonEx; MousePos : TPoint; ShiftState : TShiftState)"},
-    {"TGetDragImageEvent", "Procedure ( Sender : TListView; Image : TBitmap; DragStartPt : TPoint; var HotSpot : TPoint; var TransparentColor : TColor; var Handled : Boolean)"},
-    {"TGroupClickEvent", "Procedure ( Sender : TListView; Group : TLVGroup; KeyStates : TKeyStates; HitTest : TGroupHitTestInfoSet)"},
+    {"TColumnVisibilityChangingEvent",
+     "Procedure ( Sender : TListView; Column : TLVColumn; var Allow : Boolean)"},
+    {"TDblClickEvent", "Procedure ( Sender : TListView; Button : TMouseButtonEx; MousePos : "
+                       "TPoint; ShiftState : TShiftState)"},
+    {"TGetDragImageEvent",
+     "Procedure ( Sender : TListView; Image : TBitmap; DragStartPt : TPoint; var HotSpot : TPoint; "
+     "var TransparentColor : TColor; var Handled : Boolean)"},
+    {"TGroupClickEvent", "Procedure ( Sender : TListView; Group : TLVGroup; KeyStates : "
+                         "TKeyStates; HitTest : TGroupHitTestInfoSet)"},
     {"TGroupCollapseEvent", "Procedure ( Sender : TListView; Group : TLVGroup)"},
-    {"TGroupCollapsingEvent", "Procedure ( Sender : TListView; Group : TLVGroup; var Allow : Boolean)"},
+    {"TGroupCollapsingEvent",
+     "Procedure ( Sender : TListView; Group : TLVGroup; var Allow : Boolean)"},
     {"TGroupCompareEvent", "Function ( Sender : TListView; Item1, Item2 : TLVGroup) : Integer"},
-    {"TGroupContextMenuEvent", "Procedure ( Sender : TListView; HitInfo : THitInfoGroup; WindowPoint : TPoint; var Menu : TPopupMenu; var Handled : Boolean)"},
-    {"TGroupDblClickEvent", "Procedure ( Sender : TListView; Button : TMouseButtonEx; MousePos : TPoint; HitInfo : THitInfoGroup)"},
+    {"TGroupContextMenuEvent",
+     "Procedure ( Sender : TListView; HitInfo : THitInfoGroup; WindowPoint : TPoint; var Menu : "
+     "TPopupMenu; var Handled : Boolean)"},
+    {"TGroupDblClickEvent", "Procedure ( Sender : TListView; Button : TMouseButtonEx; MousePos : "
+                            "TPoint; HitInfo : THitInfoGroup)"},
     {"TGroupExpandEvent", "Procedure ( Sender : TListView; Group : TLVGroup)"},
-    {"TGroupExpandingEvent", "Procedure ( Sender : TListView; Group : TLVGroup; var Allow : Boolean)"},
+    {"TGroupExpandingEvent",
+     "Procedure ( Sender : TListView; Group : TLVGroup; var Allow : Boolean)"},
     {"TGroupFreeingEvent", "Procedure ( Sender : TListView; Group : TLVGroup)"},
-    {"TGroupGetCaptionEvent", "Procedure ( Sender : TListView; Group : TLVGroup; var Caption : WideString)"},
-    {"TGroupGetDetailCountEvent", "Procedure ( Sender : TListView; Group : TLVGroup; var Count : Integer)"},
-    {"TGroupGetDetailEvent", "Procedure ( Sender : TListView; Group : TLVGroup; Line : Integer; var Detail : Integer)"},
-    {"TGroupGetImageIndexEvent", "Procedure ( Sender : TListView; Group : TLVGroup; ImageKind : TImageKind; var ImageIndex : Integer)"},
-    {"TGroupGetImageListEvent", "Procedure ( Sender : TListView; Group : TLVGroup; var ImageList : TCustomImageList)"},
-    {"TGroupHotTrackEvent", "Procedure ( Sender : TListView; Group : TLVGroup; State : THotTrackState; MousePos : TPoint)"},
-    {"TGroupImageDrawEvent", "Procedure ( Sender : TListView; Group : TLVGroup; ACanvas : TCanvas; const RectArray : TRectArrayObject; AlphaBlender : TLVAlphaBlender)"},
-    {"TGroupImageDrawIsCustomEvent", "Procedure ( Sender : TListView; Group : TLVGroup; var IsCustom : Boolean)"},
-    {"TGroupImageGetSizeEvent", "Procedure ( Sender : TListView; Group : TLVGroup; var ImageWidth, ImageHeight : Integer)"},
+    {"TGroupGetCaptionEvent",
+     "Procedure ( Sender : TListView; Group : TLVGroup; var Caption : WideString)"},
+    {"TGroupGetDetailCountEvent",
+     "Procedure ( Sender : TListView; Group : TLVGroup; var Count : Integer)"},
+    {"TGroupGetDetailEvent",
+     "Procedure ( Sender : TListView; Group : TLVGroup; Line : Integer; var Detail : Integer)"},
+    {"TGroupGetImageIndexEvent", "Procedure ( Sender : TListView; Group : TLVGroup; ImageKind : "
+                                 "TImageKind; var ImageIndex : Integer)"},
+    {"TGroupGetImageListEvent",
+     "Procedure ( Sender : TListView; Group : TLVGroup; var ImageList : TCustomImageList)"},
+    {"TGroupHotTrackEvent", "Procedure ( Sender : TListView; Group : TLVGroup; State : "
+                            "THotTrackState; MousePos : TPoint)"},
+    {"TGroupImageDrawEvent", "Procedure ( Sender : TListView; Group : TLVGroup; ACanvas : TCanvas; "
+                             "const RectArray : TRectArrayObject; AlphaBlender : TLVAlphaBlender)"},
+    {"TGroupImageDrawIsCustomEvent",
+     "Procedure ( Sender : TListView; Group : TLVGroup; var IsCustom : Boolean)"},
+    {"TGroupImageGetSizeEvent",
+     "Procedure ( Sender : TListView; Group : TLVGroup; var ImageWidth, ImageHeight : Integer)"},
     {"TGroupInitializeEvent", "Procedure ( Sender : TListView; Group : TLVGroup)"},
-    {"TGroupPaintTextEvent", "Procedure ( Sender : TListView; Group : TLVGroup; ACanvas : TCanvas)"},
-    {"TGroupSetCaptionEvent", "Procedure ( Sender : TListView; Group : TLVGroup; Caption : WideString)"},
-    {"TGroupSetDetailEvent", "Procedure ( Sender : TListView; Group : TLVGroup; Line : Integer; const Detail : Integer)"},
-    {"TGroupSetImageIndexEvent", "Procedure ( Sender : TListView; Group : TLVGroup; ImageKind : TImageKind; ImageIndex : Integer)"},
+    {"TGroupPaintTextEvent",
+     "Procedure ( Sender : TListView; Group : TLVGroup; ACanvas : TCanvas)"},
+    {"TGroupSetCaptionEvent",
+     "Procedure ( Sender : TListView; Group : TLVGroup; Caption : WideString)"},
+    {"TGroupSetDetailEvent",
+     "Procedure ( Sender : TListView; Group : TLVGroup; Line : Integer; const Detail : Integer)"},
+    {"TGroupSetImageIndexEvent", "Procedure ( Sender : TListView; Group : TLVGroup; ImageKind : "
+                                 "TImageKind; ImageIndex : Integer)"},
     {"TGroupVisibilityChangeEvent", "Procedure ( Sender : TListView; Group : TLVGroup)"},
-    {"TGroupVisibilityChangingEvent", "Procedure ( Sender : TListView; Group : TLVGroup; var Allow : Boolean)"},
-    {"THeaderDblClickEvent", "Procedure ( Sender : TListView; MouseButton : TMouseButtonEx; MousePos : TPoint; ShiftState : TShiftState)"},
-    {"THeaderMouseEvent", "Procedure ( Sender : TListView; MouseButton : TMouseButtonEx; Shift : TShiftState; X, Y : Integer; Column : TLVColumn)"},
-    {"THintCustomDrawEvent", "Procedure ( Sender : TListView; TargetObj : TObject; const Info : TLVHintInfo)"},
-    {"THintCustomizeInfoEvent", "Procedure ( Sender : TListView; TargetObj : TObject; Info : TLVHintInfo)"},
-    {"THintPauseTimeEvent", "Procedure ( Sender : TListView; HintWindowShown : Boolean; var PauseDelay : Integer)"},
-    {"THintPopupEvent", "Procedure ( Sender : TListView; TargetObj : TObject; HintType : THintType; MousePos : TPoint; var AText : WideString; var HideTimeout, ReShowTimeout : Integer; var Allow : Boolean)"},
-    {"TIncrementalSearchEvent", "Procedure ( Item : TObject; const SearchBuffer : WideString; var Handled : Boolean; var CompareResult : Integer)"},
+    {"TGroupVisibilityChangingEvent",
+     "Procedure ( Sender : TListView; Group : TLVGroup; var Allow : Boolean)"},
+    {"THeaderDblClickEvent", "Procedure ( Sender : TListView; MouseButton : TMouseButtonEx; "
+                             "MousePos : TPoint; ShiftState : TShiftState)"},
+    {"THeaderMouseEvent", "Procedure ( Sender : TListView; MouseButton : TMouseButtonEx; Shift : "
+                          "TShiftState; X, Y : Integer; Column : TLVColumn)"},
+    {"THintCustomDrawEvent",
+     "Procedure ( Sender : TListView; TargetObj : TObject; const Info : TLVHintInfo)"},
+    {"THintCustomizeInfoEvent",
+     "Procedure ( Sender : TListView; TargetObj : TObject; Info : TLVHintInfo)"},
+    {"THintPauseTimeEvent",
+     "Procedure ( Sender : TListView; HintWindowShown : Boolean; var PauseDelay : Integer)"},
+    {"THintPopupEvent", "Procedure ( Sender : TListView; TargetObj : TObject; HintType : "
+                        "THintType; MousePos : TPoint; var AText : WideString; var HideTimeout, "
+                        "ReShowTimeout : Integer; var Allow : Boolean)"},
+    {"TIncrementalSearchEvent", "Procedure ( Item : TObject; const SearchBuffer : WideString; var "
+                                "Handled : Boolean; var CompareResult : Integer)"},
     {"TItemCheckChangeEvent", "Procedure ( Sender : TListView; Item : TLVItem)"},
-    {"TItemCheckChangingEvent", "Procedure ( Sender : TListView; Item : TLVItem; var Allow : Boolean)"},
-    {"TItemClickEvent", "Procedure ( Sender : TListView; Item : TLVItem; KeyStates : TKeyStates; HitInfo : TItemHitTestInfoSet)"},
-    {"TItemCompareEvent", "Function ( Sender : TListView; Column : TLVColumn; Group : TLVGroup; Item1, Item2 : TLVItem; var DoDefault : Boolean) : Integer"},
-    {"TItemContextMenuEvent", "Procedure ( Sender : TListView; HitInfo : THitInfoItem; WindowPoint : TPoint; var Menu : TPopupMenu; var Handled : Boolean)"},
-    {"TItemDblClickEvent", "Procedure ( Sender : TListView; Button : TMouseButtonEx; MousePos : TPoint; HitInfo : THitInfoItem)"},
-    {"TItemEditBegin", "Procedure ( Sender : TListView; Item : TLVItem; var Column : Integer; var Allow : Boolean)"},
+    {"TItemCheckChangingEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; var Allow : Boolean)"},
+    {"TItemClickEvent", "Procedure ( Sender : TListView; Item : TLVItem; KeyStates : TKeyStates; "
+                        "HitInfo : TItemHitTestInfoSet)"},
+    {"TItemCompareEvent", "Function ( Sender : TListView; Column : TLVColumn; Group : TLVGroup; "
+                          "Item1, Item2 : TLVItem; var DoDefault : Boolean) : Integer"},
+    {"TItemContextMenuEvent", "Procedure ( Sender : TListView; HitInfo : THitInfoItem; WindowPoint "
+                              ": TPoint; var Menu : TPopupMenu; var Handled : Boolean)"},
+    {"TItemDblClickEvent", "Procedure ( Sender : TListView; Button : TMouseButtonEx; MousePos : "
+                           "TPoint; HitInfo : THitInfoItem)"},
+    {"TItemEditBegin",
+     "Procedure ( Sender : TListView; Item : TLVItem; var Column : Integer; var Allow : Boolean)"},
     {"TItemEditEnd", "Procedure ( Sender : TListView; Item : TLVItem)"},
-    {"TItemEditedEvent", "Procedure ( Sender : TListView; Item : TLVItem; var NewValue : Variant; var Accept : Boolean)"},
+    {"TItemEditedEvent", "Procedure ( Sender : TListView; Item : TLVItem; var NewValue : Variant; "
+                         "var Accept : Boolean)"},
     {"TItemEnableChangeEvent", "Procedure ( Sender : TListView; Item : TLVItem)"},
-    {"TItemEnableChangingEvent", "Procedure ( Sender : TListView; Item : TLVItem; var Allow : Boolean)"},
+    {"TItemEnableChangingEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; var Allow : Boolean)"},
     {"TItemFocusChangeEvent", "Procedure ( Sender : TListView; Item : TLVItem)"},
-    {"TItemFocusChangingEvent", "Procedure ( Sender : TListView; Item : TLVItem; var Allow : Boolean)"},
+    {"TItemFocusChangingEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; var Allow : Boolean)"},
     {"TItemFreeingEvent", "Procedure ( Sender : TListView; Item : TLVItem)"},
-    {"TItemGetCaptionEvent", "Procedure ( Sender : TListView; Item : TLVItem; Column : Integer; var Caption : WideString)"},
-    {"TItemGetEditCaptionEvent", "Procedure ( Sender : TListView; Item : TLVItem; Column : TLVColumn; var Caption : WideString)"},
-    {"TItemGetGroupKeyEvent", "Procedure ( Sender : TListView; Item : TLVItem; FocusedColumn : Integer; var GroupKey : LongWord)"},
-    {"TItemGetImageIndexEvent", "Procedure ( Sender : TListView; Item : TLVItem; Column : Integer; ImageKind : TImageKind; var ImageIndex : Integer)"},
-    {"TItemGetImageListEvent", "Procedure ( Sender : TListView; Item : TLVItem; Column : Integer; var ImageList : TCustomImageList)"},
-    {"TItemGetTileDetailCountEvent", "Procedure ( Sender : TListView; Item : TLVItem; var Count : Integer)"},
-    {"TItemGetTileDetailEvent", "Procedure ( Sender : TListView; Item : TLVItem; Line : Integer; var Detail : Integer)"},
-    {"TItemHotTrackEvent", "Procedure ( Sender : TListView; Item : TLVItem; State : THotTrackState; MousePos : TPoint)"},
-    {"TItemImageDrawEvent", "Procedure ( Sender : TListView; Item : TLVItem; Column : TLVColumn; ACanvas : TCanvas; const RectArray : TRectArrayObject; AlphaBlender : TLVAlphaBlender)"},
-    {"TItemImageDrawIsCustomEvent", "Procedure ( Sender : TListView; Item : TLVItem; Column : TLVColumn; var IsCustom : Boolean)"},
-    {"TItemImageGetSizeEvent", "Procedure ( Sender : TListView; Item : TLVItem; Column : TLVColumn; var ImageWidth, ImageHeight : Integer)"},
+    {"TItemGetCaptionEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; Column : Integer; var Caption : WideString)"},
+    {"TItemGetEditCaptionEvent", "Procedure ( Sender : TListView; Item : TLVItem; Column : "
+                                 "TLVColumn; var Caption : WideString)"},
+    {"TItemGetGroupKeyEvent", "Procedure ( Sender : TListView; Item : TLVItem; FocusedColumn : "
+                              "Integer; var GroupKey : LongWord)"},
+    {"TItemGetImageIndexEvent", "Procedure ( Sender : TListView; Item : TLVItem; Column : Integer; "
+                                "ImageKind : TImageKind; var ImageIndex : Integer)"},
+    {"TItemGetImageListEvent", "Procedure ( Sender : TListView; Item : TLVItem; Column : Integer; "
+                               "var ImageList : TCustomImageList)"},
+    {"TItemGetTileDetailCountEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; var Count : Integer)"},
+    {"TItemGetTileDetailEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; Line : Integer; var Detail : Integer)"},
+    {"TItemHotTrackEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; State : THotTrackState; MousePos : TPoint)"},
+    {"TItemImageDrawEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; Column : TLVColumn; ACanvas : TCanvas; const "
+     "RectArray : TRectArrayObject; AlphaBlender : TLVAlphaBlender)"},
+    {"TItemImageDrawIsCustomEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; Column : TLVColumn; var IsCustom : Boolean)"},
+    {"TItemImageGetSizeEvent", "Procedure ( Sender : TListView; Item : TLVItem; Column : "
+                               "TLVColumn; var ImageWidth, ImageHeight : Integer)"},
     {"TItemInitializeEvent", "Procedure ( Sender : TListView; Item : TLVItem)"},
-    {"TItemMouseDownEvent", "Procedure ( Sender : TListView; Item : TLVItem; Button : TMouseButtonEx; var DoDefault : Boolean)"},
-    {"TItemMouseUpEvent", "Procedure ( Sender : TListView; Item : TLVItem; Button : TMouseButtonEx; var DoDefault : Boolean)"},
-    {"TItemPaintTextEvent", "Procedure ( Sender : TListView; Item : TLVItem; Position : Integer; ACanvas : TCanvas)"},
+    {"TItemMouseDownEvent", "Procedure ( Sender : TListView; Item : TLVItem; Button : "
+                            "TMouseButtonEx; var DoDefault : Boolean)"},
+    {"TItemMouseUpEvent", "Procedure ( Sender : TListView; Item : TLVItem; Button : "
+                          "TMouseButtonEx; var DoDefault : Boolean)"},
+    {"TItemPaintTextEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; Position : Integer; ACanvas : TCanvas)"},
     {"TItemSelectionChangeEvent", "Procedure ( Sender : TListView; Item : TLVItem)"},
-    {"TItemSelectionChangingEvent", "Procedure ( Sender : TListView; Item : TLVItem; var Allow : Boolean)"},
+    {"TItemSelectionChangingEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; var Allow : Boolean)"},
     {"TItemSelectionsChangedEvent", "Procedure ( Sender : TListView)"},
-    {"TItemSetCaptionEvent", "Procedure ( Sender : TListView; Item : TLVItem; Column : Integer; Caption : WideString)"},
-    {"TItemSetGroupKeyEvent", "Procedure ( Sender : TListView; Item : TLVItem; Column : Integer; Key : LongWord)"},
-    {"TItemSetImageIndexEvent", "Procedure ( Sender : TListView; Item : TLVItem; Column : Integer; ImageKind : TImageKind; ImageIndex : Integer)"},
-    {"TItemSetTileDetailEvent", "Procedure ( Sender : TListView; Item : TLVItem; Line : Integer; const Detail : Integer)"},
-    {"TItemThumbnailDrawEvent", "Procedure ( Sender : TListView; Item : TLVItem; ACanvas : TCanvas; ARect : TRect; AlphaBlender : TLVAlphaBlender; var DoDefault : Boolean)"},
+    {"TItemSetCaptionEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; Column : Integer; Caption : WideString)"},
+    {"TItemSetGroupKeyEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; Column : Integer; Key : LongWord)"},
+    {"TItemSetImageIndexEvent", "Procedure ( Sender : TListView; Item : TLVItem; Column : Integer; "
+                                "ImageKind : TImageKind; ImageIndex : Integer)"},
+    {"TItemSetTileDetailEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; Line : Integer; const Detail : Integer)"},
+    {"TItemThumbnailDrawEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; ACanvas : TCanvas; ARect : TRect; "
+     "AlphaBlender : TLVAlphaBlender; var DoDefault : Boolean)"},
     {"TItemVisibilityChangeEvent", "Procedure ( Sender : TListView; Item : TLVItem)"},
-    {"TItemVisibilityChangingEvent", "Procedure ( Sender : TListView; Item : TLVItem; var Allow : Boolean)"},
-    {"TKeyActionEvent", "Procedure ( Sender : TListView; var CharCode : Word; var Shift : TShiftState; var DoDefault : Boolean)"},
-    {"TPaintBkGndEvent", "Procedure ( Sender : TListView; ACanvas : TCanvas; AWindowRect : TRect; AlphaBlender : TLVAlphaBlender; var DoDefault : Boolean)"},
-    {"TPaintHeaderBkGndEvent", "Procedure ( Sender : TListView; ACanvas : TCanvas; ARect : TRect; var Handled : Boolean)"},
+    {"TItemVisibilityChangingEvent",
+     "Procedure ( Sender : TListView; Item : TLVItem; var Allow : Boolean)"},
+    {"TKeyActionEvent", "Procedure ( Sender : TListView; var CharCode : Word; var Shift : "
+                        "TShiftState; var DoDefault : Boolean)"},
+    {"TPaintBkGndEvent", "Procedure ( Sender : TListView; ACanvas : TCanvas; AWindowRect : TRect; "
+                         "AlphaBlender : TLVAlphaBlender; var DoDefault : Boolean)"},
+    {"TPaintHeaderBkGndEvent",
+     "Procedure ( Sender : TListView; ACanvas : TCanvas; ARect : TRect; var Handled : Boolean)"},
     {"TScrollEvent", "Procedure ( Sender : TListView; DeltaX, DeltaY : Integer)"},
     {"TViewChangedEvent", "Procedure ( Sender : TListView)"},
 };
@@ -266,7 +368,7 @@ template <auto F> void guardedWrite(NativeCall& c) {
 // every other style the frame.
 void TListView_BorderStyle_Read(NativeCall& c) {
     c.returnInt(static_cast<int>(self<LV>(c).ShowThemedBorder ? vcl::TBorderStyle::bsSingle
-                                                               : vcl::TBorderStyle::bsNone));
+                                                              : vcl::TBorderStyle::bsNone));
 }
 void TListView_BorderStyle_Write(NativeCall& c) {
     LV& l = self<LV>(c);
@@ -519,10 +621,9 @@ void TPSImport_ListView::ExecImport(pascal::Executor& exec) {
         BindScriptClass(exec, *t);
     bindAhead<listview::TEasyHeader>(exec, "TLVHeader");
     for (const ClassTable* t :
-         {&kColumns, &kHeader, &kHotTrackManager,
-          &kIncrementalSearchManager, &kItems, &kGlobalItems, &kScrollbarManager,
-          &kSelectionManager, &kSortManager, &kColumnDropDownButton, &kAlphaBlender, &kHintInfo,
-          &kItem, &kGroup, &kColumn})
+         {&kColumns, &kHeader, &kHotTrackManager, &kIncrementalSearchManager, &kItems,
+          &kGlobalItems, &kScrollbarManager, &kSelectionManager, &kSortManager,
+          &kColumnDropDownButton, &kAlphaBlender, &kHintInfo, &kItem, &kGroup, &kColumn})
         BindScriptClass(exec, *t);
     BindScriptClass(exec, listViewTable());
 }

@@ -40,41 +40,9 @@ template <> struct Cell<TImageKind> : OrdinalCell<TImageKind> {};
 template <> struct Cell<THotTrackState> : OrdinalCell<THotTrackState> {};
 template <> struct Cell<THintType> : OrdinalCell<THintType> {};
 
-// A script set: 32 bytes, bit n for ordinal n. The layer's sets have at
-// most 32 members, so they are its first four bytes.
-struct ScriptSet {
-    alignas(8) std::uint8_t bytes[32] = {};
-    void put(std::uint32_t bits) {
-        std::memset(bytes, 0, sizeof bytes);
-        std::memcpy(bytes, &bits, sizeof bits);
-    }
-    std::uint32_t bits() const {
-        std::uint32_t b;
-        std::memcpy(&b, bytes, sizeof b);
-        return b;
-    }
-};
-static_assert(sizeof(ScriptSet) == 32);
-
-template <class E> struct SetCell {
-    static constexpr pascal::RegKind kind = pascal::RegKind::Agg;
-    static constexpr char valueCode = '?', varCode = '?';
-    ScriptSet v;
-    void set(rtl::TSet<E> s) { v.put(s.bits()); }
-    rtl::TSet<E> get() const { return rtl::TSet<E>::fromBits(v.bits()); }
-    pascal::Slot slot() const { return pascal::Slot{.p = const_cast<ScriptSet*>(&v)}; }
-    static rtl::TSet<E> readVar(void* p) {
-        if (!p) return {};
-        return rtl::TSet<E>::fromBits(static_cast<const ScriptSet*>(p)->bits());
-    }
-    static rtl::TSet<E> read(pascal::Slot s) { return readVar(s.p); }
-    static void writeVar(void* p, rtl::TSet<E> s) {
-        if (p) static_cast<ScriptSet*>(p)->put(s.bits());
-    }
-};
-template <> struct Cell<TKeyStates> : SetCell<TKeyState> {};
-template <> struct Cell<TGroupHitTestInfoSet> : SetCell<TGroupHitTestInfo> {};
-template <> struct Cell<TItemHitTestInfoSet> : SetCell<TItemHitTestInfo> {};
+template <> struct Cell<TKeyStates> : SetCell<TKeyStates> {};
+template <> struct Cell<TGroupHitTestInfoSet> : SetCell<TGroupHitTestInfoSet> {};
+template <> struct Cell<TItemHitTestInfoSet> : SetCell<TItemHitTestInfoSet> {};
 
 inline std::uint32_t handleOf(rtl::TObject* o) {
     return o ? o->requireHandle() : 0;
@@ -190,13 +158,20 @@ template <> struct Cell<TRectArrayObject> {
     Cell& operator=(const Cell&) = delete;
     ~Cell() { pascal::rcRelease(v.textRects); }
     static constexpr TRect TRectArrayObject::*kFirst[14] = {
-        &TRectArrayObject::LabelRect,        &TRectArrayObject::IconRect,
-        &TRectArrayObject::TextRect,         &TRectArrayObject::CheckRect,
-        &TRectArrayObject::BoundsRect,       &TRectArrayObject::ClickSelectBoundsRect,
-        &TRectArrayObject::DragSelectBoundsRect, &TRectArrayObject::FullTextRect,
-        &TRectArrayObject::SelectionRect,    &TRectArrayObject::FullFocusSelRect,
-        &TRectArrayObject::FocusChangeInvalidRect, &TRectArrayObject::EditRect,
-        &TRectArrayObject::SortRect,         &TRectArrayObject::StateRect};
+        &TRectArrayObject::LabelRect,
+        &TRectArrayObject::IconRect,
+        &TRectArrayObject::TextRect,
+        &TRectArrayObject::CheckRect,
+        &TRectArrayObject::BoundsRect,
+        &TRectArrayObject::ClickSelectBoundsRect,
+        &TRectArrayObject::DragSelectBoundsRect,
+        &TRectArrayObject::FullTextRect,
+        &TRectArrayObject::SelectionRect,
+        &TRectArrayObject::FullFocusSelRect,
+        &TRectArrayObject::FocusChangeInvalidRect,
+        &TRectArrayObject::EditRect,
+        &TRectArrayObject::SortRect,
+        &TRectArrayObject::StateRect};
     static constexpr TRect TRectArrayObject::*kLast[5] = {
         &TRectArrayObject::ExpandButtonRect, &TRectArrayObject::BandRect,
         &TRectArrayObject::BackGndRect, &TRectArrayObject::GroupRect,
@@ -413,23 +388,34 @@ template <auto F> void eventWrite(pascal::NativeCall& c) {
 #define LV_EVENT(Name, Type, Field) property(Name, Type, 0, &eventRead<Field>, &eventWrite<Field>)
 
 const MemberDecl kEvents[] = {
-    KS_RW("OnCanResize", "TCanResizeEvent", &vcl::TControl::OnCanResize, &vcl::TControl::SetOnCanResize),
+    KS_RW("OnCanResize", "TCanResizeEvent", &vcl::TControl::OnCanResize,
+          &vcl::TControl::SetOnCanResize),
     KS_RW("OnClick", "TNotifyEvent", &vcl::TControl::OnClick, &vcl::TControl::SetOnClick),
-    KS_RW("OnConstrainedResize", "TConstrainedResizeEvent", &vcl::TControl::OnConstrainedResize, &vcl::TControl::SetOnConstrainedResize),
-    KS_RW("OnContextPopup", "TContextPopupEvent", &vcl::TControl::OnContextPopup, &vcl::TControl::SetOnContextPopup),
-    KS_RW("OnDragDrop", "TDragDropEvent", &vcl::TControl::OnDragDrop, &vcl::TControl::SetOnDragDrop),
-    KS_RW("OnDragOver", "TDragOverEvent", &vcl::TControl::OnDragOver, &vcl::TControl::SetOnDragOver),
+    KS_RW("OnConstrainedResize", "TConstrainedResizeEvent", &vcl::TControl::OnConstrainedResize,
+          &vcl::TControl::SetOnConstrainedResize),
+    KS_RW("OnContextPopup", "TContextPopupEvent", &vcl::TControl::OnContextPopup,
+          &vcl::TControl::SetOnContextPopup),
+    KS_RW("OnDragDrop", "TDragDropEvent", &vcl::TControl::OnDragDrop,
+          &vcl::TControl::SetOnDragDrop),
+    KS_RW("OnDragOver", "TDragOverEvent", &vcl::TControl::OnDragOver,
+          &vcl::TControl::SetOnDragOver),
     KS_RW("OnEndDrag", "TEndDragEvent", &vcl::TControl::OnEndDrag, &vcl::TControl::SetOnEndDrag),
     KS_RW("OnEnter", "TNotifyEvent", &vcl::TWinControl::OnEnter, &vcl::TWinControl::SetOnEnter),
     KS_RW("OnExit", "TNotifyEvent", &vcl::TWinControl::OnExit, &vcl::TWinControl::SetOnExit),
-    KS_RW("OnMouseDown", "TMouseEvent", &vcl::TControl::OnMouseDown, &vcl::TControl::SetOnMouseDown),
-    KS_RW("OnMouseMove", "TMouseMoveEvent", &vcl::TControl::OnMouseMove, &vcl::TControl::SetOnMouseMove),
+    KS_RW("OnMouseDown", "TMouseEvent", &vcl::TControl::OnMouseDown,
+          &vcl::TControl::SetOnMouseDown),
+    KS_RW("OnMouseMove", "TMouseMoveEvent", &vcl::TControl::OnMouseMove,
+          &vcl::TControl::SetOnMouseMove),
     KS_RW("OnMouseUp", "TMouseEvent", &vcl::TControl::OnMouseUp, &vcl::TControl::SetOnMouseUp),
-    KS_RW("OnMouseWheel", "TMouseWheelEvent", &vcl::TControl::OnMouseWheel, &vcl::TControl::SetOnMouseWheel),
-    KS_RW("OnMouseWheelDown", "TMouseWheelUpDownEvent", &vcl::TControl::OnMouseWheelDown, &vcl::TControl::SetOnMouseWheelDown),
-    KS_RW("OnMouseWheelUp", "TMouseWheelUpDownEvent", &vcl::TControl::OnMouseWheelUp, &vcl::TControl::SetOnMouseWheelUp),
+    KS_RW("OnMouseWheel", "TMouseWheelEvent", &vcl::TControl::OnMouseWheel,
+          &vcl::TControl::SetOnMouseWheel),
+    KS_RW("OnMouseWheelDown", "TMouseWheelUpDownEvent", &vcl::TControl::OnMouseWheelDown,
+          &vcl::TControl::SetOnMouseWheelDown),
+    KS_RW("OnMouseWheelUp", "TMouseWheelUpDownEvent", &vcl::TControl::OnMouseWheelUp,
+          &vcl::TControl::SetOnMouseWheelUp),
     KS_RW("OnResize", "TNotifyEvent", &vcl::TControl::OnResize, &vcl::TControl::SetOnResize),
-    KS_RW("OnStartDrag", "TStartDragEvent", &vcl::TControl::OnStartDrag, &vcl::TControl::SetOnStartDrag),
+    KS_RW("OnStartDrag", "TStartDragEvent", &vcl::TControl::OnStartDrag,
+          &vcl::TControl::SetOnStartDrag),
     LV_EVENT("OnAfterPaint", "TAfterPaintEvent", &LV::OnAfterPaint),
     LV_EVENT("OnAutoGroupGetKey", "TAutoGroupGetKeyEvent", &LV::OnAutoGroupGetKey),
     LV_EVENT("OnAutoSortGroupCreate", "TAutoSortGroupCreateEvent", &LV::OnAutoSortGroupCreate),
@@ -441,7 +427,8 @@ const MemberDecl kEvents[] = {
     LV_EVENT("OnColumnClick", "TColumnClickEvent", &LV::OnColumnClick),
     LV_EVENT("OnColumnContextMenu", "TColumnContextMenuEvent", &LV::OnColumnContextMenu),
     LV_EVENT("OnColumnDblClick", "TColumnDblClickEvent", &LV::OnColumnDblClick),
-    LV_EVENT("OnColumnDropDownButtonClick", "TColumnDropDownButtonClickEvent", &LV::OnColumnDropDownButtonClick),
+    LV_EVENT("OnColumnDropDownButtonClick", "TColumnDropDownButtonClickEvent",
+             &LV::OnColumnDropDownButtonClick),
     LV_EVENT("OnColumnEnableChanged", "TColumnEnableChangeEvent", &LV::OnColumnEnableChanged),
     LV_EVENT("OnColumnEnableChanging", "TColumnEnableChangingEvent", &LV::OnColumnEnableChanging),
     LV_EVENT("OnColumnFreeing", "TColumnFreeingEvent", &LV::OnColumnFreeing),
@@ -451,20 +438,25 @@ const MemberDecl kEvents[] = {
     LV_EVENT("OnColumnGetImageIndex", "TColumnGetImageIndexEvent", &LV::OnColumnGetImageIndex),
     LV_EVENT("OnColumnGetImageList", "TColumnGetImageListEvent", &LV::OnColumnGetImageList),
     LV_EVENT("OnColumnImageDraw", "TColumnImageDrawEvent", &LV::OnColumnImageDraw),
-    LV_EVENT("OnColumnImageDrawIsCustom", "TColumnImageDrawIsCustomEvent", &LV::OnColumnImageDrawIsCustom),
+    LV_EVENT("OnColumnImageDrawIsCustom", "TColumnImageDrawIsCustomEvent",
+             &LV::OnColumnImageDrawIsCustom),
     LV_EVENT("OnColumnImageGetSize", "TColumnImageGetSizeEvent", &LV::OnColumnImageGetSize),
     LV_EVENT("OnColumnInitialize", "TColumnInitializeEvent", &LV::OnColumnInitialize),
     LV_EVENT("OnColumnPaintText", "TColumnPaintTextEvent", &LV::OnColumnPaintText),
-    LV_EVENT("OnColumnSelectionChanged", "TColumnSelectionChangeEvent", &LV::OnColumnSelectionChanged),
-    LV_EVENT("OnColumnSelectionChanging", "TColumnSelectionChangingEvent", &LV::OnColumnSelectionChanging),
+    LV_EVENT("OnColumnSelectionChanged", "TColumnSelectionChangeEvent",
+             &LV::OnColumnSelectionChanged),
+    LV_EVENT("OnColumnSelectionChanging", "TColumnSelectionChangingEvent",
+             &LV::OnColumnSelectionChanging),
     LV_EVENT("OnColumnSetCaption", "TColumnSetCaptionEvent", &LV::OnColumnSetCaption),
     LV_EVENT("OnColumnSetDetail", "TColumnSetDetailEvent", &LV::OnColumnSetDetail),
     LV_EVENT("OnColumnSetImageIndex", "TColumnSetImageIndexEvent", &LV::OnColumnSetImageIndex),
     LV_EVENT("OnColumnSizeChanged", "TColumnSizeChangedEvent", &LV::OnColumnSizeChanged),
     LV_EVENT("OnColumnSizeChanging", "TColumnSizeChangingEvent", &LV::OnColumnSizeChanging),
     LV_EVENT("OnColumnStructureChange", "TNotifyEvent", &LV::OnColumnStructureChange),
-    LV_EVENT("OnColumnVisibilityChanged", "TColumnVisibilityChangeEvent", &LV::OnColumnVisibilityChanged),
-    LV_EVENT("OnColumnVisibilityChanging", "TColumnVisibilityChangingEvent", &LV::OnColumnVisibilityChanging),
+    LV_EVENT("OnColumnVisibilityChanged", "TColumnVisibilityChangeEvent",
+             &LV::OnColumnVisibilityChanged),
+    LV_EVENT("OnColumnVisibilityChanging", "TColumnVisibilityChangingEvent",
+             &LV::OnColumnVisibilityChanging),
     LV_EVENT("OnDblClick", "TDblClickEvent", &LV::OnDblClick),
     LV_EVENT("OnEndUpdate", "TNotifyEvent", &LV::OnEndUpdate),
     LV_EVENT("OnGetDragImage", "TGetDragImageEvent", &LV::OnGetDragImage),
@@ -484,7 +476,8 @@ const MemberDecl kEvents[] = {
     LV_EVENT("OnGroupGetImageList", "TGroupGetImageListEvent", &LV::OnGroupGetImageList),
     LV_EVENT("OnGroupHotTrack", "TGroupHotTrackEvent", &LV::OnGroupHotTrack),
     LV_EVENT("OnGroupImageDraw", "TGroupImageDrawEvent", &LV::OnGroupImageDraw),
-    LV_EVENT("OnGroupImageDrawIsCustom", "TGroupImageDrawIsCustomEvent", &LV::OnGroupImageDrawIsCustom),
+    LV_EVENT("OnGroupImageDrawIsCustom", "TGroupImageDrawIsCustomEvent",
+             &LV::OnGroupImageDrawIsCustom),
     LV_EVENT("OnGroupImageGetSize", "TGroupImageGetSizeEvent", &LV::OnGroupImageGetSize),
     LV_EVENT("OnGroupInitialize", "TGroupInitializeEvent", &LV::OnGroupInitialize),
     LV_EVENT("OnGroupPaintText", "TGroupPaintTextEvent", &LV::OnGroupPaintText),
@@ -492,8 +485,10 @@ const MemberDecl kEvents[] = {
     LV_EVENT("OnGroupSetDetail", "TGroupSetDetailEvent", &LV::OnGroupSetDetail),
     LV_EVENT("OnGroupSetImageIndex", "TGroupSetImageIndexEvent", &LV::OnGroupSetImageIndex),
     LV_EVENT("OnGroupStructureChange", "TNotifyEvent", &LV::OnGroupStructureChange),
-    LV_EVENT("OnGroupVisibilityChanged", "TGroupVisibilityChangeEvent", &LV::OnGroupVisibilityChanged),
-    LV_EVENT("OnGroupVisibilityChanging", "TGroupVisibilityChangingEvent", &LV::OnGroupVisibilityChanging),
+    LV_EVENT("OnGroupVisibilityChanged", "TGroupVisibilityChangeEvent",
+             &LV::OnGroupVisibilityChanged),
+    LV_EVENT("OnGroupVisibilityChanging", "TGroupVisibilityChangingEvent",
+             &LV::OnGroupVisibilityChanging),
     LV_EVENT("OnHeaderDblClick", "THeaderDblClickEvent", &LV::OnHeaderDblClick),
     LV_EVENT("OnHeaderMouseDown", "THeaderMouseEvent", &LV::OnHeaderMouseDown),
     LV_EVENT("OnHeaderMouseMove", "TMouseMoveEvent", &LV::OnHeaderMouseMove),
@@ -523,18 +518,22 @@ const MemberDecl kEvents[] = {
     LV_EVENT("OnItemGetImageIndex", "TItemGetImageIndexEvent", &LV::OnItemGetImageIndex),
     LV_EVENT("OnItemGetImageList", "TItemGetImageListEvent", &LV::OnItemGetImageList),
     LV_EVENT("OnItemGetTileDetail", "TItemGetTileDetailEvent", &LV::OnItemGetTileDetail),
-    LV_EVENT("OnItemGetTileDetailCount", "TItemGetTileDetailCountEvent", &LV::OnItemGetTileDetailCount),
+    LV_EVENT("OnItemGetTileDetailCount", "TItemGetTileDetailCountEvent",
+             &LV::OnItemGetTileDetailCount),
     LV_EVENT("OnItemHotTrack", "TItemHotTrackEvent", &LV::OnItemHotTrack),
     LV_EVENT("OnItemImageDraw", "TItemImageDrawEvent", &LV::OnItemImageDraw),
-    LV_EVENT("OnItemImageDrawIsCustom", "TItemImageDrawIsCustomEvent", &LV::OnItemImageDrawIsCustom),
+    LV_EVENT("OnItemImageDrawIsCustom", "TItemImageDrawIsCustomEvent",
+             &LV::OnItemImageDrawIsCustom),
     LV_EVENT("OnItemImageGetSize", "TItemImageGetSizeEvent", &LV::OnItemImageGetSize),
     LV_EVENT("OnItemInitialize", "TItemInitializeEvent", &LV::OnItemInitialize),
     LV_EVENT("OnItemMouseDown", "TItemMouseDownEvent", &LV::OnItemMouseDown),
     LV_EVENT("OnItemMouseUp", "TItemMouseUpEvent", &LV::OnItemMouseUp),
     LV_EVENT("OnItemPaintText", "TItemPaintTextEvent", &LV::OnItemPaintText),
     LV_EVENT("OnItemSelectionChanged", "TItemSelectionChangeEvent", &LV::OnItemSelectionChanged),
-    LV_EVENT("OnItemSelectionChanging", "TItemSelectionChangingEvent", &LV::OnItemSelectionChanging),
-    LV_EVENT("OnItemSelectionsChanged", "TItemSelectionsChangedEvent", &LV::OnItemSelectionsChanged),
+    LV_EVENT("OnItemSelectionChanging", "TItemSelectionChangingEvent",
+             &LV::OnItemSelectionChanging),
+    LV_EVENT("OnItemSelectionsChanged", "TItemSelectionsChangedEvent",
+             &LV::OnItemSelectionsChanged),
     LV_EVENT("OnItemSetCaption", "TItemSetCaptionEvent", &LV::OnItemSetCaption),
     LV_EVENT("OnItemSetGroupKey", "TItemSetGroupKeyEvent", &LV::OnItemSetGroupKey),
     LV_EVENT("OnItemSetImageIndex", "TItemSetImageIndexEvent", &LV::OnItemSetImageIndex),
@@ -542,7 +541,8 @@ const MemberDecl kEvents[] = {
     LV_EVENT("OnItemStructureChange", "TNotifyEvent", &LV::OnItemStructureChange),
     LV_EVENT("OnItemThumbnailDraw", "TItemThumbnailDrawEvent", &LV::OnItemThumbnailDraw),
     LV_EVENT("OnItemVisibilityChanged", "TItemVisibilityChangeEvent", &LV::OnItemVisibilityChanged),
-    LV_EVENT("OnItemVisibilityChanging", "TItemVisibilityChangingEvent", &LV::OnItemVisibilityChanging),
+    LV_EVENT("OnItemVisibilityChanging", "TItemVisibilityChangingEvent",
+             &LV::OnItemVisibilityChanging),
     LV_EVENT("OnKeyAction", "TKeyActionEvent", &LV::OnKeyAction),
     LV_EVENT("OnPaintBkGnd", "TPaintBkGndEvent", &LV::OnPaintBkGnd),
     LV_EVENT("OnPaintHeaderBkGnd", "TPaintHeaderBkGndEvent", &LV::OnPaintHeaderBkGnd),
