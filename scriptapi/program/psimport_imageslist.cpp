@@ -143,9 +143,10 @@ const MemberDecl kListMembers[] = {
     KS_M("Procedure RebuildThumbs", &TImagesList::RebuildThumbs),
     KS_M("procedure SetThumbnailSize(AWidth, AHeight: Integer)", &TImagesList::SetThumbnailSize),
     KS_RW("EnlargeThumbs", "Boolean", &TImagesList::EnlargeThumbs, &TImagesList::SetEnlargeThumbs),
-    property("LockoutRebuild", "Boolean", 0,
-             [](NativeCall& c) { c.returnBool(self<TImagesList>(c).LockoutRebuild); },
-             [](NativeCall& c) { self<TImagesList>(c).LockoutRebuild = c.boolArg(1); }),
+    property(
+        "LockoutRebuild", "Boolean", 0,
+        [](NativeCall& c) { c.returnBool(self<TImagesList>(c).LockoutRebuild); },
+        [](NativeCall& c) { self<TImagesList>(c).LockoutRebuild = c.boolArg(1); }),
     KS_RW("ShowDetails", "Boolean", &TImagesList::ShowDetails, &TImagesList::SetShowDetails),
 };
 
