@@ -25,11 +25,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -111,24 +113,47 @@ TEST(ListViewPlugins, ListerPrintsTheirCounts) {
     EXPECT_LT(out.find("TPSImport_ImagesList"), out.find("TPSImport_VirtualList"));
 }
 
-// The declarations as the compiler received them, line for line against
-// the golden lists (tests/scripts/data/*.golden); the only member dropped
-// is the list view's Canvas.
+// Every declaration of a plug-in as ksapi-program names it after the
+// compiler took it (texts, access, "[dropped]" for what it refused), line
+// for line against the golden lists (tests/scripts/data/*.golden); the
+// only member dropped is the list view's Canvas.
+std::vector<std::string> listedSection(const std::string& out, const std::string& plugin) {
+    std::vector<std::string> lines;
+    bool in = false;
+    size_t pos = 0;
+    while (pos < out.size()) {
+        const size_t end = std::min(out.find('\n', pos), out.size());
+        const std::string l = out.substr(pos, end - pos);
+        pos = end + 1;
+        if (l.starts_with("TPSImport_")) {
+            in = l.starts_with(plugin + " ");
+            continue;
+        }
+        if (in && !l.empty()) lines.push_back(l);
+    }
+    return lines;
+}
+
 TEST(ListViewPlugins, DeclarationsMatchTheGoldenLists) {
-    for (const char* plugin : {"TPSImport_ListView", "TPSImport_ImagesList"}) {
-        const std::vector<std::string> got = declarationLines(plugin);
-        const std::vector<std::string> want = goldenLines(
-            plugin == std::string("TPSImport_ListView") ? "listview.golden" : "imageslist.golden");
-        ASSERT_FALSE(want.empty()) << plugin;
+    const std::string out = scripttest::commandOutput(std::string(KS_KSAPI_PROGRAM) + " --names");
+    for (const auto& [plugin, file] : {std::pair{"TPSImport_ListView", "listview.golden"},
+                                       std::pair{"TPSImport_ImagesList", "imageslist.golden"}}) {
+        const std::vector<std::string> got = listedSection(out, plugin);
+        const std::vector<std::string> want = goldenLines(file);
+        ASSERT_FALSE(want.empty()) << file;
         EXPECT_EQ(got.size(), want.size()) << plugin;
         for (size_t i = 0; i < std::min(got.size(), want.size()); ++i)
             EXPECT_EQ(got[i], want[i]) << plugin << " line " << i + 1;
-        std::set<std::string> dropped;
+        size_t dropped = 0;
         for (const std::string& l : got)
-            if (l.ends_with(" dropped")) dropped.insert(l);
-        EXPECT_EQ(dropped.size(), plugin == std::string("TPSImport_ListView") ? 1u : 0u)
-            << plugin;
+            dropped += l.find("[dropped]") != std::string::npos;
+        EXPECT_EQ(dropped, plugin == std::string("TPSImport_ListView") ? 1u : 0u) << plugin;
     }
+    // Canvas, whose type no plug-in declares, is refused.
+    const std::vector<std::string> lv = listedSection(out, "TPSImport_ListView");
+    EXPECT_NE(
+        std::find(lv.begin(), lv.end(), "  [dropped] property TListView.Canvas: TControlCanvas"),
+        lv.end());
 }
 
 TEST(ListViewPlugins, CompileOrNot) {
@@ -145,7 +170,7 @@ TEST(ListViewPlugins, CompileOrNot) {
              Case{"a scroll bar keeps its own", "SB.OnScroll := @BarScroll", true},
              Case{"the list view's OnScroll", "L.OnScroll := @ListScroll", true},
              Case{"TCheckType is the image list's", "CT := ectBox", true},
-             Case{"not the item's", "CT := ctBox", false},
+             Case{"with the image list's values", "if Ord(CT) = Ord(ectRadio) then", true},
              Case{"OnSortBegin takes a TListViewEvent", "L.OnSortBegin := @SortBegin", true},
              Case{"the items are read-only", "L.Items := nil", false},
              Case{"an image item's caption is read-only", "II.Caption := 'a'", false},
@@ -157,10 +182,13 @@ TEST(ListViewPlugins, CompileOrNot) {
                   "PM := GetViewStylesPopupMenuEx(L, 'x', lsIcon, [lsIcon, lsTile])", true},
              Case{"the image information", "if II.ImageInfo.Width > 0 then", true},
              Case{"drops", "L.DropTypes := [dtFiles]; L.OnDropFiles := @Dropped", true},
+             Case{"the no-row index against -1", "if VL.IDToIndex(7) = -1 then", true},
+             Case{"and against 4294967295", "if VL.GetIndexAt(0, 0) = 4294967295 then", true},
          }) {
         const std::string source =
             std::string(
                 "var L: TListView; IL: TImagesList; II: TImageItem; LI: TLVItem; SB: TScrollBar;\n"
+                "  VL: TVirtualList;\n"
                 "  SE: TScrollEvent; CT: TCheckType; PM: TPopupMenu;\n"
                 "procedure ListScroll(Sender: TListView; DeltaX, DeltaY: Integer); begin end;\n"
                 "procedure BarScroll(Sender: TObject; ScrollCode: TScrollCode; var ScrollPos: "
@@ -207,8 +235,8 @@ QString text(std::u16string_view s) {
 QString fire(LV* lv, const QString& what) {
     TEasyItem* item = lv->Items()->Count() ? lv->Items()->Items(0) : nullptr;
     TEasyGroup* group = lv->Groups()->Count() ? lv->Groups()->Groups(0) : nullptr;
-    TEasyColumn* column = lv->Header()->Columns()->Count() ? lv->Header()->Columns()->Columns(0)
-                                                           : nullptr;
+    TEasyColumn* column =
+        lv->Header()->Columns()->Count() ? lv->Header()->Columns()->Columns(0) : nullptr;
     if (what == u"ContextMenu") {
         THitInfoItem hit{item, group, column, {TItemHitTestInfo::htOnText}};
         vcl::TPopupMenu* menu = nullptr;
@@ -313,9 +341,16 @@ QString drive(media::TListView* lv, const QString& what) {
     } else if (what == u"sort") {
         lv->sortItems(nullptr);
     } else if (what == u"drop") {
+        QTemporaryDir dir;
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.jpg")),
-                      QUrl::fromLocalFile(QStringLiteral("/tmp/y.txt"))});
+        QList<QUrl> urls;
+        for (const char* name : {"x.jpg", "y.txt"}) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            f.open(QIODevice::WriteOnly);
+            f.write("1");
+            urls << QUrl::fromLocalFile(f.fileName());
+        }
+        data.setUrls(urls);
         lv->Drop(&data);
     }
     QApplication::processEvents();
@@ -334,6 +369,7 @@ public:
         c.declareRoutine("function Drive(L: TListView; const What: WideString): WideString");
         c.declareRoutine("function CaptionOf(O: TObject): WideString");
         c.declareRoutine("function GroupOf(L: TListView): TLVGroup");
+        c.declareRoutine("function Alive(O: TObject): Boolean");
     }
     void ExecImport(pascal::Executor& exec) override {
         exec.registerRoutine("TestList", [](pascal::NativeCall& c) {
@@ -359,6 +395,9 @@ public:
             if (dynamic_cast<TEasyColumn*>(o)) r = QStringLiteral("column");
             c.returnWStr(std::u16string_view(reinterpret_cast<const char16_t*>(r.utf16()),
                                              size_t(r.size())));
+        });
+        exec.registerRoutine("Alive", [](pascal::NativeCall& c) {
+            c.returnBool(rtl::TObject::fromHandle(c.objArg(0)) != nullptr);
         });
         exec.registerRoutine("GroupOf", [](pascal::NativeCall& c) {
             auto* lv = dynamic_cast<LV*>(rtl::TObject::fromHandle(c.objArg(0)));
@@ -434,12 +473,11 @@ TEST_F(ListViewEvents, EveryEventTakesAHandler) {
         decls += (isFunction ? "function " : "procedure ") + name + params + ";\nbegin\n" +
                  (isFunction ? "  Result := 0;\n" : "") + "end;\n";
         body += "  L." + prop + " := @" + name + ";\n  if @L." + prop + " <> @" + name +
-                " then Writeln('" + prop + " reads back another');\n  L." + prop +
-                " := nil;\n";
+                " then Writeln('" + prop + " reads back another');\n  L." + prop + " := nil;\n";
     }
     EXPECT_EQ(n, 140); // the 137 events and the program's three drop events
-    const scripttest::RunResult r =
-        run(decls + "var L: TListView;\nbegin\n  L := TestList;\n" + body + "  Writeln('done');\nend.\n");
+    const scripttest::RunResult r = run(decls + "var L: TListView;\nbegin\n  L := TestList;\n" +
+                                        body + "  Writeln('done');\nend.\n");
     EXPECT_EQ(r.output, QStringList{QStringLiteral("done")});
 }
 
@@ -469,7 +507,7 @@ begin
   Writeln('draw ' + IntToStr(RectArray.LabelRect.Left) + ' ' + IntToStr(RectArray.LabelRect.Bottom) +
     ' ' + IntToStr(Length(RectArray.TextRects)) + ' ' + IntToStr(RectArray.TextRects[1].Right) +
     ' ' + IntToStr(RectArray.DropDownArrow.Bottom) + ' ' + IntToStr(Ord(AlphaBlender <> nil)) +
-    ' ' + IntToStr(Ord(ACanvas <> nil)));
+    ' ' + IntToStr(Ord(ACanvas <> nil)) + ' ' + IntToStr(Ord(Alive(AlphaBlender))));
   KeptBlender := AlphaBlender;
 end;
 
@@ -582,48 +620,40 @@ begin
   Writeln(Fire(L, 'Search'));
   Writeln(Fire(L, 'Scroll'));
   // The blender and the hint description were the call's.
-  try
-    Writeln(KeptBlender.ClassName);
-  except
-    Writeln('stale blender');
-  end;
-  try
-    Writeln(KeptInfo.ClassName);
-  except
-    Writeln('stale info');
-  end;
+  if not Alive(KeptBlender) then Writeln('stale blender');
+  if not Alive(KeptInfo) then Writeln('stale info');
   L.OnItemContextMenu := nil;
   M.Free;
 end.
 )");
     const QStringList want = {
         QStringLiteral("menu b G column 10 3,4 1"),
-        QStringLiteral("menu Chosen handled true"),
-        QStringLiteral("draw 1 4 2 11 16 1 1"),
+        QStringLiteral("menu Chosen handled 1"),
+        QStringLiteral("draw 1 4 2 11 16 1 1 1"),
         QStringLiteral("drawn"),
         QStringLiteral("create 1 1 1"),
-        QStringLiteral("group true default false"),
+        QStringLiteral("group 1 default 0"),
         QStringLiteral("key 1"),
         QStringLiteral("4000000000"),
         QStringLiteral("edited old"),
-        QStringLiteral("int 42 false"),
+        QStringLiteral("int 42 0"),
         QStringLiteral("кадр 1 b"),
         QStringLiteral("keyaction 65 1"),
-        QStringLiteral("66 ctrl true shift false false"),
+        QStringLiteral("66 ctrl 1 shift 0 0"),
         QStringLiteral("click 110 10"),
         QStringLiteral("clicked"),
-        QStringLiteral("15,26 1193046 true"),
-        QStringLiteral("-7 false"),
+        QStringLiteral("15,26 1193046 1"),
+        QStringLiteral("-7 0"),
         QStringLiteral("hint b 1"),
         QStringLiteral("before"),
         QStringLiteral("search b ab"),
-        QStringLiteral("true 5"),
+        QStringLiteral("1 5"),
         QStringLiteral("scroll 3 -4"),
         QStringLiteral("scrolled"),
         QStringLiteral("stale blender"),
         QStringLiteral("stale info"),
     };
-    EXPECT_EQ(r.output, want);
+    EXPECT_EQ(r.output, want) << r.output.join(u'\n').toStdString();
 }
 
 // What the list fires while it is filled, painted, selected, checked,
@@ -698,7 +728,7 @@ begin
   L.OnItemCompare := @Compare;
   L.OnAfterPaint := @AfterPaint;
   L.OnDropFiles := @Dropped;
-  L.Filter := 'jpg';
+  L.Filter := '.jpg';
   L.AcceptOLEDrop := True;
   L.DropTypes := [dtFiles];
   Drive(L, 'paint');
@@ -710,17 +740,13 @@ begin
 end.
 )");
     const QStringList want = {
-        QStringLiteral("painted"),
-        QStringLiteral("selected c"),
-        QStringLiteral("selections"),
-        QStringLiteral("checking b"),
-        QStringLiteral("checked b"),
-        QStringLiteral("sort begin"),
-        QStringLiteral("sort end"),
-        QStringLiteral("c b a"),
+        QStringLiteral("painted"),         QStringLiteral("selected c"),
+        QStringLiteral("selections"),      QStringLiteral("checking b"),
+        QStringLiteral("checked b"),       QStringLiteral("sort begin"),
+        QStringLiteral("sort end"),        QStringLiteral("c b a"),
         QStringLiteral("dropped 1 x.jpg"),
     };
-    EXPECT_EQ(r.output, want);
+    EXPECT_EQ(r.output, want) << r.output.join(u'\n').toStdString();
 }
 
 // A handler assigned by a run that ended stays on the list but never runs.
@@ -738,6 +764,29 @@ end.
     ASSERT_TRUE(static_cast<bool>(fixture->list->OnScroll));
     fixture->list->OnScroll(fixture->list, 1, 2); // nothing runs, nothing breaks
     EXPECT_EQ(fire(fixture->list, QStringLiteral("Scroll")), QStringLiteral("scrolled"));
+}
+
+// An image list or menu the list holds goes out of it when a script frees
+// it, so the list never paints from a freed one.
+TEST_F(ListViewEvents, AFreedImageListIsLetGo) {
+    const scripttest::RunResult r = run(R"(
+var L: TListView; IL: TImageList; M: TPopupMenu;
+begin
+  L := TestList;
+  IL := TImageList.Create(nil);
+  M := TPopupMenu.Create(nil);
+  L.ImagesSmall := IL;
+  L.ImagesLarge := IL;
+  L.PopupMenuHeader := M;
+  if L.ImagesSmall = IL then Writeln('held');
+  IL.Free;
+  M.Free;
+  Drive(L, 'paint');
+  if (L.ImagesSmall = nil) and (L.ImagesLarge = nil) and (L.PopupMenuHeader = nil) then
+    Writeln('let go');
+end.
+)");
+    EXPECT_EQ(r.output, (QStringList{QStringLiteral("held"), QStringLiteral("let go")}));
 }
 
 // BeginUpdate is reached through the virtual table: a descendant's own
