@@ -339,6 +339,35 @@ bool TCustomEasyListview::DoMouseWheel(vcl::TShiftState shift, int delta, TPoint
 // --- hints ------------------------------------------------------------------------
 
 namespace {
+// Calls a hint handler with a copy of the list's hint description made for
+// that call: a reference the handler keeps goes stale when it returns, and
+// a script's Free of it is refused. What the handler changes is copied back,
+// but for the canvas, which stays the list's to set.
+template <class F> void withCallInfo(TEasyHintInfo& info, F&& handler) {
+    TEasyHintInfo call;
+    call.setProgramOwned(true);
+    call.Canvas = info.Canvas;
+    call.Color = info.Color;
+    call.CursorPos = info.CursorPos;
+    call.Bounds = info.Bounds;
+    call.HideTimeout = info.HideTimeout;
+    call.HintType = info.HintType;
+    call.MaxWidth = info.MaxWidth;
+    call.ReshowTimeout = info.ReshowTimeout;
+    call.Text = info.Text;
+    call.WindowPos = info.WindowPos;
+    handler(&call);
+    info.Color = call.Color;
+    info.CursorPos = call.CursorPos;
+    info.Bounds = call.Bounds;
+    info.HideTimeout = call.HideTimeout;
+    info.HintType = call.HintType;
+    info.MaxWidth = call.MaxWidth;
+    info.ReshowTimeout = call.ReshowTimeout;
+    info.Text = call.Text;
+    info.WindowPos = call.WindowPos;
+}
+
 // The hint window of a list: the owner draws a custom hint on its canvas.
 class ListHintWindow : public vcl::THintWindow {
 public:
@@ -351,7 +380,9 @@ protected:
             Canvas()->Brush()->SetColor(Color());
             Canvas()->FillRect(ClientRect());
             lv_->hintInfo()->Canvas = Canvas();
-            lv_->OnHintCustomDraw(lv_, lv_->hintItem(), lv_->hintInfo());
+            withCallInfo(*lv_->hintInfo(), [this](TEasyHintInfo* info) {
+                lv_->OnHintCustomDraw(lv_, lv_->hintItem(), info);
+            });
             lv_->hintInfo()->Canvas = nullptr;
             return;
         }
@@ -384,7 +415,8 @@ bool TCustomEasyListview::ShowItemHint(TEasyItem* item, TPoint at) {
     info.HintType = HintType;
     info.CursorPos = at;
     info.WindowPos = ClientToScreen(TPoint{at.X, at.Y + 20});
-    if (OnHintCustomInfo) OnHintCustomInfo(this, item, &info);
+    if (OnHintCustomInfo)
+        withCallInfo(info, [&](TEasyHintInfo* call) { OnHintCustomInfo(this, item, call); });
     QString text = info.Text;
     int hide = info.HideTimeout, reshow = info.ReshowTimeout;
     bool allow = true;

@@ -27,7 +27,10 @@ class TCustomEasyListview;
 class TEasyOwnedPersistent : public rtl::TPersistent {
     KS_RTL_CLASS(TEasyOwnedPersistent, "TEasyOwnedPersistent", rtl::TPersistent)
 public:
-    explicit TEasyOwnedPersistent(TCustomEasyListview* owner) : owner_(owner) {}
+    // The list's own part: a script's Free of it is refused.
+    explicit TEasyOwnedPersistent(TCustomEasyListview* owner) : owner_(owner) {
+        setProgramOwned(true);
+    }
     TCustomEasyListview* OwnerList() const noexcept { return owner_; }
 
 protected:
@@ -433,6 +436,8 @@ private:
     int update_ = 0;
 };
 
+// The blender that drawing handlers get is made for the one call (see
+// CallBlender in lvpaint.cpp): a reference kept past it goes stale.
 class TEasyAlphaBlender : public rtl::TPersistent {
     KS_RTL_CLASS(TEasyAlphaBlender, "TEasyAlphaBlender", rtl::TPersistent)
 public:
@@ -446,6 +451,8 @@ public:
                         vcl::TColor& blendColor, bool& doBlend);
 };
 
+// The hint's description. Handlers get a copy made for their call (a
+// reference kept past it goes stale); what they change is copied back.
 class TEasyHintInfo : public rtl::TPersistent {
     KS_RTL_CLASS(TEasyHintInfo, "TEasyHintInfo", rtl::TPersistent)
 public:

@@ -1275,6 +1275,8 @@ void TEasyColumns::Delete(int index) {
     TCustomEasyListview* lv = OwnerList();
     TEasyColumn* c = columns_[static_cast<std::size_t>(index)].get();
     if (lv && lv->OnColumnFreeing) lv->OnColumnFreeing(lv, c);
+    if (lv && lv->Selection() && lv->Selection()->FocusedColumn == c)
+        lv->Selection()->FocusedColumn = nullptr;
     const int pos = c->position_;
     columns_.erase(columns_.begin() + index);
     for (auto& other : columns_)

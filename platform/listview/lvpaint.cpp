@@ -14,6 +14,16 @@
 namespace listview {
 
 namespace {
+// A blender for one drawing handler's call: the handler's reference goes
+// stale when the call returns, and a script's Free of it is refused.
+struct CallBlender {
+    TEasyAlphaBlender blender;
+    CallBlender() { blender.setProgramOwned(true); }
+    TEasyAlphaBlender* get() { return &blender; }
+};
+} // namespace
+
+namespace {
 
 vcl::TTextFormat textFormat(vcl::TAlignment a, bool singleLine) {
     vcl::TTextFormat f{vcl::TTextFormats::tfVerticalCenter, vcl::TTextFormats::tfEndEllipsis,
@@ -88,7 +98,7 @@ void TCustomEasyListview::Paint() {
 
 void TCustomEasyListview::paintBackground(vcl::TCanvas* c, const TRect& r) {
     bool doDefault = true;
-    if (OnPaintBkGnd) OnPaintBkGnd(this, c, r, blender_.get(), doDefault);
+    if (OnPaintBkGnd) OnPaintBkGnd(this, c, r, CallBlender().get(), doDefault);
     if (!doDefault) return;
     c->Brush()->SetColor(Color());
     c->FillRect(r);
@@ -161,7 +171,7 @@ void TCustomEasyListview::paintGroupBand(vcl::TCanvas* c, TEasyGroup* g, const T
             TRectArrayObject rects;
             rects.BandRect = band;
             rects.IconRect = icon;
-            OnGroupImageDraw(this, g, c, rects, blender_.get());
+            OnGroupImageDraw(this, g, c, rects, CallBlender().get());
         } else if (images) {
             images->Draw(c, icon.Left, icon.Top, imageIndex, g->Enabled());
         }
@@ -192,7 +202,7 @@ bool TCustomEasyListview::paintItemImage(vcl::TCanvas* c, TEasyItem* item, int c
         TRectArrayObject rects;
         itemRects(item, col, rects);
         rects.IconRect = r;
-        OnItemImageDraw(this, item, col, c, rects, blender_.get());
+        OnItemImageDraw(this, item, col, c, rects, CallBlender().get());
         return true;
     }
     const int index = item->GetImageIndex(column, TImageKind::ikNormal);
@@ -244,7 +254,7 @@ void TCustomEasyListview::paintItem(vcl::TCanvas* c, TEasyItem* item, const TRec
         drawCheck(c, w(vr.CheckRect), item->CheckType(), item->Checked(), item->Enabled());
     bool doDefault = true;
     if (IsThumbnailView() && OnItemThumbnailDraw)
-        OnItemThumbnailDraw(this, item, c, w(vr.IconRect), blender_.get(), doDefault);
+        OnItemThumbnailDraw(this, item, c, w(vr.IconRect), CallBlender().get(), doDefault);
     if (doDefault) paintItemImage(c, item, 0, w(vr.IconRect));
     // Texts.
     c->Font()->Assign(Font());
@@ -370,7 +380,7 @@ void TCustomEasyListview::paintHeader(vcl::TCanvas* c) {
                 TRectArrayObject rects;
                 rects.BoundsRect = cell;
                 rects.IconRect = icon;
-                OnColumnImageDraw(this, col, c, rects, blender_.get());
+                OnColumnImageDraw(this, col, c, rects, CallBlender().get());
             } else if (images) {
                 images->Draw(c, icon.Left, icon.Top, imageIndex, col->Enabled());
             }

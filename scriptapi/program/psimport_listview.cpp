@@ -3,6 +3,8 @@
 #include "media/listview.h"
 #include "platform/listview/easylistview.h"
 #include "scriptapi/platform/visualcells.h"
+#include "scriptapi/program/lvbind_managers_p.h"
+#include "scriptapi/program/lvbind_parts_p.h"
 
 #include "scriptapi/platform/nativeargs.h"
 #include "scriptapi/platform/visualfactories.h"
@@ -510,48 +512,6 @@ const ClassTable& listViewTable() {
     return t;
 }
 
-// --- the TLV classes ---------------------------------------------------------------
-
-// Each TLV class with its script parent and run-time class; the members
-// come with the tables of the item, group, column, collection, header and
-// manager classes.
-template <class T> constexpr ClassTable bare(const char* name, const char* parent) {
-    return {name, parent, &T::staticClassInfo, {}, nullptr, {}};
-}
-const ClassTable kBackgroundManager =
-    bare<listview::TEasyBackgroundManager>("TLVBackgroundManager", "TPersistent");
-const ClassTable kCellSize = bare<listview::TEasyCellSize>("TLVCellSize", "TPersistent");
-const ClassTable kCellSizes = bare<listview::TEasyCellSizes>("TLVCellSizes", "TPersistent");
-const ClassTable kCheckManager =
-    bare<listview::TEasyCheckManager>("TLVCheckManager", "TPersistent");
-const ClassTable kHeaderDragManager =
-    bare<listview::TEasyHeaderDragManager>("TLVHeaderDragManager", "TPersistent");
-const ClassTable kDragManager =
-    bare<listview::TEasyOLEDragManager>("TLVDragManager", "TLVHeaderDragManager");
-const ClassTable kEditManager = bare<listview::TEasyEditManager>("TLVEditManager", "TPersistent");
-const ClassTable kGroups = bare<listview::TEasyGroups>("TLVGroups", "TPersistent");
-const ClassTable kColumns = bare<listview::TEasyColumns>("TLVColumns", "TPersistent");
-const ClassTable kHeader = bare<listview::TEasyHeader>("TLVHeader", "TPersistent");
-const ClassTable kHotTrackManager =
-    bare<listview::TEasyHotTrackManager>("TLVHotTrackManager", "TPersistent");
-const ClassTable kIncrementalSearchManager =
-    bare<listview::TEasyIncrementalSearchManager>("TLVIncrementalSearchManager", "TPersistent");
-const ClassTable kItems = bare<listview::TEasyItems>("TLVItems", "TPersistent");
-const ClassTable kGlobalItems = bare<listview::TEasyGlobalItems>("TLVGlobalItems", "TOBJECT");
-const ClassTable kScrollbarManager =
-    bare<listview::TEasyScrollbarManager>("TLVScrollbarManager", "TPersistent");
-const ClassTable kSelectionManager =
-    bare<listview::TEasySelectionManager>("TLVSelectionManager", "TPersistent");
-const ClassTable kSortManager = bare<listview::TEasySortManager>("TLVSortManager", "TPersistent");
-const ClassTable kColumnDropDownButton =
-    bare<listview::TEasyColumnDropDownButton>("TLVColumnDropDownButton", "TPersistent");
-const ClassTable kAlphaBlender =
-    bare<listview::TEasyAlphaBlender>("TLVAlphaBlender", "TPersistent");
-const ClassTable kHintInfo = bare<listview::TEasyHintInfo>("TLVHintInfo", "TPersistent");
-const ClassTable kItem = bare<listview::TEasyItem>("TLVItem", "TPersistent");
-const ClassTable kGroup = bare<listview::TEasyGroup>("TLVGroup", "TPersistent");
-const ClassTable kColumn = bare<listview::TEasyColumn>("TLVColumn", "TPersistent");
-
 void declareAhead(pascal::Compiler& c, const char* name, const char* parent) {
     c.declareClass(c.findClass(parent), name);
 }
@@ -571,39 +531,39 @@ void TPSImport_ListView::CompileImport(pascal::Compiler& compiler) {
     declareAhead(c, "TLVColumn", "TPersistent");
     // 2 to 12: the types, each before the first class that names it.
     declareTypes(c, kArraysAndAlignment);
-    DeclareScriptClass(c, kBackgroundManager);
-    DeclareScriptClass(c, kCellSize);
-    DeclareScriptClass(c, kCellSizes);
-    DeclareScriptClass(c, kCheckManager);
+    DeclareScriptClass(c, lvbind::backgroundManagerTable());
+    DeclareScriptClass(c, lvbind::cellSizeTable());
+    DeclareScriptClass(c, lvbind::cellSizesTable());
+    DeclareScriptClass(c, lvbind::checkManagerTable());
     declareTypes(c, kKeysAndDrops);
-    DeclareScriptClass(c, kHeaderDragManager);
-    DeclareScriptClass(c, kDragManager);
-    DeclareScriptClass(c, kEditManager);
-    DeclareScriptClass(c, kGroups);
+    DeclareScriptClass(c, lvbind::headerDragManagerTable());
+    DeclareScriptClass(c, lvbind::dragManagerTable());
+    DeclareScriptClass(c, lvbind::editManagerTable());
+    DeclareScriptClass(c, lvbind::groupsTable());
     declareAhead(c, "TLVHeader", "TPersistent");
-    DeclareScriptClass(c, kColumns);
-    DeclareScriptClass(c, kHeader);
+    DeclareScriptClass(c, lvbind::columnsTable());
+    DeclareScriptClass(c, lvbind::headerTable());
     declareTypes(c, kHotTrack);
-    DeclareScriptClass(c, kHotTrackManager);
+    DeclareScriptClass(c, lvbind::hotTrackManagerTable());
     declareTypes(c, kSearch);
-    DeclareScriptClass(c, kIncrementalSearchManager);
-    DeclareScriptClass(c, kItems);
-    DeclareScriptClass(c, kGlobalItems);
-    DeclareScriptClass(c, kScrollbarManager);
-    DeclareScriptClass(c, kSelectionManager);
+    DeclareScriptClass(c, lvbind::incrementalSearchManagerTable());
+    DeclareScriptClass(c, lvbind::itemsTable());
+    DeclareScriptClass(c, lvbind::globalItemsTable());
+    DeclareScriptClass(c, lvbind::scrollbarManagerTable());
+    DeclareScriptClass(c, lvbind::selectionManagerTable());
     declareTypes(c, kSortAlgorithm);
-    DeclareScriptClass(c, kSortManager);
+    DeclareScriptClass(c, lvbind::sortManagerTable());
     declareTypes(c, kDropDownButton);
-    DeclareScriptClass(c, kColumnDropDownButton);
-    DeclareScriptClass(c, kAlphaBlender);
+    DeclareScriptClass(c, lvbind::columnDropDownButtonTable());
+    DeclareScriptClass(c, lvbind::alphaBlenderTable());
     declareTypes(c, kHintType);
-    DeclareScriptClass(c, kHintInfo);
+    DeclareScriptClass(c, lvbind::hintInfoTable());
     declareTypes(c, kItemTypes);
-    DeclareScriptClass(c, kItem);
+    DeclareScriptClass(c, lvbind::itemTable());
     declareTypes(c, kGroupTypes);
-    DeclareScriptClass(c, kGroup);
+    DeclareScriptClass(c, lvbind::groupTable());
     declareTypes(c, kColumnTypes);
-    DeclareScriptClass(c, kColumn);
+    DeclareScriptClass(c, lvbind::columnTable());
     // 13. The hit records, the last enumerations and the event types.
     declareTypes(c, kLastTypes);
     declareTypes(c, kEventTypes);
@@ -616,14 +576,18 @@ void TPSImport_ListView::ExecImport(pascal::Executor& exec) {
     bindAhead<listview::TEasyItem>(exec, "TLVItem");
     bindAhead<listview::TEasyGroup>(exec, "TLVGroup");
     bindAhead<listview::TEasyColumn>(exec, "TLVColumn");
-    for (const ClassTable* t : {&kBackgroundManager, &kCellSize, &kCellSizes, &kCheckManager,
-                                &kHeaderDragManager, &kDragManager, &kEditManager, &kGroups})
+    using namespace lvbind;
+    for (const ClassTable* t :
+         {&backgroundManagerTable(), &cellSizeTable(), &cellSizesTable(), &checkManagerTable(),
+          &headerDragManagerTable(), &dragManagerTable(), &editManagerTable(), &groupsTable()})
         BindScriptClass(exec, *t);
     bindAhead<listview::TEasyHeader>(exec, "TLVHeader");
     for (const ClassTable* t :
-         {&kColumns, &kHeader, &kHotTrackManager, &kIncrementalSearchManager, &kItems,
-          &kGlobalItems, &kScrollbarManager, &kSelectionManager, &kSortManager,
-          &kColumnDropDownButton, &kAlphaBlender, &kHintInfo, &kItem, &kGroup, &kColumn})
+         {&columnsTable(), &headerTable(), &hotTrackManagerTable(),
+          &incrementalSearchManagerTable(), &itemsTable(), &globalItemsTable(),
+          &scrollbarManagerTable(), &selectionManagerTable(), &sortManagerTable(),
+          &columnDropDownButtonTable(), &alphaBlenderTable(), &hintInfoTable(), &itemTable(),
+          &groupTable(), &columnTable()})
         BindScriptClass(exec, *t);
     BindScriptClass(exec, listViewTable());
 }

@@ -105,7 +105,7 @@ std::vector<std::string> goldenLines(const char* file) {
 
 TEST(ListViewPlugins, ListerPrintsTheirCounts) {
     const std::string out = scripttest::commandOutput(KS_KSAPI_PROGRAM);
-    for (const char* line : {"TPSImport_ListView           24 / 10 / 204 / 0 / 157 / 0  kept 213",
+    for (const char* line : {"TPSImport_ListView           24 / 176 / 486 / 0 / 157 / 0  kept 661",
                              "TPSImport_ImagesList         2 / 6 / 10 / 4 / 5 / 0  kept 16"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_LT(out.find("TPSImport_FIClasses"), out.find("TPSImport_ListView"));
