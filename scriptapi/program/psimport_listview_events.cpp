@@ -12,6 +12,7 @@
 
 #include "platform/listview/easylistview.h"
 #include "scriptapi/platform/visualcells.h"
+#include "scriptapi/program/lvbind_parts_p.h"
 
 #include "platform/pascal/types.h"
 #include "platform/pascal/value.h"
@@ -28,9 +29,26 @@ namespace scriptapi::eventdetail {
 using namespace listview;
 
 template <> struct Cell<TCustomEasyListview*> : ObjectCell<TCustomEasyListview> {};
-template <> struct Cell<TEasyItem*> : ObjectCell<TEasyItem> {};
-template <> struct Cell<TEasyGroup*> : ObjectCell<TEasyGroup> {};
-template <> struct Cell<TEasyColumn*> : ObjectCell<TEasyColumn> {};
+// Items, groups and columns reach a handler as the tables hand them out:
+// through the hand-out hook, so that a Free in the handler goes through the
+// element's collection.
+template <class T> struct ElementCell : ObjectCell<T> {
+    void set(T* o) {
+        lvbind::elementHandedOut(o);
+        ObjectCell<T>::set(o);
+    }
+    static void writeVar(void* p, T* o) {
+        lvbind::elementHandedOut(o);
+        ObjectCell<T>::writeVar(p, o);
+    }
+    static void ret(pascal::NativeCall& c, T* o) {
+        lvbind::elementHandedOut(o);
+        ObjectCell<T>::ret(c, o);
+    }
+};
+template <> struct Cell<TEasyItem*> : ElementCell<TEasyItem> {};
+template <> struct Cell<TEasyGroup*> : ElementCell<TEasyGroup> {};
+template <> struct Cell<TEasyColumn*> : ElementCell<TEasyColumn> {};
 template <> struct Cell<TEasyGroups*> : ObjectCell<TEasyGroups> {};
 template <> struct Cell<vcl::TPopupMenu*> : ObjectCell<vcl::TPopupMenu> {};
 template <> struct Cell<vcl::TCustomImageList*> : ObjectCell<vcl::TCustomImageList> {};
@@ -46,6 +64,10 @@ template <> struct Cell<TItemHitTestInfoSet> : SetCell<TItemHitTestInfoSet> {};
 
 inline std::uint32_t handleOf(rtl::TObject* o) {
     return o ? o->requireHandle() : 0;
+}
+inline std::uint32_t elementHandle(rtl::TObject* o) {
+    lvbind::elementHandedOut(o);
+    return handleOf(o);
 }
 template <class T> T* objectFrom(std::uint32_t h) {
     return dynamic_cast<T*>(rtl::TObject::fromHandle(h));
@@ -79,7 +101,7 @@ template <class Native, class Script> struct RecordCell {
 };
 template <> struct Cell<THitInfoColumn> : RecordCell<THitInfoColumn, ScriptHitInfoColumn> {
     void set(const THitInfoColumn& h) {
-        v.column = handleOf(h.Column);
+        v.column = elementHandle(h.Column);
         v.hitInfo.put(h.HitInfo.bits());
     }
     static THitInfoColumn readVar(void* p) {
@@ -94,7 +116,7 @@ template <> struct Cell<THitInfoColumn> : RecordCell<THitInfoColumn, ScriptHitIn
 };
 template <> struct Cell<THitInfoGroup> : RecordCell<THitInfoGroup, ScriptHitInfoGroup> {
     void set(const THitInfoGroup& h) {
-        v.group = handleOf(h.Group);
+        v.group = elementHandle(h.Group);
         v.hitInfo.put(h.HitInfo.bits());
     }
     static THitInfoGroup readVar(void* p) {
@@ -109,9 +131,9 @@ template <> struct Cell<THitInfoGroup> : RecordCell<THitInfoGroup, ScriptHitInfo
 };
 template <> struct Cell<THitInfoItem> : RecordCell<THitInfoItem, ScriptHitInfoItem> {
     void set(const THitInfoItem& h) {
-        v.item = handleOf(h.Item);
-        v.group = handleOf(h.Group);
-        v.column = handleOf(h.Column);
+        v.item = elementHandle(h.Item);
+        v.group = elementHandle(h.Group);
+        v.column = elementHandle(h.Column);
         v.hitInfo.put(h.HitInfo.bits());
     }
     static THitInfoItem readVar(void* p) {

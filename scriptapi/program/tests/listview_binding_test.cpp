@@ -766,6 +766,59 @@ end.
     EXPECT_EQ(fire(fixture->list, QStringLiteral("Scroll")), QStringLiteral("scrolled"));
 }
 
+// Items, groups and columns a handler is given, as parameters or in a hit
+// record, follow the same Free rules as those the tables answer: an item
+// leaves its collection, a group or column is a script error and stays.
+TEST_F(ListViewEvents, HandedElementsFollowTheFreeRules) {
+    if (fixture->list->Header()->Columns()->Count() == 0) fixture->list->Header()->Columns()->Add();
+    const int columns = fixture->list->Header()->Columns()->Count();
+    const scripttest::RunResult r = run(R"(
+procedure Clicked(Sender: TListView; Item: TLVItem; KeyStates: TKeyStates;
+  HitInfo: TItemHitTestInfoSet);
+begin
+  Item.Free;
+end;
+
+procedure ContextMenu(Sender: TListView; HitInfo: THitInfoItem; WindowPoint: TPoint;
+  var Menu: TPopupMenu; var Handled: Boolean);
+begin
+  try
+    HitInfo.Group.Free;
+    Writeln('group freed');
+  except
+    Writeln(ExceptionToString(ExceptionType, ExceptionParam));
+  end;
+  try
+    HitInfo.Column.Free;
+    Writeln('column freed');
+  except
+    Writeln(ExceptionToString(ExceptionType, ExceptionParam));
+  end;
+  HitInfo.Item.Free;
+end;
+
+var L: TListView;
+begin
+  L := TestList;
+  L.OnItemClick := @Clicked;
+  Fire(L, 'Click');
+  Writeln(IntToStr(L.Items.Count) + ' ' + CaptionOf(L.Items[0]));
+  L.OnItemContextMenu := @ContextMenu;
+  Fire(L, 'ContextMenu');
+  Writeln(IntToStr(L.Items.Count) + ' ' + CaptionOf(L.Items[0]));
+  L.OnItemClick := nil;
+  L.OnItemContextMenu := nil;
+end.
+)");
+    ASSERT_EQ(r.output.size(), 4) << r.output.join(u'\n').toStdString();
+    EXPECT_EQ(r.output[0], QStringLiteral("2 c"));
+    EXPECT_TRUE(r.output[1].startsWith(u"Exception: ")) << r.output[1].toStdString();
+    EXPECT_TRUE(r.output[2].startsWith(u"Exception: ")) << r.output[2].toStdString();
+    EXPECT_EQ(r.output[3], QStringLiteral("1 a"));
+    EXPECT_EQ(fixture->list->Groups()->Count(), 1);
+    EXPECT_EQ(fixture->list->Header()->Columns()->Count(), columns);
+}
+
 // An image list or menu the list holds goes out of it when a script frees
 // it, so the list never paints from a freed one.
 TEST_F(ListViewEvents, AFreedImageListIsLetGo) {
