@@ -23,6 +23,7 @@
 #include <QVariant>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 namespace scriptapi::eventdetail {
 
@@ -409,6 +410,29 @@ template <auto F> void eventWrite(pascal::NativeCall& c) {
 
 #define LV_EVENT(Name, Type, Field) property(Name, Type, 0, &eventRead<Field>, &eventWrite<Field>)
 
+// The hint and incremental search events name their target a plain TObject,
+// which may be an item, group or column: a script's handler gets it through
+// the hand-out hook too (argument K). The wrapper keeps the handler's
+// identity, so reading the property answers the procedure assigned.
+template <auto F, size_t K> void targetEventWrite(pascal::NativeCall& c) {
+    LV& l = self<LV>(c);
+    using E = std::remove_cvref_t<decltype(l.*F)>;
+    E e = eventArg<E>(c, 1);
+    if (e && e.code()) {
+        const void* code = e.code();
+        const void* data = e.data();
+        e = E(
+            [inner = std::move(e)](auto&&... a) {
+                elementHandedOut(std::get<K>(std::forward_as_tuple(a...)));
+                return inner(std::forward<decltype(a)>(a)...);
+            },
+            code, data);
+    }
+    l.*F = std::move(e);
+}
+#define LV_TARGET_EVENT(Name, Type, Field, K)                                                      \
+    property(Name, Type, 0, &eventRead<Field>, &targetEventWrite<Field, K>)
+
 const MemberDecl kEvents[] = {
     KS_RW("OnCanResize", "TCanResizeEvent", &vcl::TControl::OnCanResize,
           &vcl::TControl::SetOnCanResize),
@@ -515,11 +539,11 @@ const MemberDecl kEvents[] = {
     LV_EVENT("OnHeaderMouseDown", "THeaderMouseEvent", &LV::OnHeaderMouseDown),
     LV_EVENT("OnHeaderMouseMove", "TMouseMoveEvent", &LV::OnHeaderMouseMove),
     LV_EVENT("OnHeaderMouseUp", "THeaderMouseEvent", &LV::OnHeaderMouseUp),
-    LV_EVENT("OnHintCustomDraw", "THintCustomDrawEvent", &LV::OnHintCustomDraw),
-    LV_EVENT("OnHintCustomInfo", "THintCustomizeInfoEvent", &LV::OnHintCustomInfo),
+    LV_TARGET_EVENT("OnHintCustomDraw", "THintCustomDrawEvent", &LV::OnHintCustomDraw, 1),
+    LV_TARGET_EVENT("OnHintCustomInfo", "THintCustomizeInfoEvent", &LV::OnHintCustomInfo, 1),
     LV_EVENT("OnHintPauseTime", "THintPauseTimeEvent", &LV::OnHintPauseTime),
-    LV_EVENT("OnHintPopup", "THintPopupEvent", &LV::OnHintPopup),
-    LV_EVENT("OnIncrementalSearch", "TIncrementalSearchEvent", &LV::OnIncrementalSearch),
+    LV_TARGET_EVENT("OnHintPopup", "THintPopupEvent", &LV::OnHintPopup, 1),
+    LV_TARGET_EVENT("OnIncrementalSearch", "TIncrementalSearchEvent", &LV::OnIncrementalSearch, 0),
     LV_EVENT("OnItemCheckChange", "TItemCheckChangeEvent", &LV::OnItemCheckChange),
     LV_EVENT("OnItemCheckChanging", "TItemCheckChangingEvent", &LV::OnItemCheckChanging),
     LV_EVENT("OnItemClick", "TItemClickEvent", &LV::OnItemClick),

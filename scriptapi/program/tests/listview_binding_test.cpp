@@ -797,6 +797,17 @@ begin
   HitInfo.Item.Free;
 end;
 
+procedure HintInfo(Sender: TListView; TargetObj: TObject; Info: TLVHintInfo);
+begin
+  TargetObj.Free;
+end;
+
+procedure Search(Item: TObject; const SearchBuffer: WideString; var Handled: Boolean;
+  var CompareResult: Integer);
+begin
+  Item.Free;
+end;
+
 var L: TListView;
 begin
   L := TestList;
@@ -806,16 +817,30 @@ begin
   L.OnItemContextMenu := @ContextMenu;
   Fire(L, 'ContextMenu');
   Writeln(IntToStr(L.Items.Count) + ' ' + CaptionOf(L.Items[0]));
+  // Targets typed TObject: the hint's and the incremental search's.
+  L.OnHintCustomInfo := @HintInfo;
+  Fire(L, 'Hint');
+  Writeln(IntToStr(L.Items.Count));
+  if L.OnHintCustomInfo = @HintInfo then Writeln('same handler');
+  Drive(L, 'fill');
+  L.OnIncrementalSearch := @Search;
+  Fire(L, 'Search');
+  Writeln(IntToStr(L.Items.Count) + ' ' + CaptionOf(L.Items[0]));
   L.OnItemClick := nil;
   L.OnItemContextMenu := nil;
+  L.OnHintCustomInfo := nil;
+  L.OnIncrementalSearch := nil;
 end.
 )");
-    ASSERT_EQ(r.output.size(), 4) << r.output.join(u'\n').toStdString();
+    ASSERT_EQ(r.output.size(), 7) << r.output.join(u'\n').toStdString();
     EXPECT_EQ(r.output[0], QStringLiteral("2 c"));
     EXPECT_TRUE(r.output[1].startsWith(u"Exception: ")) << r.output[1].toStdString();
     EXPECT_TRUE(r.output[2].startsWith(u"Exception: ")) << r.output[2].toStdString();
     EXPECT_EQ(r.output[3], QStringLiteral("1 a"));
-    EXPECT_EQ(fixture->list->Groups()->Count(), 1);
+    EXPECT_EQ(r.output[4], QStringLiteral("0"));
+    EXPECT_EQ(r.output[5], QStringLiteral("same handler"));
+    EXPECT_EQ(r.output[6], QStringLiteral("2 c"));
+    EXPECT_EQ(fixture->list->Groups()->Count(), 2);
     EXPECT_EQ(fixture->list->Header()->Columns()->Count(), columns);
 }
 
