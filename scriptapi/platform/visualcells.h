@@ -140,8 +140,42 @@ template <class T> struct AggregateCell {
     }
 };
 template <> struct Cell<vcl::TRect> : AggregateCell<vcl::TRect> {};
-template <> struct Cell<vcl::TOwnerDrawState> : AggregateCell<vcl::TOwnerDrawState> {};
-template <> struct Cell<vcl::TShiftState> : AggregateCell<vcl::TShiftState> {};
+
+// A set as scripts hold it: 32 bytes, bit n for ordinal n (the runtime
+// library's sets are its first four bytes). A handler reads and, for a var
+// parameter, writes the whole 32 bytes, so the cell holds all of them.
+struct ScriptSet {
+    alignas(8) std::uint8_t bytes[32] = {};
+    void put(std::uint32_t bits) {
+        std::memset(bytes, 0, sizeof bytes);
+        std::memcpy(bytes, &bits, sizeof bits);
+    }
+    std::uint32_t bits() const {
+        std::uint32_t b;
+        std::memcpy(&b, bytes, sizeof b);
+        return b;
+    }
+};
+static_assert(sizeof(ScriptSet) == 32);
+
+template <class S> struct SetCell {
+    static constexpr pascal::RegKind kind = pascal::RegKind::Agg;
+    static constexpr char valueCode = '?', varCode = '?';
+    ScriptSet v;
+    void set(S s) { v.put(s.bits()); }
+    S get() const { return S::fromBits(v.bits()); }
+    pascal::Slot slot() const { return pascal::Slot{.p = const_cast<ScriptSet*>(&v)}; }
+    static S readVar(void* p) {
+        if (!p) return {};
+        return S::fromBits(static_cast<const ScriptSet*>(p)->bits());
+    }
+    static S read(pascal::Slot s) { return readVar(s.p); }
+    static void writeVar(void* p, S s) {
+        if (p) static_cast<ScriptSet*>(p)->put(s.bits());
+    }
+};
+template <> struct Cell<vcl::TOwnerDrawState> : SetCell<vcl::TOwnerDrawState> {};
+template <> struct Cell<vcl::TShiftState> : SetCell<vcl::TShiftState> {};
 template <> struct Cell<vcl::TPoint> : AggregateCell<vcl::TPoint> {};
 
 } // namespace scriptapi::eventdetail

@@ -21,6 +21,8 @@
 #include "scriptapi/program/psimport_functions.h"
 #include "scriptapi/program/psimport_htmlviewer.h"
 #include "scriptapi/program/psimport_imageex.h"
+#include "scriptapi/program/psimport_imageslist.h"
+#include "scriptapi/program/psimport_listview.h"
 #include "scriptapi/program/psimport_mainform.h"
 #include "scriptapi/program/psimport_mediainfo.h"
 #include "scriptapi/program/psimport_uploaderlist.h"
@@ -59,6 +61,8 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> programPlugins() {
     list.push_back(std::make_unique<TPSImport_ExtList>());          // 29
     list.push_back(std::make_unique<TPSImport_FreeImage>());        // 30
     list.push_back(std::make_unique<TPSImport_FIClasses>());        // 31
+    list.push_back(std::make_unique<TPSImport_ListView>());         // 32
+    list.push_back(std::make_unique<TPSImport_ImagesList>());       // 33
     list.push_back(std::make_unique<TPSImport_VirtualList>());      // 34
     list.push_back(std::make_unique<TPSImport_FileList>());         // 35
     list.push_back(std::make_unique<TPSImport_BasicDialog>());      // 36

@@ -180,23 +180,26 @@ TEST(ListViewParts, EveryMemberIsDeclaredAndKept) {
     pascal::Compiler compiler;
     DeclarationRecorder recorder;
     plugins.declareAll(compiler, &recorder);
-    std::map<std::string, std::pair<int, int>> counts;
-    std::vector<std::string> dropped;
-    for (const PluginDeclarations& p : recorder.plugins())
-        for (const RecordedDeclaration& d : p.declarations) {
-            if (d.owner.rfind("TLV", 0) != 0 || d.owner == "TLVHeaderDragManager") continue;
-            if (d.kind == RecordedDeclaration::Method) ++counts[d.owner].first;
-            if (d.kind == RecordedDeclaration::Property) ++counts[d.owner].second;
-            if ((d.kind == RecordedDeclaration::Method ||
-                 d.kind == RecordedDeclaration::Property) &&
-                !d.kept)
-                dropped.push_back(d.owner + "." + d.name + d.text);
-        }
+    // The nine classes of these tables; the managers' (declared with them
+    // once the list-view plug-in is among the program's) count elsewhere.
     const std::map<std::string, std::pair<int, int>> part = {
         {"TLVItem", {4, 44}},   {"TLVGroup", {10, 19}},     {"TLVColumn", {4, 23}},
         {"TLVItems", {13, 7}},  {"TLVGlobalItems", {7, 4}}, {"TLVGroups", {54, 8}},
         {"TLVColumns", {4, 3}}, {"TLVHeader", {19, 19}},    {"TLVColumnDropDownButton", {1, 6}},
     };
+    std::map<std::string, std::pair<int, int>> counts;
+    std::vector<std::string> dropped;
+    for (const PluginDeclarations& p : recorder.plugins())
+        for (const RecordedDeclaration& d : p.declarations) {
+            if (d.owner.rfind("TLV", 0) != 0) continue;
+            if ((d.kind == RecordedDeclaration::Method ||
+                 d.kind == RecordedDeclaration::Property) &&
+                !d.kept)
+                dropped.push_back(d.owner + "." + d.name + d.text);
+            if (!part.contains(d.owner)) continue;
+            if (d.kind == RecordedDeclaration::Method) ++counts[d.owner].first;
+            if (d.kind == RecordedDeclaration::Property) ++counts[d.owner].second;
+        }
     EXPECT_EQ(counts, part);
     EXPECT_EQ(dropped, std::vector<std::string>{});
 }

@@ -71,7 +71,8 @@ std::vector<const char*> testPluginNames() {
             "TPSImport_AudioTrackList",  "TPSImport_UploadManager",  "TPSImport_ExtList",
             "TPSImport_FIClasses",       "TPSImport_VirtualList",    "TPSImport_FileList",
             "TPSImport_DlgMusicList",    "TPSImport_DlgSelectGenre", "TPSImport_DlgSelectUploader",
-            "TPSImport_HTMLViewer",      "TPSImport_BalloonHint",    "TPSImport_ClipboardMonitor"};
+            "TPSImport_HTMLViewer",      "TPSImport_BalloonHint",    "TPSImport_ClipboardMonitor",
+            "TPSImport_ListView",        "TPSImport_ImagesList"};
 }
 
 // Application and Screen, as the visual plug-ins' test program has them.
