@@ -283,10 +283,14 @@ void TDlgCodeEditor::buildActions() {
         }));
     };
     const auto always = [](TSynEdit&) { return true; };
-    for (const char* n : {"ActFileSaveAs", "ActFileClose", "ActFileCloseAll", "ActEditSelectAll",
-                          "ActSearchFirst", "ActSearchNext", "ActSearchPrev", "ActSearchReplace",
-                          "ActInsertGUID", "ActOpenFileUnderCaret"})
+    for (const char* n :
+         {"ActFileSaveAs", "ActFileClose", "ActFileCloseAll", "ActEditSelectAll", "ActSearchNext",
+          "ActSearchPrev", "ActInsertGUID", "ActOpenFileUnderCaret"})
         whenEditor(n, always);
+    // Find and Replace ask their options of the search dialog: without one
+    // installed there is nothing to ask with.
+    for (const char* n : {"ActSearchFirst", "ActSearchReplace"})
+        whenEditor(n, [](TSynEdit&) { return bool(SearchDialogHook()); });
     whenEditor("ActViewUnit", [](TSynEdit&) { return bool(ViewUnitHook()); });
     update("ActSearchInFiles", [](TAction& a) { a.SetEnabled(bool(SearchInFilesHook())); });
     whenEditor("ActFileSave", [](TSynEdit& e) { return e.Modified(); });
