@@ -98,24 +98,9 @@ int64_t TDgramBlockSocket::readRelayed(char* buf, int64_t size, int timeout) {
     // dropped.
     std::vector<char> in(static_cast<size_t>(size) + 262);
     for (;;) {
-        const int fd = fd_.load();
         sockaddr_storage from{};
-        socklen_t len = sizeof from;
-        const ssize_t n =
-            ::recvfrom(fd, in.data(), in.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                if (nonBlockMode_) {
-                    SetError(kErrWouldBlock, {});
-                    return -1;
-                }
-                if (!waitFor(fd, POLLIN, timeout)) return -1;
-                continue;
-            }
-            setErrno(errno);
-            return -1;
-        }
+        const int64_t n = receiveFrom(in.data(), in.size(), timeout, from);
+        if (n < 0) return -1;
         if (addressText(from) != addressText(relay_) || addressPort(from) != addressPort(relay_))
             continue;
         const auto* b = reinterpret_cast<const unsigned char*>(in.data());
@@ -137,25 +122,17 @@ int64_t TDgramBlockSocket::readRelayed(char* buf, int64_t size, int timeout) {
     }
 }
 
-int64_t TDgramBlockSocket::readRaw(char* buf, int64_t size, int timeout) {
-    if (!SocksIP.empty()) {
-        if (!associate()) return -1;
-        return readRelayed(buf, size, timeout);
-    }
+int64_t TDgramBlockSocket::receiveFrom(char* buf, size_t size, int timeout,
+                                       sockaddr_storage& from) {
     for (;;) {
         const int fd = fd_.load();
         if (fd < 0) {
             SetError(kErrNotConnected, "Not bound");
             return -1;
         }
-        sockaddr_storage from{};
         socklen_t len = sizeof from;
-        const ssize_t n = ::recvfrom(fd, buf, static_cast<size_t>(size), 0,
-                                     reinterpret_cast<sockaddr*>(&from), &len);
-        if (n >= 0) {
-            remoteSin_ = from;
-            return n;
-        }
+        const ssize_t n = ::recvfrom(fd, buf, size, 0, reinterpret_cast<sockaddr*>(&from), &len);
+        if (n >= 0) return n;
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             if (nonBlockMode_) {
@@ -168,6 +145,17 @@ int64_t TDgramBlockSocket::readRaw(char* buf, int64_t size, int timeout) {
         setErrno(errno);
         return -1;
     }
+}
+
+int64_t TDgramBlockSocket::readRaw(char* buf, int64_t size, int timeout) {
+    if (!SocksIP.empty()) {
+        if (!associate()) return -1;
+        return readRelayed(buf, size, timeout);
+    }
+    sockaddr_storage from{};
+    const int64_t n = receiveFrom(buf, static_cast<size_t>(size), timeout, from);
+    if (n >= 0) remoteSin_ = from;
+    return n;
 }
 
 bool TDgramBlockSocket::writeRaw(const char* data, int64_t size, int timeout) {

@@ -34,6 +34,9 @@ private:
     // proxy's relay address every datagram goes through).
     bool associate();
     int64_t readRelayed(char* buf, int64_t size, int timeout);
+    // One datagram into buf and its sender into from, waiting as the socket's
+    // mode says; -1 with the error set.
+    int64_t receiveFrom(char* buf, size_t size, int timeout, sockaddr_storage& from);
     std::unique_ptr<TSocksBlockSocket> socksControl_;
     sockaddr_storage relay_{};
 };
