@@ -31,6 +31,20 @@ QString GetSettingsSection();
 // as it is, so a remembered section comes back unchanged.
 void SetSettingsSection(const QString& section);
 
+// Keeps the current section and puts it back when the scope ends.
+class SectionScope {
+public:
+    explicit SectionScope(const QString& section) : saved_(GetSettingsSection()) {
+        SetSettingsSection(section);
+    }
+    ~SectionScope() { SetSettingsSection(saved_); }
+    SectionScope(const SectionScope&) = delete;
+    SectionScope& operator=(const SectionScope&) = delete;
+
+private:
+    QString saved_;
+};
+
 // A new active document with the root RootName and the attributes
 // "Application", "Version" and "Beta".
 std::unique_ptr<XmlDocument> XMLNewDocument(const QString& rootName);

@@ -61,18 +61,7 @@ const QString kOpenStore = QStringLiteral("Editor\\BrowseForOpenFile");
 const QString kSaveStore = QStringLiteral("Editor\\BrowseForSaveFile");
 const QString kNewFile = QStringLiteral("Новый файл");
 
-class SectionScope {
-public:
-    explicit SectionScope(const QString& section) : saved_(codelib::GetSettingsSection()) {
-        codelib::SetSettingsSection(section);
-    }
-    ~SectionScope() { codelib::SetSettingsSection(saved_); }
-    SectionScope(const SectionScope&) = delete;
-    SectionScope& operator=(const SectionScope&) = delete;
-
-private:
-    QString saved_;
-};
+using codelib::SectionScope;
 
 QString quoted(const QString& s) {
     return u'"' + s + u'"';

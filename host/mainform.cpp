@@ -110,19 +110,7 @@ constexpr const char* kComponentNames[TMain::kComponentCount] = {
 
 const QString kOptionsUnit = QStringLiteral("Options.ksu");
 
-// Keeps the settings store's current section and puts it back.
-class SectionScope {
-public:
-    explicit SectionScope(const QString& section) : saved_(codelib::GetSettingsSection()) {
-        codelib::SetSettingsSection(section);
-    }
-    ~SectionScope() { codelib::SetSettingsSection(saved_); }
-    SectionScope(const SectionScope&) = delete;
-    SectionScope& operator=(const SectionScope&) = delete;
-
-private:
-    QString saved_;
-};
+using codelib::SectionScope;
 
 // A folder name with one trailing "/".
 QString withSlash(const QString& folder) {
