@@ -1,7 +1,6 @@
 #include "host/scripttext.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,28 +9,8 @@
 
 namespace host {
 
-namespace {
-
-bool hasBom(QByteArrayView b) {
-    return (b.size() >= 2 && ((uchar(b[0]) == 0xFF && uchar(b[1]) == 0xFE) ||
-                              (uchar(b[0]) == 0xFE && uchar(b[1]) == 0xFF))) ||
-           (b.size() >= 3 && uchar(b[0]) == 0xEF && uchar(b[1]) == 0xBB && uchar(b[2]) == 0xBF);
-}
-
-bool isAscii(QByteArrayView b) {
-    for (char c : b)
-        if (uchar(c) >= 0x80) return false;
-    return true;
-}
-
-} // namespace
-
 rtl::DecodedText decodeScriptText(QByteArrayView bytes) {
-    if (hasBom(bytes) || isAscii(bytes)) return rtl::decodeText(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return {std::move(text), rtl::TextEncoding::Utf8, false};
-    return rtl::decodeText(bytes);
+    return rtl::decodeTextPreferUtf8(bytes);
 }
 
 rtl::TextFileContent readScriptText(const QString& path) {

@@ -2,24 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace editor {
 
 namespace {
-
-bool hasBom(QByteArrayView b) {
-    const auto at = [&](qsizetype i) { return uchar(b[i]); };
-    return (b.size() >= 2 &&
-            ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) ||
-           (b.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF);
-}
-
-bool isAscii(QByteArrayView b) {
-    for (char c : b)
-        if (uchar(c) >= 0x80) return false;
-    return true;
-}
 
 QString nativeName(const QString& path) {
     return rtl::toNativeSeparators(path);
@@ -28,11 +14,7 @@ QString nativeName(const QString& path) {
 } // namespace
 
 rtl::DecodedText decodeEditorText(QByteArrayView bytes) {
-    if (hasBom(bytes) || isAscii(bytes)) return rtl::decodeText(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return {std::move(text), rtl::TextEncoding::Utf8, false};
-    return rtl::decodeText(bytes);
+    return rtl::decodeTextPreferUtf8(bytes);
 }
 
 rtl::TextFileContent loadEditorFile(const QString& path) {

@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -162,6 +164,20 @@ DecodedText decodeText(QByteArrayView bytes) {
         r.text = fromAnsi(all);
     }
     return r;
+}
+
+DecodedText decodeTextPreferUtf8(QByteArrayView bytes) {
+    const auto at = [&](qsizetype i) { return uchar(bytes[i]); };
+    const bool marked = (bytes.size() >= 2 &&
+                         ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) ||
+                        (bytes.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF);
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    if (marked || ascii) return decodeText(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return {std::move(text), TextEncoding::Utf8, false};
+    return decodeText(bytes);
 }
 
 QByteArray encodeText(QStringView text, TextEncoding encoding, bool bom) {

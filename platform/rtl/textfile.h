@@ -51,6 +51,9 @@ struct TextWriteOptions {
 // UTF-8 (the mark is not part of the text); anything else is cp1251.
 // Undecodable bytes (bad UTF-8, an odd last byte of UTF-16) become U+FFFD.
 DecodedText decodeText(QByteArrayView bytes);
+// Script texts: as decodeText, but bytes without a mark that are valid UTF-8
+// (and not plain ASCII) are read as UTF-8; other unmarked bytes stay cp1251.
+DecodedText decodeTextPreferUtf8(QByteArrayView bytes);
 // The bytes of text in the encoding, with its byte-order mark when bom is
 // set. Ansi turns characters cp1251 lacks into '?'; UTF-8 and UTF-16 turn
 // lone surrogates into U+FFFD.
