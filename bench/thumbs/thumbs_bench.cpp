@@ -38,6 +38,47 @@
 
 namespace {
 
+// Times each event the user-interface thread handles at the outermost level,
+// so a stall the heartbeat sees can be put down to what caused it.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_++ > 0 || !timing_) {
+            const bool r = QApplication::notify(receiver, event);
+            --depth_;
+            return r;
+        }
+        QElapsedTimer t;
+        t.start();
+        const int type = event->type();
+        const char* cls = receiver->metaObject()->className();
+        const bool r = QApplication::notify(receiver, event);
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (ms > longestMs) {
+            longestMs = ms;
+            longestType = type;
+            longestClass = cls;
+        }
+        --depth_;
+        return r;
+    }
+    void startTiming() {
+        longestMs = 0;
+        longestType = 0;
+        longestClass = "";
+        timing_ = true;
+    }
+    void stopTiming() { timing_ = false; }
+    double longestMs = 0;
+    int longestType = 0;
+    const char* longestClass = "";
+
+private:
+    int depth_ = 0;
+    bool timing_ = false;
+};
+
 // Processor time of the whole process (every thread), in milliseconds: on a
 // machine shared with other work it says what each side cost, where wall
 // time also says how long it waited for a processor.
@@ -111,9 +152,43 @@ double freeImageOnly(const QStringList& files, int innerW, int innerH) {
     return t.nsecsElapsed() / 1e6;
 }
 
+// The longest gap of a 1 ms heartbeat on this (the user-interface) thread
+// while FreeImage alone runs on another: what the machine and the system
+// cost the thread with a worker busy and no list at all, the floor under
+// the list's own figure.
+double freeImageBesideHeartbeat(const QStringList& files, int innerW, int innerH, double& stallMs) {
+    double ms = 0;
+    std::atomic<bool> finished{false};
+    QEventLoop loop;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(1);
+    QElapsedTimer beat;
+    beat.start();
+    qint64 last = 0;
+    stallMs = 0;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = beat.nsecsElapsed();
+        stallMs = std::max(stallMs, (now - last) / 1e6);
+        last = now;
+        if (finished.load()) loop.quit();
+    });
+    std::thread worker([&] {
+        ms = freeImageOnly(files, innerW, innerH);
+        finished = true;
+    });
+    last = beat.nsecsElapsed();
+    heartbeat.start();
+    loop.exec();
+    worker.join();
+    return ms;
+}
+
 struct ListRun {
-    double ms = 0;      // first request to last thumbnail in its item
-    double stallMs = 0; // longest gap between heartbeat ticks
+    double ms = 0;             // first request to last thumbnail in its item
+    double stallMs = 0;        // longest gap between heartbeat ticks
+    double longestEventMs = 0; // the longest single event the thread handled
+    QString longestEvent;      // its type and receiver
     int made = 0;
 };
 
@@ -165,8 +240,14 @@ ListRun listRun(const QStringList& files, int threads) {
         list->Items()->Items(i)->SetInitialized(true);
     last = beat.nsecsElapsed();
     heartbeat.start();
+    auto* app = static_cast<TimedApplication*>(QCoreApplication::instance());
+    app->startTiming();
     loop.exec();
+    app->stopTiming();
     run.ms = clock.nsecsElapsed() / 1e6;
+    run.longestEventMs = app->longestMs;
+    run.longestEvent =
+        QStringLiteral("%1 to %2").arg(app->longestType).arg(QLatin1String(app->longestClass));
     return run;
 }
 
@@ -181,7 +262,7 @@ double load1() {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     int count = 1000, reps = 3;
     QString dir;
@@ -216,11 +297,13 @@ int main(int argc, char** argv) {
     std::printf("inner thumbnail area %dx%d, %d cores, load before %.1f\n", innerW, innerH, cores,
                 load1());
 
-    std::vector<double> fi, one, all, stallOne, stallAll, fiCpu, oneCpu, allCpu;
+    std::vector<double> fi, one, all, stallFi, stallOne, stallAll, fiCpu, oneCpu, allCpu;
     int madeOne = 0, madeAll = 0;
     for (int r = 0; r < reps; ++r) {
         double c0 = cpuMs();
-        fi.push_back(freeImageOnly(files, innerW, innerH));
+        double floor = 0;
+        fi.push_back(freeImageBesideHeartbeat(files, innerW, innerH, floor));
+        stallFi.push_back(floor);
         fiCpu.push_back(cpuMs() - c0);
         c0 = cpuMs();
         const ListRun a = listRun(files, 1);
@@ -238,6 +321,10 @@ int main(int argc, char** argv) {
                     "%.1f ms), %d workers %.0f ms (cpu %.0f, stall %.1f ms), load %.1f\n",
                     r + 1, fi.back(), fiCpu.back(), one.back(), oneCpu.back(), a.stallMs, cores,
                     all.back(), allCpu.back(), b.stallMs, load1());
+        std::printf("  heartbeat beside FreeImage alone: longest gap %.1f ms; longest event: "
+                    "%.1f ms (%s) one worker, %.1f ms (%s) all cores\n",
+                    floor, a.longestEventMs, qPrintable(a.longestEvent), b.longestEventMs,
+                    qPrintable(b.longestEvent));
         std::fflush(stdout);
     }
     const auto best = [](const std::vector<double>& v) {
@@ -255,8 +342,9 @@ int main(int argc, char** argv) {
     std::printf("processor time, best of %d: FreeImage alone %.0f ms, one worker %.0f ms "
                 "(%.2fx), all cores %.0f ms\n",
                 reps, best(fiCpu), best(oneCpu), best(oneCpu) / best(fiCpu), best(allCpu));
-    std::printf("longest UI stall: %.1f ms (one worker), %.1f ms (all cores)\n", worst(stallOne),
-                worst(stallAll));
+    std::printf("longest UI stall: %.1f ms (one worker), %.1f ms (all cores); with no list "
+                "(FreeImage alone on a thread) %.1f ms\n",
+                worst(stallOne), worst(stallAll), worst(stallFi));
     FreeImage_DeInitialise();
     vcl::finalize();
     return madeOne == count && madeAll == count ? 0 : 1;
