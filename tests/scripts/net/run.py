@@ -4,6 +4,8 @@ started here, on 127.0.0.1 only, and checks its log.
 
     run.py KSRUN UPLOAD_MODULES SCRIPT WORKDIR
 
+UPLOAD_MODULES is "-" for a build without the upload plug-ins.
+
 Servers: HTTP (a gzip page with a cookie, a page that shows the cookies it
 got, a recording form handler), HTTPS with a certificate for 127.0.0.1 and
 one with a certificate for another name (both from a test CA, trusted
@@ -199,7 +201,7 @@ def main():
         os.link(ksrun, os.path.join(program, "ksrun"))
     except OSError:  # another file system: a copy does as well
         shutil.copy2(ksrun, os.path.join(program, "ksrun"))
-    for name in os.listdir(modules):
+    for name in ([] if modules == "-" else os.listdir(modules)):
         if name.endswith(".so"):
             shutil.copy(os.path.join(modules, name), os.path.join(program, "modules/upload"))
     with open(os.path.join(program, "modules/upload/folder-copy.ini"), "w") as f:
