@@ -8,8 +8,13 @@
 # compiled; an empty job) is reported apart. On a loaded machine the runs
 # of either side spread widely (fresh memory faulted in under pressure):
 # the best run is the steadier figure.
-#   bench/netbind/run.sh BUILD_DIR
+# With --instructions the same processes run once each under callgrind and
+# the table counts instructions instead: each job's count is the whole
+# process's less the start-up job's, which a loaded machine cannot skew.
+#   bench/netbind/run.sh [--instructions] BUILD_DIR
 set -euo pipefail
+instructions=0
+if [ "${1:-}" = "--instructions" ]; then instructions=1; shift; fi
 build=$(readlink -f "${1:-build}")
 bench=$build/bin/netbind_bench
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-netbind.XXXXXX")
@@ -18,6 +23,23 @@ export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work
 "$bench" serve "$work" & server=$!
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
 port=$(cat "$work/port")
+
+if [ $instructions = 1 ]; then
+  # The instructions of one whole process.
+  count() {
+    valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$bench" "$1" "$2" "$port" \
+      2>&1 >/dev/null | sed -n 's/.*Collected : //p'
+  }
+  printf "%-9s %16s %16s %12s\n" job "C++ instructions" "script instr." "script/C++"
+  c0=$(count cpp startup); s0=$(count script startup)
+  for job in download coding; do
+    c=$(count cpp "$job"); s=$(count script "$job")
+    awk -v j="$job" -v c="$((c - c0))" -v s="$((s - s0))" \
+      'BEGIN { printf "%-9s %16d %16d %11.1f%%\n", j, c, s, 100 * c / s }'
+  done
+  printf "start-up instructions: C++ %d, script %d\n" "$c0" "$s0"
+  exit 0
+fi
 
 now() { date +%s%N; }
 median() { sort -g | sed -n 4p; }

@@ -4,8 +4,10 @@ started here, on 127.0.0.1 only, and checks its log.
 
     run.py KSRUN UPLOAD_MODULES SCRIPT WORKDIR
 
+UPLOAD_MODULES is "-" for a build without the upload plug-ins.
+
 Servers: HTTP (a gzip page with a cookie, a page that shows the cookies it
-got, a recording form handler), HTTPS with a certificate for 127.0.0.1 and
+got, a recording form handler, replies that break their own rules), HTTPS with a certificate for 127.0.0.1 and
 one with a certificate for another name (both from a test CA, trusted
 through SSL_CERT_FILE), an HTTP proxy that asks for a login, and pyftpdlib
 with the user "user"/"secret". The program folder is a scratch copy of the
@@ -108,6 +110,20 @@ class Site(http.server.BaseHTTPRequestHandler):
             while n > 0:
                 self.wfile.write(chunk[:min(n, len(chunk))])
                 n -= len(chunk)
+        elif self.path == "/corrupt":  # gzip's magic, then no gzip stream
+            self.reply(200, b"\x1f\x8b\x08\x00" + b"\xff" * 60, [("Content-Encoding", "gzip")])
+        elif self.path == "/short":  # a length the server does not keep
+            self.send_response(200)
+            self.send_header("Content-Length", "100000")
+            self.end_headers()
+            self.wfile.write(b"only this")
+            self.close_connection = True
+        elif self.path == "/badchunk":
+            self.send_response(200)
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            self.wfile.write(b"4\r\nabcd\r\nzz\r\n")
+            self.close_connection = True
         else:
             self.reply(404, b"not found")
 
@@ -199,7 +215,7 @@ def main():
         os.link(ksrun, os.path.join(program, "ksrun"))
     except OSError:  # another file system: a copy does as well
         shutil.copy2(ksrun, os.path.join(program, "ksrun"))
-    for name in os.listdir(modules):
+    for name in ([] if modules == "-" else os.listdir(modules)):
         if name.endswith(".so"):
             shutil.copy(os.path.join(modules, name), os.path.join(program, "modules/upload"))
     with open(os.path.join(program, "modules/upload/folder-copy.ini"), "w") as f:
