@@ -87,7 +87,7 @@ void callExternal(NativeCall& n) {
                 "Cannot pass " + r.shape.problem() + " of " + r.member + " to a library");
         return;
     }
-    if (!r.state->lookUp(r)) {
+    if (!r.address && !r.state->lookUp(r)) {
         n.raise("Exception", "Cannot Import " + r.member);
         return;
     }

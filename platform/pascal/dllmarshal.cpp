@@ -204,6 +204,12 @@ bool DllCallShape::prepare(const Signature& sig, bool withSelf) {
                      cTypes_.data()) != FFI_OK)
         return fail("the parameters");
     passable_ = true;
+    auto inRegister = [](CKind k) { return k != CKind::F32 && k != CKind::F64; };
+    direct_ = cTypes_.size() <= 6 &&
+              (!result_ || (resultPass_ == Pass::Value && inRegister(resultKind_)));
+    for (const Arg& a : args_)
+        direct_ =
+            direct_ && (a.pass == Pass::Address || (a.pass == Pass::Value && inRegister(a.kind)));
     return true;
 }
 
@@ -279,10 +285,58 @@ void fromC(uint8_t kind, const CValue& v, Slot& s) {
     }
 }
 
+// An integer argument extended to 64 bits by its own type's sign, as
+// compilers that read the full register of a narrow argument expect.
+uint64_t extended(uint8_t kind, const Slot& s) {
+    switch (kind) {
+    case 0:
+        return uint64_t(int64_t(int8_t(s.i)));
+    case 1:
+        return uint8_t(s.i);
+    case 2:
+        return uint64_t(int64_t(int16_t(s.i)));
+    case 3:
+        return uint16_t(s.i);
+    case 4:
+        return uint64_t(int64_t(int32_t(s.i)));
+    case 5:
+        return uint32_t(s.i);
+    default:
+        return s.u;
+    }
+}
+
 } // namespace
+
+bool DllCallShape::callDirect(void* fn, void* self, NativeCall& n, int first,
+                              DllState& state) const {
+    // The x86-64 C convention passes the first six integer arguments in
+    // registers and returns an integer in one, whatever their widths: a
+    // function taking six 64-bit integers reads the same registers.
+    static_assert(sizeof(void*) == 8 && sizeof(uint64_t) == 8);
+    uint64_t a[6] = {};
+    size_t c = 0;
+    if (withSelf_) a[c++] = uint64_t(reinterpret_cast<uintptr_t>(self));
+    for (size_t k = 0; k < args_.size(); ++k) {
+        const Slot& s = n.args[first + int(k)];
+        a[c++] = args_[k].pass == Pass::Address ? uint64_t(reinterpret_cast<uintptr_t>(s.p))
+                                                : extended(uint8_t(args_[k].kind), s);
+    }
+    using Fn = uint64_t (*)(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t, uint64_t);
+    errno = 0;
+    const uint64_t r = reinterpret_cast<Fn>(fn)(a[0], a[1], a[2], a[3], a[4], a[5]);
+    state.lastError = uint32_t(errno);
+    if (result_) {
+        CValue v;
+        v.widened = r;
+        fromC(uint8_t(resultKind_), v, *n.result);
+    }
+    return true;
+}
 
 bool DllCallShape::call(void* fn, void* self, NativeCall& n, int first, DllState& state,
                         const std::shared_ptr<DllLibrary>& lib) const {
+    if (direct_) return callDirect(fn, self, n, first, state);
     static_assert(uint8_t(CKind::S8) == 0 && uint8_t(CKind::F64) == 8 && uint8_t(CKind::Ptr) == 9);
     const size_t count = cTypes_.size();
     CValue inlineValues[kInlineArgs];

@@ -77,8 +77,14 @@ private:
     bool arg(const Param& p, ffi_type*& c, Arg& a);
     bool fail(std::string problem);
 
+    bool callDirect(void* fn, void* self, NativeCall& n, int first, DllState& state) const;
+
     bool passable_ = false;
     bool withSelf_ = false;
+    // Every C argument an integer or pointer, at most six (all in general
+    // registers), and the result one too or none: called through a plain
+    // function pointer, which costs a third of libffi's generic call.
+    bool direct_ = false;
     bool buffers_ = false; // some argument needs a copy or a buffer
     std::string problem_;
     ffi_cif cif_{};
