@@ -206,8 +206,8 @@ Counter* ks_new_counter(int32_t start) {
 }
 int32_t ks_counter_value(Counter* c) { return c ? c->value : -1; }
 
-/* The byte order of a 32-bit value reversed (bench/dll times calls of it). */
-int32_t ks_swap_bytes(int32_t value) {
-    uint32_t v = (uint32_t)value;
-    return (int32_t)((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24));
+/* What the runtime library's IsLeapYear answers (bench/dll times calls of
+   it beside calls of that native routine). */
+uint8_t ks_is_leap_year(uint16_t year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
