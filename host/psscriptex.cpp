@@ -17,6 +17,7 @@
 #include "platform/vcl/customform.h"
 #include "scriptapi/platform/hostobjects.h"
 #include "scriptapi/platform/platformplugins.h"
+#include "scriptapi/platform/psdllex.h"
 #include "scriptapi/platform/scriptobjects.h"
 #include "scriptapi/platform/visualplugins.h"
 
@@ -143,8 +144,12 @@ void TPSScriptEx::RegisterPlugins() {
     groups.push_back(scriptapi::platformPlugins());
     groups.push_back(scriptapi::visualPlugins());
     if (programGroup()) groups.push_back(programGroup()());
-    for (auto& plugin : MergePluginGroups(std::move(groups)))
+    for (auto& plugin : MergePluginGroups(std::move(groups))) {
+        // Scripts' libraries are looked for below this program's folder.
+        if (auto* dll = dynamic_cast<scriptapi::TPSDllEx*>(plugin.get()))
+            dll->setProgramFolder(data_.AppPath().toUtf8().toStdString());
         plugins().add(std::move(plugin));
+    }
 }
 
 bool TPSScriptEx::NeedFile(pascal::ScriptComponent& sender, const std::string& origin,

@@ -53,7 +53,7 @@ TEST(ScriptHost, OptionsAndPluginsInPlaceOrder) {
                          "TPSImport_ImgList", "TPSImport_ActnList", "TPSImport_Menus",
                          "TPSImport_Clipbrd", "TPSImport_Controls", "TPSImport_Forms",
                          "TPSImport_StdCtrls", "TPSImport_ExtCtrls", "TPSImport_ComCtrls",
-                         "TPSImport_IniFiles", "TPSImport_ComObj"}));
+                         "TPSImport_IniFiles", "TPSDllEx", "TPSImport_ComObj"}));
 }
 
 TEST(ScriptHost, RoutinesConstantAndTypeAsScriptsSeeThem) {

@@ -21,16 +21,15 @@ bool dllExternalHandler(const std::string& name, const Signature& sig,
 // is prepared when a program is loaded: without DELAYLOAD its library and
 // symbol are looked up at once and a failure fails the load; with it, at
 // the first call, and a failure then fails the call. A library is opened
-// once per executor and name (found by FindDllFile) and closed when the
-// executor is freed. Arguments and results of integer, Boolean, character,
-// enumeration, pointer and floating types are passed by value; string and
-// PChar as NUL-terminated cp1251, WideString as NUL-terminated UTF-16 (a
-// returned pointer is copied, nil giving ''); a var parameter of a scalar
-// type as the variable's address, written in place. A routine with any
-// other parameter or result type fails its calls with a run-time error. errno, cleared before the
-// call, is read right after it. Binds the routines "DLLGETLASTERROR" (that errno, 0 before any
-// call) and "UNLOADDLL" (given a library name as written, case-sensitive: its routines forget their
+// once per executor and name (found by FindDllFile from programFolder, UTF-8;
+// empty: the executable's folder) and closed when the executor is freed and
+// no object the library made is left. What crosses to C and how is
+// dllmarshal.h's; a routine whose signature cannot cross loads, and each
+// call of it fails with a run-time error naming what cannot. errno, cleared
+// before each call, is read right after it. Binds the routines
+// "DLLGETLASTERROR" (that errno, 0 before any call) and "UNLOADDLL" (given a
+// library name as written, case-sensitive: its routines forget their
 // addresses and it is closed, so the next call loads it again).
-void registerDllImportKind(Executor& exec);
+void registerDllImportKind(Executor& exec, const std::string& programFolder = {});
 
 } // namespace pascal

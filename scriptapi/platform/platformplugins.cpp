@@ -1,5 +1,6 @@
 #include "scriptapi/platform/platformplugins.h"
 
+#include "scriptapi/platform/psdllex.h"
 #include "scriptapi/platform/psimport_classes.h"
 #include "scriptapi/platform/psimport_comobj.h"
 #include "scriptapi/platform/psimport_inifiles.h"
@@ -28,8 +29,8 @@ platformPlugins(std::vector<std::unique_ptr<pascal::TPSPlugin>> visual) {
     for (auto& p : visual)
         list.push_back(std::move(p));
     list.push_back(std::make_unique<TPSImport_IniFiles>()); // 16
-    // Place 17, the external-library plug-in, comes with the script host.
-    list.push_back(std::make_unique<TPSImport_ComObj>()); // 18
+    list.push_back(std::make_unique<TPSDllEx>());           // 17
+    list.push_back(std::make_unique<TPSImport_ComObj>());   // 18
     return list;
 }
 

@@ -1,6 +1,8 @@
 // Scripts calling a small shared library built with the tests: arguments
-// and results of each width, errno as the last error, immediate and
-// delayed loading, unloading, and types the call layer cannot pass.
+// and results of each width, strings and records both ways, objects of the
+// library behind an interface type, errno as the last error, immediate and
+// delayed loading, loads counted across unloading, and types the call
+// layer cannot pass.
 
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/dllcall.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,27 @@ void writeln(pascal::NativeCall& c) {
     static_cast<ScriptRun*>(c.data)->lines.emplace_back(c.strArg(0));
 }
 
+// How often the test library was loaded in this process (it counts its own
+// loads in the environment).
+void loadCount(pascal::NativeCall& c) {
+    const char* v = std::getenv("KS_DLLTEST_LOADS");
+    c.returnInt(v ? std::atoi(v) : 0);
+}
+
+// The interface the test library's counter objects have: its slots after
+// IUnknown's in the order of the library's table. Slot 8 names a type no
+// one declared, so scripts cannot call it, and Total keeps slot 9.
+void declareCounter(pascal::Compiler& c) {
+    c.declareType("TKsPoint", "record X, Y: Integer; end");
+    pascal::InterfaceDecl d =
+        c.declareInterface("IUNKNOWN", "{6E1F36B0-94C2-4C1E-9A3B-2D5B7E0C4F11}", "ICounter");
+    for (const char* m : {"function Add(By: Integer): Integer", "function Name: WideString",
+                          "procedure SetName(const N: WideString)", "function Where: TKsPoint",
+                          "function Twin: ICounter", "function Unnamed: BOOL",
+                          "function Total(const Label: string; Extra: Int64): Int64"})
+        d.declareMethod(m);
+}
+
 // Compiles src with the external handler (KSLIB in it is replaced by the
 // test library's path) and runs it.
 ScriptRun runScript(std::string src) {
@@ -33,6 +57,9 @@ ScriptRun runScript(std::string src) {
     c.declareRoutine("procedure Writeln(const S: string)");
     c.declareRoutine("function DllGetLastError: Cardinal");
     c.declareRoutine("procedure UnloadDll(const Name: string)");
+    c.declareRoutine("function LoadCount: Integer");
+    declareCounter(c);
+    c.declareClass(nullptr, "TThing");
     c.setExternalHandler(pascal::dllExternalHandler);
     auto p = c.compile("t.pas", src);
     if (!p) {
@@ -42,6 +69,7 @@ ScriptRun runScript(std::string src) {
     run.compiled = true;
     pascal::Executor e;
     e.registerRoutine("Writeln", writeln, &run);
+    e.registerRoutine("LoadCount", loadCount, nullptr);
     pascal::registerDllImportKind(e);
     run.loaded = e.load(p);
     if (!run.loaded) {
@@ -172,18 +200,56 @@ end.)");
 }
 
 TEST(DllCall, TypesItCannotPassFailTheCall) {
-    ScriptRun r = runScript(R"(
-function ks_add(var A: string; B: Integer): Integer; external 'ks_add@KSLIB';
-var X: string;
+    // The routine loads (its symbol exists), and each call fails naming
+    // what cannot cross; the script goes on in its except block.
+    const struct {
+        const char* name;
+        const char* declaration;
+        const char* call;
+        const char* problem;
+    } cases[] = {
+        {"an object", "function ks_add(L: TThing; B: Integer): Integer", "ks_add(nil, 1)",
+         "parameter L (TThing)"},
+        {"a dynamic array", "function ks_add(A: array of Integer; B: Integer): Integer",
+         "ks_add([1], 1)", "parameter A (array of Integer)"},
+        {"a set", "function ks_add(S: TSmall; B: Integer): Integer", "ks_add([1], 1)",
+         "parameter S (TSmall)"},
+        {"a variant", "function ks_add(V: Variant; B: Integer): Integer", "ks_add(1, 1)",
+         "parameter V (Variant)"},
+        {"a currency", "function ks_add(C: Currency; B: Integer): Integer", "ks_add(1, 1)",
+         "parameter C (Currency)"},
+        {"a procedural value", "function ks_add(P: TProc; B: Integer): Integer", "ks_add(nil, 1)",
+         "parameter P (TProc)"},
+        {"a record with a string", "function ks_add(R: TNamed; B: Integer): Integer",
+         "ks_add(N, 1)", "parameter R (TNamed)"},
+        {"a var interface", "function ks_add(var I: ICounter; B: Integer): Integer", "ks_add(I, 1)",
+         "parameter I (var ICounter)"},
+        {"an object result", "function ks_add(A, B: Integer): TThing", "ks_add(1, 1)",
+         "the result (TThing)"},
+    };
+    for (const auto& c : cases) {
+        ScriptRun r = runScript(std::string(R"(
+type TSmall = set of 0..7;
+type TProc = procedure;
+type TNamed = record Name: string; end;
+)") + c.declaration + R"(; external 'ks_add@KSLIB';
+var N: TNamed; I: ICounter;
 begin
   Writeln('before');
-  ks_add(X, 1);
-  Writeln('after');
+  try
+    )" + c.call + R"(;
+    Writeln('passed');
+  except
+    Writeln(ExceptionToString(ExceptionType, ExceptionParam));
+  end;
 end.)");
-    ASSERT_TRUE(r.loaded) << r.error;
-    EXPECT_FALSE(r.ran);
-    EXPECT_EQ(r.lines, std::vector<std::string>{"before"});
-    EXPECT_NE(r.error.find("Cannot pass"), std::string::npos) << r.error;
+        ASSERT_TRUE(r.ran) << c.name << ": " << r.error;
+        ASSERT_EQ(r.lines.size(), 2u) << c.name;
+        EXPECT_EQ(r.lines[0], "before");
+        EXPECT_NE(r.lines[1].find(std::string("Cannot pass ") + c.problem + " of ks_add"),
+                  std::string::npos)
+            << c.name << ": " << r.lines[1];
+    }
 }
 
 TEST(DllCall, ErrnoIsTheLastError) {
@@ -215,6 +281,165 @@ end.)");
     ASSERT_TRUE(r.ran) << r.error;
     // Another name leaves the library loaded; its own name reloads it.
     EXPECT_EQ(r.lines, (std::vector<std::string>{"2", "3", "1"}));
+}
+
+TEST(DllCall, VarStringsAreBuffersWrittenBack) {
+    // The buffer has the variable's length; the variable takes the text up to
+    // the first NUL the routine leaves.
+    ScriptRun r = runScript(R"(
+procedure ks_upper(var S: string); external 'ks_upper@KSLIB';
+procedure ks_cut(var S: string; At: Integer); external 'ks_cut@KSLIB';
+procedure ks_wupper(var W: WideString); external 'ks_wupper@KSLIB';
+var S, T, E: string; W: WideString;
+begin
+  S := 'abc' + #$E0 + 'z';
+  T := S;
+  ks_upper(S);
+  Writeln(S + ' ' + T);
+  ks_cut(S, 2);
+  Writeln(S + ' ' + IntToStr(Length(S)));
+  ks_upper(E);
+  Writeln('[' + E + ']');
+  W := #$0430#$0431'x';
+  ks_wupper(W);
+  Writeln(IntToStr(Ord(W[1])) + ' ' + IntToStr(Ord(W[2])) + ' ' + W[3]);
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    // T shared S's text before the call: it keeps its own.
+    EXPECT_EQ(r.lines,
+              (std::vector<std::string>{"ABC\xe0Z abc\xe0z", "AB 2", "[]", "1040 1041 x"}));
+}
+
+TEST(DllCall, RecordsCrossAsCStructs) {
+    ScriptRun r = runScript(R"(
+type
+  TMixed = record
+    Flag: Byte;
+    Value: Double;
+    Small: array[0..2] of SmallInt;
+    At: TKsPoint;
+  end;
+function ks_point_add(A, B: TKsPoint): TKsPoint; external 'ks_point_add@KSLIB';
+procedure ks_point_scale(var P: TKsPoint; By: Integer); external 'ks_point_scale@KSLIB';
+function ks_mixed_sum(M: TMixed): Double; external 'ks_mixed_sum@KSLIB';
+procedure ks_mixed_fill(var M: TMixed); external 'ks_mixed_fill@KSLIB';
+function ks_mixed_make(Seed: Integer): TMixed; external 'ks_mixed_make@KSLIB';
+var A, B, C: TKsPoint; M: TMixed;
+begin
+  A.X := 1; A.Y := 2; B.X := 30; B.Y := 40;
+  C := ks_point_add(A, B);
+  Writeln(IntToStr(C.X) + ',' + IntToStr(C.Y) + ' ' + IntToStr(A.X));
+  ks_point_scale(C, -2);
+  Writeln(IntToStr(C.X) + ',' + IntToStr(C.Y));
+  ks_mixed_fill(M);
+  Writeln(IntToStr(M.Flag) + ' ' + FloatToStr(M.Value) + ' ' + IntToStr(M.Small[2]) + ' ' +
+    IntToStr(M.At.Y));
+  Writeln(FloatToStr(ks_mixed_sum(M)));
+  M := ks_mixed_make(6);
+  Writeln(IntToStr(M.Flag) + ' ' + FloatToStr(M.Value) + ' ' + IntToStr(M.Small[0]) + ' ' +
+    IntToStr(M.Small[2]) + ' ' + IntToStr(M.At.X) + ',' + IntToStr(M.At.Y));
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"31,42 1", "-62,-84", "1 0.25 -3 20", "25.25",
+                                                 "6 3 6 -6 6,12"}));
+}
+
+TEST(DllCall, LibraryObjectsBehindAnInterface) {
+    ScriptRun r = runScript(R"(
+function ks_new_counter(Start: Integer): ICounter; external 'ks_new_counter@KSLIB';
+function ks_counter_value(C: ICounter): Integer; external 'ks_counter_value@KSLIB';
+function ks_live_counters: Integer; external 'ks_live_counters@KSLIB';
+function ks_releases: Integer; external 'ks_releases@KSLIB';
+var C, D, E: ICounter; P: TKsPoint; U: IUnknown;
+begin
+  C := ks_new_counter(5);
+  Writeln(IntToStr(C.Add(2)) + ' ' + IntToStr(C.Add(3)) + ' ' + IntToStr(ks_live_counters));
+  C.SetName(#$0421#$0447#$0451#$0442);
+  Writeln(IntToStr(Length(C.Name)) + ' ' + IntToStr(Ord(C.Name[1])));
+  P := C.Where;
+  Writeln(IntToStr(P.X) + ',' + IntToStr(P.Y));
+  Writeln(IntToStr(C.Total('abc', 7)));
+  D := C.Twin;
+  Writeln(IntToStr(D.Add(0)) + ' ' + IntToStr(ks_live_counters));
+  // The same object through another variable, and through Supports: a
+  // reference of its own that QueryInterface gave.
+  E := C;
+  if Supports(C, ICounter, E) then
+    Writeln(IntToStr(ks_counter_value(E)) + ' ' + IntToStr(ks_counter_value(nil)));
+  if Supports(C, ICounter) then Writeln('supported ' + IntToStr(ks_live_counters));
+  if ks_new_counter(-1) = nil then Writeln('nil');
+  E := nil;
+  C := nil;
+  D := nil;
+  Writeln(IntToStr(ks_live_counters) + ' ' + IntToStr(ks_releases));
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"7 10 1", "4 1057", "10,-10", "3000000000017",
+                                                 "20 2", "10 -1", "supported 2", "nil", "0 4"}));
+}
+
+TEST(DllCall, ObjectsOutliveTheRunAndReleaseOnce) {
+    // A counter left in a global goes when the executor goes: released once,
+    // its library still there to run Release.
+    const int loadsBefore = [] {
+        const char* v = std::getenv("KS_DLLTEST_LOADS");
+        return v ? std::atoi(v) : 0;
+    }();
+    ScriptRun r = runScript(R"(
+function ks_new_counter(Start: Integer): ICounter; external 'ks_new_counter@KSLIB';
+function ks_live_counters: Integer; external 'ks_live_counters@KSLIB';
+var Kept: ICounter;
+begin
+  Kept := ks_new_counter(1);
+  UnloadDll('KSLIB');
+  Writeln(IntToStr(Kept.Add(1)));
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.lines, std::vector<std::string>{"2"});
+    ScriptRun after = runScript(R"(
+function ks_live_counters: Integer; external 'ks_live_counters@KSLIB';
+begin
+  Writeln(IntToStr(ks_live_counters));
+end.)");
+    ASSERT_TRUE(after.ran) << after.error;
+    // The library was closed after the object went, so it starts afresh.
+    EXPECT_EQ(after.lines, std::vector<std::string>{"0"});
+    const char* v = std::getenv("KS_DLLTEST_LOADS");
+    EXPECT_EQ(v ? std::atoi(v) : 0, loadsBefore + 2);
+}
+
+TEST(DllCall, LoadsAreCountedAcrossUnloadAndDelayedLoads) {
+    // Two routines of one library load it once; UNLOADDLL and the next call
+    // load it again; with DELAYLOAD nothing loads before the first call.
+    ScriptRun r = runScript(R"(
+function ks_add(A, B: Integer): Integer; external 'ks_add@KSLIB';
+function ks_calls: Integer; external 'ks_calls@KSLIB';
+var First: Integer;
+begin
+  First := LoadCount;
+  ks_add(1, 2);
+  ks_calls;
+  Writeln(IntToStr(LoadCount - First) + ' ' + IntToStr(ks_calls));
+  UnloadDll('KSLIB');
+  Writeln(IntToStr(LoadCount - First));
+  ks_add(1, 2);
+  Writeln(IntToStr(LoadCount - First) + ' ' + IntToStr(ks_calls));
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"0 2", "0", "1 1"}));
+
+    ScriptRun delayed = runScript(R"(
+function ks_add(A, B: Integer): Integer; external 'ks_add@KSLIB cdecl delayload';
+var First: Integer;
+begin
+  First := LoadCount;
+  Writeln('loaded');
+  Writeln(IntToStr(ks_add(1, 2)) + ' ' + IntToStr(LoadCount - First));
+  ks_add(1, 2);
+  Writeln(IntToStr(LoadCount - First));
+end.)");
+    ASSERT_TRUE(delayed.ran) << delayed.error;
+    EXPECT_EQ(delayed.lines, (std::vector<std::string>{"loaded", "3 1", "1"}));
 }
 
 } // namespace

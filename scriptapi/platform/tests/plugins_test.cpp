@@ -34,6 +34,9 @@ const Counts kTable[] = {
     {"TPSImport_SysUtils", {0, 0, 0, 123, 13, 32}},
     {"TPSImport_Classes", {21, 141, 74, 7, 22, 15}},
     {"TPSImport_IniFiles", {1, 22, 2, 0, 0, 0}},
+    // The external-library plug-in's table entry names no counts: its two
+    // routines (the ones its import kind binds).
+    {"TPSDllEx", {0, 0, 0, 2, 0, 0}},
     // The table gives the engine's COM plug-in no counts: its two routines.
     {"TPSImport_ComObj", {0, 0, 0, 2, 0, 0}},
 };
@@ -65,6 +68,7 @@ TEST(PluginTable, KsapiListsTheCountsAndTheDroppedMembers) {
                    "TPSImport_SysUtils           0 / 0 / 0 / 123 / 13 / 32  kept 0\n"
                    "TPSImport_Classes            21 / 141 / 74 / 7 / 22 / 15  kept 199\n"
                    "TPSImport_IniFiles           1 / 22 / 2 / 0 / 0 / 0  kept 22\n"
+                   "TPSDllEx                     0 / 0 / 0 / 2 / 0 / 0  kept 0\n"
                    "TPSImport_ComObj             0 / 0 / 0 / 2 / 0 / 0  kept 0\n");
     // The members that name types no plug-in declares, and only those.
     std::string dropped;

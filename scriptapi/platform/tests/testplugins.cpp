@@ -11,7 +11,7 @@ std::vector<std::unique_ptr<pascal::TPSPlugin>> testPlugins() {
 
 std::vector<const char*> testPluginNames() {
     return {"TPSImport_System",  "TPSImport_Types",    "TPSImport_Windows", "TPSImport_SysUtils",
-            "TPSImport_Classes", "TPSImport_IniFiles", "TPSImport_ComObj"};
+            "TPSImport_Classes", "TPSImport_IniFiles", "TPSDllEx",          "TPSImport_ComObj"};
 }
 
 const char* conformanceScripts() {

@@ -1,0 +1,3 @@
+// Start-up alone: the plug-ins declared and bound, an empty run.
+begin
+end.
