@@ -5,9 +5,13 @@
 
 #include <QCollator>
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <sys/mman.h>
 
 namespace vcl {
 
@@ -28,51 +32,88 @@ const QCollator& collator() {
     return c;
 }
 
-// Fixed-size slots in 256 KiB blocks, handed out in address order and
-// reused last-freed first. The blocks live as long as the program (a tree
-// that once held many nodes keeps their room for the next one).
+// Fixed-size slots in blocks of 2 MiB, each on a 2 MiB boundary, handed out
+// lowest free slot first: a tree filled in order lies in memory in that order
+// whatever was freed before it (a list freed first to last would otherwise
+// give its slots back last to first), and every slot starts on a cache line.
+// Blocks after the first ask for huge pages, so that a walk over 200,000
+// nodes crosses a dozen pages instead of six thousand and keeps its address
+// translations cached; a small tree keeps plain pages. The blocks live as
+// long as the program (a tree that once held many nodes keeps their room for
+// the next one).
 class NodePool {
 public:
     void* take(std::size_t size) {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (size_ == 0) size_ = rounded(size);
         if (rounded(size) != size_) return ::operator new(size);
-        if (free_) {
-            Slot* s = free_;
-            free_ = s->next;
-            return s;
-        }
-        if (next_ == end_) {
-            constexpr std::size_t kBlock = 256 * 1024;
-            blocks_.push_back(std::make_unique<std::byte[]>(kBlock));
-            next_ = blocks_.back().get();
-            end_ = next_ + (kBlock / size_) * size_;
-        }
-        void* p = next_;
-        next_ += size_;
-        return p;
+        for (; hint_ < blocks_.size(); ++hint_)
+            if (void* p = blocks_[hint_].take(size_)) return p;
+        blocks_.push_back(Block::make(size_, !blocks_.empty()));
+        hint_ = blocks_.size() - 1;
+        return blocks_.back().take(size_);
     }
     void give(void* p, std::size_t size) noexcept {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (rounded(size) != size_) return ::operator delete(p);
-        auto* s = static_cast<Slot*>(p);
-        s->next = free_;
-        free_ = s;
+        const auto base = reinterpret_cast<std::uintptr_t>(p) & ~(kBlock - 1);
+        for (std::size_t i = 0; i < blocks_.size(); ++i)
+            if (reinterpret_cast<std::uintptr_t>(blocks_[i].base) == base) {
+                blocks_[i].give(static_cast<std::byte*>(p), size_);
+                hint_ = std::min(hint_, i);
+                return;
+            }
     }
 
 private:
-    struct Slot {
-        Slot* next;
+    static constexpr std::size_t kBlock = std::size_t(2) << 20;
+
+    struct Block {
+        std::byte* base = nullptr;
+        std::vector<std::uint64_t> used; // a bit a slot
+        std::size_t word = 0;            // no free slot below this word
+
+        static Block make(std::size_t slot, bool huge) {
+            void* raw = ::mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE,
+                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (raw == MAP_FAILED) throw std::bad_alloc();
+            auto* r = static_cast<std::byte*>(raw);
+            auto* b = reinterpret_cast<std::byte*>(
+                (reinterpret_cast<std::uintptr_t>(r) + kBlock - 1) & ~(kBlock - 1));
+            if (b > r) ::munmap(r, std::size_t(b - r));
+            if (b + kBlock < r + 2 * kBlock)
+                ::munmap(b + kBlock, std::size_t(r + 2 * kBlock - (b + kBlock)));
+            if (huge) ::madvise(b, kBlock, MADV_HUGEPAGE); // a hint: else plain pages
+            Block k;
+            k.base = b;
+            const std::size_t slots = kBlock / slot;
+            k.used.assign((slots + 63) / 64, 0);
+            if (slots % 64) k.used.back() = ~std::uint64_t(0) << (slots % 64);
+            return k;
+        }
+        void* take(std::size_t slot) {
+            for (; word < used.size(); ++word)
+                if (const std::uint64_t w = used[word]; ~w) {
+                    const int bit = std::countr_one(w);
+                    used[word] = w | (std::uint64_t(1) << bit);
+                    return base + (word * 64 + std::size_t(bit)) * slot;
+                }
+            return nullptr;
+        }
+        void give(std::byte* p, std::size_t slot) noexcept {
+            const std::size_t i = std::size_t(p - base) / slot;
+            used[i / 64] &= ~(std::uint64_t(1) << (i % 64));
+            word = std::min(word, i / 64);
+        }
     };
+
     static std::size_t rounded(std::size_t size) {
         constexpr std::size_t a = alignof(std::max_align_t);
         return (size + a - 1) & ~(a - 1);
     }
     std::mutex mutex_;
-    std::vector<std::unique_ptr<std::byte[]>> blocks_;
-    std::byte* next_ = nullptr;
-    std::byte* end_ = nullptr;
-    Slot* free_ = nullptr;
+    std::vector<Block> blocks_;
+    std::size_t hint_ = 0; // no block below this one has a free slot
     std::size_t size_ = 0;
 };
 
