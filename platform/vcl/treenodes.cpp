@@ -214,10 +214,24 @@ TTreeNode* TTreeNode::GetPrevSibling() const noexcept {
 }
 
 TTreeNode* TTreeNode::GetNext() const noexcept {
-    if (!children_.empty()) return children_.front();
-    for (const TTreeNode* n = this; n; n = n->parent_)
-        if (TTreeNode* s = n->GetNextSibling()) return s;
-    return nullptr;
+    TTreeNode* next = nullptr;
+    if (!children_.empty()) {
+        next = children_.front();
+    } else if (placed_) {
+        // The next sibling of this node or of the nearest parent that has one.
+        for (const TTreeNode* n = this; n; n = n->parent_) {
+            const auto& list = n->parent_ ? n->parent_->children_ : owner_->roots_;
+            if (n->index_ + 1 < static_cast<int>(list.size())) {
+                next = list[n->index_ + 1];
+                break;
+            }
+        }
+    }
+    // A walk in tree order that reads AbsoluteIndex asks for the node after
+    // the one it last read: note it, so that its index follows without
+    // finding the next node a second time.
+    if (owner_ && owner_->cursor_ == this) owner_->cursorNext_ = next;
+    return next;
 }
 
 TTreeNode* TTreeNode::GetPrev() const noexcept {
@@ -505,6 +519,7 @@ void TTreeNodes::renumber(std::vector<TTreeNode*>& list, int from) {
 void TTreeNodes::shapeChanged() {
     orderValid_ = false;
     cursor_ = nullptr;
+    cursorNext_ = nullptr;
 }
 
 int TTreeNodes::absoluteIndexOf(const TTreeNode* node) const {
@@ -512,9 +527,16 @@ int TTreeNodes::absoluteIndexOf(const TTreeNode* node) const {
     // A walk in tree order (GetFirstNode, then GetNext) is answered from the
     // node before, without building the index first.
     if (node == cursor_) return cursorIndex_;
-    if (cursor_ ? cursor_->GetNext() == node : node == GetFirstNode()) {
-        cursorIndex_ = cursor_ ? cursorIndex_ + 1 : 0;
+    if (cursor_ && (node == cursorNext_ || cursor_->GetNext() == node)) {
+        ++cursorIndex_;
         cursor_ = node;
+        cursorNext_ = nullptr;
+        return cursorIndex_;
+    }
+    if (!cursor_ && node == GetFirstNode()) {
+        cursorIndex_ = 0;
+        cursor_ = node;
+        cursorNext_ = nullptr;
         return cursorIndex_;
     }
     (void)ordered();

@@ -245,7 +245,8 @@ private:
     std::vector<TTreeNode*> unplaced_; // made by the constructor, not yet placed
     mutable std::vector<TTreeNode*> ordered_;
     mutable bool orderValid_ = false;
-    mutable const TTreeNode* cursor_ = nullptr; // the last node of a walk in order
+    mutable const TTreeNode* cursor_ = nullptr;     // the last node of a walk in order
+    mutable const TTreeNode* cursorNext_ = nullptr; // what GetNext gave for cursor_
     mutable int cursorIndex_ = 0;
     int count_ = 0;
     int updateCount_ = 0;
