@@ -151,6 +151,15 @@ void BM_CollatorSort(benchmark::State& state) {
 }
 BENCHMARK(BM_CollatorSort)->Unit(benchmark::kMillisecond);
 
+// One walk in tree order, in a function of its own so that callgrind can
+// count it apart from the fill (walk-counts.sh).
+[[gnu::noinline]] long long walkInOrder(vcl::TTreeNodes* items) {
+    long long sum = 0;
+    for (vcl::TTreeNode* n = items->GetFirstNode(); n; n = n->GetNext())
+        sum += n->AbsoluteIndex();
+    return sum;
+}
+
 void BM_GetNextWalkAbsoluteIndex(benchmark::State& state) {
     TreeOnForm f;
     const int parents = static_cast<int>(state.range(0)) / (kChildren + 1);
@@ -161,8 +170,7 @@ void BM_GetNextWalkAbsoluteIndex(benchmark::State& state) {
         // front), so nothing of the last walk's order is kept.
         vcl::TTreeNodes* items = f.tree->Items();
         items->roots().back()->MoveTo(items->GetFirstNode(), vcl::TNodeAttachMode::naInsert);
-        for (vcl::TTreeNode* n = f.tree->Items()->GetFirstNode(); n; n = n->GetNext())
-            sum += n->AbsoluteIndex();
+        sum += walkInOrder(items);
     }
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * state.range(0));

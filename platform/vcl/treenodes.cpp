@@ -5,9 +5,13 @@
 
 #include <QCollator>
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <sys/mman.h>
 
 namespace vcl {
 
@@ -28,56 +32,99 @@ const QCollator& collator() {
     return c;
 }
 
-// Fixed-size slots in 256 KiB blocks, handed out in address order and
-// reused last-freed first. The blocks live as long as the program (a tree
-// that once held many nodes keeps their room for the next one).
+// Fixed-size slots in blocks of 2 MiB, each on a 2 MiB boundary, handed out
+// lowest free slot first: a tree filled in order lies in memory in that order
+// whatever was freed before it (a list freed first to last would otherwise
+// give its slots back last to first), and every slot starts on a cache line.
+// Blocks after the first ask for huge pages, so that a walk over 200,000
+// nodes crosses a dozen pages instead of six thousand and keeps its address
+// translations cached; a small tree keeps plain pages. The blocks live as
+// long as the program (a tree that once held many nodes keeps their room for
+// the next one).
 class NodePool {
 public:
     void* take(std::size_t size) {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (size_ == 0) size_ = rounded(size);
         if (rounded(size) != size_) return ::operator new(size);
-        if (free_) {
-            Slot* s = free_;
-            free_ = s->next;
-            return s;
-        }
-        if (next_ == end_) {
-            constexpr std::size_t kBlock = 256 * 1024;
-            blocks_.push_back(std::make_unique<std::byte[]>(kBlock));
-            next_ = blocks_.back().get();
-            end_ = next_ + (kBlock / size_) * size_;
-        }
-        void* p = next_;
-        next_ += size_;
-        return p;
+        for (; hint_ < blocks_.size(); ++hint_)
+            if (void* p = blocks_[hint_].take(size_)) return p;
+        blocks_.push_back(Block::make(size_, !blocks_.empty()));
+        hint_ = blocks_.size() - 1;
+        return blocks_.back().take(size_);
     }
     void give(void* p, std::size_t size) noexcept {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (rounded(size) != size_) return ::operator delete(p);
-        auto* s = static_cast<Slot*>(p);
-        s->next = free_;
-        free_ = s;
+        const auto base = reinterpret_cast<std::uintptr_t>(p) & ~(kBlock - 1);
+        for (std::size_t i = 0; i < blocks_.size(); ++i)
+            if (reinterpret_cast<std::uintptr_t>(blocks_[i].base) == base) {
+                blocks_[i].give(static_cast<std::byte*>(p), size_);
+                hint_ = std::min(hint_, i);
+                return;
+            }
     }
 
 private:
-    struct Slot {
-        Slot* next;
+    static constexpr std::size_t kBlock = std::size_t(2) << 20;
+
+    struct Block {
+        std::byte* base = nullptr;
+        std::vector<std::uint64_t> used; // a bit a slot
+        std::size_t word = 0;            // no free slot below this word
+
+        static Block make(std::size_t slot, bool huge) {
+            void* raw = ::mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE,
+                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (raw == MAP_FAILED) throw std::bad_alloc();
+            auto* r = static_cast<std::byte*>(raw);
+            auto* b = reinterpret_cast<std::byte*>(
+                (reinterpret_cast<std::uintptr_t>(r) + kBlock - 1) & ~(kBlock - 1));
+            if (b > r) ::munmap(r, std::size_t(b - r));
+            if (b + kBlock < r + 2 * kBlock)
+                ::munmap(b + kBlock, std::size_t(r + 2 * kBlock - (b + kBlock)));
+            if (huge) ::madvise(b, kBlock, MADV_HUGEPAGE); // a hint: else plain pages
+            Block k;
+            k.base = b;
+            const std::size_t slots = kBlock / slot;
+            k.used.assign((slots + 63) / 64, 0);
+            if (slots % 64) k.used.back() = ~std::uint64_t(0) << (slots % 64);
+            return k;
+        }
+        void* take(std::size_t slot) {
+            for (; word < used.size(); ++word)
+                if (const std::uint64_t w = used[word]; ~w) {
+                    const int bit = std::countr_one(w);
+                    used[word] = w | (std::uint64_t(1) << bit);
+                    return base + (word * 64 + std::size_t(bit)) * slot;
+                }
+            return nullptr;
+        }
+        void give(std::byte* p, std::size_t slot) noexcept {
+            const std::size_t i = std::size_t(p - base) / slot;
+            used[i / 64] &= ~(std::uint64_t(1) << (i % 64));
+            word = std::min(word, i / 64);
+        }
     };
+
     static std::size_t rounded(std::size_t size) {
         constexpr std::size_t a = alignof(std::max_align_t);
         return (size + a - 1) & ~(a - 1);
     }
     std::mutex mutex_;
-    std::vector<std::unique_ptr<std::byte[]>> blocks_;
-    std::byte* next_ = nullptr;
-    std::byte* end_ = nullptr;
-    Slot* free_ = nullptr;
+    std::vector<Block> blocks_;
+    std::size_t hint_ = 0; // no block below this one has a free slot
     std::size_t size_ = 0;
 };
 
+// One pool for the nodes and one for what a walk does not read, so that
+// the nodes of a tree filled in order lie side by side.
 NodePool& nodePool() {
     static NodePool* pool = new NodePool; // never destroyed: nodes may outlive statics
+    return *pool;
+}
+NodePool& coldPool() {
+    static NodePool* pool = new NodePool;
     return *pool;
 }
 
@@ -100,13 +147,25 @@ void TTreeNode::operator delete(void* p, std::size_t size) noexcept {
     nodePool().give(p, size);
 }
 
-TTreeNode::TTreeNode(TTreeNodes* owner) : owner_(owner) {
+static_assert(sizeof(TTreeNode) <= 64, "a node is meant to fit one cache line");
+
+const std::vector<TTreeNode*> TTreeNode::kNoChildren;
+
+void* TTreeNode::Cold::operator new(std::size_t size) {
+    return coldPool().take(size);
+}
+
+void TTreeNode::Cold::operator delete(void* p, std::size_t size) noexcept {
+    coldPool().give(p, size);
+}
+
+TTreeNode::TTreeNode(TTreeNodes* owner) : owner_(owner), cold_(std::make_unique<Cold>()) {
     if (owner_) owner_->unplaced_.push_back(this);
 }
 
 TTreeNode::~TTreeNode() {
     // Plain delete of a node (the list's own deletion unplaces it first).
-    if (owner_ && placed_) {
+    if (owner_ && placed()) {
         owner_->deleteNode(this);
         if (TTreeView* tv = owner_->Owner()) tv->nodesChanged();
     }
@@ -121,11 +180,11 @@ TTreeView* TTreeNode::TreeView() const noexcept {
 }
 
 void TTreeNode::SetText(const QString& s) {
-    if (s == text_) return;
-    text_ = s;
-    textWidth_ = -1;
+    if (s == cold_->text_) return;
+    cold_->text_ = s;
+    cold_->textWidth_ = -1;
     TTreeView* tv = TreeView();
-    if (tv && placed_ &&
+    if (tv && placed() &&
         (tv->SortType() == TSortType::stText || tv->SortType() == TSortType::stBoth) &&
         owner_->updateCount_ == 0)
         owner_->sortLevel(parent_, false);
@@ -140,13 +199,13 @@ int TTreeNode::Level() const noexcept {
 }
 
 int TTreeNode::AbsoluteIndex() const {
-    if (!placed_ || !owner_) return -1;
+    if (!placed() || !owner_) return -1;
     return owner_->absoluteIndexOf(this);
 }
 
 TTreeNode* TTreeNode::Item(int index) const {
     if (index < 0 || index >= Count()) badIndex(index);
-    return children_[index];
+    return children()[index];
 }
 
 void TTreeNode::SetItem(int index, TTreeNode* value) {
@@ -154,36 +213,50 @@ void TTreeNode::SetItem(int index, TTreeNode* value) {
 }
 
 TTreeNode* TTreeNode::GetFirstChild() const noexcept {
-    return children_.empty() ? nullptr : children_.front();
+    return children().empty() ? nullptr : children().front();
 }
 TTreeNode* TTreeNode::GetLastChild() const noexcept {
-    return children_.empty() ? nullptr : children_.back();
+    return children().empty() ? nullptr : children().back();
 }
 
 TTreeNode* TTreeNode::GetNextSibling() const noexcept {
-    if (!placed_) return nullptr; // a placed node always has its list
-    const auto& list = parent_ ? parent_->children_ : owner_->roots_;
+    if (!placed()) return nullptr; // a placed node always has its list
+    const auto& list = parent_ ? parent_->children() : owner_->roots_;
     return index_ + 1 < static_cast<int>(list.size()) ? list[index_ + 1] : nullptr;
 }
 
 TTreeNode* TTreeNode::GetPrevSibling() const noexcept {
-    if (!placed_ || !owner_ || index_ <= 0) return nullptr;
-    const auto& list = parent_ ? parent_->children_ : owner_->roots_;
+    if (!placed() || !owner_ || index_ <= 0) return nullptr;
+    const auto& list = parent_ ? parent_->children() : owner_->roots_;
     return list[index_ - 1];
 }
 
 TTreeNode* TTreeNode::GetNext() const noexcept {
-    if (!children_.empty()) return children_.front();
-    for (const TTreeNode* n = this; n; n = n->parent_)
-        if (TTreeNode* s = n->GetNextSibling()) return s;
-    return nullptr;
+    TTreeNode* next = nullptr;
+    if (children_ && !children_->empty()) {
+        next = children_->front();
+    } else if (placed()) {
+        // The next sibling of this node or of the nearest parent that has one.
+        for (const TTreeNode* n = this; n; n = n->parent_) {
+            const auto& list = n->parent_ ? n->parent_->children() : owner_->roots_;
+            if (n->index_ + 1 < static_cast<int>(list.size())) {
+                next = list[n->index_ + 1];
+                break;
+            }
+        }
+    }
+    // A walk in tree order that reads AbsoluteIndex asks for the node after
+    // the one it last read: note it, so that its index follows without
+    // finding the next node a second time.
+    if (owner_ && owner_->cursor_ == this) owner_->cursorNext_ = next;
+    return next;
 }
 
 TTreeNode* TTreeNode::GetPrev() const noexcept {
     TTreeNode* p = GetPrevSibling();
     if (!p) return parent_;
-    while (!p->children_.empty())
-        p = p->children_.back();
+    while (!p->children().empty())
+        p = p->children().back();
     return p;
 }
 
@@ -195,7 +268,7 @@ TTreeNode* TTreeNode::GetPrevChild(TTreeNode* value) const noexcept {
 }
 
 TTreeNode* TTreeNode::GetNextVisible() const noexcept {
-    if (expanded_ && !children_.empty()) return children_.front();
+    if (cold_->expanded_ && !children().empty()) return children().front();
     for (const TTreeNode* n = this; n; n = n->parent_)
         if (TTreeNode* s = n->GetNextSibling()) return s;
     return nullptr;
@@ -204,8 +277,8 @@ TTreeNode* TTreeNode::GetNextVisible() const noexcept {
 TTreeNode* TTreeNode::GetPrevVisible() const noexcept {
     TTreeNode* p = GetPrevSibling();
     if (!p) return parent_;
-    while (p->expanded_ && !p->children_.empty())
-        p = p->children_.back();
+    while (p->cold_->expanded_ && !p->children().empty())
+        p = p->children().back();
     return p;
 }
 
@@ -222,16 +295,16 @@ int TTreeNode::IndexOf(const TTreeNode* value) const noexcept {
 
 bool TTreeNode::IsVisible() const noexcept {
     for (const TTreeNode* p = parent_; p; p = p->parent_)
-        if (!p->expanded_) return false;
-    return placed_;
+        if (!p->cold_->expanded_) return false;
+    return placed();
 }
 
 void TTreeNode::SetExpanded(bool v) {
-    if (v == expanded_) return;
+    if (v == cold_->expanded_) return;
     TTreeView* tv = TreeView();
     if (v && !HasChildren()) return;
     if (tv && !tv->canExpand(this, v)) return;
-    expanded_ = v;
+    cold_->expanded_ = v;
     changed(false); // the rows shown change, the order of the nodes does not
     if (tv) tv->expanded(this, v);
 }
@@ -239,14 +312,14 @@ void TTreeNode::SetExpanded(bool v) {
 void TTreeNode::Expand(bool recurse) {
     SetExpanded(true);
     if (recurse)
-        for (TTreeNode* c : std::vector<TTreeNode*>(children_))
+        for (TTreeNode* c : std::vector<TTreeNode*>(children()))
             c->Expand(true);
 }
 
 void TTreeNode::Collapse(bool recurse) {
     SetExpanded(false);
     if (recurse)
-        for (TTreeNode* c : std::vector<TTreeNode*>(children_))
+        for (TTreeNode* c : std::vector<TTreeNode*>(children()))
             c->Collapse(true);
 }
 
@@ -279,7 +352,7 @@ void TTreeNode::SetFocused(bool v) {
 }
 
 void TTreeNode::SetCut(bool v) {
-    cut_ = v;
+    cold_->cut_ = v;
     changed(false);
 }
 
@@ -298,19 +371,19 @@ void TTreeNode::SetDropTarget(bool v) {
 }
 
 void TTreeNode::SetImageIndex(int v) {
-    imageIndex_ = v;
+    cold_->imageIndex_ = v;
     changed(false);
 }
 void TTreeNode::SetSelectedIndex(int v) {
-    selectedIndex_ = v;
+    cold_->selectedIndex_ = v;
     changed(false);
 }
 void TTreeNode::SetStateIndex(int v) {
-    stateIndex_ = v;
+    cold_->stateIndex_ = v;
     changed(false);
 }
 void TTreeNode::SetOverlayIndex(int v) {
-    overlayIndex_ = v;
+    cold_->overlayIndex_ = v;
     changed(false);
 }
 
@@ -323,9 +396,9 @@ void TTreeNode::Delete() {
 
 void TTreeNode::DeleteChildren() {
     if (!owner_) return;
-    while (!children_.empty())
-        owner_->Delete(children_.back());
-    hasChildren_ = false;
+    while (!children().empty())
+        owner_->Delete(children().back());
+    cold_->hasChildren_ = false;
 }
 
 void TTreeNode::MoveTo(TTreeNode* destination, TNodeAttachMode mode) {
@@ -391,19 +464,19 @@ rtl::Handle TTreeNode::GetHandle() const {
 void TTreeNode::Assign(rtl::TPersistent* source) {
     auto* n = dynamic_cast<TTreeNode*>(source);
     if (!n) return rtl::TPersistent::Assign(source);
-    text_ = n->text_;
-    textWidth_ = -1;
-    data_ = n->data_;
-    imageIndex_ = n->imageIndex_;
-    selectedIndex_ = n->selectedIndex_;
-    stateIndex_ = n->stateIndex_;
-    overlayIndex_ = n->overlayIndex_;
-    hasChildren_ = n->hasChildren_;
+    cold_->text_ = n->cold_->text_;
+    cold_->textWidth_ = -1;
+    cold_->data_ = n->cold_->data_;
+    cold_->imageIndex_ = n->cold_->imageIndex_;
+    cold_->selectedIndex_ = n->cold_->selectedIndex_;
+    cold_->stateIndex_ = n->cold_->stateIndex_;
+    cold_->overlayIndex_ = n->cold_->overlayIndex_;
+    cold_->hasChildren_ = n->cold_->hasChildren_;
     changed(false);
 }
 
 void TTreeNode::changed(bool shape) {
-    if (!owner_ || !placed_) return;
+    if (!owner_ || !placed()) return;
     if (shape) owner_->shapeChanged();
     if (TTreeView* tv = TreeView()) tv->nodesChanged();
 }
@@ -422,7 +495,6 @@ TTreeNodes::~TTreeNodes() {
     std::vector<TTreeNode*> all(ordered().begin(), ordered().end());
     for (TTreeNode* n : all) {
         n->owner_ = nullptr;
-        n->placed_ = false;
         n->index_ = -1;
     }
     for (TTreeNode* n : all)
@@ -464,6 +536,7 @@ void TTreeNodes::renumber(std::vector<TTreeNode*>& list, int from) {
 void TTreeNodes::shapeChanged() {
     orderValid_ = false;
     cursor_ = nullptr;
+    cursorNext_ = nullptr;
 }
 
 int TTreeNodes::absoluteIndexOf(const TTreeNode* node) const {
@@ -471,9 +544,16 @@ int TTreeNodes::absoluteIndexOf(const TTreeNode* node) const {
     // A walk in tree order (GetFirstNode, then GetNext) is answered from the
     // node before, without building the index first.
     if (node == cursor_) return cursorIndex_;
-    if (cursor_ ? cursor_->GetNext() == node : node == GetFirstNode()) {
-        cursorIndex_ = cursor_ ? cursorIndex_ + 1 : 0;
+    if (cursor_ && (node == cursorNext_ || cursor_->GetNext() == node)) {
+        ++cursorIndex_;
         cursor_ = node;
+        cursorNext_ = nullptr;
+        return cursorIndex_;
+    }
+    if (!cursor_ && node == GetFirstNode()) {
+        cursorIndex_ = 0;
+        cursor_ = node;
+        cursorNext_ = nullptr;
         return cursorIndex_;
     }
     (void)ordered();
@@ -484,9 +564,10 @@ void TTreeNodes::place(TTreeNode* node, TTreeNode* parent, int index) {
     auto& list = siblingsOf(parent);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, node);
+    const bool wasPlaced = node->placed();
     renumber(list, index);
     node->parent_ = parent;
-    if (!node->placed_) {
+    if (!wasPlaced) {
         auto& u = unplaced_;
         if (!u.empty() && u.back() == node)
             u.pop_back();
@@ -495,28 +576,26 @@ void TTreeNodes::place(TTreeNode* node, TTreeNode* parent, int index) {
     }
     // A moved node brings its branch along.
     count_ += branchSize(node);
-    node->placed_ = true;
     shapeChanged();
 }
 
 void TTreeNodes::unplace(TTreeNode* node) {
-    if (!node->placed_) return;
+    if (!node->placed()) return;
     const int branch = branchSize(node);
     auto& list = siblingsOf(node->parent_);
     list.erase(list.begin() + node->index_);
     renumber(list, node->index_);
     node->parent_ = nullptr;
     node->index_ = -1;
-    node->placed_ = false;
     count_ -= branch;
     shapeChanged();
 }
 
 int TTreeNodes::sortedIndex(TTreeNode* parent, const QString& text) const {
-    const auto& list = parent ? parent->children_ : roots_;
+    const auto& list = parent ? parent->children() : roots_;
     const auto it =
         std::upper_bound(list.begin(), list.end(), text, [](const QString& t, const TTreeNode* n) {
-            return collator().compare(t, n->text_) < 0;
+            return collator().compare(t, n->cold_->text_) < 0;
         });
     return static_cast<int>(it - list.begin());
 }
@@ -525,11 +604,11 @@ TTreeNode* TTreeNodes::AddNode(TTreeNode* node, TTreeNode* relative, const QStri
                                std::int32_t data, TNodeAttachMode method) {
     if (relative && relative->owner_ != this)
         throw ETreeViewError(QStringLiteral("Cannot add a node relative to another tree"));
-    if (node && (node->owner_ != this || node->placed_))
+    if (node && (node->owner_ != this || node->placed()))
         throw ETreeViewError(QStringLiteral("The node is already in a tree"));
     if (!node) node = new TTreeNode(this);
-    node->text_ = s;
-    node->data_ = data;
+    node->cold_->text_ = s;
+    node->cold_->data_ = data;
     TTreeNode* parent = nullptr;
     int index = 0;
     using M = TNodeAttachMode;
@@ -579,9 +658,9 @@ TTreeNode* TTreeNodes::InsertObject(TTreeNode* sibling, const QString& s, std::i
 
 void TTreeNodes::deleteNode(TTreeNode* node) {
     // Children first, each told to OnDeletion before it goes.
-    node->deleting_ = true;
-    while (!node->children_.empty()) {
-        TTreeNode* c = node->children_.back();
+    node->cold_->deleting_ = true;
+    while (!node->children().empty()) {
+        TTreeNode* c = node->children().back();
         deleteNode(c);
         c->owner_ = nullptr;
         delete c;
@@ -592,7 +671,7 @@ void TTreeNodes::deleteNode(TTreeNode* node) {
 
 void TTreeNodes::Delete(TTreeNode* node) {
     if (!node || node->owner_ != this) return;
-    if (!node->placed_) {
+    if (!node->placed()) {
         delete node;
         return;
     }
@@ -631,7 +710,7 @@ void TTreeNodes::sortLevel(TTreeNode* parent, bool recurse) {
         std::vector<std::pair<QString, TTreeNode*>> keyed;
         keyed.reserve(list.size());
         for (TTreeNode* n : list)
-            keyed.emplace_back(n->text_, n);
+            keyed.emplace_back(n->cold_->text_, n);
         std::stable_sort(keyed.begin(), keyed.end(), [&k](const auto& a, const auto& b) {
             return k.compare(a.first, b.first) < 0;
         });
@@ -641,7 +720,7 @@ void TTreeNodes::sortLevel(TTreeNode* parent, bool recurse) {
     renumber(list, 0);
     if (recurse)
         for (TTreeNode* c : list)
-            if (!c->children_.empty()) sortLevel(c, true);
+            if (!c->children().empty()) sortLevel(c, true);
     shapeChanged();
     if (TTreeView* tv = Owner()) tv->nodesChanged();
 }
@@ -658,18 +737,18 @@ void TTreeNodes::Assign(rtl::TPersistent* source) {
     const QStringList lines = other->toLines();
     std::vector<std::int32_t> data;
     for (TTreeNode* n : other->ordered())
-        data.push_back(n->data_);
+        data.push_back(n->cold_->data_);
     fromLines(lines);
     int i = 0;
     for (TTreeNode* n : ordered())
-        n->data_ = data[i++];
+        n->cold_->data_ = data[i++];
 }
 
 QStringList TTreeNodes::toLines() const {
     QStringList lines;
     lines.reserve(count_);
     for (TTreeNode* n : ordered())
-        lines.push_back(QString(n->Level(), QLatin1Char('\t')) + n->text_);
+        lines.push_back(QString(n->Level(), QLatin1Char('\t')) + n->cold_->text_);
     return lines;
 }
 

@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -62,15 +63,15 @@ public:
     TTreeNodes* Owner() const noexcept { return owner_; }
     TTreeView* TreeView() const noexcept;
     TTreeNode* Parent() const noexcept { return parent_; }
-    const QString& Text() const noexcept { return text_; }
+    const QString& Text() const noexcept { return cold_->text_; }
     void SetText(const QString& s);
-    std::int32_t Data() const noexcept { return data_; }
-    void SetData(std::int32_t v) { data_ = v; }
+    std::int32_t Data() const noexcept { return cold_->data_; }
+    void SetData(std::int32_t v) { cold_->data_ = v; }
     int Level() const noexcept;
     // Position among its siblings.
     int Index() const noexcept { return index_; }
     int AbsoluteIndex() const;
-    int Count() const noexcept { return static_cast<int>(children_.size()); }
+    int Count() const noexcept { return static_cast<int>(children().size()); }
     // Raises EListError "List index out of bounds (%d)".
     TTreeNode* Item(int index) const;
     void SetItem(int index, TTreeNode* value);
@@ -91,32 +92,32 @@ public:
     // Every parent expanded.
     bool IsVisible() const noexcept;
 
-    bool Expanded() const noexcept { return expanded_; }
+    bool Expanded() const noexcept { return cold_->expanded_; }
     // Asks OnExpanding or OnCollapsing first; OnExpanded or OnCollapsed after.
     void SetExpanded(bool v);
     void Expand(bool recurse);
     void Collapse(bool recurse);
     void MakeVisible();
-    bool HasChildren() const noexcept { return hasChildren_ || !children_.empty(); }
-    void SetHasChildren(bool v) { hasChildren_ = v; }
+    bool HasChildren() const noexcept { return cold_->hasChildren_ || !children().empty(); }
+    void SetHasChildren(bool v) { cold_->hasChildren_ = v; }
 
     bool Selected() const;
     void SetSelected(bool v);
     bool Focused() const;
     void SetFocused(bool v);
-    bool Cut() const noexcept { return cut_; }
+    bool Cut() const noexcept { return cold_->cut_; }
     void SetCut(bool v);
     bool DropTarget() const;
     void SetDropTarget(bool v);
-    bool Deleting() const noexcept { return deleting_; }
+    bool Deleting() const noexcept { return cold_->deleting_; }
 
-    int ImageIndex() const noexcept { return imageIndex_; }
+    int ImageIndex() const noexcept { return cold_->imageIndex_; }
     void SetImageIndex(int v);
-    int SelectedIndex() const noexcept { return selectedIndex_; }
+    int SelectedIndex() const noexcept { return cold_->selectedIndex_; }
     void SetSelectedIndex(int v);
-    int StateIndex() const noexcept { return stateIndex_; }
+    int StateIndex() const noexcept { return cold_->stateIndex_; }
     void SetStateIndex(int v);
-    int OverlayIndex() const noexcept { return overlayIndex_; }
+    int OverlayIndex() const noexcept { return cold_->overlayIndex_; }
     void SetOverlayIndex(int v);
 
     // Frees the node and its children (OnDeletion for each, children first).
@@ -131,29 +132,45 @@ public:
     rtl::Handle Handle() const { return GetHandle(); }
     void Assign(rtl::TPersistent* source) override;
 
-    const std::vector<TTreeNode*>& children() const noexcept { return children_; }
+    const std::vector<TTreeNode*>& children() const noexcept {
+        return children_ ? *children_ : kNoChildren;
+    }
 
 private:
     friend class TTreeNodes;
     friend class TTreeView;
     void changed(bool shape);
+    bool placed() const noexcept { return index_ >= 0; }
+    std::vector<TTreeNode*>& kids() {
+        if (!children_) children_ = std::make_unique<std::vector<TTreeNode*>>();
+        return *children_;
+    }
 
-    // What a walk in tree order reads comes first, together.
+    // What a walk does not read, in a block of its own.
+    struct Cold {
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
+        QString text_;
+        std::int32_t data_ = 0;
+        int imageIndex_ = -1, selectedIndex_ = -1, stateIndex_ = -1, overlayIndex_ = -1;
+        // The text's width in the view's font, kept by the view (-1: not measured).
+        int textWidth_ = -1;
+        bool expanded_ = false;
+        bool hasChildren_ = false;
+        bool cut_ = false;
+        bool deleting_ = false;
+    };
+    static const std::vector<TTreeNode*> kNoChildren;
+
+    // A node is what a walk in tree order reads and no more, one cache line
+    // (its pool puts each on a line of its own): 200,000 nodes then take
+    // 12.5 MiB, and a walk over them brings in only that.
     TTreeNodes* owner_;
     TTreeNode* parent_ = nullptr;
     int index_ = -1;    // among the siblings; -1 while not in the tree
     int absolute_ = -1; // valid while the list's order is
-    std::vector<TTreeNode*> children_;
-    bool placed_ = false;
-    bool expanded_ = false;
-    bool hasChildren_ = false;
-    bool cut_ = false;
-    bool deleting_ = false;
-    std::int32_t data_ = 0;
-    int imageIndex_ = -1, selectedIndex_ = -1, stateIndex_ = -1, overlayIndex_ = -1;
-    // The text's width in the view's font, kept by the view (-1: not measured).
-    mutable int textWidth_ = -1;
-    QString text_;
+    std::unique_ptr<std::vector<TTreeNode*>> children_; // made with the first child
+    std::unique_ptr<Cold> cold_;
 };
 
 class TTreeNodes : public rtl::TPersistent {
@@ -228,7 +245,7 @@ public:
 private:
     friend class TTreeNode;
     std::vector<TTreeNode*>& siblingsOf(TTreeNode* parent) {
-        return parent ? parent->children_ : roots_;
+        return parent ? parent->kids() : roots_;
     }
     void place(TTreeNode* node, TTreeNode* parent, int index);
     void unplace(TTreeNode* node);
@@ -245,7 +262,8 @@ private:
     std::vector<TTreeNode*> unplaced_; // made by the constructor, not yet placed
     mutable std::vector<TTreeNode*> ordered_;
     mutable bool orderValid_ = false;
-    mutable const TTreeNode* cursor_ = nullptr; // the last node of a walk in order
+    mutable const TTreeNode* cursor_ = nullptr;     // the last node of a walk in order
+    mutable const TTreeNode* cursorNext_ = nullptr; // what GetNext gave for cursor_
     mutable int cursorIndex_ = 0;
     int count_ = 0;
     int updateCount_ = 0;

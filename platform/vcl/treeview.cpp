@@ -113,15 +113,15 @@ int TTreeView::widestRow() const {
         const QString key = font.toString();
         if (key != widthFont_) {
             for (TTreeNode* n = items_->GetFirstNode(); n; n = n->GetNext())
-                n->textWidth_ = -1;
+                n->cold_->textWidth_ = -1;
             widthFont_ = key;
         }
         fm.emplace(font);
     }
     auto textWidth = [&](const TTreeNode* n) {
         if (!fm) return 0;
-        if (n->textWidth_ < 0) n->textWidth_ = fm->horizontalAdvance(n->Text());
-        return n->textWidth_;
+        if (n->cold_->textWidth_ < 0) n->cold_->textWidth_ = fm->horizontalAdvance(n->Text());
+        return n->cold_->textWidth_;
     };
     const int images = images_ ? images_->Width() + kTextGap : 0;
     const int states = stateImages_ ? stateImages_->Width() : 0;

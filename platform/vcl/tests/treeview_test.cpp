@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 
 using namespace vcl;
@@ -149,6 +150,118 @@ TEST_F(TreeViewTest, MoveToTakesTheBranchAlong) {
     fill();
     EXPECT_THROW(node("A")->MoveTo(node("A1"), TNodeAttachMode::naAddChild), ETreeViewError);
     EXPECT_EQ(tree(), QStringLiteral("A(A1,A2),B(B1)"));
+}
+
+// The nodes in tree order, found through the children lists alone.
+void treeInOrder(const std::vector<TTreeNode*>& list, std::vector<TTreeNode*>& out) {
+    for (TTreeNode* n : list) {
+        out.push_back(n);
+        treeInOrder(n->children(), out);
+    }
+}
+
+// The node with the text, found without the list's order index (which,
+// once built, answers AbsoluteIndex by itself).
+TTreeNode* nodeNamed(TTreeView* tv, const char* text) {
+    std::vector<TTreeNode*> all;
+    treeInOrder(tv->Items()->roots(), all);
+    for (TTreeNode* n : all)
+        if (n->Text() == QLatin1String(text)) return n;
+    return nullptr;
+}
+
+TEST_F(TreeViewTest, AbsoluteIndexIsRightWhateverTheWalk) {
+    // Each walk reads AbsoluteIndex through check, which compares it with
+    // the node's place in the tree as it is at that moment.
+    using Check = std::function<void(TTreeNode*)>;
+    struct Case {
+        const char* name;
+        std::function<void(const Check&)> walk;
+    } cases[] = {
+        {"GetNext from the first node",
+         [this](const Check& check) {
+             for (TTreeNode* n = tv->Items()->GetFirstNode(); n; n = n->GetNext())
+                 check(n);
+         }},
+        {"each node read twice",
+         [this](const Check& check) {
+             for (TTreeNode* n = tv->Items()->GetFirstNode(); n; n = n->GetNext()) {
+                 check(n);
+                 check(n);
+             }
+         }},
+        {"GetNext asked twice, then a jump",
+         [this](const Check& check) {
+             TTreeNode* a = nodeNamed(tv, "A");
+             check(a);
+             (void)a->GetNext();
+             (void)a->GetNext();
+             check(nodeNamed(tv, "B1"));
+             check(a->GetNext());
+             check(nodeNamed(tv, "A2"));
+         }},
+        {"looking one node ahead",
+         [this](const Check& check) {
+             for (TTreeNode* n = tv->Items()->GetFirstNode(); n; n = n->GetNext()) {
+                 if (TTreeNode* m = n->GetNext()) check(m);
+                 check(n);
+             }
+         }},
+        {"GetPrev from the last node",
+         [this](const Check& check) {
+             for (TTreeNode* n = nodeNamed(tv, "C"); n; n = n->GetPrev())
+                 check(n);
+         }},
+        {"GetNextVisible with A open",
+         [this](const Check& check) {
+             nodeNamed(tv, "A")->Expand(false);
+             for (TTreeNode* n = tv->Items()->GetFirstNode(); n; n = n->GetNextVisible())
+                 check(n);
+         }},
+        {"a branch moved during the walk",
+         [this](const Check& check) {
+             for (TTreeNode* n = tv->Items()->GetFirstNode(); n; n = n->GetNext()) {
+                 check(n);
+                 if (n->Text() == "A1")
+                     nodeNamed(tv, "B")->MoveTo(nodeNamed(tv, "A"), TNodeAttachMode::naInsert);
+             }
+         }},
+        {"a node deleted between GetNext and AbsoluteIndex",
+         [this](const Check& check) {
+             TTreeNode* a1 = nodeNamed(tv, "A1");
+             check(a1);
+             TTreeNode* next = a1->GetNext();
+             nodeNamed(tv, "B1")->Delete();
+             tv->Items()->AddChildFirst(nullptr, "D"); // may take the freed node's room
+             check(next);
+             for (TTreeNode* n = tv->Items()->GetFirstNode(); n; n = n->GetNext())
+                 check(n);
+         }},
+        {"Item first, then the walk",
+         [this](const Check& check) {
+             check(tv->Items()->Item(3));
+             for (TTreeNode* n = tv->Items()->GetFirstNode(); n; n = n->GetNext())
+                 check(n);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        tv->Items()->Clear();
+        fill(); // A(A1,A2),B(B1)
+        tv->Items()->AddChild(nodeNamed(tv, "A1"), "A1a");
+        tv->Items()->Add(nullptr, "C");
+        int checks = 0;
+        k.walk([&](TTreeNode* n) {
+            ASSERT_NE(n, nullptr);
+            std::vector<TTreeNode*> all;
+            treeInOrder(tv->Items()->roots(), all);
+            const auto at = std::find(all.begin(), all.end(), n);
+            ASSERT_NE(at, all.end());
+            EXPECT_EQ(n->AbsoluteIndex(), int(at - all.begin())) << n->Text().toStdString();
+            ++checks;
+        });
+        EXPECT_GT(checks, 2);
+    }
 }
 
 TEST_F(TreeViewTest, AlphaSortUsesTheCollationOrOnCompare) {
