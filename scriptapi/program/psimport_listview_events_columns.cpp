@@ -8,10 +8,34 @@ namespace scriptapi::lvbind::events {
 
 namespace {
 
+using namespace listview;
+
+// The group a handler names for an item must be one of the item's own list
+// view: one of another list is ignored as if the handler had named none (the
+// default action then decides), so no item ever moves into a group of a
+// list that does not hold it.
+void autoSortGroupCreateWrite(pascal::NativeCall& c) {
+    LV& l = self<LV>(c);
+    TAutoSortGroupCreateEvent e = eventArg<TAutoSortGroupCreateEvent>(c, 1);
+    if (e) {
+        const void* code = e.code();
+        const void* data = e.data();
+        e = TAutoSortGroupCreateEvent(
+            [inner = std::move(e)](LV* sender, TEasyItem* item, int columnIndex,
+                                   TEasyGroups* groups, TEasyGroup*& group, bool& doDefault) {
+                inner(sender, item, columnIndex, groups, group, doDefault);
+                if (group && group->OwnerListView() != sender) group = nullptr;
+            },
+            code, data);
+    }
+    l.OnAutoSortGroupCreate = std::move(e);
+}
+
 const MemberDecl kColumnEvents[] = {
     LV_EVENT("OnAfterPaint", "TAfterPaintEvent", &LV::OnAfterPaint),
     LV_EVENT("OnAutoGroupGetKey", "TAutoGroupGetKeyEvent", &LV::OnAutoGroupGetKey),
-    LV_EVENT("OnAutoSortGroupCreate", "TAutoSortGroupCreateEvent", &LV::OnAutoSortGroupCreate),
+    property("OnAutoSortGroupCreate", "TAutoSortGroupCreateEvent", 0,
+             &eventRead<&LV::OnAutoSortGroupCreate>, &autoSortGroupCreateWrite),
     LV_EVENT("OnClipboardCopy", "TClipboardEvent", &LV::OnClipboardCopy),
     LV_EVENT("OnClipboardCut", "TClipboardCutEvent", &LV::OnClipboardCut),
     LV_EVENT("OnClipboardPaste", "TClipboardEvent", &LV::OnClipboardPaste),
