@@ -24,7 +24,8 @@ namespace {
 const QString kWizardGroup = QStringLiteral("Wizard");
 // Scripts that use the program's plug-ins, which lie above this layer:
 // scriptapi/program's tests compile and run them.
-const QStringList kProgramPluginScripts = {QStringLiteral("/Examples/MusicPost.kss")};
+const QStringList kProgramPluginScripts = {QStringLiteral("/Examples/MusicPost.kss"),
+                                           QStringLiteral("/Examples/PictureLists.kss")};
 
 class BundledCatalogue : public ScriptListTest {
 protected:
