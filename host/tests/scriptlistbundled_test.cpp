@@ -25,7 +25,8 @@ const QString kWizardGroup = QStringLiteral("Wizard");
 // Scripts that use the program's plug-ins, which lie above this layer:
 // scriptapi/program's tests compile and run them.
 const QStringList kProgramPluginScripts = {QStringLiteral("/Examples/MusicPost.kss"),
-                                           QStringLiteral("/Examples/WaveInfo.kss")};
+                                           QStringLiteral("/Examples/WaveInfo.kss"),
+                                           QStringLiteral("/Examples/PictureLists.kss")};
 
 class BundledCatalogue : public ScriptListTest {
 protected:

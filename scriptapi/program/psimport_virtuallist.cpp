@@ -24,6 +24,7 @@ template <> struct Cell<vcl::TCustomImageList*> : ObjectCell<vcl::TCustomImageLi
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace scriptapi {
 
@@ -361,15 +362,28 @@ const MemberDecl kListMembers[] = {
     VL_BYINDEX("EnabledIndex", &VL::EnabledIndex, &VL::SetEnabledIndex),
     VL_BYINDEX("SelectedIndex", &VL::SelectedIndex, &VL::SetSelectedIndex),
     VL_BYINDEX("VisibleIndex", &VL::VisibleIndex, &VL::SetVisibleIndex),
-    KS_TREE_COMMON_PROPERTIES(KS_SUBRO("Canvas", "TCanvas", &vcl::TCustomControl::Canvas)),
 };
+
+// The list's own members, then the common tree properties.
+const std::vector<MemberDecl>& listMembers() {
+    static const std::vector<MemberDecl> all = [] {
+        std::vector<MemberDecl> v(std::begin(kListMembers), std::end(kListMembers));
+        const std::span<const MemberDecl> tree = virtualListTreeMembers();
+        v.insert(v.end(), tree.begin(), tree.end());
+        return v;
+    }();
+    return all;
+}
 
 const ClassTable kColumn = {"TVirtualColumn", "TObject", &VC::staticClassInfo,
                             kColumnMembers,   nullptr,   {}};
 const ClassTable kHeader = {"TVirtualHeader", "TObject", &VH::staticClassInfo,
                             kHeaderMembers,   nullptr,   {}};
-const ClassTable kList = {"TVirtualList", "TWinControl", &VL::staticClassInfo,
-                          kListMembers,   nullptr,       winControlFactories<VL>};
+const ClassTable& listTable() {
+    static const ClassTable t = {"TVirtualList", "TWinControl", &VL::staticClassInfo,
+                                 listMembers(),  nullptr,       winControlFactories<VL>};
+    return t;
+}
 
 } // namespace
 
@@ -381,13 +395,13 @@ void TPSImport_VirtualList::CompileImport(pascal::Compiler& compiler) {
     declareTypes(compiler, kColumnArray);
     DeclareScriptClass(compiler, kHeader);
     declareTypes(compiler, kEventTypes);
-    DeclareScriptClass(compiler, kList);
+    DeclareScriptClass(compiler, listTable());
 }
 
 void TPSImport_VirtualList::ExecImport(pascal::Executor& exec) {
     BindScriptClass(exec, kColumn);
     BindScriptClass(exec, kHeader);
-    BindScriptClass(exec, kList);
+    BindScriptClass(exec, listTable());
 }
 
 } // namespace scriptapi

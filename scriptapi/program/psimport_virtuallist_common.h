@@ -19,6 +19,8 @@
 #include "platform/vcl/sizeconstraints.h"
 #include "platform/vtree/basevirtualtree.h"
 
+#include <span>
+
 #define KS_TREE_COMMON_PROPERTIES(CANVAS)                                                          \
     KS_RW("Action", "TBasicAction", &vcl::TControl::Action, &vcl::TControl::SetAction),            \
         KS_RW("Align", "TAlign", &vcl::TControl::Align, &vcl::TControl::SetAlign),                 \
@@ -105,3 +107,9 @@
         KS_RW("OnMouseWheel", "TMouseWheelEvent", &vcl::TControl::OnMouseWheel,                    \
               &vcl::TControl::SetOnMouseWheel),                                                    \
         KS_RW("OnResize", "TNotifyEvent", &vcl::TControl::OnResize, &vcl::TControl::SetOnResize)
+
+namespace scriptapi {
+// The rows above as the virtual list declares them, Canvas read-only
+// (psimport_virtuallist_tree.cpp).
+std::span<const MemberDecl> virtualListTreeMembers();
+} // namespace scriptapi

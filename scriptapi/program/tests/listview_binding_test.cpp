@@ -749,6 +749,68 @@ end.
     EXPECT_EQ(r.output, want) << r.output.join(u'\n').toStdString();
 }
 
+// Regrouping asks OnAutoSortGroupCreate for each item's new group: a group
+// of another list view is taken as none (the default action decides), so
+// no item moves into a list that does not hold it; one of the list's own is
+// used.
+TEST_F(ListViewEvents, AGroupOfAnotherListIsIgnoredWhenRegrouping) {
+    struct Case {
+        const char* name;
+        const char* answer; // the handler's Group
+        bool doDefault;
+        const char* groups; // the list's groups afterwards, "caption:items"
+    };
+    for (const Case& c : {
+             Case{"another list's group, default on", "Foreign", true, "A:1 B:1 C:1"},
+             Case{"another list's group, default off", "Foreign", false, "G:3"},
+             Case{"a group of its own list", "Mine", false, "mine:3"},
+         }) {
+        SCOPED_TRACE(c.name);
+        delete fixture;
+        fixture = new Fixture;
+        fill();
+        const std::string source = std::string(R"(
+var
+  L, Other: TListView;
+  Foreign, Mine: TLVGroup;
+  I: Integer;
+  S: WideString;
+
+procedure GroupCreate(Sender: TListView; Item: TLVItem; ColumnIndex: Integer; Groups: TLVGroups;
+  var Group: TLVGroup; var DoDefaultAction: Boolean);
+begin
+  Group := )") + c.answer + R"(;
+  DoDefaultAction := )" + (c.doDefault ? "True" : "False") +
+                                   R"(;
+end;
+
+begin
+  L := TestList;
+  Other := TListView.Create(nil);
+  Foreign := Other.Groups.Add(0);
+  Mine := L.Groups.Add(0);
+  Mine.Caption := 'mine';
+  L.OnAutoSortGroupCreate := @GroupCreate;
+  L.Sort.ReGroup(nil);
+  L.OnAutoSortGroupCreate := nil;
+  Writeln(IntToStr(L.Items.Count) + ' ' + IntToStr(Foreign.ItemCount));
+  for I := 0 to L.Groups.Count - 1 do
+  begin
+    if I > 0 then
+      S := S + ' ';
+    S := S + L.Groups[I].Caption + ':' + IntToStr(L.Groups[I].ItemCount);
+  end;
+  Writeln(S);
+  Other.Free;
+end.
+)";
+        const scripttest::RunResult r = run(source);
+        EXPECT_EQ(r.output, (QStringList{QStringLiteral("3 0"), QString::fromUtf8(c.groups)}))
+            << r.output.join(u'\n').toStdString();
+        EXPECT_EQ(fixture->list->Items()->Count(), 3);
+    }
+}
+
 // A handler assigned by a run that ended stays on the list but never runs.
 TEST_F(ListViewEvents, AHandlerOfAFinishedRunIsNeverCalled) {
     run(R"(
