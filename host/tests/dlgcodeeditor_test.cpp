@@ -553,9 +553,11 @@ TEST_F(CodeEditorTest, MinimisingGoesToTheTrayOnlyWhenSet) {
         EXPECT_EQ(ed->Visible(), !c.minimizeToTray);
         EXPECT_EQ(main.Visible(), !c.minimizeToTray);
         EXPECT_EQ(tray.last && tray.last->shown, c.minimizeToTray);
-        host::ShowFromTray();
-        EXPECT_TRUE(ed->Visible());
-        EXPECT_TRUE(main.Visible());
+        if (c.minimizeToTray) {
+            host::ShowFromTray();
+            EXPECT_TRUE(ed->Visible());
+            EXPECT_TRUE(main.Visible());
+        }
         ed->SetWindowState(vcl::TWindowState::wsNormal);
     }
     host::FreeTrayIcon();

@@ -205,7 +205,11 @@ TEST_F(UnitViewTest, ADoubleClickOnARowPressesOK) {
             list->GetHitTestInfoAt(20, y, true, hit);
             if (hit.HitNode == second) break;
         }
-        QTest::mouseDClick(list->widget(), Qt::LeftButton, {}, QPoint(20, y));
+        // Well inside the row, whatever frame the widget draws around it.
+        QTest::mouseClick(list->widget(), Qt::LeftButton, {}, QPoint(20, y + 8));
+        EXPECT_EQ(view.SelectedUnits(),
+                  QStringList{list->GetNodeData<TDlgViewUnit::TItem>(second)->FileName});
+        QTest::mouseDClick(list->widget(), Qt::LeftButton, {}, QPoint(20, y + 8));
         // Still open (the double click did not reach OK): end the modal loop.
         if (view.ModalResult() == vcl::mrNone) view.CancelButton()->Click();
     });
