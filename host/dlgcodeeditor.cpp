@@ -10,6 +10,7 @@
 #include "host/completion.h"
 #include "host/data.h"
 #include "host/dlgsettings.h"
+#include "host/minimizewatcher.h"
 #include "host/psscriptex.h"
 #include "host/resourcelibrary.h"
 #include "host/scriptlogcontrol.h"
@@ -415,6 +416,12 @@ void TDlgCodeEditor::buildControls() {
     }));
 }
 
+void TDlgCodeEditor::DoShow() {
+    // Minimising goes to the notification area when the settings ask for it.
+    if (QWidget* w = widget()) MinimizeWatcher::ensure(w, [] { MinimizeToTrayIfSet(); });
+    TBasicForm::DoShow();
+}
+
 void TDlgCodeEditor::Resize() {
     TBasicForm::Resize();
     if (statusBar_ && statusBar_->Panels()->Count() > 0)
@@ -508,7 +515,12 @@ TTabItem* TDlgCodeEditor::OpenFile(const QString& fileName) {
     rtl::TextFileContent content;
     if (!fileName.isEmpty()) {
         content = editor::loadEditorFile(fileName);
-        if (!content.ok) return nullptr;
+        // A pipe, a device or a file too large to be a script opens no tab;
+        // the log says why.
+        if (!content.ok) {
+            log_->AddMessage(TMessageType::mtError, content.error);
+            return nullptr;
+        }
     }
     auto owned = std::make_unique<TTabItem>();
     TTabItem* item = owned.get();

@@ -135,6 +135,7 @@ public:
 
 protected:
     bool CloseQuery() override;
+    void DoShow() override;
     void Resize() override;
 
 private:

@@ -3,6 +3,7 @@
 #include "host/animationnotice.h"
 
 #include "host/data.h"
+#include "host/minimizewatcher.h"
 #include "host/pressedbutton.h"
 #include "host/scriptlist.h"
 #include "host/scriptlogcontrol.h"
@@ -44,33 +45,6 @@
 #include <QWidget>
 
 namespace host {
-
-// Tells the window once its widget has been minimised by the system: the
-// minimise is carried out, then the program may hide to the tray.
-class MinimizeWatcher final : public QObject {
-public:
-    MinimizeWatcher(QWidget* widget, std::function<void()> minimized)
-        : QObject(widget), widget_(widget), minimized_(std::move(minimized)) {
-        widget->installEventFilter(this);
-    }
-    QWidget* watched() const { return widget_; }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (object == widget_ && event->type() == QEvent::WindowStateChange &&
-            widget_->isMinimized()) {
-            // After the state change has been handled, not inside it.
-            QTimer::singleShot(0, this, [this] {
-                if (widget_ && widget_->isMinimized()) minimized_();
-            });
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> widget_;
-    std::function<void()> minimized_;
-};
 
 namespace {
 

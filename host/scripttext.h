@@ -12,8 +12,10 @@
 namespace host {
 
 rtl::DecodedText decodeScriptText(QByteArrayView bytes);
-// Reads a regular file whole; a missing file, a folder, a pipe or a device
-// gives a result that is not ok, with a message naming the file.
+// Reads a regular file whole with the reader the editor shares
+// (rtl/sourcefile.h); a missing file, a folder, a pipe, a device or a file
+// over its bound gives a result that is not ok, with a message naming the
+// file.
 rtl::TextFileContent readScriptText(const QString& path);
 
 } // namespace host

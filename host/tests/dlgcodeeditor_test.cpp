@@ -2,12 +2,14 @@
 // doubles: its tabs, the save questions of CloseTab and CloseAll, a save
 // that fails, the encodings it reads and the one it writes, the compiled
 // file's place, the unit name under the caret, searching before any Find,
-// the highlighter's colours, the status bar and code completion over
-// unsaved units.
+// the highlighter's colours, the status bar, code completion over unsaved
+// units, files that are no regular files, and minimising to the tray.
 #include "host/dlgcodeeditor.h"
 
 #include "codelib/settings.h"
 #include "codelib/tests/testhome.h"
+#include "codelib/trayicondouble.h"
+#include "host/appservices.h"
 #include "host/data.h"
 #include "host/psscriptex.h"
 #include "host/scriptlogcontrol.h"
@@ -18,6 +20,7 @@
 #include "platform/editor/synedit.h"
 #include "platform/rtl/tests/qstring_printer.h"
 #include "platform/vcl/action.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/pagecontrol.h"
 #include "platform/vcl/statusbar.h"
 #include "platform/vcl/vclsetup.h"
@@ -25,9 +28,12 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/messageboxresponder.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -498,6 +504,64 @@ TEST_F(CodeEditorTest, CompletionSeesUnsavedUnitsAndHalfTypedLines) {
     EXPECT_FALSE(ed->Script().CompletionMode) << "completion mode ends with the listing";
     // Nothing of this went to disk.
     EXPECT_FALSE(readAll(unit).contains("HelperSum"));
+}
+
+TEST_F(CodeEditorTest, APipeOrALinkToADeviceOpensNoTabAndTheLogSaysWhy) {
+    const QString pipe = folder.path() + QStringLiteral("Pipe.kss");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = folder.path() + QStringLiteral("Zero.ksu");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString& f : {pipe, zero}) {
+        SCOPED_TRACE(f.toStdString());
+        EXPECT_EQ(ed->OpenFile(f), nullptr);
+        // The way a log line or the catalogue opens a file.
+        data->OpenInEditor(f, f, 1, 1);
+        EXPECT_EQ(ed->TabCount(), 0);
+        EXPECT_EQ(ed->Log()->CollectLines(false).filter(f).size(), 2)
+            << ed->Log()->CollectLines(false).join(u'\n').toStdString();
+        EXPECT_TRUE(ed->Log()->CollectLines(false).last().contains(
+            QStringLiteral("It is not a regular file")));
+    }
+    // A file that is missing is no error of the editor's: nothing is said.
+    const int lines = ed->Log()->CollectLines(false).size();
+    EXPECT_EQ(ed->OpenFile(folder.path() + QStringLiteral("None.kss")), nullptr);
+    EXPECT_EQ(ed->Log()->CollectLines(false).size(), lines);
+}
+
+TEST_F(CodeEditorTest, MinimisingGoesToTheTrayOnlyWhenSet) {
+    codelib::FakeTrayScope tray(true);
+    vcl::TForm main(nullptr);
+    vcl::Application->SetMainForm(&main);
+    main.Show();
+    struct Case {
+        const char* name;
+        bool minimizeToTray;
+    };
+    for (const Case c : {Case{"set", true}, Case{"not set", false}}) {
+        SCOPED_TRACE(c.name);
+        codelib::SetSettingsSection(QString());
+        codelib::XMLWriteBool(QStringLiteral("Settings"), QStringLiteral("MinimizeToTray"),
+                              c.minimizeToTray);
+        host::ApplyTraySettings();
+        ed->Show();
+        ed->SetWindowState(vcl::TWindowState::wsMinimized);
+        QElapsedTimer t;
+        t.start();
+        while (ed->Visible() && t.elapsed() < (c.minimizeToTray ? 2000 : 200))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // In the tray the whole program hides; else the editor stays minimised.
+        EXPECT_EQ(ed->Visible(), !c.minimizeToTray);
+        EXPECT_EQ(main.Visible(), !c.minimizeToTray);
+        EXPECT_EQ(tray.last && tray.last->shown, c.minimizeToTray);
+        if (c.minimizeToTray) {
+            host::ShowFromTray();
+            EXPECT_TRUE(ed->Visible());
+            EXPECT_TRUE(main.Visible());
+        }
+        ed->SetWindowState(vcl::TWindowState::wsNormal);
+    }
+    host::FreeTrayIcon();
+    vcl::Application->SetMainForm(nullptr);
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 // UTF-8 and holds non-ASCII bytes is UTF-8, anything else is 8-bit text in
 // code page 1251. Saving always writes UTF-8 with a byte-order mark,
 // durably (temporary file renamed over the old one), keeping the old file's
-// permissions. A file that is not a regular file (a folder, a pipe, a
-// device) is refused with a message naming it.
+// permissions. Loading goes through the script host's reader
+// (rtl/sourcefile.h): a file that is not a regular file (a folder, a pipe,
+// a device, a link to one) or is over its size bound is refused with a
+// message naming it, and nothing ever waits on a pipe.
 
 #include "platform/rtl/textfile.h"
 

@@ -1,10 +1,42 @@
 #include "platform/editor/pascalhighlighter.h"
 
 #include "platform/editor/qsci_p.h"
+#include "platform/pascal/lexer.h"
+
+#include <string>
 
 namespace editor {
 
 using L = QsciLexerPascal;
+
+namespace {
+
+// The script language's reserved words, from the engine's own list, in the
+// lower case the lexer compares with, space-separated.
+const std::string& scriptKeywords() {
+    static const std::string words = [] {
+        std::string out;
+#define KS_KW_WORD(name, text) out.append(text).push_back(' ');
+        KS_KEYWORDS(KS_KW_WORD)
+#undef KS_KW_WORD
+        out.pop_back();
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        return out;
+    }();
+    return words;
+}
+
+// QScintilla's Pascal lexer knows Delphi's reserved words; the scripts'
+// language has fewer (no "inherited", no "goto"), so it is given those.
+class ScriptLexer final : public QsciLexerPascal {
+public:
+    const char* keywords(int set) const override {
+        return set == 1 ? scriptKeywords().c_str() : QsciLexerPascal::keywords(set);
+    }
+};
+
+} // namespace
 
 TSynHighlighterAttributes::TSynHighlighterAttributes(TSynPasSyn& owner, QString name,
                                                      std::vector<int> styles)
@@ -16,7 +48,7 @@ void TSynHighlighterAttributes::SetForeground(vcl::TColor c) {
 }
 
 TSynPasSyn::TSynPasSyn(rtl::TComponent* owner)
-    : rtl::TComponent(owner), lexer_(std::make_unique<QsciLexerPascal>()),
+    : rtl::TComponent(owner), lexer_(std::make_unique<ScriptLexer>()),
       asm_(*this, QStringLiteral("Assembler"), {L::Asm}),
       char_(*this, QStringLiteral("Character"), {L::Character}),
       comment_(*this, QStringLiteral("Comment"),

@@ -1,7 +1,9 @@
 #pragma once
 // TSynPasSyn: the script editor's Pascal highlighter, its style attributes
 // over QScintilla's Pascal lexer. An attribute's Foreground clNone is the
-// editor's plain text colour.
+// editor's plain text colour. The reserved words are the script engine's
+// (platform/pascal/lexer.h), so the editor marks exactly what the compiler
+// reserves.
 
 #include "platform/rtl/component.h"
 #include "platform/vcl/color.h"

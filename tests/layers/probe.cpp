@@ -131,7 +131,7 @@ constexpr Rule rule{ListView | Vcl | Win | Rtl, ~(ListView | Vcl | Win | Rtl)};
 #elif defined(KS_PROBE_HTML)
 constexpr Rule rule{Html | Vcl | Win | Rtl, ~(Html | Vcl | Win | Rtl)};
 #elif defined(KS_PROBE_EDITOR)
-constexpr Rule rule{Editor | Vcl | Win | Rtl, ~(Editor | Vcl | Win | Rtl)};
+constexpr Rule rule{Editor | Pascal | Vcl | Win | Rtl, ~(Editor | Pascal | Vcl | Win | Rtl)};
 #elif defined(KS_PROBE_NET)
 constexpr Rule rule{Net | Rtl, Pascal | Win | Codelib | Media | ScriptApi | Host | App};
 #elif defined(KS_PROBE_CODELIB_CORE) || defined(KS_PROBE_CODELIB_FI)

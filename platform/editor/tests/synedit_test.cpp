@@ -95,6 +95,23 @@ TEST(EditorFile, RefusesFoldersWithTheReason) {
     EXPECT_FALSE(loadEditorFile(dir.filePath(QStringLiteral("missing"))).ok);
 }
 
+TEST(EditorFile, PipesAndLinksToDevicesAreRefusedWithoutWaiting) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.kss"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.ksu"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    TSynEdit e;
+    e.SetText(QStringLiteral("kept"));
+    for (const QString& f : {pipe, zero}) {
+        const rtl::FileResult r = e.LoadFromFile(f);
+        EXPECT_FALSE(r.ok) << f.toStdString();
+        EXPECT_EQ(r.error,
+                  QStringLiteral("Cannot open file \"%1\". It is not a regular file").arg(f));
+        EXPECT_EQ(e.Text(), QStringLiteral("kept"));
+    }
+}
+
 // --- the search engine ---
 
 TEST(SynSearch, FindTable) {
