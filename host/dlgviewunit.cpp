@@ -4,7 +4,6 @@
 #include "host/data.h"
 #include "host/dlgcodeeditor.h"
 #include "host/scripttext.h"
-#include "platform/pascal/lexer.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/textcase.h"
 #include "platform/vcl/button.h"
@@ -100,21 +99,20 @@ TDlgViewUnit::TDlgViewUnit(const TData& data, rtl::TComponent* owner)
 TDlgViewUnit::~TDlgViewUnit() = default;
 
 QStringList TDlgViewUnit::UsedUnitNames(const QString& text) {
-    const std::string source = rtl::toAnsi(text);
-    pascal::Lexer lexer(source);
+    // Every "uses" counts wherever it stands (in a word, a comment or a
+    // string): the list runs to the next ";" or the end, split at ",". The
+    // names keep their letter case (the search ignores it), since unit files
+    // are looked up on a file system that does not.
     QStringList names;
-    bool inList = false;
-    for (pascal::Token t = lexer.next(); t.kind != pascal::Tok::Eof; t = lexer.next()) {
-        using pascal::Tok;
-        if (!inList) {
-            inList = t.kind == Tok::KwUses;
-            continue;
-        }
-        // uses Name {, Name} ";" — anything else ends the clause.
-        if (t.kind == Tok::Ident)
-            names << rtl::fromAnsi(t.text);
-        else if (t.kind != Tok::Comma)
-            inList = t.kind == Tok::KwUses;
+    const QLatin1String uses("uses");
+    for (qsizetype at = text.indexOf(uses, 0, Qt::CaseInsensitive); at >= 0;) {
+        const qsizetype from = at + uses.size();
+        if (from >= text.size()) break;
+        const qsizetype semicolon = text.indexOf(QLatin1Char(';'), from);
+        const qsizetype to = semicolon < 0 ? text.size() : semicolon;
+        for (const QString& part : text.mid(from, to - from).split(QLatin1Char(',')))
+            if (const QString name = part.trimmed(); !name.isEmpty()) names << name;
+        at = semicolon < 0 ? -1 : text.indexOf(uses, semicolon + 1, Qt::CaseInsensitive);
     }
     return names;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // TDlgViewUnit ("Просмотр используемых модулей"): the units a file names in
 // its "uses" clauses, each row the unit's file name and its folder, files
-// open in the editor in blue. The editor opens the rows chosen on OK. Only
-// real "uses" clauses count: the word inside a comment, a string or another
-// word names no unit. Names that lead to no file are left out.
+// open in the editor in blue. The editor opens the rows chosen on OK. The
+// word "uses" counts wherever it stands, a comment, a string or another word
+// included; names that lead to no file are left out.
 
 #include "host/basicform.h"
 
@@ -44,9 +44,9 @@ public:
     // The file of every selected row, in list order.
     QStringList SelectedUnits() const;
 
-    // The unit names of the text's "uses" clauses, in text order, as
-    // written. The engine's lexer reads the text, so comments and strings
-    // are skipped; reading stops at a lexical error (an unclosed comment).
+    // The unit names after each "uses" of the text (letter case ignored),
+    // each list running to the next ";" or the end, in text order, as
+    // written.
     static QStringList UsedUnitNames(const QString& text);
 
     vtree::TVirtualStringTree* UnitList() const noexcept { return list_; }

@@ -29,7 +29,7 @@ namespace {
 
 using host::TDlgViewUnit;
 
-TEST(UnitView, OnlyRealUsesClausesNameUnits) {
+TEST(UnitView, EveryUsesNamesUnitsWhereverItStands) {
     struct Case {
         const char* name;
         const char* text;
@@ -38,17 +38,19 @@ TEST(UnitView, OnlyRealUsesClausesNameUnits) {
     const Case cases[] = {
         {"a clause", "program P;\nuses Utils, Forms;\nbegin end.", {"Utils", "Forms"}},
         {"letter case as written", "USES MyUnit;", {"MyUnit"}},
-        {"a line comment", "// uses Extra;\nbegin end.", {}},
-        {"a brace comment", "{ uses Extra; }", {}},
-        {"a parenthesis comment", "(* uses Extra; *)", {}},
-        {"a string", "begin s := 'uses Extra;'; end.", {}},
-        {"inside another word", "var causes: Integer; begin causes := 1; end.", {}},
-        {"a comment inside the clause", "uses A {, Hidden}, C // , Other\n;", {"A", "C"}},
+        {"a clause and one in a comment",
+         "uses Utils, Forms;\n// uses Extra;\nbegin end.",
+         {"Utils", "Forms", "Extra"}},
+        {"a brace comment", "{ uses Extra; }", {"Extra"}},
+        {"a string", "begin s := 'uses Extra;'; end.", {"Extra"}},
+        {"inside another word", "var causes: Integer;", {": Integer"}},
         {"both parts of a unit",
          "unit U;\ninterface\nuses A;\nimplementation\nuses B, C;\nend.",
          {"A", "B", "C"}},
-        {"an unclosed comment ends the reading", "uses A;\n{ uses B;", {"A"}},
+        {"empty parts are left out", "uses A,, ,B ;", {"A", "B"}},
         {"a clause cut short by the end", "uses A, B", {"A", "B"}},
+        {"uses at the very end", "begin end. uses", {}},
+        {"no clause", "program P; begin end.", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TDlgViewUnit::UsedUnitNames(QString::fromUtf8(c.text)), c.units) << c.name;
@@ -67,16 +69,16 @@ protected:
         data->OpenInEditor(QString(), QString(), 0, 0);
         ed = host::CodeEditor;
         // Units beside the script, in the folder of its name and in a folder
-        // the script does not look in; Extra is named only in a comment and
-        // Nowhere names no file.
+        // the script does not look in; Extra is named only in a comment (it
+        // counts all the same) and Nowhere names no file.
         utils = folder.write(QStringLiteral("S/Utils.ksu"), "unit Utils;\r\nend.");
         forms = folder.write(QStringLiteral("S/Main/Forms.ksu"), "unit Forms;\r\nend.");
-        folder.write(QStringLiteral("S/Extra.ksu"), "unit Extra;\r\nend.");
-        script =
-            folder.write(QStringLiteral("S/Main.kss"), "program Main;\r\n"
-                                                       "// uses Extra;\r\n"
-                                                       "uses Utils, { Extra, } Nowhere, Forms;\r\n"
-                                                       "begin end.");
+        extra = folder.write(QStringLiteral("S/Extra.ksu"), "unit Extra;\r\nend.");
+        script = folder.write(QStringLiteral("S/Main.kss"), "program Main;\r\n"
+                                                            "uses Utils;\r\n"
+                                                            "// uses Extra;\r\n"
+                                                            "uses Nowhere, Forms;\r\n"
+                                                            "begin end.");
     }
     void TearDown() override {
         host::TDlgCodeEditor::ViewUnitHook() = {};
@@ -103,7 +105,7 @@ protected:
     std::unique_ptr<host::TData> data;
     std::unique_ptr<win::MessageBoxService> previousBoxes;
     host::TDlgCodeEditor* ed = nullptr;
-    QString utils, forms, script;
+    QString utils, forms, extra, script;
 };
 
 TEST_F(UnitViewTest, ListsTheScriptsUnitsAndMarksTheOpenOnes) {
@@ -112,7 +114,7 @@ TEST_F(UnitViewTest, ListsTheScriptsUnitsAndMarksTheOpenOnes) {
     ed->Pages()->SetActivePageIndex(0);
     TDlgViewUnit view(*data);
     view.LoadUnits(script, script, {script, forms.toUpper()});
-    ASSERT_EQ(view.RowCount(), 2);
+    ASSERT_EQ(view.RowCount(), 3);
     vtree::TVirtualStringTree* list = view.UnitList();
     struct Row {
         QString file, unit, place;
@@ -120,6 +122,7 @@ TEST_F(UnitViewTest, ListsTheScriptsUnitsAndMarksTheOpenOnes) {
     };
     const Row rows[] = {
         {utils, QStringLiteral("Utils.ksu"), folder.path() + QStringLiteral("S/"), false},
+        {extra, QStringLiteral("Extra.ksu"), folder.path() + QStringLiteral("S/"), false},
         {forms, QStringLiteral("Forms.ksu"), folder.path() + QStringLiteral("S/Main/"), true},
     };
     vtree::PVirtualNode n = list->GetFirst();
@@ -167,7 +170,7 @@ TEST_F(UnitViewTest, TheEditorOpensTheChosenUnitsForItsScript) {
     EXPECT_EQ(selectedAtStart, QStringList{utils});
     EXPECT_EQ(ed->TabCount(), 2);
 
-    // Both rows chosen: Utils opens as a unit of the script, Forms (open
+    // The first and the last row chosen: Utils opens as a unit of the script, Forms (open
     // already) is activated and given the script too.
     whenShown([&](TDlgViewUnit& view) {
         vtree::TVirtualStringTree* list = view.UnitList();
