@@ -7,6 +7,7 @@
 #include "host/dlgcodeeditor.h"
 #include "host/dlgdownload.h"
 #include "host/dlghelpviewer.h"
+#include "host/dlgsearchinfiles.h"
 #include "host/mainform.h"
 #include "host/psscriptex.h"
 #include "host/scriptlogcontrol.h"
@@ -74,6 +75,7 @@ int runWizard(const QStringList& tokens) {
     // The script editor, made on its first use; closing the main window
     // closes its tabs first.
     host::InstallCodeEditor(data);
+    host::InstallSearchDialogs(); // find and replace, search in files
     services.CloseEditorTabs = &host::CloseCodeEditorTabs;
     {
         // Owned by the application, freed here: its placement is stored
