@@ -280,16 +280,19 @@ TEST_F(SearchInFiles, HistoryTakesAHundredAndAddsRepeatsAgain) {
         codelib::XMLWriteStr(path, QStringLiteral("SearchText"),
                              host::TDlgSearchInFiles::EncodeHistory(hundred));
         codelib::XMLWriteBool(path, QStringLiteral("WholeWordsOnly"), true);
+        codelib::XMLWriteBool(path, QStringLiteral("RecursiveSearch"), false);
+        codelib::XMLWriteBool(path, QStringLiteral("CaseSensitive"), false);
     }
     QDir().mkpath(root + QStringLiteral("s"));
     auto* panel = new host::TDlgSearchInFiles(newPage());
     EXPECT_EQ(panel->SearchBox()->Items()->toStringList(), hundred);
-    EXPECT_TRUE(panel->RecursiveSearch()) << "the default";
-    EXPECT_FALSE(panel->CaseSensitive()) << "the default";
+    EXPECT_FALSE(panel->RecursiveSearch());
+    EXPECT_FALSE(panel->CaseSensitive());
     EXPECT_TRUE(panel->WholeWordsOnly()) << "restored, though hidden";
     panel->SetSearchText(QStringLiteral("текст 5"));
     panel->MaskEdit()->SetText(root + QStringLiteral("s/*.ksu"));
     panel->CaseBox()->SetChecked(true);
+    panel->RecursiveBox()->SetChecked(true);
     panel->Finish(1);
     EXPECT_EQ(panel->Tag(), 1);
 
@@ -414,7 +417,7 @@ TEST_F(SearchInEditor, PanelGivesWayToTheResultsTree) {
 TEST_F(SearchInEditor, ClosingThePageMidSearchStopsItsThread) {
     // Enough files that the search is still running when the first file's
     // lines arrive.
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 1500; ++i)
         write(root + QStringLiteral("f%1.ksu").arg(i, 4, 10, QLatin1Char('0')),
               QByteArray("needle\n").repeated(200));
     host::TDlgSearchInFiles* panel = newPanel(QStringLiteral("needle"));
