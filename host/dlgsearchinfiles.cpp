@@ -10,6 +10,7 @@
 #include "host/searchthread.h"
 #include "host/searchtree.h"
 #include "platform/rtl/handles.h"
+#include "platform/rtl/widestringlist.h"
 #include "platform/vcl/action.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/checkbox.h"
@@ -151,7 +152,7 @@ QStringList TDlgSearchInFiles::DecodeHistory(const QString& value) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(*decoded);
     if (utf8.hasError()) return {};
-    rtl::TWideStrings lines;
+    rtl::TWideStringList lines;
     lines.SetText(text);
     return lines.toStringList();
 }
