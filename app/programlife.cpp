@@ -7,6 +7,7 @@
 #include "host/dlgcodeeditor.h"
 #include "host/dlgdownload.h"
 #include "host/dlghelpviewer.h"
+#include "host/dlgsearchinfiles.h"
 #include "host/dlgviewunit.h"
 #include "host/mainform.h"
 #include "host/psscriptex.h"
@@ -76,6 +77,7 @@ int runWizard(const QStringList& tokens) {
     // closes its tabs first.
     host::InstallCodeEditor(data);
     host::InstallUnitView(data);
+    host::InstallSearchDialogs(); // find and replace, search in files
     services.CloseEditorTabs = &host::CloseCodeEditorTabs;
     {
         // Owned by the application, freed here: its placement is stored

@@ -9,6 +9,7 @@
 #include "host/appservices.h"
 #include "host/completion.h"
 #include "host/data.h"
+#include "host/dlgsearchinfiles.h"
 #include "host/dlgsettings.h"
 #include "host/minimizewatcher.h"
 #include "host/psscriptex.h"
@@ -392,6 +393,26 @@ void TDlgCodeEditor::buildControls() {
         data_.OpenInEditor(file, owner, row, col);
     };
 
+    // A search page's menu: its item closes the page, and with it the
+    // search's results (a search still running is told to stop).
+    auto* menuResults = new TPopupMenu(this);
+    menuResults->SetName(QStringLiteral("MenuSearchResults"));
+    auto* closeResults = new TMenuItem(this);
+    closeResults->SetCaption(QStringLiteral("Закрыть результаты поиска"));
+    closeResults->SetOnClick(rtl::TNotifyEvent([this](rtl::TObject*) {
+        TTabSheet* page = panels_->ActivePage();
+        if (page && page != logPage_) delete page;
+    }));
+    menuResults->Items()->Add(closeResults);
+    panels_->SetOnContextPopup(
+        TContextPopupEvent([this, menuResults](rtl::TObject*, TPoint pos, bool& handled) {
+            const int tab = panels_->IndexOfTabAt(pos.X, pos.Y);
+            if (tab < 0 || panels_->ActivePage() == logPage_) return;
+            const TPoint at = panels_->ClientToScreen(pos);
+            menuResults->Popup(at.X, at.Y);
+            handled = true;
+        }));
+
     splitter_ = new TSplitter(this);
     splitter_->SetParent(this);
     splitter_->SetAlign(TAlign::alBottom);
@@ -426,6 +447,14 @@ void TDlgCodeEditor::Resize() {
     TBasicForm::Resize();
     if (statusBar_ && statusBar_->Panels()->Count() > 0)
         statusBar_->Panels()->Items(0)->SetWidth(std::max(statusBar_->Width() - 290, 0));
+}
+
+std::int32_t TDlgCodeEditor::Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) {
+    if (msg == WM_SEARCH_IN_FILES) {
+        SearchInFilesFinished(*this, std::uint32_t(wParam), std::uint32_t(lParam));
+        return 0;
+    }
+    return TBasicForm::Perform(msg, wParam, lParam);
 }
 
 void TDlgCodeEditor::UpdateActions() {

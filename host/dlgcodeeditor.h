@@ -132,6 +132,8 @@ public:
     // Every action's update (idle processing asks it of visible forms): the
     // menus are not controls, so the base class would not reach them.
     void UpdateActions() override;
+    // WM_SEARCH_IN_FILES: a search panel has finished.
+    std::int32_t Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) override;
 
 protected:
     bool CloseQuery() override;
