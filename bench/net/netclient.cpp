@@ -3,10 +3,10 @@
 // file's bytes when UPLOADFILE is given) over HTTP/1.1 and prints the
 // status and the size of the body it holds.
 #include "codelib/httpsend.h"
+#include "platform/rtl/exceptions.h"
 
+#include <QString>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -19,12 +19,13 @@ int main(int argc, char** argv) {
     if (argc > 2) http.Sock()->SSLCAFile = argv[2];
     const char* method = "GET";
     if (argc > 3) {
-        std::ifstream in(argv[3], std::ios::binary);
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0);
-        http.Document()->SetSize(size);
-        in.read(http.Document()->Memory(), size);
+        // As a script uploads a file: Document loads it.
+        try {
+            http.Document()->LoadFromFile(QString::fromLocal8Bit(argv[3]));
+        } catch (const rtl::Exception& e) {
+            std::fprintf(stderr, "cannot load %s: %s\n", argv[3], e.what());
+            return 1;
+        }
         http.MimeType = "application/octet-stream";
         method = "POST";
     }
