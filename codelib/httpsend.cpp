@@ -69,6 +69,8 @@ THTTPSend::THTTPSend()
     sock_->SetSizeRecvBuffer(65536);
     sock_->SetSizeSendBuffer(65536);
     sock_->ConvertLineEnd = true;
+    // An HTTPS connection stays in TLS until it closes.
+    sock_->SSLReadAhead = true;
     Clear();
 }
 
