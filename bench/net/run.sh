@@ -82,9 +82,11 @@ for case in startup download https upload gzip; do
 done
 # What keeping the body costs by itself: 512 MiB placed in memory as
 # THTTPSend places a download, no network (curl keeps nothing).
-f=()
-for _ in 1 2 3 4 5; do f+=("$(timed "$bin/bench_net_client" --fill $((512 << 20)))"); done
-[ -s "$work/failed" ] && { echo "fill: a run failed" >&2; exit 1; }
-printf '%s\n' "${f[@]}" | awk '{ print $1, $2 }' | sort -g | sed -n 3p |
-  awk '{ printf "fill 512 MiB, no network: %.3f s wall (median), %.3f s CPU of that run\n", $1, $2 }'
+if "$bin/bench_net_client" --fill 1 > /dev/null 2>&1; then # older clients lack it
+  f=()
+  for _ in 1 2 3 4 5; do f+=("$(timed "$bin/bench_net_client" --fill $((512 << 20)))"); done
+  [ -s "$work/failed" ] && { echo "fill: a run failed" >&2; exit 1; }
+  printf '%s\n' "${f[@]}" | sort -g | sed -n 3p |
+    awk '{ printf "fill 512 MiB, no network: %.3f s wall (median), %.3f s CPU of that run\n", $1, $2 }'
+fi
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
