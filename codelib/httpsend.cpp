@@ -69,6 +69,8 @@ THTTPSend::THTTPSend()
     sock_->SetSizeRecvBuffer(65536);
     sock_->SetSizeSendBuffer(65536);
     sock_->ConvertLineEnd = true;
+    // An HTTPS connection stays in TLS until it closes.
+    sock_->SSLReadAhead = true;
     Clear();
 }
 
@@ -290,9 +292,23 @@ void THTTPSend::BodyRate::add(int64_t bytes) {
         http_.sock_->ClearExchangeDeadline(); // enough for this window
 }
 
-bool THTTPSend::readBodyBytes(int64_t want, BodyRate& rate) {
+bool THTTPSend::readBodyBytes(int64_t want, bool whole, BodyRate& rate) {
     // want < 0: up to the peer's close.
     std::optional<net::TPrefault> prefault;
+    if (whole && want > 0 && document_->Size() + want > document_->Capacity()) {
+        // Room for the whole stated length at once, so a true one is placed
+        // without a move. A length the server does not keep costs address
+        // space only: the memory stream touches no room beyond what has
+        // arrived. Where the system refuses that much address space, the
+        // body grows as it comes.
+        const int64_t pos = document_->Size();
+        try {
+            document_->SetCapacity(pos + want);
+            // The block stays put until the body is in.
+            prefault.emplace(document_->Memory() + pos, want);
+        } catch (const rtl::EStreamError&) {
+        }
+    }
     for (int64_t got = 0; want < 0 || got < want;) {
         const int64_t pos = document_->Size();
         int64_t n = want < 0 ? kBodyRead : std::min(kBodyRead, want - got);
@@ -302,28 +318,16 @@ bool THTTPSend::readBodyBytes(int64_t want, BodyRate& rate) {
                             "Reply body larger than " + std::to_string(MaxDocumentSize) + " bytes");
             n = MaxDocumentSize - pos + 1; // one byte past the limit tells
         }
-        if (pos + n > document_->Capacity()) {
-            // Room for the whole stated length at once, so a true one is
-            // placed without a move. A length the server does not keep
-            // costs address space only: the memory stream touches no room
-            // beyond what has arrived.
-            // Where the system refuses that much address space, the body
-            // grows as it comes.
-            const int64_t ahead = want < 0 ? kBodyRead : want - got;
-            try {
-                document_->SetCapacity(
-                    std::min<int64_t>(pos + std::max(n, ahead), MaxDocumentSize + 1));
-            } catch (const rtl::EStreamError&) {
-                document_->SetCapacity(pos + n);
-            }
-            // A stated length has its room now, and the block stays put
-            // until the body is in.
-            if (want >= 0 && !prefault && document_->Capacity() >= pos + (want - got))
-                prefault.emplace(document_->Memory() + pos, want - got);
+        // The receive writes straight into Document's room after its end;
+        // a chunk or a body of unknown length grows it as writes would.
+        char* room = nullptr;
+        try {
+            room = document_->TailRoom(n);
+        } catch (const rtl::EStreamError&) {
+            return fail(net::kErrTooLarge,
+                        "No memory for a reply body of " + std::to_string(pos + n) + " bytes");
         }
-        document_->SetSize(pos + n);
-        const int r = sock_->RecvSome(document_->Memory() + pos, static_cast<int>(n), Timeout);
-        document_->SetSize(pos + r);
+        const int r = sock_->RecvSome(room, static_cast<int>(n), Timeout);
         if (r <= 0) {
             if (want < 0 && sock_->LastError() == net::kErrClosed) {
                 sock_->ResetLastError();
@@ -331,6 +335,7 @@ bool THTTPSend::readBodyBytes(int64_t want, BodyRate& rate) {
             }
             return false;
         }
+        document_->CommitTail(r);
         got += r;
         rate.add(r);
         if (document_->Size() > MaxDocumentSize)
@@ -368,7 +373,7 @@ bool THTTPSend::readChunked(BodyRate& rate) {
             return fail(net::kErrTooLarge, "Chunk of " + std::to_string(size) +
                                                " bytes beyond MaxDocumentSize (" +
                                                std::to_string(MaxDocumentSize) + ")");
-        if (!readBodyBytes(size, rate)) return false;
+        if (!readBodyBytes(size, false, rate)) return false;
     }
 }
 
@@ -376,7 +381,7 @@ bool THTTPSend::readBody(int64_t length) {
     BodyRate rate(*this);
     switch (transferEncoding_) {
     case TTransferEncoding::TE_UNKNOWN:
-        return readBodyBytes(-1, rate);
+        return readBodyBytes(-1, false, rate);
     case TTransferEncoding::TE_IDENTITY:
         if (length < 1) return true;
         // A length beyond what we keep is refused before anything is read,
@@ -386,7 +391,7 @@ bool THTTPSend::readBody(int64_t length) {
                                                " beyond MaxDocumentSize (" +
                                                std::to_string(MaxDocumentSize) + ")");
         DownloadSize = static_cast<int32_t>(length);
-        return readBodyBytes(length, rate);
+        return readBodyBytes(length, true, rate);
     case TTransferEncoding::TE_CHUNKED:
         return readChunked(rate);
     }

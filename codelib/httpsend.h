@@ -119,7 +119,9 @@ private:
     bool readStatusLine(std::string& firstBodyLine);
     bool readHeaders(int64_t& length, bool& closeAfter);
     bool readBody(int64_t length);
-    bool readBodyBytes(int64_t want, BodyRate& rate);
+    // want bytes (want < 0: up to the peer's close) appended to Document;
+    // whole: want is the body's stated length, given its room at once.
+    bool readBodyBytes(int64_t want, bool whole, BodyRate& rate);
     bool readChunked(BodyRate& rate);
     void takeCookies();
     bool decompress();

@@ -29,6 +29,10 @@ public:
     virtual bool Write(const char* data, int64_t size, int timeout) = 0;
     // Decrypted bytes waiting inside the layer.
     virtual int Pending() const = 0;
+    // Whether the layer holds anything to read: decrypted bytes, or records
+    // it read ahead from the descriptor (which a wait on the descriptor
+    // would not see).
+    virtual bool HasPending() const { return Pending() > 0; }
     // Sends close_notify and waits (at most timeout) for the peer's; the
     // descriptor stays open for plain traffic.
     virtual bool Shutdown(int timeout) = 0;
@@ -44,6 +48,12 @@ public:
     // A session from Session() that the next Connect offers to resume (the
     // server still proves itself: the chain and name are checked as ever).
     std::shared_ptr<const void> ResumeSession;
+
+    // Read records ahead, a large block a system call, instead of a
+    // record's header and then its body. Only for connections that never
+    // go back to plain traffic: bytes that follow the peer's close_notify
+    // may already sit in the layer when TLS ends.
+    bool ReadAhead = false;
 
     std::string CAFile;
     std::string Certificate, PrivateKey;         // PEM texts

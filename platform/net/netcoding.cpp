@@ -117,12 +117,21 @@ namespace {
 
 // The decoder writes through this view of its output, so the body can be
 // decoded into a string or straight into a memory stream.
+// room(n) hands out n bytes after the end for the decoder to fill, and
+// commit(k) keeps the first k of them.
 struct StringOut {
     std::string& s;
+    size_t at = 0;
     size_t size() const { return s.size(); }
     size_t capacity() const { return s.capacity(); }
     void reserve(size_t n) { s.reserve(n); }
     void resize(size_t n) { s.resize(n); }
+    char* room(size_t n) {
+        at = s.size();
+        s.resize(at + n);
+        return s.data() + at;
+    }
+    void commit(size_t n) { s.resize(at + n); }
     char* data() { return s.data(); }
     void release() {
         s.clear();
@@ -137,11 +146,15 @@ struct StreamOut {
     void reserve(size_t n) {
         if (int64_t(n) > m.Capacity()) m.SetCapacity(int64_t(n));
     }
-    void resize(size_t n) {
-        if (int64_t(n) > m.Capacity())
-            m.SetCapacity(std::max<int64_t>(int64_t(n), m.Capacity() + m.Capacity() / 2));
-        m.SetSize(int64_t(n));
+    void resize(size_t n) { m.SetSize(int64_t(n)); }
+    // Not zeroed first: the decoder writes every byte it hands back.
+    char* room(size_t n) {
+        const int64_t end = m.Size() + int64_t(n);
+        if (end > m.Capacity())
+            m.SetCapacity(std::max<int64_t>(end, m.Capacity() + m.Capacity() / 2));
+        return m.TailRoom(int64_t(n));
     }
+    void commit(size_t n) { m.CommitTail(int64_t(n)); }
     char* data() { return m.Memory(); }
     void release() { m.Clear(); }
 };
@@ -200,11 +213,10 @@ TInflateResult inflateInto(std::string_view data, TInflateFormat format, int64_t
         const size_t room = out.capacity() - old;
         if (room == 0) prefault.reset();
         const size_t step = room > 0 ? std::min(kStep, room) : kStep;
-        out.resize(old + step);
-        z.next_out = reinterpret_cast<Bytef*>(out.data() + old);
+        z.next_out = reinterpret_cast<Bytef*>(out.room(step));
         z.avail_out = static_cast<uInt>(step);
         rc = inflate(&z, Z_NO_FLUSH);
-        out.resize(old + (step - z.avail_out));
+        out.commit(step - z.avail_out);
         if (static_cast<int64_t>(out.size()) > limit) {
             inflateEnd(&z);
             return fail(TInflateResult::TooLarge,

@@ -65,6 +65,14 @@ bool TSSLConnection::retry(int rc, int timeout) {
     return false;
 }
 
+void TSSLConnection::applyReadAhead() {
+    if (!ReadAhead) return;
+    // A record is at most about 16 KiB: a buffer of many of them lets one
+    // read bring a burst of records instead of two reads for each.
+    SSL_CTX_set_read_ahead(ctx_, 1);
+    SSL_CTX_set_default_read_buffer_len(ctx_, kReadAheadBuffer);
+}
+
 bool TSSLConnection::handshake(bool server) {
     for (;;) {
         const int rc = server ? SSL_accept(ssl_) : SSL_connect(ssl_);
@@ -94,6 +102,7 @@ bool TSSLConnection::Connect(int fd, const std::string& hostName) {
     SSL_CTX_set_default_verify_paths(ctx_);
     if (!CAFile.empty() && SSL_CTX_load_verify_locations(ctx_, CAFile.c_str(), nullptr) != 1)
         return fail("cannot load " + CAFile);
+    applyReadAhead();
     ssl_ = SSL_new(ctx_);
     if (!ssl_ || SSL_set_fd(ssl_, fd) != 1) return fail("no connection");
     // The certificate must name the host (or carry its IP address).
@@ -161,6 +170,7 @@ bool TSSLConnection::Accept(int fd) {
     if (!ctx_) return fail("no context");
     SSL_CTX_set_min_proto_version(ctx_, TLS1_2_VERSION);
     if (!loadServerCredentials()) return false;
+    applyReadAhead();
     ssl_ = SSL_new(ctx_);
     if (!ssl_ || SSL_set_fd(ssl_, fd) != 1) return fail("no connection");
     return handshake(true);
@@ -204,6 +214,10 @@ bool TSSLConnection::Write(const char* data, int64_t size, int timeout) {
 
 int TSSLConnection::Pending() const {
     return ssl_ ? SSL_pending(ssl_) : 0;
+}
+
+bool TSSLConnection::HasPending() const {
+    return ssl_ && SSL_has_pending(ssl_) == 1;
 }
 
 bool TSSLConnection::Shutdown(int timeout) {

@@ -23,6 +23,7 @@ public:
     int64_t Read(char* buf, int64_t size, int timeout) override;
     bool Write(const char* data, int64_t size, int timeout) override;
     int Pending() const override;
+    bool HasPending() const override;
     bool Shutdown(int timeout) override;
     std::string ServerName() const override;
     std::string Version() const override;
@@ -35,6 +36,8 @@ private:
     bool retry(int rc, int timeout);
     bool fail(const std::string& what);
     bool loadServerCredentials();
+    void applyReadAhead();
+    static constexpr int kReadAheadBuffer = 256 * 1024;
     bool handshake(bool server);
 
     TBlockSocket& socket_;

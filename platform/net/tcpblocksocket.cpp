@@ -62,7 +62,7 @@ bool TTCPBlockSocket::writeRaw(const char* data, int64_t size, int timeout) {
 }
 
 bool TTCPBlockSocket::CanRead(int timeout) {
-    if (ssl_ && ssl_->Pending() > 0) return true;
+    if (ssl_ && ssl_->HasPending()) return true;
     return TSocksBlockSocket::CanRead(timeout);
 }
 
@@ -280,6 +280,7 @@ std::unique_ptr<TCustomSSL> TTCPBlockSocket::makeSSL() {
         layer->CertificateFile = SSLCertificateFile;
         layer->PrivateKeyFile = SSLPrivateKeyFile;
         layer->ResumeSession = SSLResumeSession;
+        layer->ReadAhead = SSLReadAhead;
     }
     return layer;
 }

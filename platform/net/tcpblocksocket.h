@@ -67,6 +67,9 @@ public:
     // SSL()->Session()); servers that insist on it get the FTP data
     // connection resumed from the control one.
     std::shared_ptr<const void> SSLResumeSession;
+    // TCustomSSL::ReadAhead for the next handshake: for clients that keep
+    // TLS to the end of the connection (HTTP).
+    bool SSLReadAhead = false;
 
 protected:
     int64_t readRaw(char* buf, int64_t size, int timeout) override;

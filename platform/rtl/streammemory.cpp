@@ -119,6 +119,21 @@ void TMemoryStream::SetSize(std::int64_t size) {
     if (position_ > size) position_ = size;
 }
 
+char* TMemoryStream::TailRoom(std::int64_t count) {
+    if (count < 0 || count > kMaxSize - size_)
+        throw EStreamError(QStringLiteral("Out of memory while expanding memory stream"));
+    reserveFor(size_ + count);
+    return memory_ + size_;
+}
+
+void TMemoryStream::CommitTail(std::int64_t count) {
+    // Bytes past the room were never written: counting them would hand out
+    // whatever the block held.
+    if (count < 0 || count > capacity_ - size_)
+        throw EWriteError(QStringLiteral("Stream write error"));
+    size_ += count;
+}
+
 void TMemoryStream::Clear() {
     SetCapacity(0);
     size_ = 0;
@@ -136,8 +151,19 @@ void TMemoryStream::LoadFromStream(TStream* stream) {
     if (stream == this) return; // it holds its own content already
     stream->SetPosition(0);
     const std::int64_t count = stream->Size();
-    SetSize(count);
-    if (count != 0) stream->ReadBuffer(memory_, count);
+    // Read straight into the block: zeroing it first would only be
+    // overwritten (and for a large file costs as much as the read). A size
+    // refused leaves the stream as it was; a read that fails leaves it
+    // empty rather than half filled.
+    reserveFor(count);
+    size_ = 0;
+    const auto clamp = rtl::onScopeExit([this] {
+        if (position_ > size_) position_ = size_;
+    });
+    if (count > 0) {
+        stream->ReadBuffer(memory_, count);
+        size_ = count;
+    }
 }
 
 void TMemoryStream::LoadFromFile(const QString& fileName) {

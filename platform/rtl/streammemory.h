@@ -33,6 +33,17 @@ public:
     void LoadFromStream(TStream* stream);
     void LoadFromFile(const QString& fileName);
 
+    // Room for count more bytes after the end, for a writer that fills it
+    // in place (a socket receive, a decoder): the block grows as Write
+    // would grow it, but the room is neither zeroed nor counted in Size
+    // until CommitTail appends what was written. The pointer holds until
+    // the next call that changes the block; Position does not move.
+    char* TailRoom(std::int64_t count);
+    // Appends the first count bytes of the room after the end (at most
+    // Capacity() - Size()); raises EWriteError "Stream write error" beyond
+    // it.
+    void CommitTail(std::int64_t count);
+
     char* Memory() noexcept { return memory_; }
     QByteArray bytes() const { return QByteArray(memory_, static_cast<qsizetype>(size_)); }
 

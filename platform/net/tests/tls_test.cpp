@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -164,6 +166,55 @@ TEST_F(TlsCaTest, OurClientChecksEveryCertificateOurServerPresents) {
                               0),
                   0u)
             << reply;
+    }
+}
+
+// Records read ahead sit inside the TLS layer, where a wait on the
+// descriptor cannot see them: the socket still reports them readable.
+TEST_F(TlsCaTest, RecordsReadAheadStayReadable) {
+    struct Case {
+        const char* name;
+        bool readAhead;
+    } cases[] = {{"read ahead", true}, {"a record at a time", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTCPBlockSocket listener;
+        listener.Bind("127.0.0.1", "0");
+        listener.Listen();
+        std::promise<void> sent;
+        std::promise<void> done;
+        std::thread server([&] {
+            if (!listener.CanRead(5000)) return;
+            TTCPBlockSocket conn;
+            conn.SetSocket(listener.Accept());
+            conn.ConnectionTimeout = 5000;
+            const TestCredentials cred = ca.issue("IP:127.0.0.1");
+            conn.SSLCertificate = cred.certificate;
+            conn.SSLPrivateKey = cred.key;
+            if (conn.SSLAcceptConnection()) {
+                conn.SendString("first\r\n"); // a record each
+                conn.SendString("second\r\n");
+            }
+            sent.set_value();
+            done.get_future().wait_for(std::chrono::seconds(10));
+        });
+        TTCPBlockSocket s;
+        s.ConnectionTimeout = 5000;
+        s.SSLCAFile = caFile();
+        s.SSLReadAhead = c.readAhead;
+        s.Connect("127.0.0.1", std::to_string(listener.GetLocalSinPort()));
+        s.SSLDoConnect();
+        EXPECT_EQ(s.LastError(), 0) << s.LastErrorDesc();
+        sent.get_future().wait();
+        char buf[64];
+        // One record a read: the second stays behind, in the layer or on
+        // the descriptor.
+        EXPECT_EQ(std::string(buf, s.RecvSome(buf, sizeof buf, 5000)), "first\r\n");
+        EXPECT_EQ(s.TSocksBlockSocket::WaitingData() == 0, c.readAhead);
+        EXPECT_TRUE(s.CanRead(0));
+        EXPECT_EQ(std::string(buf, s.RecvSome(buf, sizeof buf, 5000)), "second\r\n");
+        done.set_value();
+        server.join();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 namespace {
@@ -99,6 +100,109 @@ TEST(MemoryStream, CopiesOfItself) {
     m.SetPosition(0);
     EXPECT_EQ(m.CopyFrom(&m, 0), 8);
     EXPECT_EQ(m.bytes(), QByteArray("abcabcbcabcabcbc"));
+}
+
+// Room filled in place after the end: what is committed reads back exactly,
+// what is not stays out of every later read, SetSize and Write alike.
+TEST(MemoryStream, TailRoomFilledInPlace) {
+    struct Case {
+        const char* name;
+        QByteArray before;     // the content first written
+        std::int64_t position; // set before the room is asked for
+        std::int64_t room;
+        QByteArray filled; // written into the room
+        std::int64_t commit;
+        QByteArray after; // the content then
+    };
+    const Case cases[] = {
+        {"empty stream, all committed", "", 0, 5, "hello", 5, "hello"},
+        {"part committed", "ab", 1, 6, "cdefgh", 2, "abcd"},
+        {"nothing committed", "ab", 2, 4, "WXYZ", 0, "ab"},
+        {"room larger than a grow step", "x", 0, 100000, "yz", 2, "xyz"},
+        {"no room asked", "abc", 3, 0, "", 0, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoryStream m;
+        m.WriteBuffer(c.before.constData(), c.before.size());
+        m.SetPosition(c.position);
+        char* room = m.TailRoom(c.room);
+        EXPECT_EQ(room, m.Memory() + c.before.size());
+        EXPECT_GE(m.Capacity(), c.before.size() + c.room);
+        EXPECT_EQ(m.Size(), c.before.size()); // nothing counted yet
+        std::memcpy(room, c.filled.constData(), static_cast<size_t>(c.filled.size()));
+        m.CommitTail(c.commit);
+        EXPECT_EQ(m.bytes(), c.after);
+        EXPECT_EQ(m.Position(), c.position);
+        // Bytes written but not committed never show: a grow uncovers zeros.
+        m.SetSize(m.Size() + 3);
+        EXPECT_EQ(m.bytes(), c.after + QByteArray(3, '\0'));
+    }
+}
+
+TEST(MemoryStream, TailCommitBeyondTheRoomIsRefused) {
+    TMemoryStream m;
+    m.WriteBuffer("abc", 3);
+    m.SetPosition(1);
+    std::memcpy(m.TailRoom(4), "defg", 4);
+    const std::int64_t beyond = m.Capacity() - m.Size() + 1;
+    for (const std::int64_t count : {beyond, std::int64_t{-1}, INT64_MAX}) {
+        SCOPED_TRACE(count);
+        expectError<EWriteError>([&] { m.CommitTail(count); }, "Stream write error");
+        EXPECT_EQ(m.bytes(), QByteArray("abc"));
+        EXPECT_EQ(m.Position(), 1);
+    }
+    expectError<EStreamError>([&] { m.TailRoom(TMemoryStream::kMaxSize); },
+                              "Out of memory while expanding memory stream");
+    expectError<EStreamError>([&] { m.TailRoom(-1); },
+                              "Out of memory while expanding memory stream");
+    m.CommitTail(4);
+    EXPECT_EQ(m.bytes(), QByteArray("abcdefg"));
+}
+
+// A stream that claims more bytes than it can read, as a file cut short
+// while it is loaded would.
+class ShortStream : public TStringStream {
+public:
+    using TStringStream::TStringStream;
+    std::int64_t Size() override { return TStringStream::Size() + 5; }
+};
+
+TEST(MemoryStream, LoadFromStreamReplacesTheWholeContent) {
+    struct Case {
+        const char* name;
+        QByteArray before;
+        std::int64_t position;
+        std::string source;
+        QByteArray after;
+        std::int64_t positionAfter;
+    };
+    const Case cases[] = {
+        {"shorter over longer", "0123456789", 4, "abc", "abc", 3},
+        {"longer over shorter", "xy", 1, "abcdef", "abcdef", 1},
+        {"empty source", "xyz", 2, "", "", 0},
+        {"into an empty stream", "", 0, std::string("a\0b", 3), QByteArray("a\0b", 3), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoryStream m;
+        m.WriteBuffer(c.before.constData(), c.before.size());
+        m.SetPosition(c.position);
+        TStringStream source(c.source);
+        m.LoadFromStream(&source);
+        EXPECT_EQ(m.bytes(), c.after);
+        EXPECT_EQ(m.Position(), c.positionAfter);
+    }
+
+    // A source that breaks off leaves no half-filled content behind.
+    TMemoryStream m;
+    m.WriteBuffer("old bytes", 9);
+    ShortStream cut("abc");
+    expectError<EReadError>([&] { m.LoadFromStream(&cut); }, "Stream read error");
+    EXPECT_EQ(m.Size(), 0);
+    EXPECT_EQ(m.Position(), 0);
+    m.WriteBuffer("ok", 2);
+    EXPECT_EQ(m.bytes(), QByteArray("ok"));
 }
 
 TEST(Stream, CopyFromAndAbstractStream) {
