@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -42,22 +43,43 @@ bool hasFlag(const std::string& flags, const std::string& flag) {
     return false;
 }
 
-TEST(HugePageHeap, NewBlocksLieInTheMarkedStretch) {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+constexpr bool kHeapSettings = true;
+#else
+constexpr bool kHeapSettings = false;
+#endif
+
+// In a fresh process (the heap of one that ran other tests has free blocks
+// enough to keep it from growing): exits 0 when the stretch was marked and
+// new blocks land in it, else says why on stderr and exits 1.
+[[noreturn]] void checkFreshHeap() {
     const size_t marked = pascal::heapInHugePages(size_t(4) << 20);
-    if (marked == 0) GTEST_SKIP() << "no heap settings here (another C library or a sanitizer)";
-    EXPECT_GE(marked, size_t(4) << 20);
-    EXPECT_EQ(marked % (size_t(2) << 20), 0u);
-    // Small blocks: once whatever the process had freed before is used up,
-    // they come from the heap's top, which now starts in the marked stretch.
+    if (marked == 0 && !kHeapSettings) std::exit(0);
+    if (marked < (size_t(4) << 20) || marked % (size_t(2) << 20) != 0) {
+        std::fprintf(stderr, "marked %zu bytes\n", marked);
+        std::exit(1);
+    }
+    // Small blocks: once whatever the process had freed is used up, they
+    // come from the heap's top, which now starts in the marked stretch.
     std::vector<void*> blocks;
     for (int i = 0; i < 3000; ++i)
         blocks.push_back(std::malloc(700));
     const std::string flags = flagsOfMappingAt(blocks.back());
-    EXPECT_TRUE(hasFlag(flags, "hg")) << "flags of the last block's mapping:" << flags;
+    if (!hasFlag(flags, "hg")) {
+        std::fprintf(stderr, "flags of the last block's mapping:%s\n", flags.c_str());
+        std::exit(1);
+    }
     // Every call after the first leaves the heap as it is.
-    EXPECT_EQ(pascal::heapInHugePages(), 0u);
-    for (void* b : blocks)
-        std::free(b);
+    if (pascal::heapInHugePages() != 0) {
+        std::fprintf(stderr, "a second call changed the heap\n");
+        std::exit(1);
+    }
+    std::exit(0);
+}
+
+TEST(HugePageHeap, NewBlocksLieInTheMarkedStretch) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // the child starts afresh
+    EXPECT_EXIT(checkFreshHeap(), testing::ExitedWithCode(0), "");
 }
 
 TEST(HugePageHeap, RefusesSizesOutOfRange) {
