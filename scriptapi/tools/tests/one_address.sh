@@ -9,6 +9,11 @@ readelf=$1
 shift
 bad=0
 for p in "$@"; do
+  if ! "$readelf" -h "$p" >/dev/null 2>&1; then
+    echo "$p: not a program readelf can read"
+    bad=1
+    continue
+  fi
   "$readelf" --dyn-syms -W "$p" |
     awk -v p="$p" '$7 == "UND" && $2 !~ /^0+$/ { print p ": " $8; bad = 1 } END { exit bad }' ||
     bad=1
