@@ -6,6 +6,7 @@
 // the data module, then runs the modules' clean-up, which writes
 // "Settings.xml" last.
 #include "app/programlife.h"
+#include "platform/pascal/hugepageheap.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -19,6 +20,9 @@ void printLine(const QString& line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // First thing: start-up's blocks (Qt's, the plug-ins' declarations) then
+    // fill a few huge pages instead of some six hundred fresh base pages.
+    pascal::heapInHugePages();
     QApplication application(argc, argv);
     int code = 1;
     try {

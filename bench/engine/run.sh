@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times every engine benchmark the same way on every side: whole processes,
-# start-up included, on one pinned core, best of RUNS runs of wall time.
+# start-up included, on one pinned core, best of RUNS runs of wall time; the
+# sides of a row (and the two scripts of a pair) take turns run by run.
 #   ours  ksrun FILE, with the script host's plug-ins declared and bound (as
 #         the host registers them; the _bare row runs ksrun --bare, the
 #         language alone)
@@ -37,11 +38,15 @@ cpu=${CPU:-$(($(nproc) - 1))}
 taskset -pc "$cpu" $$ >/dev/null # every process below inherits the core
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 
+once() { # command... -> its wall time in microseconds; its output in $tmp/out
+  local s e
+  s=$(date +%s%N); "$@" >"$tmp/out"; e=$(date +%s%N)
+  echo $(((e - s) / 1000))
+}
 best() { # command... -> best wall time in microseconds; its output in $tmp/out
-  local b=999999999999 s e t i
+  local b=999999999999 t i
   for ((i = 0; i < runs; i++)); do
-    s=$(date +%s%N); "$@" >"$tmp/out"; e=$(date +%s%N)
-    t=$(((e - s) / 1000)); ((t < b)) && b=$t
+    t=$(once "$@"); ((t < b)) && b=$t
     ((t > 20000000)) && break # one run of a case over 20 s is enough
   done
   echo "$b"
@@ -80,17 +85,22 @@ rows=(
   "strings strings plugins strings"
 )
 printf "%-21s %9s %9s %9s %9s %9s %10s  %s\n" benchmark ours_ms lua_ms cpp_ms lua/ours ours/cpp "lua/ours-s" checksum
-declare -A ours
 geo=0; n=0; geoAll=0; nAll=0
 for row in "${rows[@]}"; do
   read -r name script mode other <<<"$row"
   [[ " ${SKIP:-} " == *" $name "* ]] && continue
   flags=(); [ "$mode" = bare ] && flags=(--bare)
-  o=$(best "$ksrun" "${flags[@]}" "$here/pascal/$script.pas"); sum=$(cat "$tmp/out")
-  l=$(best lua5.4 "$here/lua/$other.lua"); lsum=$(cat "$tmp/out")
-  c=$(best "$(cppbin "$other")"); csum=$(cat "$tmp/out")
+  # The sides take turns, run by run, so a change of load on the shared
+  # machine falls on all three alike and their ratios hold.
+  cpp=$(cppbin "$other")
+  o=999999999999; l=$o; c=$o
+  for ((i = 0; i < runs; i++)); do
+    t=$(once "$ksrun" "${flags[@]}" "$here/pascal/$script.pas"); ((t < o)) && o=$t; sum=$(cat "$tmp/out")
+    t=$(once lua5.4 "$here/lua/$other.lua"); ((t < l)) && l=$t; lsum=$(cat "$tmp/out")
+    t=$(once "$cpp"); ((t < c)) && c=$t; csum=$(cat "$tmp/out")
+    ((o > 20000000 || l > 20000000)) && break # one run of a case over 20 s is enough
+  done
   [ "$sum" = "$lsum" ] && [ "$sum" = "$csum" ] || echo "checksums differ for $name: $sum / $lsum / $csum" >&2
-  ours[$name]=$o
   so=$s_ours; [ "$mode" = bare ] && so=$s_bare
   awk -v n="$name" -v o="$o" -v l="$l" -v c="$c" -v s="$sum" -v so="$so" -v sl="$s_lua" \
     'BEGIN { printf "%-21s %9.1f %9.1f %9.1f %9.2f %9.2f %10.2f  %s\n", n, o/1000, l/1000, c/1000, l/o, o/c, (l-sl)/(o-so), s }'
@@ -104,8 +114,18 @@ done
 echo
 awk -v g="$geo" -v n="$n" -v ga="$geoAll" -v na="$nAll" 'BEGIN {
   printf "geometric mean of lua/ours (plug-in rows): %.2f without strings, %.2f with it\n", exp(g/n), exp(ga/na) }'
-pair() { # label, first, second, their start-ups: the ratio of their times, also without start-up
-  awk -v t="$1" -v a="${ours[$2]}" -v b="${ours[$3]}" -v sa="$4" -v sb="$5" 'BEGIN {
+pair() { # label, first row, second row, their start-ups: the ratio of their times, also without start-up
+  # Timed again, the two scripts taking turns run by run, so both see the
+  # same load (the rows above were timed minutes apart).
+  local a=999999999999 b=999999999999 t i fa=() fb=()
+  [[ " ${SKIP:-} " == *" $2 "* || " ${SKIP:-} " == *" $3 "* ]] && return
+  [[ $2 == *_bare ]] && fa=(--bare)
+  [[ $3 == *_bare ]] && fb=(--bare)
+  for ((i = 0; i < runs; i++)); do
+    t=$(once "$ksrun" "${fa[@]}" "$here/pascal/${2%_bare}.pas"); ((t < a)) && a=$t
+    t=$(once "$ksrun" "${fb[@]}" "$here/pascal/${3%_bare}.pas"); ((t < b)) && b=$t
+  done
+  awk -v t="$1" -v a="$a" -v b="$b" -v sa="$4" -v sb="$5" 'BEGIN {
     printf "%-34s %.2f (%.2f without start-up)\n", t, a/b, (a-sa)/(b-sb) }'
 }
 pair "casedispatch globals / locals" casedispatch_globals casedispatch "$s_ours" "$s_ours"

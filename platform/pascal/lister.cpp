@@ -103,7 +103,7 @@ std::string named(const Program& p, Opd k, uint32_t v) {
 
 // What the operands name, for the comment after an instruction: the names
 // behind its fields, the procedural type of a call through a value, the
-// target of a jump held in an extension word.
+// target of a jump (held in the instruction or in an extension word).
 std::string annotation(const Program& p, const Function& f, size_t pc) {
     const Instr& in = f.code[pc];
     const OpInfo& info = opInfo(in.op);
@@ -120,6 +120,8 @@ std::string annotation(const Program& p, const Function& f, size_t pc) {
     if (info.ext == Ext::TypeArgs && room) add(named(p, Opd::Type, uint32_t(f.code[pc + 1].bx())));
     if (info.ext == Ext::Jump && room)
         out += (out.empty() ? "-> " : " -> ") + std::to_string(int(pc) + f.code[pc + 1].bx());
+    if (info.format == OpFormat::AsBx && info.b == Opd::Jump) // a conditional jump (JT, JF)
+        out += (out.empty() ? "-> " : " -> ") + std::to_string(int(pc) + in.bx());
     return out;
 }
 

@@ -1578,18 +1578,21 @@ L_CALLI : {
 L_RET : {
     Frame& F = frames_.back();
     const Function* fn = F.fn;
+    const bool boundary = F.boundary;
+    // Frames lie one after another: a caller's is the one just below (a
+    // frame entered from native code returns to no frame).
+    Frame* const caller = boundary ? nullptr : &F - 1;
     if (fn->retMode) {
-        Slot* out = F.boundary ? outSlots_.back() : &frames_[frames_.size() - 2].regs[F.dest];
+        Slot* out = boundary ? outSlots_.back() : &caller->regs[F.dest];
         if (fn->retMode == 1) {
             *out = R[0];
         } else {
-            void* old = F.boundary ? nullptr : out->p; // a boundary's slot starts empty
+            void* old = boundary ? nullptr : out->p; // a boundary's slot starts empty
             out->p = R[0].p;
             R[0].p = nullptr;
             rcRelease(old);
         }
     }
-    const bool boundary = F.boundary;
     const int resume = F.resume;
     if (fn->simpleExit && (excs_.empty() || excs_.back().frame < frames_.size() - 1)) {
         regTop_ = size_t(F.regs - regs_);
@@ -1599,12 +1602,9 @@ L_RET : {
     }
     frames_.pop_back();
     if (boundary) return true;
-    {
-        Frame& C = frames_.back();
-        code = C.code;
-        R = C.regs;
-        ip = code + resume; // past the call
-    }
+    code = caller->code;
+    R = caller->regs;
+    ip = code + resume; // past the call
     KS_NEXT();
 }
 L_RAISE : {

@@ -10,6 +10,7 @@
 // shows, as a user would (for tests of modal forms).
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
+#include "platform/pascal/hugepageheap.h"
 #include "platform/pascal/importset.h"
 #include "platform/pascal/runner.h"
 #include "platform/win/oserrorsource.h"
@@ -76,6 +77,9 @@ void pressInFirstModal(const QString& keys) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is declared: the declarations' blocks then fill a few
+    // huge pages instead of some five hundred fresh base pages.
+    pascal::heapInHugePages();
     win::installOSErrorSource(); // scripts see the system's error codes and texts
     std::vector<char*> args(argv, argv + argc);
     bool bare = args.size() > 1 && std::strcmp(args[1], "--bare") == 0;

@@ -234,4 +234,83 @@ TEST(CodeGen, ListingsPinTheOptimisations) {
     }
 }
 
+// The outermost loop of a routine: from the target of its backward jump
+// that reaches furthest back to that jump.
+std::vector<Instruction> outermostLoop(const std::vector<Instruction>& code) {
+    const Instruction* back = nullptr;
+    for (const Instruction& i : code)
+        if (i.target >= 0 && i.target <= i.at && (!back || i.target < back->target)) back = &i;
+    std::vector<Instruction> body;
+    if (!back) return body;
+    for (const Instruction& x : code)
+        if (x.at >= back->target && x.at <= back->at) body.push_back(x);
+    return body;
+}
+
+// A loop over the main program's globals runs the instructions the same
+// loop runs over a routine's locals: its globals live in registers while it
+// runs, so nothing in it touches memory. Each body is compiled both ways,
+// once inside a routine on locals and once as the main program on globals.
+TEST(CodeGen, LoopsOnGlobalsCompileAsOnLocals) {
+    struct Case {
+        const char* what;
+        const char* vars; // the declarations, as locals and as globals
+        const char* body; // the statements, the same both times
+    };
+    const Case cases[] = {
+        {"case dispatch over Integers (a jump table in a for loop)", "I, Acc, Op: Integer;",
+         R"(Acc := 1;
+  for I := 1 to 100000 do begin
+    Op := I and 7;
+    case Op of
+      0: Acc := Acc + 3;
+      1: Acc := Acc - 1;
+      2: Acc := Acc xor I;
+      3: Acc := Acc + (I and 15);
+      4: Acc := Acc shl 1;
+      5: Acc := Acc shr 1;
+      6: Acc := Acc + 7;
+      7: Acc := Acc - 2;
+    end;
+    Acc := Acc and $FFFFF;
+  end;)"},
+        {"a float loop with a nested while", "X, K, Count: Integer; Zr, Zi, T: Double;",
+         R"(Count := 0;
+  for X := 0 to 399 do begin
+    Zr := X / 200.0; Zi := 0; K := 0;
+    while (K < 100) and (Zr * Zr + Zi * Zi < 4.0) do begin
+      T := Zr * Zr - Zi * Zi + 0.25;
+      Zi := 2.0 * Zr * Zi;
+      Zr := T;
+      Inc(K);
+    end;
+    Count := Count + K;
+  end;)"},
+        {"a repeat loop on a Boolean flag and an if chain", "N, Steps: Integer; Done: Boolean;",
+         R"(N := 27; Steps := 0; Done := False;
+  repeat
+    if N = 1 then Done := True
+    else if N mod 2 = 0 then N := N div 2
+    else N := 3 * N + 1;
+    Steps := Steps + 1;
+  until Done;)"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string src = std::string("procedure Run;\nvar ") + k.vars + "\nbegin\n  " +
+                                k.body + "\nend;\nvar " + k.vars + "\nbegin\n  " + k.body +
+                                "\n  Run;\nend.\n";
+        auto p = compile(src);
+        ASSERT_TRUE(p);
+        auto locals = outermostLoop(listing(*p, "Run"));
+        auto main = listing(*p, "main");
+        auto globals = outermostLoop(main);
+        ASSERT_FALSE(locals.empty()) << text(listing(*p, "Run"));
+        EXPECT_EQ(text(globals), text(locals)) << "main: " << text(main);
+        for (const Instruction& i : globals)
+            EXPECT_TRUE(i.op.rfind("LD_", 0) != 0 && i.op.rfind("ST_", 0) != 0 && i.op != "ADDR_G")
+                << i.op << " at " << i.at << " in the loop of " << text(main);
+    }
+}
+
 } // namespace
