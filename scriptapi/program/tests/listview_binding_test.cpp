@@ -774,7 +774,7 @@ var
   L, Other: TListView;
   Foreign, Mine: TLVGroup;
   I: Integer;
-  S: WideString;
+  S, T: WideString;
 
 procedure GroupCreate(Sender: TListView; Item: TLVItem; ColumnIndex: Integer; Groups: TLVGroups;
   var Group: TLVGroup; var DoDefaultAction: Boolean);
@@ -794,11 +794,18 @@ begin
   L.Sort.ReGroup(nil);
   L.OnAutoSortGroupCreate := nil;
   Writeln(IntToStr(L.Items.Count) + ' ' + IntToStr(Foreign.ItemCount));
-  for I := 0 to L.Groups.Count - 1 do
-  begin
-    if I > 0 then
-      S := S + ' ';
-    S := S + L.Groups[I].Caption + ':' + IntToStr(L.Groups[I].ItemCount);
+  // The groups have no count of their own: read until the index runs out.
+  I := 0;
+  try
+    while True do
+    begin
+      T := L.Groups[I].Caption + ':' + IntToStr(L.Groups[I].ItemCount);
+      if I > 0 then
+        S := S + ' ';
+      S := S + T;
+      I := I + 1;
+    end;
+  except
   end;
   Writeln(S);
   Other.Free;

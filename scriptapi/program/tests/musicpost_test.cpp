@@ -29,6 +29,7 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/messageboxresponder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -405,6 +406,13 @@ TEST_F(MusicPost, ACollectionNamesEachTracksArtist) {
 }
 
 TEST_F(MusicPost, EveryBundledScriptCompilesWithTheProgramsPlugins) {
+    // WaveInfo's library is loaded with the script: the program folder has
+    // it in modules/binary, as the build puts it beside the test programs.
+    const QString binary = dir.path() + QStringLiteral("/modules/binary");
+    ASSERT_TRUE(QDir().mkpath(binary));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() +
+                                QStringLiteral("/modules/binary/libkswave.so"),
+                            binary + QStringLiteral("/libkswave.so")));
     data = std::make_unique<host::TData>(QStringList{}, dir.path() + u'/');
     int scripts = 0;
     QDirIterator it(QStringLiteral(KS_BUNDLED_CATALOGUE), {QStringLiteral("*.kss")}, QDir::Files,

@@ -342,11 +342,11 @@ TEST_F(PictureLists, TheRememberedViewAndTheWayOut) {
          int(TListStyle::lsTile),
          nullptr,
          "Пост не составлен"},
-        {"no pictures, only files",
+        {"no pictures, only files (no view chosen: none stored)",
          std::nullopt,
          {{"notes.txt"}, {"readme.md"}, nullptr, true},
          TListStyle::lsThumbnail,
-         int(TListStyle::lsThumbnail),
+         -1,
          nullptr,
          "Пост не составлен: в окно не перетащено ни одной картинки"},
     };
