@@ -7,6 +7,7 @@
 // script compiles with the program's plug-ins, which the host's own tests
 // cannot load.
 
+#include "bundledscripttest.h"
 #include "scriptrunner.h"
 
 #include "scriptapi/program/programplugins.h"
@@ -96,16 +97,7 @@ void writeWav(const QString& path, int ms,
     f.write(chunk("RIFF", body));
 }
 
-// The first control of type T on the form or below it.
-template <class T> T* findControl(vcl::TWinControl* parent) {
-    for (int i = 0; i < parent->ControlCount(); ++i) {
-        vcl::TControl* c = parent->Controls(i);
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-        if (auto* w = dynamic_cast<vcl::TWinControl*>(c))
-            if (T* t = findControl<T>(w)) return t;
-    }
-    return nullptr;
-}
+using scripttest::findControl;
 
 // What the user saw and did at one modal window.
 struct Seen {
@@ -114,22 +106,11 @@ struct Seen {
     QString viewerText; // the preview pane's text, as shown
 };
 
-class MusicPost : public ::testing::Test {
+class MusicPost : public scripttest::BundledScriptTest {
 protected:
     void SetUp() override {
-        (void)scripttest::testPlugins(); // the application
-        host::TPSScriptEx::SetProgramPluginGroup(scriptapi::programPlugins);
-        codelib::settingsStore().discard();
-        // The bundled Examples group as the catalogue of a program folder.
-        const QString from = QStringLiteral(KS_BUNDLED_CATALOGUE) + QStringLiteral("/Examples");
-        catalogue = dir.path() + QStringLiteral("/modules/scripts/resources/Examples");
-        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString f = it.next();
-            const QString to = catalogue + f.mid(from.size());
-            QDir().mkpath(QFileInfo(to).path());
-            ASSERT_TRUE(QFile::copy(f, to)) << f.toStdString();
-        }
+        BundledScriptTest::SetUp();
+        if (HasFatalFailure()) return;
         script = catalogue + QStringLiteral("/MusicPost.kss");
         music = dir.path() + QStringLiteral("/Музыка");
         QDir().mkpath(music);
@@ -149,22 +130,6 @@ protected:
         QFile notes(music + QStringLiteral("/notes.txt"));
         ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
         notes.write("not a track");
-
-        auto clip = std::make_unique<win::ClipboardDouble>();
-        clipboard = clip.get();
-        win::ClipboardService::install(std::move(clip));
-        auto box = std::make_unique<win::MessageBoxResponder>();
-        messages = box.get();
-        oldBox = win::setMessageBoxService(std::move(box));
-    }
-    void TearDown() override {
-        main.reset();
-        data.reset();
-        delete host::SharedBalloon();
-        win::setMessageBoxService(std::move(oldBox));
-        win::ClipboardService::install(nullptr);
-        codelib::settingsStore().discard();
-        host::TPSScriptEx::SetProgramPluginGroup(nullptr);
     }
 
     QString track(const char* name) const { return music + u'/' + QString::fromUtf8(name); }
@@ -204,16 +169,6 @@ protected:
         return ok;
     }
 
-    QString clipboardText() const {
-        auto it = clipboard->store.find(win::CF_UNICODETEXT);
-        if (it == clipboard->store.end()) return {};
-        QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(it->second.constData()),
-                                          it->second.size() / 2);
-        while (text.endsWith(QChar(0)))
-            text.chop(1);
-        return text;
-    }
-    QString logText() const { return log.Lines().join(u'\n'); }
     // The script's option as the settings store holds it now (in the
     // section the script's file has).
     QString option(const char* key) const {
@@ -235,14 +190,7 @@ protected:
         return b && b->Active();
     }
 
-    QTemporaryDir dir;
-    QString catalogue, script, music;
-    std::unique_ptr<host::TData> data;
-    std::unique_ptr<host::TMain> main;
-    host::TextScriptLog log;
-    win::ClipboardDouble* clipboard = nullptr;
-    win::MessageBoxResponder* messages = nullptr;
-    std::unique_ptr<win::MessageBoxService> oldBox;
+    QString script, music;
     std::vector<Seen> seen;
 };
 

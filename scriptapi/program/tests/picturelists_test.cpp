@@ -8,6 +8,7 @@
 // cells as painting asks for them, picks a view in the thumbnail list's
 // menu and closes the dialog with one of its buttons.
 
+#include "bundledscripttest.h"
 #include "scriptrunner.h"
 
 #include "scriptapi/program/programplugins.h"
@@ -53,16 +54,7 @@ namespace {
 
 using listview::TListStyle;
 
-// The first control of type T on the form or below it.
-template <class T> T* findControl(vcl::TWinControl* parent) {
-    for (int i = 0; i < parent->ControlCount(); ++i) {
-        vcl::TControl* c = parent->Controls(i);
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-        if (auto* w = dynamic_cast<vcl::TWinControl*>(c))
-            if (T* t = findControl<T>(w)) return t;
-    }
-    return nullptr;
-}
+using scripttest::findControl;
 
 // A drag of files from another program onto a widget, as Qt delivers it;
 // whether the drop was taken.
@@ -116,22 +108,11 @@ struct Acts {
     bool ok;                // the copy button, else Cancel
 };
 
-class PictureLists : public ::testing::Test {
+class PictureLists : public scripttest::BundledScriptTest {
 protected:
     void SetUp() override {
-        (void)scripttest::testPlugins(); // the application
-        host::TPSScriptEx::SetProgramPluginGroup(scriptapi::programPlugins);
-        codelib::settingsStore().discard();
-        const QString from = QStringLiteral(KS_BUNDLED_CATALOGUE) + QStringLiteral("/Examples");
-        const QString catalogue =
-            dir.path() + QStringLiteral("/modules/scripts/resources/Examples");
-        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString f = it.next();
-            const QString to = catalogue + f.mid(from.size());
-            QDir().mkpath(QFileInfo(to).path());
-            ASSERT_TRUE(QFile::copy(f, to)) << f.toStdString();
-        }
+        BundledScriptTest::SetUp();
+        if (HasFatalFailure()) return;
         script = catalogue + QStringLiteral("/PictureLists.kss");
         files = dir.path() + QStringLiteral("/Раздача");
         QDir().mkpath(files);
@@ -146,22 +127,6 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("text");
         }
-
-        auto clip = std::make_unique<win::ClipboardDouble>();
-        clipboard = clip.get();
-        win::ClipboardService::install(std::move(clip));
-        auto box = std::make_unique<win::MessageBoxResponder>();
-        messages = box.get();
-        oldBox = win::setMessageBoxService(std::move(box));
-    }
-    void TearDown() override {
-        main.reset();
-        data.reset();
-        delete host::SharedBalloon();
-        win::setMessageBoxService(std::move(oldBox));
-        win::ClipboardService::install(nullptr);
-        codelib::settingsStore().discard();
-        host::TPSScriptEx::SetProgramPluginGroup(nullptr);
     }
 
     QString file(const char* name) const { return files + u'/' + QString::fromUtf8(name); }
@@ -244,16 +209,6 @@ protected:
         return ran;
     }
 
-    QString clipboardText() const {
-        auto it = clipboard->store.find(win::CF_UNICODETEXT);
-        if (it == clipboard->store.end()) return {};
-        QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(it->second.constData()),
-                                          it->second.size() / 2);
-        while (text.endsWith(QChar(0)))
-            text.chop(1);
-        return text;
-    }
-    QString logText() const { return log.Lines().join(u'\n'); }
     // The thumbnail list's view as the settings keep it for the script.
     int storedView() const {
         codelib::SectionScope section(script);
@@ -264,14 +219,7 @@ protected:
         codelib::XMLWriteInt(QString(), QStringLiteral("PicturesView"), view);
     }
 
-    QTemporaryDir dir;
     QString script, files;
-    std::unique_ptr<host::TData> data;
-    std::unique_ptr<host::TMain> main;
-    host::TextScriptLog log;
-    win::ClipboardDouble* clipboard = nullptr;
-    win::MessageBoxResponder* messages = nullptr;
-    std::unique_ptr<win::MessageBoxService> oldBox;
     Seen seen;
     int dialogs = 0;
 };
