@@ -21,7 +21,11 @@ size_t heapInHugePages(size_t bytes) {
         2 * sizeof(size_t); // glibc's chunk: size words before the block
     static std::atomic<bool> done{false};
     if (bytes == 0 || bytes > (size_t(1) << 30) || done.exchange(true)) return 0;
-    const int step = int(bytes + kHugePage); // room for an aligned stretch of `bytes`
+    // Room for an aligned stretch of `bytes`: the heap's top lies anywhere
+    // within a huge page, and the growth comes out short by what the free
+    // top already held (glibc counts it against the request), so a second
+    // huge page of slack.
+    const int step = int(bytes + 2 * kHugePage);
     // While the heap is arranged, blocks up to two huge pages are heap blocks.
     if (!mallopt(M_TOP_PAD, step) || !mallopt(M_MMAP_THRESHOLD, int(2 * kHugePage))) return 0;
     struct Restore {

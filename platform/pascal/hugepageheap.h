@@ -11,10 +11,11 @@
 
 namespace pascal {
 
-// Grows the heap by `bytes` now and marks the part of the new space aligned
-// to huge pages for them (MADV_HUGEPAGE: Debian's transparent huge pages are
-// "madvise"); answers the bytes marked (0: none). From then on the heap
-// grows in steps of that size and keeps that much free space at its top,
+// Grows the heap by `bytes` and two huge pages of slack now and marks the
+// part of the new space aligned to huge pages for them (MADV_HUGEPAGE:
+// Debian's transparent huge pages are "madvise"); answers the bytes marked
+// (0: none), at least `bytes`. From then on the heap grows in steps of that
+// size and keeps that much free space at its top,
 // and blocks under a megabyte come from the heap: glibc stops adapting its
 // threshold for mapping a block of its own once the step is set, so the
 // threshold is set to where the engine's own mappings of large blocks begin.
