@@ -50,23 +50,28 @@ function(ks_add_test_objects name)
 endfunction()
 
 # ks_add_gtest(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
-# One GoogleTest executable; each TEST becomes its own ctest entry so that
-# ctest -j spreads them over the cores.
+# One GoogleTest executable; each of its test suites becomes a ctest entry
+# <name>.<Suite> that runs the suite in one process (cmake/gtestsuites.cmake
+# lists the suites when ctest starts), so that ctest -j spreads the suites
+# over the cores and a test run is not mostly process starts.
+set(KS_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/gtestsuites.cmake)
 function(ks_add_gtest name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${KS_TEST_COMPILE_FLAGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  include(GoogleTest)
-  # An empty LABELS value would swallow the ENVIRONMENT keyword after it.
   set(env "QT_QPA_PLATFORM=offscreen;KS_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
-  if(A_LABELS)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "${env}")
-  else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "${env}")
-  endif()
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(KS_SUITES_NAME [==[${name}]==])
+set(KS_SUITES_EXE [==[$<TARGET_FILE:${name}>]==])
+set(KS_SUITES_LIST [==[$<TARGET_FILE:${name}>.suites.cmake]==])
+set(KS_SUITES_WD [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(KS_SUITES_ENV [==[${env}]==])
+set(KS_SUITES_LABELS [==[${A_LABELS}]==])
+include([==[${KS_GTEST_SUITES_SCRIPT}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # --- Precompiled headers ------------------------------------------------------
