@@ -1,6 +1,6 @@
 #include <cstdio>
 int main() {
-    volatile int limit = 10000000;
+    volatile int limit = 40000000;
     int acc = 1;
     for (int i = 1; i <= limit; ++i) {
         switch (i & 7) {

@@ -5,7 +5,7 @@ __attribute__((noinline)) static void fail(int n) {
 }
 int main() {
     int caught = 0;
-    for (int i = 1; i <= 100000; ++i) {
+    for (int i = 1; i <= 1000000; ++i) {
         try {
             fail(i);
         } catch (const std::exception&) {

@@ -8,7 +8,7 @@ int main() {
     std::vector<Particle> p(1000);
     for (int i = 0; i < 1000; ++i)
         p[i] = {double(i), i * 0.5, 1.5, -0.75, 0};
-    volatile int steps = 2000;
+    volatile int steps = 10000;
     for (int s = 1; s <= steps; ++s)
         for (auto& q : p) {
             q.x += q.vx;

@@ -1,6 +1,6 @@
 local function run()
   local acc = 1
-  for i = 1, 10000000 do
+  for i = 1, 40000000 do
     local op = i & 7
     if op == 0 then acc = acc + 3
     elseif op == 1 then acc = acc - 1

@@ -3,7 +3,7 @@ local function fail(n)
 end
 local function run()
   local caught = 0
-  for i = 1, 100000 do
+  for i = 1, 1000000 do
     local ok = pcall(fail, i)
     if not ok then caught = caught + 1 end
   end

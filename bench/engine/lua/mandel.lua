@@ -1,9 +1,9 @@
 local function run()
   local count = 0
-  for y = 0, 299 do
-    for x = 0, 399 do
-      local cr = x / 200.0 - 1.5
-      local ci = y / 150.0 - 1.0
+  for y = 0, 599 do
+    for x = 0, 799 do
+      local cr = x / 400.0 - 1.5
+      local ci = y / 300.0 - 1.0
       local zr, zi = 0.0, 0.0
       local k = 0
       while k < 100 and zr * zr + zi * zi < 4.0 do

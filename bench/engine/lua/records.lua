@@ -3,7 +3,7 @@ local function run()
   for i = 0, 999 do
     p[i] = {x = i, y = i * 0.5, vx = 1.5, vy = -0.75, hits = 0}
   end
-  for step = 1, 2000 do
+  for step = 1, 10000 do
     for i = 0, 999 do
       local q = p[i]
       q.x = q.x + q.vx

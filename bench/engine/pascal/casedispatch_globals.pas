@@ -3,7 +3,7 @@
 var I, Acc, Op: Integer;
 begin
   Acc := 1;
-  for I := 1 to 10000000 do begin
+  for I := 1 to 40000000 do begin
     Op := I and 7;
     case Op of
       0: Acc := Acc + 3;

@@ -6,7 +6,7 @@ function Run: Integer;
 var I, Caught: Integer;
 begin
   Caught := 0;
-  for I := 1 to 100000 do
+  for I := 1 to 1000000 do
     try
       Fail(I);
     except

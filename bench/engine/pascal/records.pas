@@ -12,7 +12,7 @@ begin
     P[I].VX := 1.5; P[I].VY := -0.75;
     P[I].Hits := 0;
   end;
-  for Step := 1 to 2000 do
+  for Step := 1 to 10000 do
     for I := 0 to High(P) do begin
       P[I].X := P[I].X + P[I].VX;
       P[I].Y := P[I].Y + P[I].VY;
