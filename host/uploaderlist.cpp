@@ -37,7 +37,7 @@ bool sameText(const QString& a, const QString& b) {
 // The platform's hourglass for the duration of a rebuild.
 class HourGlass {
 public:
-    HourGlass() : saved_(vcl::Screen ? vcl::Screen->Cursor() : vcl::crDefault) {
+    HourGlass() : saved_(vcl::Screen ? vcl::Screen->Cursor() : vcl::TCursor(vcl::crDefault)) {
         if (vcl::Screen) vcl::Screen->SetCursor(vcl::crHourGlass);
     }
     ~HourGlass() {

@@ -77,8 +77,8 @@ TUploadManager::TUploadManager(const QString& uploadFolder)
 TUploadManager::TUploadManager(const QString& uploadFolder, std::vector<TPluginInfo> plugins,
                                const std::vector<QImage>& icons)
     : plugins_(std::move(plugins)),
-      images_(std::make_unique<vcl::TImageList>(kIconSize, kIconSize)),
-      progressCaption_(QStringLiteral("Выполнение операции...")), folder_(uploadFolder) {
+      images_(std::make_unique<vcl::TImageList>(kIconSize, kIconSize)), folder_(uploadFolder),
+      progressCaption_(QStringLiteral("Выполнение операции...")) {
     if (!folder_.isEmpty() && !folder_.endsWith(u'/')) folder_ += u'/';
     for (const QImage& icon : icons)
         images_->addImage(icon);

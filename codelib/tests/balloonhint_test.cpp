@@ -188,7 +188,9 @@ TEST_F(Balloon, ACustomIconComesFromTheBalloonsOwnImages) {
         other.ActivateHintRect(TRect{300, 300, 340, 320}, QString(), QStringLiteral("x"), 0,
                                TBalloonIconKind::bikCustom, c.index);
         EXPECT_EQ(other.Window()->ShowIcon(), c.icon) << c.index;
-        if (c.icon) EXPECT_EQ(other.Window()->IconSize(), c.size) << c.index;
+        if (c.icon) {
+            EXPECT_EQ(other.Window()->IconSize(), c.size) << c.index;
+        }
         other.CancelHint();
     }
     delete images;

@@ -215,11 +215,21 @@ TEST_F(Exchange, BitmapHandlesAtEveryDepth) {
         SCOPED_TRACE(bpp);
         TFIBitmap b;
         fill(b, 6, 3, 24);
-        if (bpp == 1) ASSERT_TRUE(b.Threshold(100));
-        if (bpp == 4) ASSERT_TRUE(b.ConvertTo4Bits());
-        if (bpp == 8) ASSERT_TRUE(b.ColorQuantize(FIQ_WUQUANT));
-        if (bpp == 16) ASSERT_TRUE(b.ConvertTo16Bits555());
-        if (bpp == 32) ASSERT_TRUE(b.ConvertTo32Bits());
+        if (bpp == 1) {
+            ASSERT_TRUE(b.Threshold(100));
+        }
+        if (bpp == 4) {
+            ASSERT_TRUE(b.ConvertTo4Bits());
+        }
+        if (bpp == 8) {
+            ASSERT_TRUE(b.ColorQuantize(FIQ_WUQUANT));
+        }
+        if (bpp == 16) {
+            ASSERT_TRUE(b.ConvertTo16Bits555());
+        }
+        if (bpp == 32) {
+            ASSERT_TRUE(b.ConvertTo32Bits());
+        }
         ASSERT_EQ(b.BitsPerPixel(), static_cast<unsigned>(bpp));
         const rtl::Handle h = codelib::ToHBITMAP(&b);
         ASSERT_NE(h, rtl::kNoHandle);

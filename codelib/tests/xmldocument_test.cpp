@@ -212,7 +212,9 @@ TEST(XmlDocument, LoadFileReadsOnlyBoundedRegularFiles) {
         }
         const XmlDocument::LoadResult r = loading.get();
         EXPECT_EQ(r.ok, c.error == nullptr);
-        if (c.error) EXPECT_EQ(r.error.toStdString(), c.error);
+        if (c.error) {
+            EXPECT_EQ(r.error.toStdString(), c.error);
+        }
         EXPECT_EQ(doc.isActive(), c.error == nullptr);
     }
 }

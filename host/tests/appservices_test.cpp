@@ -110,7 +110,9 @@ TEST_P(ErrorCount, LaterErrorsAreCountedAndTheTenthEndsTheProgram) {
     run.whileOpen = c.whileOpen;
     EXPECT_EQ(run.raise(), QString::fromUtf8(c.critical));
     EXPECT_EQ(run.dialogs, 1) << "errors while the dialog is open are not shown";
-    if (!*c.critical) EXPECT_EQ(run.countSeen, c.countSeen);
+    if (!*c.critical) {
+        EXPECT_EQ(run.countSeen, c.countSeen);
+    }
     EXPECT_EQ(host::OpenErrorDialog(), nullptr);
     EXPECT_EQ(host::ErrorCount(), 0u);
 }

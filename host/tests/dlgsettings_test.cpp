@@ -216,8 +216,9 @@ TEST_F(DlgSettingsTest, TheGlobalOptionsFile) {
         host::TDlgSettings dialog(nullptr);
         dialog.LoadSettings();
         EXPECT_EQ(dialog.EditorWarning()->Visible(), !c.exists);
-        if (c.exists)
+        if (c.exists) {
             EXPECT_EQ(dialog.Editor().text(), QStringLiteral("unit GlobalOptions; // Привет"));
+        }
         dialog.MinimizeToTray()->SetChecked(true);
         if (c.edit) {
             dialog.Editor().setText(QStringLiteral("changed П"));

@@ -272,7 +272,9 @@ TEST_F(MainFormTest, CommandLineRunsTheScriptOnceAfterTheFirstShow) {
         SCOPED_TRACE(c.name);
         main.reset();
         TMain& m = make(c.tokens);
-        if (c.notFound) ASSERT_TRUE(m.ScriptList()->SelectScript(file("Ran.kss")));
+        if (c.notFound) {
+            ASSERT_TRUE(m.ScriptList()->SelectScript(file("Ran.kss")));
+        }
         m.Show();
         pumpFor(400);
         m.Hide();

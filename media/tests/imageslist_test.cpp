@@ -108,7 +108,9 @@ protected:
                 row[3 * x + 2] = 128;
             }
         }
-        if (format == FIF_GIF) EXPECT_TRUE(b.ColorQuantize(FIQ_WUQUANT));
+        if (format == FIF_GIF) {
+            EXPECT_TRUE(b.ColorQuantize(FIQ_WUQUANT));
+        }
         EXPECT_TRUE(b.SaveToFile(path(name), format, flags));
         return path(name);
     }

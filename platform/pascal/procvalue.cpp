@@ -133,7 +133,7 @@ bool Executor::callNativeProc(int64_t value, Slot* args, int argc, Slot* dst) {
     Slot res;
     res.u = 0;
     if (np->returns && np->result == RegKind::Agg) res.p = dst->p;
-    Bound b{NativeRoutine{np->fn, np->data}, &kProcImport};
+    Bound b{NativeRoutine{np->fn, np->data}, &kProcImport, 0, {}};
     const bool ok = callNative(b, args, argc, &res);
     if (np->returns) {
         if (np->result == RegKind::Scalar) {

@@ -77,11 +77,13 @@ int32_t PluginBase::queryInterface(IUploadPlugin* p, const ks_guid* iid, void** 
 }
 
 uint32_t PluginBase::addRef(IUploadPlugin* p) {
-    return self(p)->refs_.fetch_add(1) + 1;
+    PluginBase* b = self(p);
+    return b ? b->refs_.fetch_add(1) + 1 : 0;
 }
 
 uint32_t PluginBase::release(IUploadPlugin* p) {
     PluginBase* b = self(p);
+    if (!b) return 0;
     const std::uint32_t left = b->refs_.fetch_sub(1) - 1;
     if (left == 0) delete b;
     return left;

@@ -361,7 +361,9 @@ TEST_P(Sorts, ByColumnAndStableWhereSaid) {
         const QString key = item->Caption();
         const int pos = item->Captions(1).toInt();
         EXPECT_LE(prevKey, key);
-        if (c.stable && key == prevKey) EXPECT_LT(prevPos, pos) << "stable at " << i;
+        if (c.stable && key == prevKey) {
+            EXPECT_LT(prevPos, pos) << "stable at " << i;
+        }
         prevKey = key;
         prevPos = pos;
     }

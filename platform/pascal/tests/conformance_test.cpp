@@ -184,7 +184,9 @@ TEST(Conformance, Scripts) {
             EXPECT_EQ(o.err, ex.runtimeError);
         }
         EXPECT_EQ(o.out, ex.lines);
-        if (!ex.messages.empty()) EXPECT_EQ(o.messages, ex.messages);
+        if (!ex.messages.empty()) {
+            EXPECT_EQ(o.messages, ex.messages);
+        }
         if (o.exitCode != 1) {
             SCOPED_TRACE("from compiled code");
             EXPECT_EQ(reloaded.exitCode, o.exitCode) << reloaded.err;

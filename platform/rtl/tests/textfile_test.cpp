@@ -264,7 +264,9 @@ TEST_F(TextFileTest, OnlyStaleUnheldTemporariesOfTheTargetAreRemoved) {
     struct stat link {};
     EXPECT_EQ(::lstat(QFile::encodeName(path(".t.txt.link01")).constData(), &link), 0);
     EXPECT_TRUE(after.contains(QStringLiteral(".t.txt.folder")));
-    if (other) EXPECT_TRUE(after.contains(QStringLiteral(".t.txt.other1")));
+    if (other) {
+        EXPECT_TRUE(after.contains(QStringLiteral(".t.txt.other1")));
+    }
     EXPECT_TRUE(after.contains(QStringLiteral("t.txt")));
 }
 

@@ -502,9 +502,12 @@ TEST_F(ExtCtrlsTest, DraggingASplitterResizesItsNeighbour) {
         EXPECT_EQ(moved, c.moved);
         EXPECT_EQ(s->dragLine(), nullptr);
         // The splitter stays beside its neighbour.
-        if (c.align == TAlign::alLeft && c.size > 0)
+        if (c.align == TAlign::alLeft && c.size > 0) {
             EXPECT_EQ(s->Left(), side->Left() + side->Width());
-        if (c.align == TAlign::alRight) EXPECT_EQ(s->Left() + s->Width(), side->Left());
+        }
+        if (c.align == TAlign::alRight) {
+            EXPECT_EQ(s->Left() + s->Width(), side->Left());
+        }
         if (c.size == 0) {
             // A closed neighbour opens again.
             EXPECT_EQ(s->neighbour(), side);

@@ -101,7 +101,9 @@ TEST_F(MembersTest, CreateParentedAndPaintToLowTakeOnlyTableHandles) {
             ADD_FAILURE() << r.what;
         } catch (const rtl::EInvalidOperation& e) {
             const QString expected = QString::fromLatin1(r.message);
-            if (!expected.contains(QLatin1String("%1"))) EXPECT_EQ(e.message(), expected) << r.what;
+            if (!expected.contains(QLatin1String("%1"))) {
+                EXPECT_EQ(e.message(), expected) << r.what;
+            }
         }
     }
     form->SetColor(clRed);

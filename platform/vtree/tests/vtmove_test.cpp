@@ -206,7 +206,8 @@ TEST_F(ListTest, TheColumnChooserListsTheColumnsAndKeepsOne) {
     form->Show();
     pump();
     tree->Header()->Column(0)->SetVisible(true);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 5));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 5),
+                            tree->widget()->mapToGlobal(QPoint(20, 5)));
     QCoreApplication::sendEvent(tree->widget(), &event);
     pump();
     EXPECT_EQ(menu->PopupComponent(), tree);

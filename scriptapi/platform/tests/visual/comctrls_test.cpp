@@ -50,7 +50,9 @@ end.
 )";
     const scripttest::RunResult r = scripttest::runScript(script);
     EXPECT_EQ(r.compiled, k.compiles) << r.error;
-    if (k.compiles) EXPECT_TRUE(r.ran) << r.error;
+    if (k.compiles) {
+        EXPECT_TRUE(r.ran) << r.error;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ComCtrlsCompile, ::testing::ValuesIn(kCompileCases),
