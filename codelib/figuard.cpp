@@ -285,7 +285,26 @@ bool headerFits(FIFormat format, FreeImageIO* io, FIHandle handle, int flags) {
     return ok;
 }
 
+bool headerWhole(FIFormat format, FreeImageIO* io, FIHandle handle) {
+    // FreeImage's TARGA decoder reads its 18-byte header without looking at
+    // how much it got: from a shorter file the sizes are whatever the stack
+    // held (seen as a 4.6 GB picture that its flip then overran).
+    constexpr unsigned kTargaHeader = 18;
+    if (!io || format != FIF_TARGA) return true;
+    const long start = io->tell_proc(handle);
+    std::uint8_t head[kTargaHeader];
+    const unsigned got = io->read_proc(head, 1, kTargaHeader, handle);
+    io->seek_proc(handle, start, SEEK_SET);
+    if (got == kTargaHeader) return true;
+    FIReportMessage(format, QStringLiteral("Damaged file: %1 bytes, shorter than the %2-byte "
+                                           "header of its format")
+                                .arg(got)
+                                .arg(kTargaHeader));
+    return false;
+}
+
 FIBITMAP* loadChecked(FIFormat format, FreeImageIO* io, FIHandle handle, int flags) {
+    if (!headerWhole(format, io, handle)) return nullptr;
     if (io && format == FIF_JPEG && (flags & FIF_LOAD_NOPIXELS)) {
         // The header of a JPEG too large to load is answered from
         // libturbojpeg's reading (without the file's metadata), so that

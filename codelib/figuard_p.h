@@ -50,7 +50,13 @@ unsigned typeBpp(FIImageType type, unsigned bitmapBpp) noexcept;
 // MiB; XBM and MNG are left to their decoders. Header-only loads pass.
 bool headerFits(FIFormat format, FreeImageIO* io, FIHandle handle, int flags);
 
-// FreeImage_LoadFromHandle behind headerFits.
+// False, with a message, when the data at the handle's position is shorter
+// than a header its format's decoder reads without checking the length
+// (TARGA's); the position is restored.
+bool headerWhole(FIFormat format, FreeImageIO* io, FIHandle handle);
+
+// FreeImage_LoadFromHandle behind headerWhole and headerFits (header-only
+// loads too go through the first).
 FIBITMAP* loadChecked(FIFormat format, FreeImageIO* io, FIHandle handle, int flags);
 
 } // namespace codelib::fi

@@ -429,6 +429,40 @@ QByteArray hugeFile(int fif) {
     return b;
 }
 
+// A TARGA file cut inside its 18-byte header: FreeImage's decoder would
+// take the missing bytes (the sizes among them) from whatever memory held,
+// so the file is refused before it, for pixels and for the header alone.
+TEST(TFIBitmapIO, TargaCutInsideItsHeaderIsRefused) {
+    TempFolder dir;
+    TFIBitmap picture;
+    makePicture(picture, 32, FIF_TARGA);
+    TFIMemoryIO out;
+    ASSERT_TRUE(picture.SaveToMemory(FIF_TARGA, &out));
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    out.Acquire(data, size);
+    const QByteArray good(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    for (const int length : {1, 8, 17}) {
+        for (const int flags : {0, int(FIF_LOAD_NOPIXELS)}) {
+            SCOPED_TRACE(std::to_string(length) + " bytes, flags " + std::to_string(flags));
+            const QString file = dir.file(QStringLiteral("обрезан-%1.tga").arg(length));
+            writeFile(file, good.left(length));
+            TFIBitmap b;
+            EXPECT_FALSE(b.LoadFromFile(file, flags));
+            EXPECT_FALSE(b.IsValid());
+            EXPECT_TRUE(FILastMessage().contains(QLatin1String("shorter than the 18-byte header")))
+                << FILastMessage().toStdString();
+        }
+    }
+    // Eighteen bytes are a whole header: the decoder decides (here it
+    // fails on the missing pixels, or gives what it read).
+    const QString whole = dir.file(QStringLiteral("заголовок.tga"));
+    writeFile(whole, good.left(18));
+    TFIBitmap h;
+    h.LoadFromFile(whole, FIF_LOAD_NOPIXELS);
+    EXPECT_FALSE(FILastMessage().contains(QLatin1String("shorter than")));
+}
+
 TEST(TFIBitmapIO, HugeHeadersAreRefusedBeforeAllocation) {
     TempFolder dir;
     for (int fif : {FIF_PNG, FIF_JPEG, FIF_BMP, FIF_GIF, FIF_TIFF, FIF_ICO}) {
