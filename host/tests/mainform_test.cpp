@@ -1,8 +1,9 @@
 // The wizard main window: what its buttons do on the catalogue page and
 // during a run (the codes a waiting script receives, Ctrl+Next, the version
 // box), the command-line start on the first show, the log's visibility,
-// closing while a script waits, and the options unit of a script. Each case
-// builds the window on a small catalogue in a fresh program folder.
+// closing while a script waits, the options unit of a script, and painting
+// without Resources.dll. Each case builds the window on a small catalogue in
+// a fresh program folder.
 
 #include "hosttesting.h"
 
@@ -15,6 +16,7 @@
 #include "platform/rtl/tests/qstring_printer.h"
 #include "platform/vcl/action.h"
 #include "platform/vcl/button.h"
+#include "platform/vcl/customimagelist.h"
 #include "platform/vcl/label.h"
 #include "platform/vcl/padding.h"
 #include "platform/vcl/panel.h"
@@ -29,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -456,6 +459,26 @@ TEST_F(MainFormTest, PlacementIsKeptInTheApplicationSection) {
 } // namespace
 
 namespace {
+
+// Without Resources.dll in the program folder the shared image list is
+// empty: the catalogue's groups and scripts and the log's lines paint
+// without their pictures, and nothing asks for a message box.
+TEST_F(MainFormTest, WithoutTheResourceLibraryTheWindowPaintsWithoutABox) {
+    ASSERT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("Resources.dll")));
+    TMain& m = make();
+    m.Show();
+    m.SetLogVisible(true);
+    for (host::TMessageType kind :
+         {host::TMessageType::mtError, host::TMessageType::mtInfo, host::TMessageType::mtWarning})
+        m.ScriptLog()->AddMessage(kind, QStringLiteral("a line"));
+    m.ScriptList()->FullExpand();
+    m.ScriptList()->SelectScript(file("Ran.kss"));
+    pumpFor(20);
+    EXPECT_EQ(data->Images().Count(), 0);
+    EXPECT_FALSE(m.widget()->grab().isNull());
+    pumpFor(20);
+    EXPECT_TRUE(boxes->requests().empty()) << boxes->requests().front().text.toStdString();
+}
 
 // A system minimise is carried out, then the window asks whether to hide to
 // the tray.
