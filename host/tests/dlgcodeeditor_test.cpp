@@ -626,6 +626,7 @@ TEST_F(CodeEditorTest, TabsPaintWithoutTheirPicturesWhenTheLibraryLacksThem) {
 }
 
 TEST_F(CodeEditorTest, MinimisingGoesToTheTrayOnlyWhenSet) {
+    host::FreeTrayIcon(); // an icon an earlier test made is on no fake tray
     codelib::FakeTrayScope tray(true);
     vcl::TForm main(nullptr);
     vcl::Application->SetMainForm(&main);
