@@ -442,7 +442,7 @@ void TDlgCodeEditor::buildControls() {
 
 void TDlgCodeEditor::DoShow() {
     // Minimising goes to the notification area when the settings ask for it.
-    if (QWidget* w = widget()) MinimizeWatcher::ensure(w, [] { MinimizeToTrayIfSet(); });
+    if (QWidget* w = widget()) MinimizeWatcher::install(w, [] { MinimizeToTrayIfSet(); });
     TBasicForm::DoShow();
 }
 

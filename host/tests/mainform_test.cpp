@@ -1,13 +1,17 @@
 // The wizard main window: what its buttons do on the catalogue page and
 // during a run (the codes a waiting script receives, Ctrl+Next, the version
 // box), the command-line start on the first show, the log's visibility,
-// closing while a script waits, the options unit of a script, and painting
-// without Resources.dll. Each case builds the window on a small catalogue in
-// a fresh program folder.
+// closing while a script waits, the options unit of a script, painting
+// without Resources.dll, and a minimise to the tray with the program's own
+// services. Each case builds the window on a small catalogue in a fresh
+// program folder.
 
 #include "hosttesting.h"
 
 #include "codelib/settings.h"
+#include "codelib/trayicon.h"
+#include "codelib/trayicondouble.h"
+#include "host/appservices.h"
 #include "host/data.h"
 #include "host/mainform.h"
 #include "host/pressedbutton.h"
@@ -15,6 +19,7 @@
 #include "host/scriptlogcontrol.h"
 #include "platform/rtl/tests/qstring_printer.h"
 #include "platform/vcl/action.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/customimagelist.h"
 #include "platform/vcl/label.h"
@@ -478,6 +483,89 @@ TEST_F(MainFormTest, WithoutTheResourceLibraryTheWindowPaintsWithoutABox) {
     EXPECT_FALSE(m.widget()->grab().isNull());
     pumpFor(20);
     EXPECT_TRUE(boxes->requests().empty()) << boxes->requests().front().text.toStdString();
+}
+
+// Counts the program's hides of a widget (a minimise hides it too, but as
+// the system's, spontaneous, event).
+struct HideCounter : QObject {
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide && !e->spontaneous()) ++hides;
+        return false;
+    }
+};
+
+// The window with the program's own tray services, as the program wires
+// them: a minimise is told once (the window's watcher; the tray services
+// and the tray icon's own hook add nothing), hides the program once when
+// "MinimizeToTray" is on, and leaves a minimised window when it is off.
+// Without a notification area the program stays minimised, and the one
+// attempt to show the icon counts each hide that was tried. Restored, the
+// window is back in its normal state.
+TEST_F(MainFormTest, AMinimiseIsToldOnceToTheProgramsTray) {
+    struct Case {
+        const char* name;
+        bool minimizeToTray;
+        bool haveTray;
+    };
+    for (const Case c : {Case{"on", true, true}, Case{"off", false, true},
+                         Case{"on without a tray", true, false}}) {
+        SCOPED_TRACE(c.name);
+        host::FreeTrayIcon(); // the icon is made again, on this fake tray
+        codelib::FakeTrayScope tray(c.haveTray);
+        codelib::SetSettingsSection(QString());
+        codelib::XMLWriteBool(QStringLiteral("Settings"), QStringLiteral("MinimizeToTray"),
+                              c.minimizeToTray);
+        int told = 0;
+        host::TMainServices services;
+        services.ApplyTraySettings = &host::ApplyTraySettings;
+        services.HideToTray = &host::HideToTray;
+        services.MinimizeToTrayIfSet = [&] {
+            ++told;
+            host::MinimizeToTrayIfSet();
+        };
+        TMain& m = make({}, services);
+        vcl::Application->SetMainForm(&m);
+        m.Show();
+        pumpFor(20);
+        codelib::TTrayIcon* icon = host::TrayIcon();
+        ASSERT_NE(tray.last, nullptr);
+        int iconHook = 0;
+        icon->OnMinimizeToTray = rtl::TNotifyEvent([&](rtl::TObject*) { ++iconHook; });
+        HideCounter seen;
+        m.widget()->installEventFilter(&seen);
+        const int addsBefore = tray.last->adds;
+
+        m.widget()->showMinimized();
+        pumpFor(100);
+        EXPECT_EQ(told, 1) << "the window's watcher tells it once";
+        EXPECT_EQ(iconHook, 0) << "the icon's own minimise option is off";
+        EXPECT_EQ(tray.last->adds - addsBefore, !c.minimizeToTray ? 0
+                                                : c.haveTray      ? 2
+                                                                  : 1)
+            << "one hide to the tray (it shows the icon, and hiding the window shows it again)";
+        EXPECT_EQ(seen.hides, c.minimizeToTray && c.haveTray ? 1 : 0);
+        EXPECT_EQ(m.Visible(), !(c.minimizeToTray && c.haveTray));
+        EXPECT_EQ(tray.last->shown, c.minimizeToTray && c.haveTray);
+        EXPECT_TRUE(tray.last->balloons.empty());
+
+        if (c.minimizeToTray && c.haveTray)
+            host::ShowFromTray();
+        else
+            m.widget()->showNormal();
+        pumpFor(20);
+        EXPECT_TRUE(m.Visible());
+        EXPECT_EQ(m.WindowState(), vcl::TWindowState::wsNormal);
+        EXPECT_FALSE(m.widget()->isMinimized());
+        EXPECT_FALSE(tray.last->shown) << "AlwaysShowTrayIcon is off";
+        EXPECT_EQ(told, 1) << "a restore tells nothing";
+        m.widget()->removeEventFilter(&seen);
+
+        host::FreeTrayIcon();
+        vcl::Application->SetMainForm(nullptr);
+        main.reset();
+        codelib::XMLWriteBool(QStringLiteral("Settings"), QStringLiteral("MinimizeToTray"), false);
+    }
 }
 
 // A system minimise is carried out, then the window asks whether to hide to
