@@ -11,6 +11,7 @@
 #include "codelib/settings.h"
 #include "codelib/trayicon.h"
 #include "host/appexception.h"
+#include "host/minimizewatcher.h"
 #include "host/resourcelibrary.h"
 #include "platform/editor/pascalhighlighter.h"
 #include "platform/html/htmlviewer.h"
@@ -37,7 +38,6 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
@@ -264,26 +264,27 @@ TrayState& tray() {
     return *s;
 }
 
+// A main window that does not watch its own minimise gets a watcher that
+// runs MinimizeToTrayIfSet; one that does (TMain) keeps its own, so a
+// minimise is told once.
+void watchMinimize(vcl::TForm* main) {
+    if (main && main->widgetExists())
+        MinimizeWatcher::ensure(main->widget(), [] { MinimizeToTrayIfSet(); });
+}
+
 // Watches the main window's widget: when it shows or hides, however that
-// came about, the toggle item's caption is set; when it is minimised,
-// MinimizeToTrayIfSet runs once the state change is done. It never
-// consumes an event.
+// came about, the toggle item's caption is set, and a shown widget gets its
+// minimise watcher. It never consumes an event.
 class MainWindowWatcher : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
         const QEvent::Type t = e->type();
-        if (t != QEvent::Show && t != QEvent::Hide && t != QEvent::WindowStateChange) return false;
+        if (t != QEvent::Show && t != QEvent::Hide) return false;
         vcl::TForm* main = vcl::Application ? vcl::Application->MainForm() : nullptr;
         if (!main || !main->widgetExists() || o != static_cast<QObject*>(main->widget()))
             return false;
-        if (t != QEvent::WindowStateChange) {
-            vcl::guarded(main, [] { UpdateTrayToggleCaption(); });
-        } else if (main->widget()->windowState() & Qt::WindowMinimized) {
-            QTimer::singleShot(0, this, [] {
-                vcl::TForm* m = vcl::Application ? vcl::Application->MainForm() : nullptr;
-                if (m) vcl::guarded(m, [] { MinimizeToTrayIfSet(); });
-            });
-        }
+        if (t == QEvent::Show) watchMinimize(main);
+        vcl::guarded(main, [] { UpdateTrayToggleCaption(); });
         return false;
     }
 };
@@ -291,10 +292,13 @@ public:
 void watchMainWindow() {
     // Goes with the application object; a later one gets its own.
     static QPointer<MainWindowWatcher> watcher;
-    if (watcher || !QCoreApplication::instance()) return;
-    watcher = new MainWindowWatcher;
-    watcher->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(watcher);
+    if (!watcher && QCoreApplication::instance()) {
+        watcher = new MainWindowWatcher;
+        watcher->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(watcher);
+    }
+    // A main window shown before the icon was made.
+    watchMinimize(vcl::Application ? vcl::Application->MainForm() : nullptr);
 }
 
 vcl::TForm* mainForm() {

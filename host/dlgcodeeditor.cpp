@@ -156,7 +156,10 @@ TDlgCodeEditor::TDlgCodeEditor(TData& data, rtl::TComponent* owner)
     Constraints()->SetMinHeight(400);
     SetKeyPreview(true);
 
-    images_ = LoadResourceImageList(QStringLiteral("EDITOR"), 16);
+    // The tab pictures (0 saved, 1 changed), from the library of the
+    // program folder the data module serves, as its own list is.
+    images_ = LoadResourceImageList(QStringLiteral("EDITOR"), 16,
+                                    data_.AppPath() + codelib::ResourceLibName);
     proposal_->Title = QStringLiteral("Код");
     proposal_->SetOnExecute(editor::TCompletionExecuteEvent(
         [this](rtl::TObject*, editor::TSynEdit*, const QString& word, bool& can) {
@@ -439,7 +442,7 @@ void TDlgCodeEditor::buildControls() {
 
 void TDlgCodeEditor::DoShow() {
     // Minimising goes to the notification area when the settings ask for it.
-    if (QWidget* w = widget()) MinimizeWatcher::ensure(w, [] { MinimizeToTrayIfSet(); });
+    if (QWidget* w = widget()) MinimizeWatcher::install(w, [] { MinimizeToTrayIfSet(); });
     TBasicForm::DoShow();
 }
 

@@ -656,8 +656,9 @@ void TMain::ActAboutExecute(rtl::TObject*) {
 void TMain::watchMinimize() {
     QWidget* w = widget();
     if (!w || (minimizeWatcher_ && minimizeWatcher_->watched() == w)) return;
-    // The watcher goes with the widget it watches.
-    minimizeWatcher_ = new MinimizeWatcher(w, [this] {
+    // The widget's one watcher (it goes with the widget), telling this window:
+    // one the tray services made for it before tells this window from now on.
+    minimizeWatcher_ = MinimizeWatcher::install(w, [this] {
         if (services_.MinimizeToTrayIfSet) services_.MinimizeToTrayIfSet();
     });
     QObject::connect(minimizeWatcher_, &QObject::destroyed, [this, watcher = minimizeWatcher_] {

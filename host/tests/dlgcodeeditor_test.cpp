@@ -3,9 +3,11 @@
 // that fails, the encodings it reads and the one it writes, the compiled
 // file's place, the unit name under the caret, searching before any Find,
 // the highlighter's colours, the status bar, code completion over unsaved
-// units, files that are no regular files, and minimising to the tray.
+// units, files that are no regular files, minimising to the tray, and tabs
+// painted without the pictures of a missing or damaged Resources.dll.
 #include "host/dlgcodeeditor.h"
 
+#include "codelib/product.h"
 #include "codelib/settings.h"
 #include "codelib/tests/testhome.h"
 #include "codelib/trayicondouble.h"
@@ -32,6 +34,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -528,7 +533,100 @@ TEST_F(CodeEditorTest, APipeOrALinkToADeviceOpensNoTabAndTheLogSaysWhy) {
     EXPECT_EQ(ed->Log()->CollectLines(false).size(), lines);
 }
 
+// The program folder's Resources.dll as a test needs it: none, a file that
+// is no resource library, or one whose "EDITOR" strip has a single frame
+// (the changed tab's picture, the second, is missing).
+enum class Library { None, NotALibrary, OneFrame };
+constexpr QRgb kFrameColour = 0xFF00C000;
+
+void makeLibrary(const hosttest::ProgramFolder& folder, Library kind) {
+    const QString lib = folder.path() + codelib::ResourceLibName;
+    QFile::remove(lib);
+    if (kind == Library::None) return;
+    if (kind == Library::NotALibrary) {
+        folder.write(codelib::ResourceLibName, "MZ this is no resource file");
+        return;
+    }
+    QTemporaryDir stage;
+    QDir().mkpath(stage.path() + QStringLiteral("/IMAGELIST"));
+    QImage frame(16, 16, QImage::Format_ARGB32);
+    frame.fill(kFrameColour);
+    ASSERT_TRUE(frame.save(stage.path() + QStringLiteral("/IMAGELIST/EDITOR"), "PNG"));
+    QFile qrc(stage.path() + QStringLiteral("/r.qrc"));
+    ASSERT_TRUE(qrc.open(QIODevice::WriteOnly));
+    qrc.write("<RCC><qresource prefix=\"/\"><file>IMAGELIST/EDITOR</file></qresource></RCC>");
+    qrc.close();
+    QProcess rcc;
+    rcc.setWorkingDirectory(stage.path());
+    rcc.start(QStringLiteral(KS_RCC), {QStringLiteral("--binary"), QStringLiteral("--output"), lib,
+                                       QStringLiteral("r.qrc")});
+    ASSERT_TRUE(rcc.waitForFinished(30000));
+    ASSERT_EQ(rcc.exitCode(), 0) << rcc.readAllStandardError().toStdString();
+}
+
+// Whether r of img holds dark pixels: the black of a caption, not the grey
+// of a tab's frame.
+bool hasInk(const QImage& img, const vcl::TRect& r) {
+    for (int y = std::max(0, r.Top); y < std::min(img.height(), r.Bottom); ++y)
+        for (int x = std::max(0, r.Left); x < std::min(img.width(), r.Right); ++x)
+            if (qGray(img.pixel(x, y)) < 80) return true;
+    return false;
+}
+bool hasColour(const QImage& img, const vcl::TRect& r, QRgb colour) {
+    for (int y = std::max(0, r.Top); y < std::min(img.height(), r.Bottom); ++y)
+        for (int x = std::max(0, r.Left); x < std::min(img.width(), r.Right); ++x)
+            if (img.pixel(x, y) == colour) return true;
+    return false;
+}
+
+// The tab pictures come from the Resources.dll of the data module's program
+// folder. Without it (or with a damaged one, or a strip short of a frame)
+// painting a changed tab draws the tab without its picture: no message box,
+// and the caption shows.
+TEST_F(CodeEditorTest, TabsPaintWithoutTheirPicturesWhenTheLibraryLacksThem) {
+    struct Case {
+        const char* name;
+        Library library;
+    };
+    for (const Case c :
+         {Case{"no library", Library::None}, Case{"not a library", Library::NotALibrary},
+          Case{"one frame", Library::OneFrame}}) {
+        SCOPED_TRACE(c.name);
+        data.reset(); // the editor goes with it
+        makeLibrary(folder, c.library);
+        data = std::make_unique<host::TData>(QStringList(), folder.path());
+        host::InstallCodeEditor(*data);
+        data->OpenInEditor(QString(), QString(), 0, 0);
+        ed = host::CodeEditor;
+        ASSERT_NE(ed, nullptr);
+        const size_t before = boxes->requests().size();
+        host::TTabItem* item = ed->OpenFile(write(QStringLiteral("Tab.ksu"), "x"));
+        ASSERT_NE(item, nullptr);
+        ed->Show();
+        QCoreApplication::processEvents();
+        const vcl::TRect tab = ed->Pages()->TabRect(0);
+        const QImage unchanged = ed->Pages()->widget()->grab().toImage();
+        EXPECT_EQ(boxes->requests().size(), before) << boxes->requests().back().text.toStdString();
+        EXPECT_TRUE(hasInk(unchanged, tab)) << "the saved tab shows its caption";
+        // Only a library that holds the first frame shows it.
+        EXPECT_EQ(hasColour(unchanged, tab, kFrameColour), c.library == Library::OneFrame);
+
+        item->Editor->SetSelText(QStringLiteral("y")); // changed: the second picture
+        ed->Pages()->Invalidate();
+        QCoreApplication::processEvents();
+        const QImage changed = ed->Pages()->widget()->grab().toImage();
+        EXPECT_EQ(boxes->requests().size(), before) << boxes->requests().back().text.toStdString();
+        EXPECT_TRUE(item->Editor->Modified());
+        EXPECT_EQ(item->Sheet->Caption(), QStringLiteral("Tab.ksu"));
+        EXPECT_TRUE(hasInk(changed, ed->Pages()->TabRect(0))) << "the tab shows its caption";
+        EXPECT_FALSE(hasColour(changed, ed->Pages()->TabRect(0), kFrameColour));
+        item->Editor->SetModified(false);
+        ed->Hide();
+    }
+}
+
 TEST_F(CodeEditorTest, MinimisingGoesToTheTrayOnlyWhenSet) {
+    host::FreeTrayIcon(); // an icon an earlier test made is on no fake tray
     codelib::FakeTrayScope tray(true);
     vcl::TForm main(nullptr);
     vcl::Application->SetMainForm(&main);

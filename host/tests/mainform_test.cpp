@@ -1,12 +1,17 @@
 // The wizard main window: what its buttons do on the catalogue page and
 // during a run (the codes a waiting script receives, Ctrl+Next, the version
 // box), the command-line start on the first show, the log's visibility,
-// closing while a script waits, and the options unit of a script. Each case
-// builds the window on a small catalogue in a fresh program folder.
+// closing while a script waits, the options unit of a script, painting
+// without Resources.dll, and a minimise to the tray with the program's own
+// services. Each case builds the window on a small catalogue in a fresh
+// program folder.
 
 #include "hosttesting.h"
 
 #include "codelib/settings.h"
+#include "codelib/trayicon.h"
+#include "codelib/trayicondouble.h"
+#include "host/appservices.h"
 #include "host/data.h"
 #include "host/mainform.h"
 #include "host/pressedbutton.h"
@@ -14,7 +19,9 @@
 #include "host/scriptlogcontrol.h"
 #include "platform/rtl/tests/qstring_printer.h"
 #include "platform/vcl/action.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/button.h"
+#include "platform/vcl/customimagelist.h"
 #include "platform/vcl/label.h"
 #include "platform/vcl/padding.h"
 #include "platform/vcl/panel.h"
@@ -29,6 +36,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -458,6 +466,109 @@ TEST_F(MainFormTest, PlacementIsKeptInTheApplicationSection) {
 } // namespace
 
 namespace {
+
+// Without Resources.dll in the program folder the shared image list is
+// empty: the catalogue's groups and scripts and the log's lines paint
+// without their pictures, and nothing asks for a message box.
+TEST_F(MainFormTest, WithoutTheResourceLibraryTheWindowPaintsWithoutABox) {
+    ASSERT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("Resources.dll")));
+    TMain& m = make();
+    m.Show();
+    m.SetLogVisible(true);
+    for (host::TMessageType kind :
+         {host::TMessageType::mtError, host::TMessageType::mtInfo, host::TMessageType::mtWarning})
+        m.ScriptLog()->AddMessage(kind, QStringLiteral("a line"));
+    m.ScriptList()->FullExpand();
+    m.ScriptList()->SelectScript(file("Ran.kss"));
+    pumpFor(20);
+    EXPECT_EQ(data->Images().Count(), 0);
+    EXPECT_FALSE(m.widget()->grab().isNull());
+    pumpFor(20);
+    EXPECT_TRUE(boxes->requests().empty()) << boxes->requests().front().text.toStdString();
+}
+
+// Counts the program's hides of a widget (a minimise hides it too, but as
+// the system's, spontaneous, event).
+struct HideCounter : QObject {
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide && !e->spontaneous()) ++hides;
+        return false;
+    }
+};
+
+// The window with the program's own tray services, as the program wires
+// them: a minimise is told once (the window's watcher; the tray services
+// and the tray icon's own hook add nothing), hides the program once when
+// "MinimizeToTray" is on, and leaves a minimised window when it is off.
+// Without a notification area the program stays minimised, and the one
+// attempt to show the icon counts each hide that was tried. Restored, the
+// window is back in its normal state.
+TEST_F(MainFormTest, AMinimiseIsToldOnceToTheProgramsTray) {
+    struct Case {
+        const char* name;
+        bool minimizeToTray;
+        bool haveTray;
+    };
+    for (const Case c : {Case{"on", true, true}, Case{"off", false, true},
+                         Case{"on without a tray", true, false}}) {
+        SCOPED_TRACE(c.name);
+        host::FreeTrayIcon(); // the icon is made again, on this fake tray
+        codelib::FakeTrayScope tray(c.haveTray);
+        codelib::SetSettingsSection(QString());
+        codelib::XMLWriteBool(QStringLiteral("Settings"), QStringLiteral("MinimizeToTray"),
+                              c.minimizeToTray);
+        int told = 0;
+        host::TMainServices services;
+        services.ApplyTraySettings = &host::ApplyTraySettings;
+        services.HideToTray = &host::HideToTray;
+        services.MinimizeToTrayIfSet = [&] {
+            ++told;
+            host::MinimizeToTrayIfSet();
+        };
+        TMain& m = make({}, services);
+        vcl::Application->SetMainForm(&m);
+        m.Show();
+        pumpFor(20);
+        codelib::TTrayIcon* icon = host::TrayIcon();
+        ASSERT_NE(tray.last, nullptr);
+        int iconHook = 0;
+        icon->OnMinimizeToTray = rtl::TNotifyEvent([&](rtl::TObject*) { ++iconHook; });
+        HideCounter seen;
+        m.widget()->installEventFilter(&seen);
+        const int addsBefore = tray.last->adds;
+
+        m.widget()->showMinimized();
+        pumpFor(100);
+        EXPECT_EQ(told, 1) << "the window's watcher tells it once";
+        EXPECT_EQ(iconHook, 0) << "the icon's own minimise option is off";
+        EXPECT_EQ(tray.last->adds - addsBefore, !c.minimizeToTray ? 0
+                                                : c.haveTray      ? 2
+                                                                  : 1)
+            << "one hide to the tray (it shows the icon, and hiding the window shows it again)";
+        EXPECT_EQ(seen.hides, c.minimizeToTray && c.haveTray ? 1 : 0);
+        EXPECT_EQ(m.Visible(), !(c.minimizeToTray && c.haveTray));
+        EXPECT_EQ(tray.last->shown, c.minimizeToTray && c.haveTray);
+        EXPECT_TRUE(tray.last->balloons.empty());
+
+        if (c.minimizeToTray && c.haveTray)
+            host::ShowFromTray();
+        else
+            m.widget()->showNormal();
+        pumpFor(20);
+        EXPECT_TRUE(m.Visible());
+        EXPECT_EQ(m.WindowState(), vcl::TWindowState::wsNormal);
+        EXPECT_FALSE(m.widget()->isMinimized());
+        EXPECT_FALSE(tray.last->shown) << "AlwaysShowTrayIcon is off";
+        EXPECT_EQ(told, 1) << "a restore tells nothing";
+        m.widget()->removeEventFilter(&seen);
+
+        host::FreeTrayIcon();
+        vcl::Application->SetMainForm(nullptr);
+        main.reset();
+        codelib::XMLWriteBool(QStringLiteral("Settings"), QStringLiteral("MinimizeToTray"), false);
+    }
+}
 
 // A system minimise is carried out, then the window asks whether to hide to
 // the tray.

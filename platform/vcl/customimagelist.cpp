@@ -315,6 +315,12 @@ void TCustomImageList::DrawEx(TCanvas* canvas, int x, int y, int index, TDrawing
     paint(canvas, x, y, styled(index, style, type, enabled));
 }
 
+bool TCustomImageList::drawIfHeld(TCanvas* canvas, int x, int y, int index, bool enabled) {
+    if (index < 0 || index >= Count()) return false;
+    Draw(canvas, x, y, index, enabled);
+    return true;
+}
+
 void TCustomImageList::DrawOverlay(TCanvas* canvas, int x, int y, int imageIndex, TOverlay overlay,
                                    bool enabled) {
     DrawOverlayEx(canvas, x, y, imageIndex, overlay, drawingStyle_, imageType_, enabled);

@@ -75,6 +75,11 @@ public:
     void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true);
     void DrawEx(TCanvas* canvas, int x, int y, int index, TDrawingStyle style, TImageType type,
                 bool enabled);
+    // Draws image index when the list holds it and answers whether it did.
+    // Controls draw their items' pictures this way, so an index the list
+    // lacks (an empty list, a strip with fewer frames than the control asks
+    // for) leaves the item without its picture; Draw raises for it.
+    bool drawIfHeld(TCanvas* canvas, int x, int y, int index, bool enabled = true);
     void DrawOverlay(TCanvas* canvas, int x, int y, int imageIndex, TOverlay overlay,
                      bool enabled = true);
     void DrawOverlayEx(TCanvas* canvas, int x, int y, int imageIndex, TOverlay overlay,

@@ -462,9 +462,9 @@ void TPageControl::Paint() {
             int image = b.page->ImageIndex();
             if (onGetImageIndex_) onGetImageIndex_(this, static_cast<int>(i), image);
             if (!self.get()) return;
-            if (image >= 0)
-                images_->Draw(c, x - kTabPadding / 2, r.Top + (r.Height() - images_->Height()) / 2,
-                              image, Enabled() && b.page->Enabled());
+            images_->drawIfHeld(c, x - kTabPadding / 2,
+                                r.Top + (r.Height() - images_->Height()) / 2, image,
+                                Enabled() && b.page->Enabled());
             x += images_->Width() + 4;
         }
         if (!Enabled() || !b.page->Enabled()) c->Font()->SetColor(clGrayText);

@@ -682,8 +682,9 @@ void TTreeView::paintNode(TTreeNode* node, int row, const TRect& rowRect) {
     }
     int x = level * indent_ + kTextGap + ox;
     if (stateImages_ && node->StateIndex() >= 0) {
-        stateImages_->Draw(c, x, rowRect.Top + (rowRect.Height() - stateImages_->Height()) / 2,
-                           node->StateIndex(), Enabled());
+        stateImages_->drawIfHeld(c, x,
+                                 rowRect.Top + (rowRect.Height() - stateImages_->Height()) / 2,
+                                 node->StateIndex(), Enabled());
         x += stateImages_->Width();
     }
     if (images_) {
@@ -691,9 +692,9 @@ void TTreeView::paintNode(TTreeNode* node, int row, const TRect& rowRect) {
         if (OnGetSelectedIndex_) OnGetSelectedIndex_(this, node);
         const int image = isSelected(node) && node->SelectedIndex() >= 0 ? node->SelectedIndex()
                                                                          : node->ImageIndex();
-        if (paintImages && image >= 0)
-            images_->Draw(c, x, rowRect.Top + (rowRect.Height() - images_->Height()) / 2, image,
-                          Enabled());
+        if (paintImages)
+            images_->drawIfHeld(c, x, rowRect.Top + (rowRect.Height() - images_->Height()) / 2,
+                                image, Enabled());
         x += images_->Width() + kTextGap;
     }
     const int w = c->TextWidth(node->Text()) + 2 * kTextGap;

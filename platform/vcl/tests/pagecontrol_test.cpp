@@ -1,13 +1,16 @@
 // The page control and the status bar: the user's page changes can be
-// refused, code changes ask nothing, hidden tabs keep their pages, and
-// owner-drawn tabs and panels paint through their handlers.
+// refused, code changes ask nothing, hidden tabs keep their pages, tabs
+// whose picture the image list lacks paint without it, and owner-drawn
+// tabs and panels paint through their handlers.
 
 #include "vcltesting.h"
 
+#include "platform/vcl/bitmap.h"
 #include "platform/vcl/brush.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/form.h"
+#include "platform/vcl/imagelist.h"
 #include "platform/vcl/pagecontrol.h"
 #include "platform/vcl/statusbar.h"
 
@@ -172,6 +175,55 @@ TEST_F(PageControlTest, HidePageTabsLeavesOnlyCodeToSwitch) {
     pc->SetActivePage(sheets[0]);
     EXPECT_TRUE(sheets[0]->Visible());
     EXPECT_FALSE(sheets[2]->Visible());
+}
+
+// Whether the part of img inside r holds dark pixels: the black of a caption,
+// not the grey of a tab's frame.
+bool hasInk(const QImage& img, const TRect& r) {
+    for (int y = std::max(0, r.Top); y < std::min(img.height(), r.Bottom); ++y)
+        for (int x = std::max(0, r.Left); x < std::min(img.width(), r.Right); ++x)
+            if (qGray(img.pixel(x, y)) < 80) return true;
+    return false;
+}
+
+// A picture the list does not hold (an empty list, an index past its last
+// image) leaves the tab without a picture; it raises nothing and the
+// caption is drawn. An image the list holds is drawn as before.
+TEST_F(PageControlTest, TabsWhosePictureTheListLacksPaintTheirCaption) {
+    struct Case {
+        const char* name;
+        int images; // in the list
+    };
+    for (const Case c : {Case{"EmptyList", 0}, Case{"OneImage", 1}}) {
+        SCOPED_TRACE(c.name);
+        TImageList list(16, 16);
+        if (c.images > 0) {
+            TBitmap red;
+            red.SetSize(16, 16);
+            red.Canvas()->Brush()->SetColor(clRed);
+            red.Canvas()->FillRect(Rect(0, 0, 16, 16));
+            list.Add(&red, nullptr);
+        }
+        pc->SetImages(&list);
+        const int indexes[] = {0, 1, 7, -1};
+        for (int i = 0; i < 4; ++i)
+            sheets[i]->SetImageIndex(indexes[i]);
+        vcltest::CaughtExceptions caught;
+        form->Show();
+        pump();
+        const QImage shown = vcltest::grab(pc);
+        EXPECT_TRUE(caught.messages.empty()) << caught.messages.front().toStdString();
+        for (int i = 0; i < 4; ++i) {
+            const TRect r = pc->TabRect(i);
+            EXPECT_TRUE(hasInk(shown, r)) << "tab " << i << " shows its caption";
+        }
+        const TRect first = pc->TabRect(0);
+        const bool red =
+            vcltest::pixelAt(pc, first.Left + 8, (first.Top + first.Bottom) / 2) == clRed;
+        EXPECT_EQ(red, c.images > 0) << "the held picture is drawn";
+        pc->SetImages(nullptr);
+        form->Hide();
+    }
 }
 
 TEST_F(PageControlTest, OnDrawTabGetsThePageControl) {

@@ -1,15 +1,18 @@
 // The tree view: where each add mode and MoveTo put a node, sorting, the
-// vetoes of the user's changes, the edit's var write-back, selections, and
-// the tab-indented text the tree saves and loads.
+// vetoes of the user's changes, the edit's var write-back, selections, the
+// tab-indented text the tree saves and loads, and rows whose picture the
+// image list lacks.
 
 #include "vcltesting.h"
 
 #include "platform/rtl/handles.h"
 #include "platform/rtl/streammemory.h"
+#include "platform/vcl/bitmap.h"
 #include "platform/vcl/brush.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/form.h"
+#include "platform/vcl/imagelist.h"
 #include "platform/vcl/keymap.h"
 #include "platform/vcl/scrollbar.h"
 #include "platform/vcl/scrollingwincontrol.h"
@@ -69,6 +72,46 @@ protected:
     TForm* form = nullptr;
     TTreeView* tv = nullptr;
 };
+
+// A node whose picture or state picture its list lacks paints without it
+// (nothing raised) and shows its text; a held picture is drawn.
+TEST_F(TreeViewTest, RowsWhosePictureTheListLacksPaintTheirText) {
+    TImageList images(16, 16), states(16, 16);
+    TBitmap red;
+    red.SetSize(16, 16);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    images.Add(&red, nullptr);
+    tv->SetImages(&images);
+    tv->SetStateImages(&states); // empty
+    TTreeNode* held = tv->Items()->Add(nullptr, "held");
+    held->SetImageIndex(0);
+    TTreeNode* past = tv->Items()->Add(nullptr, "past");
+    past->SetImageIndex(3);
+    past->SetSelectedIndex(3);
+    TTreeNode* state = tv->Items()->Add(nullptr, "state");
+    state->SetStateIndex(2);
+    vcltest::CaughtExceptions caught;
+    form->Show();
+    pump();
+    const QImage shown = vcltest::grab(tv);
+    EXPECT_TRUE(caught.messages.empty()) << caught.messages.front().toStdString();
+    for (TTreeNode* n : {held, past, state}) {
+        const TRect r = n->DisplayRect(true);
+        bool ink = false;
+        for (int y = std::max(0, r.Top); y < std::min(shown.height(), r.Bottom) && !ink; ++y)
+            for (int x = std::max(0, r.Left); x < std::min(shown.width(), r.Right) && !ink; ++x)
+                ink = qGray(shown.pixel(x, y)) < 80;
+        EXPECT_TRUE(ink) << n->Text().toStdString() << " shows its text";
+    }
+    bool redSeen = false;
+    const TRect h = held->DisplayRect(false);
+    for (int x = 0; x < 60 && !redSeen; ++x)
+        redSeen = vcltest::pixelAt(tv, x, (h.Top + h.Bottom) / 2) == clRed;
+    EXPECT_TRUE(redSeen) << "the held picture is drawn";
+    tv->SetImages(nullptr);
+    tv->SetStateImages(nullptr);
+}
 
 TEST_F(TreeViewTest, EachAddModePutsTheNodeWhereItSays) {
     struct Case {
