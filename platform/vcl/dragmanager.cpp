@@ -296,7 +296,7 @@ void DragManager::moveTo(const TPoint& screenPos) {
     object->noteTarget(s.accepted ? now : nullptr,
                        s.accepted ? now->ScreenToClient(screenPos) : TPoint{});
     TControl* source = sourceControl();
-    setCursor(s.accepted && source ? source->DragCursor() : crNoDrop);
+    setCursor(s.accepted && source ? source->DragCursor() : TCursor(crNoDrop));
 }
 
 void CancelDrag() {
