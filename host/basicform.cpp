@@ -82,6 +82,20 @@ TBasicDialog::TBasicDialog(bool Embedded) : TBasicForm(vcl::Application) {
 
 TBasicDialog::~TBasicDialog() = default;
 
+void TBasicDialog::AlignControls(vcl::TControl* initiator) {
+    // Bottom parts stack by their bottom edges, lowest first. A part that a
+    // derived dialog aligns to the bottom after the base made the panel
+    // stands at or below the panel's edge, so the panel goes back below
+    // every part first, where the base put it before its first alignment.
+    if (buttons_ && initiator && initiator != buttons_ &&
+        initiator->Align() == vcl::TAlign::alBottom && buttons_->Visible() &&
+        buttons_->Align() == vcl::TAlign::alBottom && buttons_->Top() < ClientHeight()) {
+        buttons_->SetTop(ClientHeight());
+        initiator = buttons_;
+    }
+    TBasicForm::AlignControls(initiator);
+}
+
 void TBasicDialog::SetDialogTitle(const QString& title) {
     dialogTitle_ = title;
     if (ShowTitle())

@@ -45,6 +45,12 @@ public:
     vcl::TButton* OkButton() const noexcept { return ok_; }
     vcl::TButton* CancelButton() const noexcept { return cancel_; }
 
+    // The button panel is the lowest of the bottom-aligned parts, whichever
+    // asks to be aligned: a derived dialog makes its own parts after the
+    // base has made the panel, and each part it aligns to the bottom would
+    // otherwise take the bottom edge from it.
+    void AlignControls(vcl::TControl* initiator) override;
+
 private:
     QString dialogTitle_;
     vcl::TLabel* title_ = nullptr;

@@ -229,18 +229,22 @@ TDlgSettings::TDlgSettings(rtl::TComponent* owner) : TBasicForm(owner) {
     // 3. Global options.
     TTabSheet* options = page();
     options->Padding()->SetBounds(5, 5, 5, 5);
+    // Each top part starts below the one before: aligned to the top at the
+    // same place, a newer part would go above the older ones.
     TLabel* attention = text(options, 0, 0, 500, QStringLiteral("Внимание!"), true);
     attention->SetAlign(TAlign::alTop);
     TLabel* warning =
-        text(options, 0, 0, 500,
+        text(options, 0, attention->Top() + attention->Height(), 500,
              QStringLiteral(
                  "Ниже представлен исходный код, который используется во многих сценариях "
                  "программы. Будьте внимательны при исправлениях, т.к. при появлении ошибок в "
                  "этом коде большинство сценариев станет недоступным для запуска."));
     warning->SetHeight(45);
     warning->SetAlign(TAlign::alTop);
-    editorWarning_ = text(options, 0, 0, 500, QString());
+    editorWarning_ = text(options, 0, warning->Top() + warning->Height(), 500, QString());
     editorWarning_->SetAlign(TAlign::alTop);
+    // As high as its text: a path and a reason take more than one line.
+    editorWarning_->SetAutoSize(true);
     editorWarning_->Font()->SetColor(clRed);
     editorWarning_->SetVisible(false);
     highlighter_ = std::make_unique<editor::TSynPasSyn>();

@@ -90,6 +90,9 @@ TDlgMusicList::TDlgMusicList(bool Embedded) : host::TBasicDialog(Embedded) {
     panelButtons_->SetBounds(0, ClientHeight() - 35, ClientWidth(), 35);
     panelButtons_->SetAlign(TAlign::alBottom);
     panelButtons_->SetPopupMenu(menuList_);
+    // Places on the 500-pixel row the dialog is drawn for; the right pair
+    // keeps its distance to the right edge of the row as it is now (narrower
+    // inside the stand-alone dialog's margins, wider on a wizard page).
     const struct {
         TAction* action;
         int left;
@@ -99,7 +102,9 @@ TDlgMusicList::TDlgMusicList(bool Embedded) : host::TBasicDialog(Embedded) {
     for (int i = 0; i < 4; ++i) {
         auto* b = new TButton(this);
         b->SetParent(panelButtons_);
-        b->SetBounds(buttons[i].left, 5, 100, 25);
+        const int left =
+            buttons[i].right ? panelButtons_->Width() - (500 - buttons[i].left) : buttons[i].left;
+        b->SetBounds(left, 5, 100, 25);
         if (buttons[i].right) b->SetAnchors(TAnchors{TAnchorKind::akTop, TAnchorKind::akRight});
         b->SetAction(buttons[i].action);
         buttons_[i] = b;

@@ -66,7 +66,10 @@ TImageExZoom::TImageExZoom(TImageEx* image, const vcl::TRect& bounds)
     SetAlphaBlendValue(0);
 }
 
-TImageExZoom::~TImageExZoom() = default;
+TImageExZoom::~TImageExZoom() {
+    // The fade's handlers point at this window: it must not run on.
+    delete animation_;
+}
 
 void TImageExZoom::DoShow() {
     vcl::TForm::DoShow();

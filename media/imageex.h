@@ -54,6 +54,8 @@ public:
     // Starts the closing fade; the modal loop ends with mrOk when it is over.
     void CloseZoom();
     bool Closing() const noexcept { return closing_; }
+    // The fade that runs now (or ran last), nullptr before the first one.
+    QVariantAnimation* Fade() const noexcept { return animation_; }
 
 protected:
     void Paint() override;

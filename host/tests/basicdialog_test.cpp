@@ -137,3 +137,50 @@ TEST_F(BasicDialog, EnterAndEscCloseTheModalDialog) {
 }
 
 } // namespace
+
+namespace {
+
+// A dialog that adds bottom parts of its own after the base has made its
+// buttons, as the program's dialogs do: the lowest first, each further one
+// placed above the one before.
+class DialogWithARow : public host::TBasicDialog {
+public:
+    explicit DialogWithARow(bool embedded, int clientHeight) : TBasicDialog(embedded) {
+        SetClientWidth(500);
+        SetClientHeight(clientHeight);
+        row = new TPanel(this);
+        row->SetParent(this);
+        row->SetBounds(0, ClientHeight() - 35, ClientWidth(), 35);
+        row->SetAlign(TAlign::alBottom);
+        above = new TPanel(this);
+        above->SetParent(this);
+        above->SetBounds(0, row->Top() - 30, ClientWidth(), 30);
+        above->SetAlign(TAlign::alBottom);
+        fill = new TPanel(this);
+        fill->SetParent(this);
+        fill->SetAlign(TAlign::alClient);
+    }
+    TPanel* row = nullptr;
+    TPanel* above = nullptr;
+    TPanel* fill = nullptr;
+};
+
+} // namespace
+
+// Whatever a derived dialog aligns to the bottom, and in whatever order it
+// does so, stands above OK and "Отмена": the button panel stays the lowest
+// part, right above the inner margin.
+TEST_F(BasicDialog, TheButtonsStayBelowADerivedDialogsBottomParts) {
+    for (int height : {150, 350, 600}) {
+        DialogWithARow dialog(false, height);
+        const TPanel* buttons = dialog.ButtonPanel();
+        EXPECT_EQ(buttons->Top() + buttons->Height(), dialog.ClientHeight() - 10) << height;
+        EXPECT_EQ(dialog.row->Top() + dialog.row->Height(), buttons->Top()) << height;
+        EXPECT_EQ(dialog.above->Top() + dialog.above->Height(), dialog.row->Top()) << height;
+        EXPECT_EQ(dialog.fill->Top() + dialog.fill->Height(), dialog.above->Top()) << height;
+        // And so it stays when the user makes the dialog taller.
+        dialog.SetClientHeight(height + 100);
+        EXPECT_EQ(buttons->Top() + buttons->Height(), dialog.ClientHeight() - 10) << height;
+        EXPECT_EQ(dialog.row->Top() + dialog.row->Height(), buttons->Top()) << height;
+    }
+}

@@ -9,9 +9,11 @@
 #include "codelib/tests/testhome.h"
 #include "host/tests/hosttesting.h"
 #include "host/updates.h"
+#include "platform/editor/synedit.h"
 #include "platform/rtl/tests/qstring_printer.h"
 #include "platform/vcl/checkbox.h"
 #include "platform/vcl/edit.h"
+#include "platform/vcl/font.h"
 #include "platform/vcl/label.h"
 #include "platform/vcl/listbox.h"
 #include "platform/vcl/pagecontrol.h"
@@ -21,8 +23,12 @@
 #include "platform/win/messageboxresponder.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -269,3 +275,39 @@ TEST_F(DlgSettingsTest, HighlightingIsAppliedOnlyAfterOK) {
 }
 
 } // namespace
+
+// The global options page from top to bottom: the bold "Внимание!", the
+// warning, the red note about a file that could not be read, then the
+// editor; none covers another, and the note shows its whole text however
+// many lines it takes.
+TEST_F(DlgSettingsTest, TheGlobalOptionsPageStacksItsPartsInOrder) {
+    QFile::remove(options);
+    host::TDlgSettings dialog(nullptr);
+    dialog.SetBounds(0, 0, 760, 500);
+    dialog.LoadSettings();
+    ASSERT_TRUE(dialog.EditorWarning()->Visible());
+    vcl::TTabSheet* page = dialog.Pages()->Pages(2);
+    std::vector<vcl::TControl*> parts;
+    for (int i = 0; i < page->ControlCount(); ++i)
+        if (page->Controls(i)->Visible()) parts.push_back(page->Controls(i));
+    std::sort(parts.begin(), parts.end(),
+              [](vcl::TControl* a, vcl::TControl* b) { return a->Top() < b->Top(); });
+    ASSERT_EQ(parts.size(), 4u);
+    const auto caption = [](vcl::TControl* c) {
+        auto* l = dynamic_cast<vcl::TLabel*>(c);
+        return l ? l->Caption() : QStringLiteral("(editor)");
+    };
+    EXPECT_EQ(caption(parts[0]), QStringLiteral("Внимание!"));
+    EXPECT_TRUE(caption(parts[1]).startsWith(QStringLiteral("Ниже представлен исходный код")))
+        << caption(parts[1]).toStdString();
+    EXPECT_EQ(parts[2], dialog.EditorWarning());
+    EXPECT_EQ(parts[3], static_cast<vcl::TControl*>(dialog.OptionsEdit()));
+    for (size_t i = 1; i < parts.size(); ++i)
+        EXPECT_GE(parts[i]->Top(), parts[i - 1]->Top() + parts[i - 1]->Height())
+            << caption(parts[i]).toStdString();
+    // The note's text (the file's path and the reason) fits in its height.
+    const QFontMetrics fm(dialog.EditorWarning()->Font()->toQFont());
+    const QRect needed = fm.boundingRect(QRect(0, 0, dialog.EditorWarning()->Width(), 10000),
+                                         Qt::TextWordWrap, dialog.EditorWarning()->Caption());
+    EXPECT_GE(dialog.EditorWarning()->Height(), needed.height());
+}

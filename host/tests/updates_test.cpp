@@ -343,3 +343,16 @@ TEST(UpdatesLinks, OnlyWebLinksReachTheShell) {
 }
 
 } // namespace
+
+TEST_F(UpdatesTest, TheUpdateDialogGivesItsListTheRoomAboveTheInfo) {
+    host::TDlgUpdate dialog(nullptr);
+    dialog.Show();
+    QCoreApplication::processEvents();
+    vcl::TControl* list = dialog.Viewer()->Parent();
+    vcl::TControl* info = dialog.Info()->Parent();
+    EXPECT_GT(dialog.Viewer()->Height(), 200);
+    EXPECT_EQ(list->Top(), 0);
+    EXPECT_LE(list->Top() + list->Height(), info->Top());
+    EXPECT_GE(list->Top() + list->Height() + 10, info->Top()); // only the splitter between
+    dialog.Hide();
+}

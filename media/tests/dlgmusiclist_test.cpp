@@ -12,6 +12,7 @@
 #include "platform/vcl/keymap.h"
 #include "platform/vcl/memo.h"
 #include "platform/vcl/menuitem.h"
+#include "platform/vcl/panel.h"
 #include "platform/vcl/popupmenu.h"
 #include "platform/vcl/shortcuts.h"
 #include "platform/win/fakekeyboardstate.h"
@@ -80,6 +81,17 @@ TEST(MusicOpenFilter, AddsTheSheetsToTheFirstEntry) {
             << c.filter;
 }
 
+// Stand-alone, from top to bottom: the list, the row of Add, Delete, Up and
+// Down, then OK and "Отмена" above the dialog's margin.
+TEST_F(DlgMusicList, ItsRowOfButtonsStandsAboveOkAndCancel) {
+    TDlgMusicList dialog(false);
+    const vcl::TPanel* row = dialog.PanelButtons();
+    const vcl::TPanel* ok = dialog.ButtonPanel();
+    EXPECT_EQ(dialog.PanelList()->Top() + dialog.PanelList()->Height(), row->Top());
+    EXPECT_EQ(row->Top() + row->Height(), ok->Top());
+    EXPECT_EQ(ok->Top() + ok->Height(), dialog.ClientHeight() - 10);
+}
+
 TEST_F(DlgMusicList, HasItsActionsAndMenu) {
     TDlgMusicList dialog(false);
     EXPECT_EQ(dialog.Caption(),
@@ -101,16 +113,22 @@ TEST_F(DlgMusicList, HasItsActionsAndMenu) {
         EXPECT_EQ(a.action->Caption(), QString::fromUtf8(a.caption));
         EXPECT_EQ(a.action->ShortCut(), a.shortCut) << a.caption;
     }
+    // The left pair at 0 and 110, the right pair 210 and 100 from the row's
+    // right edge (290 and 400 on the 500-pixel row the dialog is drawn
+    // for), all inside the row, which the dialog's margins make narrower.
+    const int row = dialog.PanelButtons()->Width();
+    EXPECT_EQ(row, 480);
     const struct {
         vcl::TButton* button;
         int left;
         vcl::TAction* action;
     } buttons[] = {{dialog.ButtonAdd(), 0, dialog.ActFilesAdd()},
                    {dialog.ButtonDelete(), 110, dialog.ActFilesDelete()},
-                   {dialog.ButtonUp(), 290, dialog.ActFilesUp()},
-                   {dialog.ButtonDown(), 400, dialog.ActFilesDown()}};
+                   {dialog.ButtonUp(), row - 210, dialog.ActFilesUp()},
+                   {dialog.ButtonDown(), row - 100, dialog.ActFilesDown()}};
     for (const auto& b : buttons) {
-        EXPECT_EQ(b.button->Left(), b.left);
+        EXPECT_EQ(b.button->Left(), b.left) << b.button->Caption().toStdString();
+        EXPECT_LE(b.button->Left() + b.button->Width(), row) << b.button->Caption().toStdString();
         EXPECT_EQ(b.button->Width(), 100);
         EXPECT_EQ(b.button->Height(), 25);
         EXPECT_EQ(b.button->Caption(), b.action->Caption());

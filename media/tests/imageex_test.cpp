@@ -10,9 +10,11 @@
 #include "vcltesting.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 namespace {
@@ -295,14 +297,20 @@ TEST_F(ImageEx, FreeingTheFormDuringTheZoomEndsItSafely) {
     vcltest::waitIdle();
     vcl::Mouse->SetCursorPos(image->ClientToScreen(vcl::TPoint{125, 100}));
     bool freed = false;
+    QPointer<QVariantAnimation> fade;
     QTimer::singleShot(30, [&] {
         ASSERT_NE(image->ZoomWindow(), nullptr);
+        fade = image->ZoomWindow()->Fade();
+        ASSERT_FALSE(fade.isNull());
         form.reset(); // the control and its zoom window go with it
         freed = true;
     });
     vcltest::click(image, 125, 100);
     EXPECT_TRUE(freed);
     image = nullptr;
+    // Its fade-in stopped with it: it would set the freed window's alpha.
+    EXPECT_TRUE(fade.isNull());
+    vcltest::pump(2 * media::TImageExZoom::FadeMs);
 }
 
 TEST_F(ImageEx, PointerIsTheHandOverAZoomablePicture) {

@@ -7,6 +7,10 @@ namespace vcl {
 
 TButtonControl::TButtonControl(rtl::TComponent* owner) : TWinControl(owner) {
     SetTabStop(true);
+    // As the platform's: a check box or radio button shows its parent's
+    // colour around its mark and text (the control's own default, window
+    // white, would paint a white strip on a grey dialog).
+    SetParentColor(true);
 }
 
 void TButtonControl::SetWordWrap(bool v) {

@@ -10,6 +10,7 @@ namespace vcl {
 TCustomGroupBox::TCustomGroupBox(rtl::TComponent* owner) : TCustomControl(owner) {
     SetBounds(0, 0, 185, 105);
     SetControlStyle(TControlStyle(ControlStyle()).include(TControlStyleE::csAcceptsControls));
+    SetParentColor(true);
 }
 
 TRect TCustomGroupBox::AdjustClientRect(TRect r) const {

@@ -228,8 +228,11 @@ QMenuBar* MenuBuilder::buildBar(TMenu* menu) {
 }
 
 QObject* MenuBuilder::popup(TMenuItem* item, TPoint at, TPopupAlignment alignment) {
+    // Not deleted when it closes: the choice that closes it runs its item
+    // from inside the menu's mouse handler, and an item that opens a modal
+    // window runs the program's loop there, which would free the menu under
+    // the handler. The pop-up menu frees it at its next Popup or its end.
     QMenu* menu = buildMenu(item, nullptr);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     int left = at.X;
     const int width = menu->sizeHint().width();
     if (alignment == TPopupAlignment::paRight) left -= width;
@@ -239,7 +242,8 @@ QObject* MenuBuilder::popup(TMenuItem* item, TPoint at, TPopupAlignment alignmen
 }
 
 QMenu* TPopupMenu::shownMenu() const {
-    return qobject_cast<QMenu*>(shown_.data());
+    auto* menu = qobject_cast<QMenu*>(shown_.data());
+    return menu && menu->isVisible() ? menu : nullptr;
 }
 
 } // namespace vcl

@@ -53,7 +53,19 @@ void TSplitter::SetBeveled(bool v) {
 }
 
 void TSplitter::AlignChanged() {
-    SetCursor(horizontal() ? crHSplit : crVSplit);
+    // Turned across (a side edge to the top or bottom, or back), the bar
+    // keeps its thickness: the size along the old axis is what the
+    // alignment gave it (a parent's whole height or width).
+    const bool now = horizontal();
+    if (now != wasHorizontal_) {
+        const int thickness = wasHorizontal_ ? Width() : Height();
+        wasHorizontal_ = now;
+        if (now)
+            SetWidth(thickness);
+        else
+            SetHeight(thickness);
+    }
+    SetCursor(now ? crHSplit : crVSplit);
 }
 
 bool TSplitter::horizontal() const {

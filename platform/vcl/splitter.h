@@ -8,7 +8,8 @@
 // rsLine and rsPattern show a line (solid, or a pattern) where the edge
 // will be and resize on release, rsNone resizes on release. OnMoved follows
 // each resize. The cursor is crHSplit beside a left or right neighbour and
-// crVSplit above or below one. It runs as the Unicode control set's
+// crVSplit above or below one; turned from one axis to the other it keeps
+// its thickness. It runs as the Unicode control set's
 // "TTntSplitter".
 
 #include "platform/vcl/graphiccontrol.h"
@@ -72,6 +73,7 @@ private:
 
     bool autoSnap_ = true;
     bool beveled_ = false;
+    bool wasHorizontal_ = true; // the axis of the last Align (alLeft at first)
     int minSize_ = 30;
     TResizeStyle resizeStyle_ = TResizeStyle::rsPattern;
     TSplitterCanResizeEvent onCanResize_;

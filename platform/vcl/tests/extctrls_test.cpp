@@ -523,6 +523,34 @@ TEST_F(ExtCtrlsTest, DraggingASplitterResizesItsNeighbour) {
     }
 }
 
+TEST_F(ExtCtrlsTest, ASplitterTurnedAcrossKeepsItsThickness) {
+    // Made beside the left edge (its default), then set to the bottom once
+    // it has a parent: it stays a thin bar, not the parent's whole height.
+    show();
+    auto* bottom = new TPanel(form);
+    bottom->SetParent(form);
+    bottom->SetAlign(TAlign::alBottom);
+    bottom->SetHeight(150);
+    auto* s = new TSplitter(form);
+    s->SetParent(form);
+    s->SetAlign(TAlign::alBottom);
+    auto* rest = new TPanel(form);
+    rest->SetParent(form);
+    rest->SetAlign(TAlign::alClient);
+    pump();
+    EXPECT_EQ(s->Height(), 3);
+    EXPECT_EQ(s->Width(), form->ClientWidth());
+    EXPECT_EQ(s->Top() + s->Height(), bottom->Top());
+    EXPECT_EQ(rest->Height(), form->ClientHeight() - 150 - 3);
+    EXPECT_EQ(s->Cursor(), crVSplit);
+
+    // And back beside an edge: a bar as thin as before.
+    s->SetAlign(TAlign::alRight);
+    pump();
+    EXPECT_EQ(s->Width(), 3);
+    EXPECT_EQ(s->Cursor(), crHSplit);
+}
+
 TEST_F(ExtCtrlsTest, ASplitterStopsWhereTheRestKeepsMinSize) {
     auto* side = add<TPanel>(0, 0, 100, 10);
     side->SetAlign(TAlign::alLeft);

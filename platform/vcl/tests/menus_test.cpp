@@ -4,6 +4,7 @@
 #include "vcltesting.h"
 
 #include "platform/vcl/action.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/form.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QWidgetAction>
 
@@ -216,6 +218,33 @@ TEST_F(MenusTest, PopupMenusShowAndRunTheirItems) {
     shown->actions()[0]->trigger();
     EXPECT_EQ(seen, (QStringList{"popup", "copy"}));
     shown->close();
+    pump();
+}
+
+TEST_F(MenusTest, APopupMenuOutlivesTheLoopItsItemRuns) {
+    // An item that opens a modal window runs the program's loop while the
+    // menu is still inside its mouse handler; the menu must not be freed
+    // under it.
+    auto* menu = new TPopupMenu(form);
+    TMenuItem* settings = item(QStringLiteral("Settings..."), menu->Items());
+    QPointer<QMenu> shown;
+    bool aliveInLoop = false;
+    settings->SetOnClick(TNotifyEvent([&](rtl::TObject*) {
+        for (int i = 0; i < 20; ++i)
+            Application->ProcessMessages();
+        aliveInLoop = !shown.isNull();
+    }));
+    form->Show();
+    pump();
+    menu->Popup(form->Left() + 10, form->Top() + 10);
+    shown = menu->shownMenu();
+    ASSERT_FALSE(shown.isNull());
+    QTest::qWaitForWindowExposed(shown);
+    const QPoint at = shown->actionGeometry(shown->actions()[0]).center();
+    QTest::mouseClick(shown, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(aliveInLoop);
+    EXPECT_FALSE(shown.isNull() ? false : shown->isVisible());
+    EXPECT_EQ(menu->shownMenu(), nullptr); // closed by the choice
     pump();
 }
 

@@ -782,3 +782,42 @@ TEST_F(StdCtrlsTest, APanelsCaptionStandsWhereVerticalAlignmentSays) {
     pump();
     EXPECT_GT(inkRows().second, 108);
 }
+
+// Check boxes, radio buttons and group boxes take their parent's colour: on
+// a grey form they show the form's grey around their text, not a white
+// strip, and on a coloured panel the panel's colour.
+TEST_F(StdCtrlsTest, ButtonsAndGroupBoxesShowTheirParentsColour) {
+    auto* panel = add<TPanel>(10, 200, 300, 150);
+    panel->SetBevelOuter(TBevelCut::bvNone);
+    panel->SetColor(clYellow);
+    panel->SetParentBackground(false);
+    auto* check = add<TCheckBox>(10, 10, 300, 20);
+    check->SetCaption(QStringLiteral("Флажок"));
+    auto* radio = add<TRadioButton>(10, 40, 300, 20);
+    radio->SetCaption(QStringLiteral("Переключатель"));
+    auto* group = add<TGroupBox>(10, 70, 300, 100);
+    group->SetCaption(QStringLiteral("Группа"));
+    auto* onPanel = add<TCheckBox>(10, 10, 250, 20, panel);
+    onPanel->SetCaption(QStringLiteral("На панели"));
+    show();
+    // The grey of the form, give or take the shade the style gives a group
+    // box's inside.
+    const QColor face = vcl::toQColor(clBtnFace);
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+               std::abs(a.blue() - b.blue()) <= 8;
+    };
+    for (TControl* c : std::initializer_list<TControl*>{check, radio, group}) {
+        EXPECT_EQ(c->Color(), clBtnFace) << c->ClassName().toStdString();
+        // Right of the middle, where neither its mark, its text nor its frame is.
+        const QColor seen = vcltest::grab(c).pixelColor(c->Width() - 20, c->Height() / 2);
+        EXPECT_TRUE(near(seen, face))
+            << c->ClassName().toStdString() << " shows " << seen.name().toStdString();
+    }
+    EXPECT_EQ(onPanel->Color(), clYellow);
+    EXPECT_EQ(vcltest::pixelAt(onPanel, onPanel->Width() - 20, 10), ColorToRGB(clYellow));
+    // A colour of its own still shows.
+    check->SetColor(clLime);
+    pump();
+    EXPECT_EQ(vcltest::pixelAt(check, check->Width() - 20, 10), ColorToRGB(clLime));
+}
