@@ -310,3 +310,19 @@ TEST_F(DlgSettingsTest, TheGlobalOptionsPageStacksItsPartsInOrder) {
                                          Qt::TextWordWrap, dialog.EditorWarning()->Caption());
     EXPECT_GE(dialog.EditorWarning()->Height(), needed.height());
 }
+
+TEST_F(DlgSettingsTest, TheOptionsEditorFillsThePageBelowTheNote) {
+    QFile::remove(options);
+    host::TDlgSettings dialog(nullptr);
+    dialog.LoadSettings(); // the note gets its text before the page is laid out
+    dialog.Show();
+    dialog.Pages()->SetActivePageIndex(2);
+    QCoreApplication::processEvents();
+    vcl::TLabel* note = dialog.EditorWarning();
+    vcl::TControl* edit = dialog.OptionsEdit();
+    const int line = QFontMetrics(note->Font()->toQFont()).height();
+    EXPECT_LE(note->Height(), 3 * line); // a path and a reason: two lines, not a column
+    EXPECT_EQ(edit->Top(), note->Top() + note->Height());
+    EXPECT_GT(edit->Height(), edit->Parent()->ClientHeight() / 2);
+    dialog.Hide();
+}
