@@ -243,6 +243,22 @@ TEST_F(DlgSettingsTest, TheGlobalOptionsFile) {
     }
 }
 
+TEST_F(DlgSettingsTest, TypedOptionsMakeTheFolderTheyGoIn) {
+    // A program folder without its shared-units folder yet.
+    options = dir.filePath(QStringLiteral("modules/scripts/common/GlobalOptions.ksu"));
+    host::TDlgSettings::GlobalOptionsOverride() = options;
+    host::TDlgSettings dialog(nullptr);
+    dialog.LoadSettings();
+    EXPECT_TRUE(dialog.EditorWarning()->Visible());
+    dialog.Editor().setText(QStringLiteral("unit GlobalOptions;"));
+    dialog.Editor().setModified(true);
+    const size_t before = boxes->requests().size();
+    EXPECT_TRUE(dialog.SaveSettings());
+    EXPECT_EQ(boxes->requests().size(), before);
+    EXPECT_EQ(readAll(options), QByteArray("\xEF\xBB\xBF"
+                                           "unit GlobalOptions;"));
+}
+
 TEST_F(DlgSettingsTest, HighlightingIsAppliedOnlyAfterOK) {
     writeOptions("x");
     int applied = 0;
