@@ -121,4 +121,9 @@ TSystemImages* SystemImages() {
     return instance.get();
 }
 
+int ShownSystemImage(int index) {
+    if (index >= 0 && index >= SystemImages()->Count()) SystemImages()->Update();
+    return index;
+}
+
 } // namespace codelib

@@ -46,4 +46,11 @@ private:
 // program's clean-up.
 TSystemImages* SystemImages();
 
+// For a control that draws from SystemImages(): the system list's index
+// (from GetShellFileIcon or TExtList::SysIndex) after the shared list has
+// taken the pictures of the indexes it lacks, so a file type first looked
+// up after the control got the list is drawn too. A negative index is
+// returned as it is.
+int ShownSystemImage(int index);
+
 } // namespace codelib

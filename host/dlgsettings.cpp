@@ -33,6 +33,8 @@
 #include "platform/win/messagebox.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace host {
@@ -403,6 +405,8 @@ bool TDlgSettings::SaveSettings() {
     bool written = true;
     if (editor_->modified()) {
         const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + editor_->text().toUtf8();
+        // The shared-units folder may not be there yet: the file is made in it.
+        QDir().mkpath(QFileInfo(GlobalOptionsFile()).absolutePath());
         const rtl::FileResult r = rtl::writeFileDurably(GlobalOptionsFile(), bytes);
         if (r) {
             editor_->setModified(false);

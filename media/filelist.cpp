@@ -405,10 +405,7 @@ void TFileList::DoGetImageIndex(PVirtualNode node, vtree::TVTImageKind kind, TCo
     const TFileRow* row = rowOf(node);
     if (!row) return;
     index = codelib::ExtList()->SysIndex(codelib::ExtractFileExt(row->fileName));
-    // A new icon of the system list reaches the shared image list when it
-    // is asked for again.
-    if (index >= 0 && Images() && Images() == codelib::SystemImages() && index >= Images()->Count())
-        codelib::SystemImages();
+    if (Images() && Images() == codelib::SystemImages()) codelib::ShownSystemImage(index);
 }
 
 bool TFileList::DoDragOver(const QMimeData*, vtree::TDragState, vcl::TPoint, vtree::TDropMode,

@@ -152,7 +152,7 @@ TMusicList::TMusicList(rtl::TComponent* owner, std::unique_ptr<codelib::TExtList
     headerPopup_->SetOptions({TVTHeaderPopupOption::poOriginalOrder});
     header->SetPopupMenu(headerPopup_);
 
-    defaultIcon_ = icons_->SysIndex(DefaultIconName);
+    defaultIcon_ = codelib::ShownSystemImage(icons_->SysIndex(DefaultIconName));
 
     OnGetText = TVSTGetTextEvent([](TBaseVirtualTree* tree, PVirtualNode node, TColumnIndex column,
                                     TVSTTextType, QString& text) {
@@ -198,7 +198,7 @@ int TMusicList::IconIndex(PVirtualNode Node, vtree::TColumnIndex Column) {
     if (!t) return -1;
     if (!Accepted(t->FileName)) return defaultIcon_;
     // Looked up once per extension, then cached.
-    return icons_->SysIndex(codelib::ExtractFileExt(t->FileName));
+    return codelib::ShownSystemImage(icons_->SysIndex(codelib::ExtractFileExt(t->FileName)));
 }
 
 PVirtualNode TMusicList::addRow(PVirtualNode after, std::unique_ptr<TAudioTrack> track) {

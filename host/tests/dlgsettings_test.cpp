@@ -244,6 +244,22 @@ TEST_F(DlgSettingsTest, TheGlobalOptionsFile) {
     }
 }
 
+TEST_F(DlgSettingsTest, TypedOptionsMakeTheFolderTheyGoIn) {
+    // A program folder without its shared-units folder yet.
+    options = dir.filePath(QStringLiteral("modules/scripts/common/GlobalOptions.ksu"));
+    host::TDlgSettings::GlobalOptionsOverride() = options;
+    host::TDlgSettings dialog(nullptr);
+    dialog.LoadSettings();
+    EXPECT_TRUE(dialog.EditorWarning()->Visible());
+    dialog.Editor().setText(QStringLiteral("unit GlobalOptions;"));
+    dialog.Editor().setModified(true);
+    const size_t before = boxes->requests().size();
+    EXPECT_TRUE(dialog.SaveSettings());
+    EXPECT_EQ(boxes->requests().size(), before);
+    EXPECT_EQ(readAll(options), QByteArray("\xEF\xBB\xBF"
+                                           "unit GlobalOptions;"));
+}
+
 TEST_F(DlgSettingsTest, HighlightingIsAppliedOnlyAfterOK) {
     writeOptions("x");
     int applied = 0;
@@ -310,4 +326,20 @@ TEST_F(DlgSettingsTest, TheGlobalOptionsPageStacksItsPartsInOrder) {
     const QRect needed = fm.boundingRect(QRect(0, 0, dialog.EditorWarning()->Width(), 10000),
                                          Qt::TextWordWrap, dialog.EditorWarning()->Caption());
     EXPECT_GE(dialog.EditorWarning()->Height(), needed.height());
+}
+
+TEST_F(DlgSettingsTest, TheOptionsEditorFillsThePageBelowTheNote) {
+    QFile::remove(options);
+    host::TDlgSettings dialog(nullptr);
+    dialog.LoadSettings(); // the note gets its text before the page is laid out
+    dialog.Show();
+    dialog.Pages()->SetActivePageIndex(2);
+    QCoreApplication::processEvents();
+    vcl::TLabel* note = dialog.EditorWarning();
+    vcl::TControl* edit = dialog.OptionsEdit();
+    const int line = QFontMetrics(note->Font()->toQFont()).height();
+    EXPECT_LE(note->Height(), 3 * line); // a path and a reason: two lines, not a column
+    EXPECT_EQ(edit->Top(), note->Top() + note->Height());
+    EXPECT_GT(edit->Height(), edit->Parent()->ClientHeight() / 2);
+    dialog.Hide();
 }

@@ -8,6 +8,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/widestringlist.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/customimagelist.h"
 #include "platform/vcl/form.h"
 #include "platform/vtree/vtheaderpopup.h"
 #include "vcltesting.h"
@@ -222,6 +223,23 @@ TEST_F(MusicList, IconsAreLookedUpOncePerExtension) {
     EXPECT_EQ(lookups[QStringLiteral(".mp3")], 1);
     EXPECT_EQ(lookups[QStringLiteral(".ogg")], 1);
     EXPECT_EQ(list->DefaultIcon(), 7);
+}
+
+TEST_F(MusicList, ItsIconsAreInTheImagesItDrawsFrom) {
+    // With the system's file-type icons: a type first looked up after the
+    // list was made still has its picture in the list's images.
+    list.reset();
+    list = std::make_unique<TMusicList>(nullptr);
+    list->SetFormats(QStringLiteral(".flac;.opus"));
+    add({file("a.flac"), file("b.opus")});
+    vcl::TCustomImageList* images = list->Images();
+    ASSERT_NE(images, nullptr);
+    for (int r = 0; r < 2; ++r) {
+        const int index = list->IconIndex(row(r), 0);
+        EXPECT_GE(index, 0) << r;
+        EXPECT_LT(index, images->Count()) << r;
+    }
+    EXPECT_LT(list->DefaultIcon(), images->Count());
 }
 
 // A drag of file URLs from another program onto a point of the list.

@@ -194,8 +194,10 @@ void TApplication::ShowException(const rtl::Exception& e) {
 // --- texts and hints -------------------------------------------------------------------------
 
 void TApplication::SetTitle(const QString& s) {
+    // Kept to itself: the platform appends its display name to every
+    // window caption it shows, and the program's captions already name the
+    // program where they should ("Kestrune - Ошибка").
     title_ = s;
-    if (win::haveGui()) QGuiApplication::setApplicationDisplayName(s);
 }
 
 void TApplication::SetHint(const QString& s) {

@@ -135,6 +135,14 @@ bool TCustomLabel::CanAutoSize(int& width, int& height) {
     return true;
 }
 
+void TCustomLabel::Resize() {
+    if (wordWrap_ && AutoSize() && Width() != fittedWidth_) {
+        fittedWidth_ = Width();
+        AdjustSize();
+    }
+    TGraphicControl::Resize();
+}
+
 void TCustomLabel::Paint() {
     TCanvas* c = Canvas();
     QPainter* p = c->painter();

@@ -3,7 +3,8 @@
 // platform): alignment, vertical layout, word wrap, ellipsis, the "&"
 // hotkey mark, a transparent or coloured background. AutoSize (on by
 // default) fits the bounds to the text, keeping the right edge for
-// right-aligned text.
+// right-aligned text; a wrapped label keeps its width and fits its height,
+// again whenever its width changes.
 
 #include "platform/vcl/graphiccontrol.h"
 
@@ -47,6 +48,8 @@ public:
 
 protected:
     void Paint() override;
+    // A wrapped label that sizes itself re-fits its height to a new width.
+    void Resize() override;
     void Notification(rtl::TComponent* component, rtl::TOperation operation) override;
     // The Qt text flags of the label's settings.
     int textFlags() const;
@@ -58,6 +61,7 @@ private:
     TTextLayout layout_ = TTextLayout::tlTop;
     bool wordWrap_ = false;
     bool showAccelChar_ = true;
+    int fittedWidth_ = -1; // the width a wrapped label last fitted its height to
     bool transparent_ = false;
     TEllipsisPosition ellipsis_ = TEllipsisPosition::epNone;
     rtl::TComponent* focusControl_ = nullptr;

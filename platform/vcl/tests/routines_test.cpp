@@ -122,8 +122,12 @@ TEST_F(RoutinesTest, HintWindowsShowWhereTheyAreAsked) {
 
 TEST_F(RoutinesTest, TheUnicodeApplicationView) {
     TApplicationW app(nullptr);
+    const QString displayName = QGuiApplication::applicationDisplayName();
     app.SetTitle(QStringLiteral("Кестрюн ✓"));
     EXPECT_EQ(Application->Title(), QStringLiteral("Кестрюн ✓"));
+    // Window captions show as the program writes them: the platform would
+    // append its display name to each ("Настройки — Кестрюн ✓").
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), displayName);
     EXPECT_EQ(app.Title(), QStringLiteral("Кестрюн ✓"));
     app.SetHint(QStringLiteral("подсказка"));
     EXPECT_EQ(Application->Hint(), QStringLiteral("подсказка"));

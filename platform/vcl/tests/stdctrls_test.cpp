@@ -603,6 +603,21 @@ TEST_F(StdCtrlsTest, LabelsFitTheirText) {
     EXPECT_TRUE(red);
 }
 
+TEST_F(StdCtrlsTest, AWrappedLabelRefitsItsHeightToANewWidth) {
+    // Its text set while it was narrow (an aligned label on a parent not
+    // laid out yet), then widened: as high as the text at the new width.
+    auto* wrap = add<TLabel>(10, 10, 20, 10);
+    wrap->SetWordWrap(true);
+    wrap->SetCaption(QStringLiteral("several words that need more than one line"));
+    const int narrow = wrap->Height();
+    const int line = QFontMetrics(wrap->Font()->toQFont()).height();
+    ASSERT_GT(narrow, 3 * line);
+    wrap->SetWidth(2000);
+    EXPECT_EQ(wrap->Height(), line);
+    wrap->SetWidth(20);
+    EXPECT_EQ(wrap->Height(), narrow);
+}
+
 TEST_F(StdCtrlsTest, ContainersKeepAlignedChildrenInside) {
     auto* panel = add<TPanel>(0, 0, 200, 100);
     panel->SetBevelInner(TBevelCut::bvLowered);
