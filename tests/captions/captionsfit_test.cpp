@@ -1,0 +1,149 @@
+// Every caption fits: the program in this process on the bundled catalogue,
+// each of its windows opened as a user opens it (its menu item, its button,
+// the script that shows it), checked by the layout check (captionsfit.h)
+// and closed again. Each window's misfits fail the test under its name.
+//
+// CaptionsFit runs at the desktop's own scale; CaptionsFitLarger at 1.25,
+// as on a desktop with larger text.
+
+#include "app/programlife.h"
+#include "host/mainform.h"
+#include "host/pressedbutton.h"
+#include "host/wizardwindow.h"
+#include "platform/vcl/action.h"
+#include "captionsfit.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+host::TMain* mainWindow() {
+    return dynamic_cast<host::TMain*>(host::MainWizard());
+}
+
+// One window to look at: how the user opens it, how it is found once open,
+// how it is closed again.
+struct Visit {
+    QString name;
+    std::function<void(host::TMain&)> open;
+    // Unset: the window that has come up since the visit began.
+    std::function<QWidget*(host::TMain&)> find;
+    std::function<void(QWidget*)> close = [](QWidget* w) { w->close(); };
+};
+
+void runAction(host::TMain& m, host::TMain::Component c) {
+    m.Action(c)->Execute();
+}
+
+std::vector<Visit> visits() {
+    std::vector<Visit> v;
+    v.push_back({QStringLiteral("Main"), [](host::TMain&) {},
+                 [](host::TMain& m) -> QWidget* { return m.widget(); }, [](QWidget*) {}});
+    v.push_back(
+        {QStringLiteral("Settings"), [](host::TMain& m) { runAction(m, host::TMain::cActSettings); }});
+    v.push_back(
+        {QStringLiteral("About"), [](host::TMain& m) { runAction(m, host::TMain::cActAbout); }});
+    return v;
+}
+
+// The program runs; each window of visits() is opened, checked, closed.
+std::map<QString, QStringList> visitAll() {
+    const std::vector<Visit> all = visits();
+    std::map<QString, QStringList> found;
+    std::size_t next = 0;
+    bool opening = false;
+    int waited = 0;
+    QList<QWidget*> before; // the windows up when the visit began
+    auto newWindow = [&]() -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !before.contains(w) && !w->inherits("QMenu") &&
+                !w->inherits("QToolTip") && w->windowType() != Qt::ToolTip)
+                return w;
+        return nullptr;
+    };
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        host::TMain* m = mainWindow();
+        if (!m || !m->widget() || !m->widget()->isVisible()) return;
+        if (next >= all.size()) {
+            if (!opening) m->Close();
+            return;
+        }
+        const Visit& v = all[next];
+        if (found.count(v.name) == 0) {
+            if (!opening && waited == 0) {
+                before.clear();
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible()) before << w;
+                opening = true;
+                waited = 1;
+                // Opened from a timer of its own: a modal loop it runs goes on
+                // calling this one (a timer's handler is never re-entered).
+                QTimer::singleShot(0, [&, m] {
+                    all[next].open(*m);
+                    opening = false;
+                });
+                return;
+            }
+            QWidget* w = v.find ? v.find(*m) : newWindow();
+            if (w && w->isVisible()) {
+                found[v.name] = captions::checkWindow(w, v.name);
+                v.close(w);
+            } else if (++waited > 250) {
+                found[v.name] = QStringList{v.name + QStringLiteral(": never opened")};
+            }
+            return;
+        }
+        if (opening) return; // its modal loop has yet to end
+        ++next;
+        waited = 0;
+    });
+    driver.start(20);
+    QTimer::singleShot(120000, [&] { // a stuck run ends the test instead of hanging it
+        if (host::TMain* m = mainWindow()) {
+            host::PressButton(0);
+            m->Close();
+        }
+    });
+    {
+        app::ProgramLife life;
+        app::runWizard({});
+    }
+    driver.stop();
+    return found;
+}
+
+void checkAll() {
+    QTemporaryDir home;
+    for (const char* v : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(v, home.path().toLocal8Bit());
+    int argc = 1;
+    char name[] = "captionsfit_test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    const std::map<QString, QStringList> found = visitAll();
+    for (const Visit& v : visits()) {
+        auto it = found.find(v.name);
+        ASSERT_NE(it, found.end()) << v.name.toStdString() << " was never looked at";
+        EXPECT_TRUE(it->second.isEmpty()) << captions::report(it->second).toStdString();
+    }
+}
+
+TEST(CaptionsFit, EveryWindow) {
+    checkAll();
+}
+
+TEST(CaptionsFitLarger, EveryWindow) {
+    qputenv("QT_SCALE_FACTOR", "1.25");
+    checkAll();
+}
+
+} // namespace
