@@ -21,6 +21,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QStyle>
@@ -279,8 +280,15 @@ void collectPageControls(const vcl::TWinControl& parent, std::vector<vcl::TPageC
 QStringList checkWindow(QWidget* window, const QString& formName) {
     QStringList out;
     if (!window) return out;
-    if (!window->isVisible()) window->show();
-    QApplication::processEvents();
+    if (!window->isVisible()) {
+        // Showing it may make its widgets anew: look again afterwards.
+        QPointer<QWidget> guard(window);
+        vcl::TControl* control = vcl::EventBridge::controlOf(window);
+        window->show();
+        QApplication::processEvents();
+        if (!guard) window = control ? control->widget() : nullptr;
+        if (!window) return QStringList{formName + QStringLiteral(": went away when shown")};
+    }
     if (window->isWindow()) checkTitle(window, formName, out);
     checkWidgets(window, formName, out);
     auto* root = dynamic_cast<vcl::TWinControl*>(vcl::EventBridge::controlOf(window));

@@ -7,13 +7,22 @@
 // as on a desktop with larger text.
 
 #include "app/programlife.h"
+#include "host/appservices.h"
+#include "host/dlgcodeeditor.h"
 #include "host/mainform.h"
+#include "host/scriptlist.h"
 #include "host/pressedbutton.h"
 #include "host/wizardwindow.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/vcl/action.h"
+#include "platform/vcl/button.h"
 #include "captionsfit.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -43,14 +52,76 @@ void runAction(host::TMain& m, host::TMain::Component c) {
     m.Action(c)->Execute();
 }
 
+void runEditorAction(const char* name) {
+    ASSERT_NE(host::CodeEditor, nullptr);
+    host::CodeEditor->Action(QString::fromLatin1(name))->Execute();
+}
+
+QWidget* visibleMenu() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<QMenu*>(w)) return w;
+    return nullptr;
+}
+
+QWidget* editorWindow(host::TMain&) {
+    return host::CodeEditor ? host::CodeEditor->widget() : nullptr;
+}
+
+// Opens each menu of the window's menu bar in turn and checks it.
+QStringList checkMenuBar(QWidget* window, const QString& name) {
+    QStringList out;
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            if (QMenu* menu = a->menu()) {
+                menu->popup(window->mapToGlobal(QPoint(0, 0)));
+                out << captions::checkWindow(menu, name + QStringLiteral(" menu ") + a->text());
+                menu->hide();
+            }
+    return out;
+}
+
 std::vector<Visit> visits() {
     std::vector<Visit> v;
+    auto keepOpen = [](QWidget*) {};
     v.push_back({QStringLiteral("Main"), [](host::TMain&) {},
-                 [](host::TMain& m) -> QWidget* { return m.widget(); }, [](QWidget*) {}});
+                 [](host::TMain& m) -> QWidget* { return m.widget(); }, keepOpen});
+    v.push_back({QStringLiteral("Main menu Дополнительно"),
+                 [](host::TMain& m) {
+                     QTest::mouseClick(m.Additional()->widget(), Qt::LeftButton);
+                 },
+                 [](host::TMain&) { return visibleMenu(); }, [](QWidget* w) { w->hide(); }});
+    v.push_back({QStringLiteral("Main catalogue menu"),
+                 [](host::TMain& m) {
+                     QWidget* list = m.ScriptList()->widget();
+                     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                             list->mapToGlobal(QPoint(20, 20)));
+                     QApplication::sendEvent(list, &event);
+                 },
+                 [](host::TMain&) { return visibleMenu(); }, [](QWidget* w) { w->hide(); }});
     v.push_back(
         {QStringLiteral("Settings"), [](host::TMain& m) { runAction(m, host::TMain::cActSettings); }});
     v.push_back(
         {QStringLiteral("About"), [](host::TMain& m) { runAction(m, host::TMain::cActAbout); }});
+    v.push_back({QStringLiteral("Support"), [](host::TMain&) { host::ShowSupportDialog(); }});
+    v.push_back({QStringLiteral("Help"), [](host::TMain& m) { m.ActHelp()->Execute(); }});
+    v.push_back({QStringLiteral("Updates"), [](host::TMain& m) { m.ActCheckUpdates()->Execute(); }});
+    v.push_back({QStringLiteral("Error"),
+                 [](host::TMain&) {
+                     host::ShowAppException(nullptr, rtl::Exception(QStringLiteral(
+                                                         "Нет доступа к файлу сценария")));
+                 }});
+    v.push_back({QStringLiteral("Editor"),
+                 [](host::TMain& m) { runAction(m, host::TMain::cActShowCodeEditor); },
+                 editorWindow, keepOpen});
+    v.push_back({QStringLiteral("Editor with a file"), [](host::TMain&) { runEditorAction("ActFileNew"); },
+                 editorWindow, keepOpen});
+    v.push_back({QStringLiteral("Find"), [](host::TMain&) { runEditorAction("ActSearchFirst"); }});
+    v.push_back({QStringLiteral("Replace"), [](host::TMain&) { runEditorAction("ActSearchReplace"); }});
+    v.push_back(
+        {QStringLiteral("Search in files"), [](host::TMain&) { runEditorAction("ActSearchInFiles"); }});
+    v.push_back({QStringLiteral("Units"), [](host::TMain&) { runEditorAction("ActViewUnit"); }});
+    v.push_back({QStringLiteral("Editor closed"), [](host::TMain&) {}, editorWindow,
+                 [](QWidget* w) { w->close(); }});
     return v;
 }
 
@@ -87,6 +158,7 @@ std::map<QString, QStringList> visitAll() {
                 waited = 1;
                 // Opened from a timer of its own: a modal loop it runs goes on
                 // calling this one (a timer's handler is never re-entered).
+                if (qEnvironmentVariableIsSet("KS_CAPTIONS_TRACE")) qInfo() << "visit" << v.name;
                 QTimer::singleShot(0, [&, m] {
                     all[next].open(*m);
                     opening = false;
@@ -95,8 +167,10 @@ std::map<QString, QStringList> visitAll() {
             }
             QWidget* w = v.find ? v.find(*m) : newWindow();
             if (w && w->isVisible()) {
+                QPointer<QWidget> window(w);
                 found[v.name] = captions::checkWindow(w, v.name);
-                v.close(w);
+                if (window) found[v.name] << checkMenuBar(window, v.name);
+                if (window) v.close(window);
             } else if (++waited > 250) {
                 found[v.name] = QStringList{v.name + QStringLiteral(": never opened")};
             }
