@@ -2,10 +2,11 @@
 
 #include "platform/vcl/bevel.h"
 #include "platform/vcl/control.h"
-#include "platform/vcl/shape.h"
 #include "platform/vcl/customform.h"
 #include "platform/vcl/eventbridge.h"
 #include "platform/vcl/pagecontrol.h"
+#include "platform/vcl/scrollingwincontrol.h"
+#include "platform/vcl/shape.h"
 #include "platform/vcl/wincontrol.h"
 #include "platform/vtree/basevirtualtree.h"
 
@@ -77,13 +78,13 @@ public:
         if (!painter || item.text().trimmed().isEmpty()) return;
         // Device pixels back to the widget's own (logical) pixels.
         const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        const QTransform toDevice = painter->deviceTransform() * QTransform::fromScale(1 / ratio, 1 / ratio);
+        const QTransform toDevice =
+            painter->deviceTransform() * QTransform::fromScale(1 / ratio, 1 / ratio);
         DrawnText drawn;
         drawn.text = item.text();
         drawn.box = toDevice.mapRect(
             QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
-        if (painter->hasClipping())
-            drawn.clip = toDevice.mapRect(painter->clipBoundingRect());
+        if (painter->hasClipping()) drawn.clip = toDevice.mapRect(painter->clipBoundingRect());
         texts.push_back(drawn);
     }
 
@@ -124,7 +125,8 @@ protected:
         case PdmDevicePixelRatio:
             return static_cast<int>(std::lround(like_.devicePixelRatio()));
         case PdmDevicePixelRatioScaled:
-            return static_cast<int>(std::lround(like_.devicePixelRatio() * devicePixelRatioFScale()));
+            return static_cast<int>(
+                std::lround(like_.devicePixelRatio() * devicePixelRatioFScale()));
         }
         return 0;
     }
@@ -138,8 +140,11 @@ QString quoted(const QString& text) {
     return u'"' + text + u'"';
 }
 
+// A control by its name; one without a name by its class and caption.
 QString nameOf(const vcl::TControl* c) {
-    return c->Name().isEmpty() ? c->ClassName() : c->Name();
+    if (!c->Name().isEmpty()) return c->Name();
+    if (c->Caption().isEmpty()) return c->ClassName();
+    return c->ClassName() + u' ' + quoted(c->Caption().left(40));
 }
 
 QString nameOf(const QWidget* w) {
@@ -230,6 +235,24 @@ void checkOverlaps(const vcl::TWinControl& parent, const QString& form, QStringL
         if (c->widget() && !c->widget()->isVisible()) continue;
         shown.push_back(c);
     }
+    // Each lies inside its parent (a scrolling parent shows the rest).
+    const auto* scrolling = dynamic_cast<const vcl::TScrollingWinControl*>(&parent);
+    const vcl::TRect client = parent.ClientRect();
+    if (!scrolling || dynamic_cast<const vcl::TCustomForm*>(&parent))
+        for (const vcl::TControl* c : shown) {
+            const vcl::TRect r = c->BoundsRect();
+            if (r.Left < client.Left || r.Top < client.Top || r.Right > client.Right ||
+                r.Bottom > client.Bottom)
+                out << form + QStringLiteral(": ") + nameOf(c) +
+                           QStringLiteral(": lies outside %1 (%2,%3,%4,%5 in %6x%7)")
+                               .arg(nameOf(&parent))
+                               .arg(r.Left)
+                               .arg(r.Top)
+                               .arg(r.Right)
+                               .arg(r.Bottom)
+                               .arg(client.Width())
+                               .arg(client.Height());
+        }
     for (std::size_t i = 0; i < shown.size(); ++i)
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
             const vcl::TRect a = shown[i]->BoundsRect();
@@ -257,7 +280,8 @@ void checkTitle(const QWidget* window, const QString& form, QStringList& out) {
 
 void checkWidgets(QWidget* window, const QString& formName, QStringList& out) {
     std::vector<QWidget*> widgets{window};
-    for (QWidget* w : window->findChildren<QWidget*>()) widgets.push_back(w);
+    for (QWidget* w : window->findChildren<QWidget*>())
+        widgets.push_back(w);
     for (QWidget* w : widgets) {
         if (!w->isVisibleTo(window) && w != window) continue;
         if (w->isWindow() && w != window) continue; // a window of its own
@@ -323,8 +347,7 @@ QStringList checkWindow(QWidget* window, const QString& formName) {
 }
 
 QStringList checkForm(vcl::TCustomForm& form) {
-    const QString name =
-        form.Name().isEmpty() ? form.ClassName() : form.Name();
+    const QString name = form.Name().isEmpty() ? form.ClassName() : form.Name();
     if (!form.widget()) form.Show();
     return checkWindow(form.widget(), name);
 }
