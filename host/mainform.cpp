@@ -134,6 +134,10 @@ TMain::TMain(TData& data, TMainServices services, rtl::TComponent* owner)
     log_->SetAlign(TAlign::alTop);
     log_->OnCriticalMessageAdded =
         rtl::TNotifyEvent([this](rtl::TObject* s) { ScriptLogCriticalMessageAdded(s); });
+    // A compiler line's double click leads to the source in the editor.
+    log_->OpenInEditor = [this](const QString& file, const QString& owner, int row, int col) {
+        data_.OpenInEditor(file, owner, row, col);
+    };
     log_->SetVisible(false);
 
     static const char* const captions[4] = {"Отмена", "< Назад", "Далее >", "Готово"};
