@@ -1,4 +1,5 @@
 #include "host/mainform.h"
+#include "host/appservices.h"
 
 #include "host/animationnotice.h"
 
@@ -36,7 +37,6 @@
 #include "platform/win/keyboardstate.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/messages.h"
-#include "platform/win/shellopen.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -408,8 +408,9 @@ void TMain::ShowScriptList() {
         scriptList_->SetName(QStringLiteral("ScriptList"));
         scriptList_->SetParent(this);
         scriptList_->SetAlign(TAlign::alClient);
-        // Links are addresses: opened as URLs, never as a command.
-        scriptList_->OpenLink = [](const QString& url) { win::shellOpen(url); };
+        // Links are addresses: opened as URLs, never as a command; a
+        // browser that cannot be started is reported.
+        scriptList_->OpenLink = [](const QString& url) { OpenWebAddress(url); };
         scriptList_->OnChange =
             vtree::TVTNodeEvent([this](vtree::TBaseVirtualTree*, vtree::PVirtualNode) {
                 if (TAction* next = ownActions_[cActNext])
