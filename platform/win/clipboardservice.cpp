@@ -53,10 +53,15 @@ QByteArray dibOfMime(const QMimeData& m) {
 // The picture other programs get for a DIB: read the way GDI reads it, and
 // a 32-bit one keeps its fourth byte as straight alpha unless that byte is
 // 0 everywhere (the classic DIB's unused byte). Null for a block no reader
-// takes (a FreeImage type other than a plain bitmap).
+// takes (a FreeImage type other than a plain bitmap, a damaged block).
 QImage pictureOfDib(const QByteArray& dib) {
+    // Blocks with a file header or a compression go to Qt's reader; a plain
+    // one the bridge refuses (its sizes do not add up) is no picture.
+    const std::uint32_t compression =
+        dib.size() >= 20 ? qFromLittleEndian<std::uint32_t>(dib.constData() + 16) : 0;
+    const bool plain = !dib.startsWith("BM") && (compression == 0 || compression == 3);
     QImage img = packedDibToImage(dib);
-    if (img.isNull()) return imageFromDib(dib);
+    if (img.isNull()) return plain ? QImage() : imageFromDib(dib);
     const std::size_t offset = packedDibBitsOffset(dib);
     if (img.depth() != 32 || static_cast<std::uint8_t>(dib[14]) != 32) return img;
     const auto* bits = reinterpret_cast<const std::uint8_t*>(dib.constData()) + offset;
