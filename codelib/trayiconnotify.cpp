@@ -61,20 +61,20 @@ bool DesktopNotifications::available() {
     if (!there) {
         if (!activatableRead_) {
             activatableRead_ = true;
-            const QDBusMessage reply = bus.call(
-                QDBusMessage::createMethodCall(
-                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames")),
-                QDBus::Block, kBusTimeoutMs);
+            const QDBusMessage reply =
+                bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                        QStringLiteral("/org/freedesktop/DBus"),
+                                                        QStringLiteral("org.freedesktop.DBus"),
+                                                        QStringLiteral("ListActivatableNames")),
+                         QDBus::Block, kBusTimeoutMs);
             if (reply.type() == QDBusMessage::ReplyMessage)
                 activatable_ = reply.arguments().value(0).toStringList();
         }
         there = activatable_.contains(kService);
     }
     if (there && !subscribed_) {
-        subscribed_ = bus.connect(kService, kPath, kInterface,
-                                  QStringLiteral("NotificationClosed"), this,
-                                  SLOT(closed(uint, uint))) &&
+        subscribed_ = bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"),
+                                  this, SLOT(closed(uint, uint))) &&
                       bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"),
                                   this, SLOT(invoked(uint, QString)));
     }
@@ -96,20 +96,18 @@ bool DesktopNotifications::show(const QString& title, const QString& text, int k
     if (!capabilitiesAsked_) {
         capabilitiesAsked_ = true;
         auto* watcher = new QDBusPendingCallWatcher(
-            QDBusConnection::sessionBus().asyncCall(call(QStringLiteral("GetCapabilities"))),
-            this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this,
-                [this](QDBusPendingCallWatcher* w) {
-                    w->deleteLater();
-                    const QDBusPendingReply<QStringList> reply = *w;
-                    markup_ = reply.isValid() &&
-                              reply.value().contains(QStringLiteral("body-markup"));
-                    capabilitiesKnown_ = true;
-                    if (hasWaiting_) {
-                        hasWaiting_ = false;
-                        send(waiting_, wanted_);
-                    }
-                });
+            QDBusConnection::sessionBus().asyncCall(call(QStringLiteral("GetCapabilities"))), this);
+        connect(
+            watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                const QDBusPendingReply<QStringList> reply = *w;
+                markup_ = reply.isValid() && reply.value().contains(QStringLiteral("body-markup"));
+                capabilitiesKnown_ = true;
+                if (hasWaiting_) {
+                    hasWaiting_ = false;
+                    send(waiting_, wanted_);
+                }
+            });
     }
     return true;
 }
@@ -118,9 +116,8 @@ void DesktopNotifications::send(const Balloon& b, unsigned serial) {
     QDBusMessage notify = call(QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(uchar(1))}};
     notify << QStringLiteral("Kestrune") << uint(0) << iconName(b.kind) << b.title
-           << (markup_ ? b.text.toHtmlEscaped() : b.text)
-           << QStringList{kDefaultAction, QString()} << hints
-           << qint32(b.timeoutMs > 0 ? b.timeoutMs : -1);
+           << (markup_ ? b.text.toHtmlEscaped() : b.text) << QStringList{kDefaultAction, QString()}
+           << hints << qint32(b.timeoutMs > 0 ? b.timeoutMs : -1);
     auto* watcher =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(notify), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

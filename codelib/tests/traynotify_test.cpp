@@ -95,7 +95,8 @@ protected:
         if (!QCoreApplication::instance()) new QApplication(argc, argv);
     }
     void SetUp() override {
-        if (bus->address.isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed (./dev installs it)";
+        if (bus->address.isEmpty())
+            GTEST_SKIP() << "dbus-daemon is not installed (./dev installs it)";
         tray = std::make_unique<codelib::TTrayIcon>();
         auto count = [](int& n) { return rtl::TNotifyEvent([&n](rtl::TObject*) { ++n; }); };
         tray->OnBalloonHintShow = count(shown);
@@ -128,9 +129,7 @@ protected:
         ASSERT_TRUE(own.registerVirtualObject(kPath, fake));
         ASSERT_TRUE(own.registerService(kService));
     }
-    QDBusConnection server() const {
-        return QDBusConnection(QStringLiteral("fake-notifications"));
-    }
+    QDBusConnection server() const { return QDBusConnection(QStringLiteral("fake-notifications")); }
     bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
 
     std::unique_ptr<codelib::TTrayIcon> tray;
@@ -148,8 +147,8 @@ TEST_F(TrayNotifications, WithoutAServerTheTrayIconsMessagesServe) {
 
 TEST_F(TrayNotifications, BalloonsAreNotificationsAndReportWhatBecomesOfThem) {
     startServer();
-    ASSERT_TRUE(tray->ShowBalloonHint(QStringLiteral("Загрузка"),
-                                      QStringLiteral("a < b & c"), codelib::bikWarning, 10));
+    ASSERT_TRUE(tray->ShowBalloonHint(QStringLiteral("Загрузка"), QStringLiteral("a < b & c"),
+                                      codelib::bikWarning, 10));
     ASSERT_TRUE(waitFor([&] { return shown == 1; }));
     auto notify = fake->taken(QStringLiteral("Notify"));
     ASSERT_EQ(notify.size(), 1u);
@@ -190,7 +189,8 @@ TEST_F(TrayNotifications, BalloonsAreNotificationsAndReportWhatBecomesOfThem) {
     ASSERT_TRUE(tray->ShowBalloonHint(QStringLiteral("T"), QStringLiteral("x"), 0, 5));
     ASSERT_TRUE(waitFor([&] { return shown == 4; }));
     EXPECT_EQ(fake->taken(QStringLiteral("Notify")).back().arguments().value(2).toString(),
-              QString()) << "no icon";
+              QString())
+        << "no icon";
     FakeServer::emitSignal(server(), QStringLiteral("ActionInvoked"),
                            {uint(4), QStringLiteral("default")});
     FakeServer::emitSignal(server(), QStringLiteral("NotificationClosed"), {uint(4), uint(2)});
@@ -229,7 +229,8 @@ TEST_F(TrayNotifications, ABalloonHiddenBeforeTheServerAnswersIsClosed) {
     ASSERT_TRUE(waitFor([&] { return shown == 1; }));
     ASSERT_TRUE(tray->ShowBalloonHint(QStringLiteral("T"), QStringLiteral("x"), 1, 5));
     tray->HideBalloonHint();
-    ASSERT_TRUE(waitFor([&] { return fake->taken(QStringLiteral("CloseNotification")).size() == 2; }));
+    ASSERT_TRUE(
+        waitFor([&] { return fake->taken(QStringLiteral("CloseNotification")).size() == 2; }));
     const auto closes = fake->taken(QStringLiteral("CloseNotification"));
     EXPECT_EQ(closes[0].arguments().value(0).toUInt(), 1u);
     EXPECT_EQ(closes[1].arguments().value(0).toUInt(), 2u);
