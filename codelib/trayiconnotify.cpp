@@ -1,5 +1,7 @@
 #include "codelib/trayiconnotify_p.h"
 
+#include "codelib/product.h"
+
 #include "platform/vcl/eventguard.h"
 
 #include <QDBusConnection>
@@ -115,7 +117,7 @@ bool DesktopNotifications::show(const QString& title, const QString& text, int k
 void DesktopNotifications::send(const Balloon& b, unsigned serial) {
     QDBusMessage notify = call(QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(uchar(1))}};
-    notify << QStringLiteral("Kestrune") << uint(0) << iconName(b.kind) << b.title
+    notify << ProductName << uint(0) << iconName(b.kind) << b.title
            << (markup_ ? b.text.toHtmlEscaped() : b.text) << QStringList{kDefaultAction, QString()}
            << hints << qint32(b.timeoutMs > 0 ? b.timeoutMs : -1);
     auto* watcher =
