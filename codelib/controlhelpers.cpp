@@ -2,6 +2,9 @@
 
 #include "platform/rtl/lifecycle.h"
 #include "platform/vcl/cursors.h"
+#include "platform/vcl/pagecontrol.h"
+
+#include <vector>
 
 namespace codelib {
 
@@ -20,6 +23,16 @@ const bool systemCursorsRegistered = [] {
     return true;
 }();
 } // namespace
+
+void HidePageTabs(vcl::TPageControl* PageControl, int ActiveIndex) {
+    if (!PageControl) return;
+    PageControl->SetActivePage(nullptr);
+    for (vcl::TTabSheet* page : std::vector<vcl::TTabSheet*>(PageControl->pages()))
+        page->SetTabVisible(false);
+    PageControl->SetTabPosition(vcl::TTabPosition::tpTop);
+    PageControl->SetStyle(vcl::TTabStyle::tsButtons);
+    PageControl->SetActivePageIndex(ActiveIndex);
+}
 
 std::string ParseA(std::string& S, char Separator) {
     const size_t at = S.find(Separator);
