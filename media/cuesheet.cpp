@@ -6,7 +6,7 @@
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/textfile.h"
 #include "platform/rtl/widestringlist.h"
-#include "platform/win/wildcard.h"
+#include "platform/rtl/wildcard.h"
 
 #include <QDir>
 #include <QHash>
@@ -194,7 +194,7 @@ private:
         if (name.isEmpty() || name.contains(QChar(0)) || isSheetName(name)) return {};
         const QString written = QDir::cleanPath(folder_ + name);
         QString path = byCase ? inFolder(written) : written;
-        if (!byCase && !isAudioFile(path) && win::hasWildcards(fileNameOf(path)))
+        if (!byCase && !isAudioFile(path) && rtl::hasWildcards(fileNameOf(path)))
             path = matching(path);
         return isAudioFile(path) ? path : QString();
     }
@@ -234,7 +234,7 @@ private:
         const QString folder = path.left(slash + 1);
         const QString mask = path.mid(slash + 1);
         for (const QString& entry : listing(folder).names)
-            if (!isSheetName(entry) && win::matchesMask(entry, mask) && isAudioFile(folder + entry))
+            if (!isSheetName(entry) && rtl::matchesMask(entry, mask) && isAudioFile(folder + entry))
                 return folder + entry;
         return {};
     }
