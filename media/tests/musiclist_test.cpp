@@ -327,10 +327,11 @@ TEST_F(MusicList, AnUnreadableSheetReachesTheCaller) {
         });
     dropFiles(list->widget(), QPoint(50, 50), {a, path("missing.cue"), c});
     vcl::setExceptionSink(previous);
-    EXPECT_EQ(rows(), (QStringList{"a.wav"}));
-    ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(reported[0].contains(QStringLiteral("missing.cue"))) << reported[0].toStdString();
     list->SetParent(nullptr);
+    EXPECT_EQ(rows(), (QStringList{"a.wav"}));
+    EXPECT_EQ(reported.size(), 1);
+    EXPECT_TRUE(!reported.isEmpty() && reported[0].contains(QStringLiteral("missing.cue")))
+        << reported.join(u'\n').toStdString();
 }
 
 } // namespace

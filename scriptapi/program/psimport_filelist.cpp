@@ -14,7 +14,6 @@ template <> struct Cell<media::TFileList*> : ObjectCell<media::TFileList> {};
 #include "scriptapi/platform/visualfactories.h"
 #include "scriptapi/platform/visualmembers.h"
 
-#include "platform/rtl/exceptions.h"
 #include "platform/rtl/widestringlist.h"
 
 namespace scriptapi {
