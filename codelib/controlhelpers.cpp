@@ -4,8 +4,6 @@
 #include "platform/vcl/cursors.h"
 #include "platform/vcl/pagecontrol.h"
 
-#include <vector>
-
 namespace codelib {
 
 void LoadSystemCursors() {
@@ -27,8 +25,7 @@ const bool systemCursorsRegistered = [] {
 void HidePageTabs(vcl::TPageControl* PageControl, int ActiveIndex) {
     if (!PageControl) return;
     PageControl->SetActivePage(nullptr);
-    for (vcl::TTabSheet* page : std::vector<vcl::TTabSheet*>(PageControl->pages()))
-        page->SetTabVisible(false);
+    vcl::HidePageTabs(PageControl);
     PageControl->SetTabPosition(vcl::TTabPosition::tpTop);
     PageControl->SetStyle(vcl::TTabStyle::tsButtons);
     PageControl->SetActivePageIndex(ActiveIndex);
