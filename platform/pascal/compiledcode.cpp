@@ -12,6 +12,7 @@
 #include "platform/pascal/runtime.h"
 #include "platform/pascal/verifier.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <unordered_map>
@@ -28,7 +29,7 @@ static_assert(sizeof(Signature) == 40, "Signature changed: update xfer(Signature
 static_assert(sizeof(ClassInfo) == 184, "ClassInfo changed: update xfer(ClassInfo)");
 static_assert(sizeof(MethodInfo) == 80, "MethodInfo changed: update xfer(ClassInfo)");
 static_assert(sizeof(PropertyInfo) == 104, "PropertyInfo changed: update xfer(ClassInfo)");
-static_assert(sizeof(Function) == 328, "Function changed: update xfer(Function) and the verifier");
+static_assert(sizeof(Function) == 352, "Function changed: update xfer(Function) and the verifier");
 static_assert(sizeof(Import) == 160, "Import changed: update xfer(Import) and the verifier");
 static_assert(sizeof(Program) == 296, "Program changed: update xferProgram and the verifier");
 static_assert(sizeof(Handler) == 24, "Handler changed: update xfer(Function)");
@@ -327,6 +328,10 @@ template <class IO> void xfer(IO& io, Function& f) {
         io.i32(r.second);
     });
     io.list(f.refRegs, 4, [&](int& r) { io.i32(r); });
+    io.list(f.addressedRefs, 8, [&](std::pair<int, const Type*>& r) {
+        io.i32(r.first);
+        io.type(r.second);
+    });
     io.list(f.frameManaged, 8, [&](ManagedSlot& m) { xfer(io, m); });
     io.list(f.addRefArgs, 4, [&](int& r) { io.i32(r); });
     io.list(f.copyArgs, 12, [&](Function::AggArg& a) {
@@ -836,6 +841,14 @@ void verifyFunction(const Program& p, int fi) {
         need(fr.first >= 0 && fr.first < f.numRegs && inFrame(fr.second, 0), "bad frame register");
     for (int r : f.refRegs)
         need(r >= 0 && r < f.numRegs, "bad counted register");
+    for (size_t i = 0; i < f.addressedRefs.size(); ++i) {
+        const auto& [r, t] = f.addressedRefs[i];
+        need(r > 0 && std::find(f.refRegs.begin(), f.refRegs.end(), r) != f.refRegs.end() && t &&
+                 t->regKind() == RegKind::Ref,
+             "bad addressed counted register");
+        for (size_t j = 0; j < i; ++j)
+            need(f.addressedRefs[j].first != r, "bad addressed counted register");
+    }
     for (const ManagedSlot& m : f.frameManaged)
         need(m.type && inFrame(m.offset, m.type->size) && m.offset % 8 == 0,
              "bad managed frame slot");
