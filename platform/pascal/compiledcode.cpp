@@ -735,6 +735,21 @@ struct CodeCheck {
         }
     }
 
+    // The code at pc loads constants and global addresses, at least one,
+    // and jumps back to the instruction after the first.
+    bool isEntryBlock(size_t pc) const {
+        size_t loads = 0;
+        for (; pc < f.code.size(); pc += 1 + size_t(extWords(f.code[pc]))) {
+            const Instr& in = f.code[pc];
+            if (in.op == Op::LOADI || in.op == Op::LOADK || in.op == Op::ADDR_G) {
+                ++loads;
+                continue;
+            }
+            return loads > 0 && in.op == Op::JMP && int64_t(pc) + in.bx() == 1;
+        }
+        return false;
+    }
+
     void run() {
         const size_t n = f.code.size();
         starts.assign(n, false);
@@ -787,10 +802,13 @@ struct CodeCheck {
             }
             pc += 1 + size_t(extWords(in));
         }
-        // A routine whose first instruction jumps ahead keeps its entry block
+        // A routine whose first instruction jumps ahead to its entry block
         // (the loads of its constants and global addresses, ending in a jump
-        // back to the body) after the body: the body must not run on into it.
-        if (n > 1 && f.code[0].op == Op::JMP && f.code[0].bx() > 1) {
+        // back to the body) keeps that block after the body: the body must
+        // not run on into it. A first jump to anything else is the body's
+        // own (a loop whose condition follows its statements).
+        if (n > 1 && f.code[0].op == Op::JMP && f.code[0].bx() > 1 &&
+            isEntryBlock(size_t(f.code[0].bx()))) {
             size_t block = size_t(f.code[0].bx()), prev = 1;
             for (size_t pc = 1; pc < block; pc += 1 + size_t(extWords(f.code[pc])))
                 prev = pc;
