@@ -560,7 +560,8 @@ struct CodeCheck {
         bad(s + ": " + what);
     }
     void reg(size_t pc, unsigned r, int limit) const {
-        if (int(r) >= limit)
+        // Unsigned: a negative register from a 32-bit field is out of range.
+        if (limit <= 0 || r >= unsigned(limit))
             fail(pc, "register " + std::to_string(r) + " out of range (" + std::to_string(limit) +
                          " registers)");
     }

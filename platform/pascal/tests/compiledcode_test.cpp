@@ -196,6 +196,10 @@ TEST(CompiledCode, VerifierNamesWhatIsWrong) {
          "argument count does not match the routine"},
         {"handler", [](Program& p) { mainOf(p).handlers.at(0).end = 1000000; },
          "bad guarded range of a handler"},
+        // Unwinding writes the finally block's register: below the frame
+        // it would write outside the registers.
+        {"negative finally register", [](Program& p) { mainOf(p).handlers.at(0).reg = -70000000; },
+         "register 4224967296 out of range"},
         {"positions", [](Program& p) { mainOf(p).pos.pop_back(); },
          "debug positions do not match the code"},
         {"end of code",
