@@ -5,7 +5,8 @@
 // compiled-only script, and the scripts that run without anyone at the
 // screen (no dialog to answer, no wizard pages) then run from the compiled
 // file alone, with the source gone, exactly as they ran from source: the
-// same log and the same clipboard.
+// same log and the same clipboard. The same files run under `ksrun --host`
+// give the same output and exit code from source and compiled.
 
 #include "app/programlife.h"
 #include "codelib/pathnames.h"
@@ -26,6 +27,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -51,11 +53,27 @@ QString clipboardText(win::ClipboardDouble& clip) {
     auto it = clip.store.find(win::CF_UNICODETEXT);
     if (it == clip.store.end()) return {};
     const QByteArray bytes = it->second;
-    QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
-                                      bytes.size() / 2);
+    QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
     while (text.endsWith(QChar(u'\0')))
         text.chop(1);
     return text;
+}
+
+// `ksrun --host FILE TOKENS`: its output without the compile's line, and
+// its exit code.
+QStringList ksrunHost(const QString& script, const QString& tokens) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(KS_KSRUN), {QStringLiteral("--host"), script, tokens});
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return {QStringLiteral("(did not finish)")};
+    }
+    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    lines.removeIf([](const QString& l) { return l.contains(QStringLiteral("откомпилирован")); });
+    return lines << QStringLiteral("exit=%1").arg(p.exitCode());
 }
 
 void run(TDlgCodeEditor& ed, const char* action) {
@@ -134,11 +152,15 @@ TEST(CompiledCatalogue, EveryBundledScriptSavedCompiledRunsAsItsSource) {
             return lines << clipboardText(clip);
         };
 
-        std::map<QString, QStringList> fromSource;
+        const QString tokens = QStringLiteral("Files=") + appPath + QStringLiteral("notes.txt");
+        std::map<QString, QStringList> fromSource, hostFromSource;
         for (const QString& rel : scripts) {
             SCOPED_TRACE(rel.toStdString());
             const QString script = catalog + rel;
-            if (headless.contains(rel)) fromSource[rel] = runFromCatalogue(script);
+            if (headless.contains(rel)) {
+                fromSource[rel] = runFromCatalogue(script);
+                hostFromSource[rel] = ksrunHost(script, tokens);
+            }
             // Opened in the editor from the main window, compiled there, saved.
             ASSERT_TRUE(main->ScriptList()->SelectScript(script));
             vcl::TAction* edit = main->Action(TMain::cActScriptEdit);
@@ -178,8 +200,8 @@ TEST(CompiledCatalogue, EveryBundledScriptSavedCompiledRunsAsItsSource) {
             ASSERT_TRUE(source.open(QIODevice::WriteOnly | QIODevice::Truncate));
             source.write(header + "// Compiled = 1\nnot Pascal at all\n");
             source.close();
-            QDirIterator units(codelib::ChangeFileExt(script, QString()),
-                               {QStringLiteral("*.ksu")}, QDir::Files);
+            QDirIterator units(codelib::ChangeFileExt(script, QString()), {QStringLiteral("*.ksu")},
+                               QDir::Files);
             while (units.hasNext())
                 ASSERT_TRUE(QFile::remove(units.next()));
         }
@@ -193,6 +215,9 @@ TEST(CompiledCatalogue, EveryBundledScriptSavedCompiledRunsAsItsSource) {
             EXPECT_EQ(compiled, fromSource[rel]);
             EXPECT_EQ(compiled.filter(QStringLiteral("выполнен")).size(), 1)
                 << compiled.join(u'\n').toStdString();
+            const QStringList host = ksrunHost(script, tokens);
+            EXPECT_EQ(host, hostFromSource[rel]);
+            EXPECT_EQ(host.last(), QStringLiteral("exit=0")) << host.join(u'\n').toStdString();
         }
         TDlgCodeEditor::DecompileViewerHook() = {};
         main.reset();
