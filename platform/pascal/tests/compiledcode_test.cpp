@@ -3,6 +3,7 @@
 #include "platform/pascal/compiledcode.h"
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
+#include "platform/pascal/lister.h"
 
 #include <gtest/gtest.h>
 
@@ -439,6 +440,11 @@ end.)";
     ASSERT_TRUE(again) << error;
     EXPECT_EQ(run(again), (std::vector<std::string>{"ablXovz1010"}));
     EXPECT_EQ(run(again), run(p));
+    // The listing names them, as the verifier reads them.
+    EXPECT_NE(pascal::listProgram(*again).find(
+                  "addressed registers R2 array of Integer, R3 string, R1 string"),
+              std::string::npos)
+        << pascal::listProgram(*again);
 
     using TK = pascal::TK;
     auto routineP = [](Program& prog) -> pascal::Function& {
