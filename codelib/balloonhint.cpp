@@ -12,6 +12,7 @@
 #include "platform/vcl/font.h"
 #include "platform/vcl/screen.h"
 #include "platform/win/gui.h"
+#include "platform/win/soundplayer.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -669,10 +670,21 @@ const QString& TGlobalCtrl::SoundPath(TBalloonIconKind kind) const {
     return sounds_[static_cast<size_t>(kind)];
 }
 
+QString TGlobalCtrl::SoundEvent(TBalloonIconKind kind) {
+    switch (kind) {
+    case TBalloonIconKind::bikError:
+        return QStringLiteral("dialog-error");
+    case TBalloonIconKind::bikWarning:
+        return QStringLiteral("dialog-warning");
+    default:
+        return QStringLiteral("dialog-information");
+    }
+}
+
 void TGlobalCtrl::PlaySound(TBalloonIconKind kind) {
-    // The registry facade holds no sound scheme, so every path is empty and
-    // nothing plays; the program has no sound output of its own.
-    (void)SoundPath(kind);
+    // A sound file of the scheme where the registry has one, else the
+    // desktop theme's sound of that kind.
+    win::soundPlayer().play(SoundEvent(kind), SoundPath(kind));
 }
 
 TBalloonWindow* TGlobalCtrl::HintWindow() {

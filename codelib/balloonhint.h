@@ -288,7 +288,14 @@ public:
                          vcl::TCustomImageList* images);
     // The kind's sound (read once from the registry facade: none here).
     const QString& SoundPath(TBalloonIconKind kind) const;
-    // Plays the kind's sound; nothing for an empty path (always, here).
+    // The desktop sound theme's event of a kind: "dialog-error" for
+    // bikError, "dialog-warning" for bikWarning, "dialog-information" for
+    // the others (the schemes' notification, asterisk and question sounds).
+    static QString SoundEvent(TBalloonIconKind kind);
+    // Plays the kind's sound file, or without one the theme's SoundEvent,
+    // through the sound seam (platform/win/soundplayer.h): asynchronously,
+    // without interrupting a sound already playing, silent without a sound
+    // server.
     void PlaySound(TBalloonIconKind kind);
 
     bool UseBalloonAsApplicationHint() const noexcept { return useBalloon_; }

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/lifecycle.h"
 #include "platform/vcl/cursors.h"
+#include "platform/vcl/pagecontrol.h"
 
 namespace codelib {
 
@@ -20,6 +21,15 @@ const bool systemCursorsRegistered = [] {
     return true;
 }();
 } // namespace
+
+void HidePageTabs(vcl::TPageControl* PageControl, int ActiveIndex) {
+    if (!PageControl) return;
+    PageControl->SetActivePage(nullptr);
+    vcl::HidePageTabs(PageControl);
+    PageControl->SetTabPosition(vcl::TTabPosition::tpTop);
+    PageControl->SetStyle(vcl::TTabStyle::tsButtons);
+    PageControl->SetActivePageIndex(ActiveIndex);
+}
 
 std::string ParseA(std::string& S, char Separator) {
     const size_t at = S.find(Separator);

@@ -255,10 +255,16 @@ bool ToClipboard(const TFIBitmap* Bitmap, rtl::Handle NewOwner) {
     if (!clipboard.open()) return false;
     clipboard.clear();
     const rtl::Handle block = ToHandle(Bitmap);
-    const bool set = block != rtl::kNoHandle;
+    bool set = block != rtl::kNoHandle;
     if (set) clipboard.setData(win::CF_DIB, win::GlobalBytes(block));
     win::GlobalFree(block);
     clipboard.close();
+    // The desktop's clipboard takes the data only when it is closed: the
+    // answer is what it then holds, not what was handed to it.
+    if (set) {
+        set = clipboard.open() && clipboard.data(win::CF_DIB).has_value();
+        clipboard.close();
+    }
     if (!set) {
         win::MessageBoxRequest box;
         box.text = QStringLiteral("Unable to set Clipboard data");

@@ -41,8 +41,10 @@ rtl::Handle ToHandle(const TFIBitmap* Bitmap);
 // OnChange); false for 0, a handle that is no block, or a block that is no
 // picture.
 bool FromHandle(TFIBitmap* Bitmap, rtl::Handle HMem);
-// Empties the clipboard and puts the picture on it as CF_DIB. When that
-// fails (an empty bitmap has no picture to set) the box "Unable to set
+// Empties the clipboard and puts the picture on it as CF_DIB, the exact
+// packed DIB (marked FreeImage types included), which FromClipboard reads
+// back without loss. When that fails (an empty bitmap has no picture to
+// set, or the clipboard does not hold it once closed) the box "Unable to set
 // Clipboard data" (caption "FreeImage", MB_ICONERROR, owner NewOwner) is
 // shown and the answer is false. A clipboard that cannot be opened answers
 // false without a box. The clipboard is closed in every case; the block

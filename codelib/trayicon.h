@@ -3,7 +3,8 @@
 // pop-up menu, clicks told from double clicks, balloon messages, icon
 // cycling from an image list, and hiding the main window to the
 // notification area. The desktop side sits behind TrayBackend: the program
-// uses QSystemTrayIcon (trayiconqt.cpp); tests install FakeTrayBackend
+// uses QSystemTrayIcon and, for balloons, the desktop's notification server
+// (trayiconqt.cpp, trayiconnotify_p.h); tests install FakeTrayBackend
 // (trayicondouble.h). Without a notification area the calls answer false
 // and nothing else changes, so the program still starts.
 

@@ -1,8 +1,10 @@
 // The notification-area icon over QSystemTrayIcon (the StatusNotifierItem
-// D-Bus protocol or the X11 tray, whichever the desktop has), and the hook
-// that sees the main window being minimised.
+// D-Bus protocol or the X11 tray, whichever the desktop has), its balloons
+// as desktop notifications, and the hook that sees the main window being
+// minimised.
 
 #include "codelib/trayicon.h"
+#include "codelib/trayiconnotify_p.h"
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/eventguard.h"
@@ -47,8 +49,16 @@ QSystemTrayIcon::MessageIcon messageIcon(int kind) {
 // The platform's default balloon time-out for a time-out of 0.
 constexpr int kDefaultBalloonMs = 10000;
 
+// Balloons go to the desktop's notification server when one answers on the
+// session bus (it reports them shown, hidden, timed out and clicked, and
+// can take one away); without one, to QSystemTrayIcon's messages.
 class QtTrayBackend : public TrayBackend {
 public:
+    QtTrayBackend()
+        : notifications_([this](TrayBalloon what) {
+              if (sink_) sink_->trayBalloon(what);
+          }) {}
+
     void setSink(TrayBackendSink* sink) override { sink_ = sink; }
 
     bool available() const override {
@@ -56,6 +66,7 @@ public:
     }
 
     bool add(const QImage& image, const QString& tip) override {
+        shown_ = true;
         if (!available()) return false;
         ensure();
         icon_->setIcon(iconOf(image));
@@ -72,20 +83,27 @@ public:
     }
 
     bool remove() override {
+        shown_ = false;
         if (!icon_ || !icon_->isVisible()) return false;
         icon_->hide();
         return true;
     }
 
+    // A balloon belongs to a shown icon. Desktops without a notification
+    // area still show notifications, so there the program's wish to show
+    // the icon is enough.
     bool showBalloon(const QString& title, const QString& text, int kind, int timeoutMs) override {
+        if (shown_ && win::haveGui() && notifications_.available())
+            return notifications_.show(title, text, kind, timeoutMs);
         if (!icon_ || !icon_->isVisible() || !QSystemTrayIcon::supportsMessages()) return false;
         icon_->showMessage(title, text, messageIcon(kind),
                            timeoutMs > 0 ? timeoutMs : kDefaultBalloonMs);
         return true;
     }
 
-    // The desktop takes a message away itself; Qt offers no call for it.
-    void hideBalloon() override {}
+    // QSystemTrayIcon's messages go away by themselves; Qt has no call to
+    // take one away.
+    void hideBalloon() override { notifications_.close(); }
 
     bool cursorPos(vcl::TPoint& pos) const override {
         if (!win::haveGui()) return false;
@@ -139,6 +157,8 @@ private:
 
     std::unique_ptr<QSystemTrayIcon> icon_;
     TrayBackendSink* sink_ = nullptr;
+    DesktopNotifications notifications_;
+    bool shown_ = false; // the icon is meant to be in the notification area
 };
 
 // Watches the application's windows for the main window being minimised

@@ -494,9 +494,18 @@ void SetFocus(vcl::TWinControl* control) {
     if (control && mainVisible()) control->SetFocus();
 }
 
+bool OpenWebAddress(const QString& address) {
+    if (win::shellOpen(address)) return true;
+    qCWarning(lcAppServices, "no browser took %s", qUtf8Printable(address));
+    codelib::MsgBox(QStringLiteral("Не удалось открыть адрес \"%1\": в системе не найден "
+                                   "браузер или он не запускается")
+                        .arg(address),
+                    win::MB_ICONERROR | win::MB_OK);
+    return false;
+}
+
 void OpenHomePage() {
-    if (!win::shellOpen(codelib::HomePage))
-        qCWarning(lcAppServices, "the home page could not be opened");
+    OpenWebAddress(codelib::HomePage);
 }
 
 void SetupHTMLViewer(html::THTMLViewer* viewer) {

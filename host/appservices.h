@@ -146,7 +146,10 @@ std::uint32_t ColorToRGBQuad(vcl::TColor color);
 QString BoolToYesNo(bool value);
 // Focuses control only while the main window is visible.
 void SetFocus(vcl::TWinControl* control);
-// Opens the project's home page in the desktop's browser.
+// Opens an address (a web page, a forum) in the desktop's browser; when no
+// browser can be started the user is told so in an error box. False then.
+bool OpenWebAddress(const QString& address);
+// Opens the project's home page in the desktop's browser (OpenWebAddress).
 void OpenHomePage();
 // The settings, support and about dialogs (entry points; the dialogs come
 // with their own work and until then these do nothing).

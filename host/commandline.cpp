@@ -13,8 +13,8 @@ namespace {
 // The path as spelled on disk: each folder and the file name found as
 // GetExactFileName finds a name (exact when it exists, else one differing
 // only in letter case), so a "Script" value written for a file system that
-// ignores letter case still finds its file. Parts that match nothing stay
-// as given.
+// ignores letter case still finds its file. Path parts that match nothing
+// stay as given.
 QString exactPath(const QString& path) {
     if (path.isEmpty() || QFileInfo::exists(path)) return path;
     const QStringList parts = path.split(u'/');

@@ -5,7 +5,6 @@
 #include "platform/html/htmlviewer.h"
 #include "platform/rtl/codepage.h"
 #include "platform/vcl/application.h"
-#include "platform/win/shellopen.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,7 +99,7 @@ void TDlgHelpViewer::LinkClick(const QString& src, bool& handled) {
     handled = true;
     const QString scheme = QUrl(src).scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        win::shellOpen(src);
+        OpenWebAddress(src);
         return;
     }
     const QString file = resolve(src);

@@ -2,6 +2,7 @@
 
 #include "codelib/apphelpers.h"
 #include "codelib/connectsettings.h"
+#include "codelib/controlhelpers.h"
 #include "codelib/msgbox.h"
 #include "codelib/product.h"
 #include "codelib/settings.h"
@@ -286,9 +287,8 @@ TDlgSettings::TDlgSettings(rtl::TComponent* owner) : TBasicForm(owner) {
     // The edit control joins its page once every other control is made.
     optionsEdit_->SetParent(options);
 
-    HidePageTabs(pages_);
+    codelib::HidePageTabs(pages_, 0);
     bookmarks_->SetItemIndex(0);
-    SelectPage(0);
 
     ok_ = new TButton(this);
     ok_->SetParent(this);

@@ -1,4 +1,5 @@
 #include "host/dlgsupport.h"
+#include "host/appservices.h"
 
 #include "codelib/msgbox.h"
 #include "codelib/product.h"
@@ -12,7 +13,6 @@
 #include "platform/vcl/screen.h"
 #include "platform/win/clipboardservice.h"
 #include "platform/win/messagebox.h"
-#include "platform/win/shellopen.h"
 
 #include <QByteArray>
 
@@ -90,7 +90,7 @@ TDlgSupport::TDlgSupport(rtl::TComponent* owner) : TBasicForm(owner) {
     forum_ = text(25, 136, codelib::ForumPage, false);
     SetLinkLook(forum_);
     forum_->SetOnClick(
-        rtl::TNotifyEvent([](rtl::TObject*) { win::shellOpen(codelib::ForumPage); }));
+        rtl::TNotifyEvent([](rtl::TObject*) { OpenWebAddress(codelib::ForumPage); }));
 
     auto* ok = new TButton(this);
     ok->SetParent(this);

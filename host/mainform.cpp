@@ -1,4 +1,5 @@
 #include "host/mainform.h"
+#include "host/appservices.h"
 
 #include "host/animationnotice.h"
 
@@ -36,7 +37,6 @@
 #include "platform/win/keyboardstate.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/messages.h"
-#include "platform/win/shellopen.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -134,6 +134,10 @@ TMain::TMain(TData& data, TMainServices services, rtl::TComponent* owner)
     log_->SetAlign(TAlign::alTop);
     log_->OnCriticalMessageAdded =
         rtl::TNotifyEvent([this](rtl::TObject* s) { ScriptLogCriticalMessageAdded(s); });
+    // A compiler line's double click leads to the source in the editor.
+    log_->OpenInEditor = [this](const QString& file, const QString& owner, int row, int col) {
+        data_.OpenInEditor(file, owner, row, col);
+    };
     log_->SetVisible(false);
 
     static const char* const captions[4] = {"Отмена", "< Назад", "Далее >", "Готово"};
@@ -404,8 +408,9 @@ void TMain::ShowScriptList() {
         scriptList_->SetName(QStringLiteral("ScriptList"));
         scriptList_->SetParent(this);
         scriptList_->SetAlign(TAlign::alClient);
-        // Links are addresses: opened as URLs, never as a command.
-        scriptList_->OpenLink = [](const QString& url) { win::shellOpen(url); };
+        // Links are addresses: opened as URLs, never as a command; a
+        // browser that cannot be started is reported.
+        scriptList_->OpenLink = [](const QString& url) { OpenWebAddress(url); };
         scriptList_->OnChange =
             vtree::TVTNodeEvent([this](vtree::TBaseVirtualTree*, vtree::PVirtualNode) {
                 if (TAction* next = ownActions_[cActNext])

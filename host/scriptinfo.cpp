@@ -54,14 +54,15 @@ QString valueOf(const QList<HeaderLine>& lines, QStringView key) {
     return {};
 }
 
-// The name a script or folder is shown by: a script's file name without its
-// extension, a folder's whole name ("Radio 1.5" stays "Radio 1.5").
-QString itemNameOf(const QString& path, bool folder) {
+// The name a script or folder is shown by: its last path part without what
+// follows its last dot, for folders too ("Radio 1.5" is shown as "Radio 1";
+// its descript.ion's Caption names it otherwise).
+QString itemNameOf(const QString& path) {
     QString name = path;
     while (name.endsWith(u'/') && name.size() > 1)
         name.chop(1);
     name = name.mid(name.lastIndexOf(u'/') + 1);
-    const qsizetype dot = folder ? -1 : name.lastIndexOf(u'.');
+    const qsizetype dot = name.lastIndexOf(u'.');
     return dot > 0 ? name.left(dot) : name;
 }
 
@@ -80,7 +81,7 @@ void TScriptInfo::LoadFromFile(const QString& path) {
         if (!description.endsWith(u'/')) description += u'/';
         description += QStringLiteral("descript.ion");
     }
-    const QString itemName = itemNameOf(native, IsFolder);
+    const QString itemName = itemNameOf(native);
 
     const rtl::TextFileContent text = readScriptText(description);
     if (!text.ok) {

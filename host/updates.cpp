@@ -20,7 +20,6 @@
 #include "platform/vcl/sizeconstraints.h"
 #include "platform/vcl/splitter.h"
 #include "platform/vtree/vtheader.h"
-#include "platform/win/shellopen.h"
 
 #include <QDate>
 #include <QLocale>
@@ -636,7 +635,7 @@ void TDlgUpdate::ViewerChange(vtree::PVirtualNode node) {
 
 void TDlgUpdate::InfoHotSpotClick(const QString& src, bool& handled) {
     handled = true;
-    if (IsWebLink(src)) win::shellOpen(src.trimmed());
+    if (IsWebLink(src)) OpenWebAddress(src.trimmed());
 }
 
 } // namespace host

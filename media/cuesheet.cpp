@@ -6,11 +6,10 @@
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/textfile.h"
 #include "platform/rtl/widestringlist.h"
+#include "platform/rtl/wildcard.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
-#include <QLoggingCategory>
 #include <algorithm>
 #include <memory>
 #include <sys/stat.h>
@@ -19,8 +18,6 @@
 namespace media {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcCue, "kestrune.media.cue")
 
 // Line kinds, in the order the keywords are matched.
 enum Kind {
@@ -160,21 +157,21 @@ void finishTrack(TAudioTrack* track, const SheetValues& sheet) {
     if (track->Comment.isEmpty()) track->Comment = sheet.comment;
 }
 
-// Finds the audio files a sheet names, in the sheet's folder tree. Each
+// Finds the audio files a sheet names, relative to the sheet's folder. Each
 // folder is listed at most once per sheet, and only when a name is not
-// found as written (the case-insensitive fallback), so a sheet of a
-// thousand tracks beside thousands of files costs one listing.
+// found as written (a mask, or the case-insensitive fallback), so a sheet
+// of a thousand tracks beside thousands of files costs one listing.
 class AudioFinder {
 public:
     // sheet: the sheet's device and inode (0, 0 when unknown).
     AudioFinder(std::pair<dev_t, ino_t> sheet, const QString& folder)
-        : folder_(folder), base_(folder.isEmpty() ? QString() : QDir::cleanPath(folder) + u'/'),
-          sheet_(sheet) {}
+        : folder_(folder), sheet_(sheet) {}
 
     // The path of the file that the relative name stands for: the name as
-    // written, or (byCase) the one name in its folder that equals it by
-    // ASCII letter case. Empty when there is none, when it is the sheet or a
-    // ".cue" file, and (with a log line) when it lies outside the tree.
+    // written, else the first file of its folder that a name with "*" or
+    // "?" matches, or (byCase) the one name in its folder that equals it by
+    // ASCII letter case. Empty when there is none, and when it is the sheet
+    // or a ".cue" file.
     QString find(const QString& name, bool byCase) {
         // Tracks of one FILE line ask for the same name: looked up once.
         const QString key = (byCase ? u'1' : u'0') + name;
@@ -186,48 +183,60 @@ public:
     }
 
 private:
+    struct Listing {
+        QStringList names;                   // the folder's files in name order
+        QHash<QString, QString> byAsciiCase; // upper-cased name -> the first such file
+    };
+
     QString lookUp(const QString& name, bool byCase) {
         // The system's calls would end the name at a NUL and find another
         // file: such a name names none.
         if (name.isEmpty() || name.contains(QChar(0)) || isSheetName(name)) return {};
-        QString path = QDir::cleanPath(folder_ + name);
-        if (byCase) path = inFolder(path);
-        if (path.isEmpty()) return {};
-        // A regular file (a symlink to one counts), never the sheet itself.
-        struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-            return {};
-        if (std::pair(st.st_dev, st.st_ino) == sheet_) return {};
-        if (!insideTree(path)) {
-            qCWarning(lcCue,
-                      "The sheet's file \"%s\" lies outside its folder \"%s\"; its tracks "
-                      "are dropped",
-                      qUtf8Printable(name), qUtf8Printable(folder_));
-            return {};
-        }
-        return path;
+        const QString written = QDir::cleanPath(folder_ + name);
+        QString path = byCase ? inFolder(written) : written;
+        if (!byCase && !isAudioFile(path) && rtl::hasWildcards(fileNameOf(path)))
+            path = matching(path);
+        return isAudioFile(path) ? path : QString();
     }
 
-    // True when the path, followed through every symlink, lies in the
-    // sheet's folder tree. A path below the folder without a symlink on
-    // its way needs no resolving; any other is compared resolved.
-    bool insideTree(const QString& path) {
-        if (path.startsWith(base_)) {
-            const QStringView rel = QStringView(path).sliced(base_.size());
-            bool plain = !rel.startsWith(u"../") && rel != u"..";
-            for (qsizetype at = rel.indexOf(u'/'); plain; at = rel.indexOf(u'/', at + 1)) {
-                const QString part = base_ + (at < 0 ? rel : rel.first(at)).toString();
-                if (QFileInfo(part).isSymLink()) plain = false;
-                if (at < 0) break;
+    // A regular file (a symlink to one counts), never the sheet itself nor
+    // another sheet.
+    bool isAudioFile(const QString& path) const {
+        if (path.isEmpty() || isSheetName(path)) return false;
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+        return std::pair(st.st_dev, st.st_ino) != sheet_;
+    }
+
+    static QString fileNameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
+
+    const Listing& listing(const QString& folder) {
+        auto it = listings_.find(folder);
+        if (it == listings_.end()) {
+            Listing l;
+            l.names = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
+                          .entryList(QDir::Files | QDir::Hidden, QDir::Name);
+            for (const QString& entry : l.names) {
+                const QString folded = rtl::asciiUpperCase(entry);
+                if (!l.byAsciiCase.contains(folded)) l.byAsciiCase.insert(folded, entry);
             }
-            if (plain) return true;
+            it = listings_.insert(folder, std::move(l));
         }
-        if (tree_.isEmpty())
-            tree_ =
-                QFileInfo(folder_.isEmpty() ? QStringLiteral(".") : folder_).canonicalFilePath();
-        const QString real = QFileInfo(path).canonicalFilePath();
-        if (real.isEmpty() || tree_.isEmpty()) return false;
-        return tree_ == u"/" || real.startsWith(tree_ + u'/');
+        return *it;
+    }
+
+    // The first file of the path's folder, in name order, that the path's
+    // file name matches as a mask (Windows' rules: without regard to case);
+    // a sheet matches nothing. Empty when there is none.
+    QString matching(const QString& path) {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        const QString folder = path.left(slash + 1);
+        const QString mask = path.mid(slash + 1);
+        for (const QString& entry : listing(folder).names)
+            if (!isSheetName(entry) && rtl::matchesMask(entry, mask) && isAudioFile(folder + entry))
+                return folder + entry;
+        return {};
     }
 
     // The file of the path's folder whose name equals the path's by ASCII
@@ -236,27 +245,15 @@ private:
         const qsizetype slash = path.lastIndexOf(u'/');
         const QString folder = path.left(slash + 1);
         const QString key = rtl::asciiUpperCase(QStringView(path).sliced(slash + 1));
-        auto it = listings_.find(folder);
-        if (it == listings_.end()) {
-            QHash<QString, QString> names;
-            const QStringList entries = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
-                                            .entryList(QDir::Files | QDir::Hidden, QDir::Name);
-            for (const QString& entry : entries) {
-                const QString folded = rtl::asciiUpperCase(entry);
-                if (!names.contains(folded)) names.insert(folded, entry); // the first in order
-            }
-            it = listings_.insert(folder, std::move(names));
-        }
-        const auto found = it->constFind(key);
-        if (found == it->cend()) return {};
+        const Listing& l = listing(folder);
+        const auto found = l.byAsciiCase.constFind(key);
+        if (found == l.byAsciiCase.cend()) return {};
         return folder + *found;
     }
 
     QString folder_;
-    QString base_; // the folder cleaned, with its slash ("" for the current one)
     std::pair<dev_t, ino_t> sheet_{};
-    QString tree_; // the folder resolved, when first needed
-    QHash<QString, QHash<QString, QString>> listings_;
+    QHash<QString, Listing> listings_;
     QHash<QString, QString> found_;
 };
 

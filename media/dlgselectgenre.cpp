@@ -155,10 +155,11 @@ void TDlgSelectGenre::MergeCustomGenres() {
     merged.SetSorted(true);
     for (int i = 0; i < stdGenres_->Items()->Count(); ++i)
         merged.Add(stdGenres_->Items()->Get(i));
+    // Typed lines join as typed; only those blank after trimming go.
     for (int i = 0; i < customGenres_->Lines()->Count(); ++i)
-        merged.Add(trimmed(customGenres_->Lines()->Get(i)));
+        merged.Add(customGenres_->Lines()->Get(i));
     for (int i = merged.Count() - 1; i >= 0; --i)
-        if (merged.Get(i).isEmpty()) merged.Delete(i);
+        if (trimmed(merged.Get(i)).isEmpty()) merged.Delete(i);
     if (writeFile_ != genreFile_) codelib::ForceDirectories(codelib::ExtractFilePath(writeFile_));
     // A durable write: a temporary beside the file, renamed over it, so a
     // failure leaves the old list whole.

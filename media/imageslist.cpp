@@ -146,7 +146,9 @@ public:
         : list_(list), item_(item), width_(list->innerWidth()), height_(list->innerHeight()),
           enlarge_(list->EnlargeThumbs()), background_(background),
           virtual_(item->ItemType == TItemType::itVirtual), fileName_(item->FileName),
-          image_(item->Image) {
+          image_(item->Image ? QByteArray(item->Image->Memory(),
+                                          static_cast<qsizetype>(item->Image->Size()))
+                             : QByteArray()) {
         Priority = 40;
         Window = list;
         setTarget(item->requestToken());
@@ -297,23 +299,22 @@ listview::TEasyItemArray TImagesList::AddImagesFromFiles(rtl::TWideStrings* file
 TImageItem* TImagesList::AddImageFromStream(rtl::TStream* stream, const QString& onlyFileName,
                                             std::int64_t size) {
     if (!stream) throw listview::EListViewError(QStringLiteral("No stream to add an image from"));
-    const std::int64_t total = stream->Size();
-    std::int64_t from = stream->Position();
+    // -1: the whole stream from its start; any other size from the position.
+    // A size beyond what remains (or below -1) is the stream's read error,
+    // and nothing is added.
+    auto image = std::make_unique<rtl::TMemoryStream>();
     if (size == -1) {
-        from = 0;
-        size = total;
-    } else if (size < 0 || size > total - from) {
-        throw listview::EListViewError(
-            QStringLiteral("Image size %1 is out of the stream's range").arg(size));
+        stream->SetPosition(0);
+        image->CopyFrom(stream, 0);
+    } else if (size != 0) {
+        image->CopyFrom(stream, size);
     }
-    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    stream->SetPosition(from);
-    if (size > 0) stream->ReadBuffer(bytes.data(), size);
+    image->SetPosition(0);
     auto* item = static_cast<TImageItem*>(Items()->Add());
     item->ItemType = TItemType::itVirtual;
-    item->Image = std::move(bytes);
+    item->Image = std::move(image);
     item->SetItemCaption(onlyFileName);
-    item->FileSize = size;
+    item->FileSize = stream->Size();
     item->ExtIndex = codelib::ExtList()->Add(codelib::ExtractFileExt(onlyFileName));
     invalidateItem(item);
     return item;
@@ -380,7 +381,8 @@ void TImagesList::requestThumbnail(TImageItem* item) {
     // before the first SetThumbnailSize.
     if (!item || innerWidth_ <= 0 || innerHeight_ <= 0) return;
     const bool file = item->ItemType == TItemType::itNormal && QFileInfo(item->FileName).isFile();
-    const bool stream = item->ItemType == TItemType::itVirtual && !item->Image.isEmpty();
+    const bool stream =
+        item->ItemType == TItemType::itVirtual && item->Image && item->Image->Size() > 0;
     if (!file && !stream) return;
     threadManager()->AddRequest(std::make_unique<ThumbnailRequest>(this, item, background_));
 }

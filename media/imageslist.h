@@ -15,6 +15,7 @@
 #include "codelib/fitypes.h"
 #include "media/listview.h"
 #include "platform/rtl/stream.h"
+#include "platform/rtl/streammemory.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -77,8 +78,9 @@ public:
     int ExtIndex = -1;
     TImageInfo ImageInfo;
     TImageBits ImageBits;
-    // The bytes of a stream item (empty for a file).
-    QByteArray Image;
+    // The image bytes of a stream item, the item's own stream (null for a
+    // file item). Its thumbnail is made from what it holds when asked.
+    std::unique_ptr<rtl::TMemoryStream> Image;
 
     bool Extracted() const noexcept { return extracted_; }
     // False clears the bits; whenever it is false afterwards the item is

@@ -16,10 +16,6 @@
 #include "platform/vtree/vtoptionpreset.h"
 #include "platform/win/dropdata.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcMusicList, "kestrune.media.musiclist")
-
 namespace media {
 
 using vcl::TAlignment;
@@ -227,23 +223,23 @@ void TMusicList::AddFiles(const rtl::TWideStrings* Files) {
         codelib::WaitCursor(false);
         EndUpdate();
     });
+    // A sheet that cannot be read raises its file error to the caller; the
+    // rows added before it stay, checked against Formats as at the end.
+    const auto checked = rtl::onScopeExit([this] { purge(); });
     PVirtualNode at = FocusedNode();
     for (int i = 0; i < Files->Count(); ++i) {
         const QString name = Files->Get(i);
         const QString ext = codelib::ExtractFileExt(name);
         if (rtl::sameName(ext, kCue)) {
             TCueSheet sheet(formats_.get(), false);
+            // The sheet's tracks are ours (the sheet does not own them), on
+            // every path.
             std::vector<std::unique_ptr<TAudioTrack>> tracks;
-            try {
-                sheet.ParseFile(name);
-            } catch (const rtl::Exception& e) {
-                // The sheet's tracks are ours (the sheet does not own them).
-                for (int k = 0; k < sheet.Count(); ++k)
-                    delete sheet.Tracks(k);
-                qCWarning(lcMusicList).noquote()
-                    << "CUE sheet skipped:" << name << "-" << e.message();
-                continue;
-            }
+            const auto take = rtl::onScopeExit([&] {
+                for (int k = static_cast<int>(tracks.size()); k < sheet.Count(); ++k)
+                    tracks.emplace_back(sheet.Tracks(k));
+            });
+            sheet.ParseFile(name);
             for (int k = 0; k < sheet.Count(); ++k)
                 tracks.emplace_back(sheet.Tracks(k));
             for (auto& t : tracks)
@@ -254,7 +250,6 @@ void TMusicList::AddFiles(const rtl::TWideStrings* Files) {
             at = addRow(at, std::move(track));
         }
     }
-    purge();
 }
 
 void TMusicList::MoveSelectionUp() {

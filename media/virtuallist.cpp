@@ -320,20 +320,11 @@ void TVirtualList::DeleteHideItems() {
     deleteWhere([this](PVirtualNode n) { return !IsVisible(n); });
 }
 
-void TVirtualList::keepOneRadio() {
-    if (!radioButtons_) return;
-    bool seen = false;
-    for (PVirtualNode n = GetFirst(); n; n = GetNextSibling(n))
-        if (Checked(n)) {
-            if (seen) SetCheckStateQuiet(n, vtree::TCheckState::csUncheckedNormal);
-            seen = true;
-        }
-}
-
+// The bulk writes set the states directly, radio buttons too: no check
+// events, no radio rule.
 void TVirtualList::CheckAll() {
     for (PVirtualNode n = GetFirst(); n; n = GetNextSibling(n))
         SetCheckStateQuiet(n, vtree::TCheckState::csCheckedNormal);
-    keepOneRadio();
     Invalidate();
 }
 
@@ -348,7 +339,6 @@ void TVirtualList::InvertChecked() {
         SetCheckStateQuiet(n, CheckState(n) == vtree::TCheckState::csCheckedNormal
                                   ? vtree::TCheckState::csUncheckedNormal
                                   : vtree::TCheckState::csCheckedNormal);
-    keepOneRadio();
     Invalidate();
 }
 
@@ -570,14 +560,21 @@ void TVirtualList::DoChange(PVirtualNode node) {
     if (OnChangeItem && node && IsValidNode(node)) OnChangeItem(this, idOf(node), NodeIndex(node));
 }
 
+// The handlers get the cell's column by its display position (0 when the
+// tree names none); Header.ColumnFromPosition gives its wrapper and ID.
+TColIndex TVirtualList::columnPosition(TColumnIndex column) const {
+    if (column < 0) return 0;
+    const vtree::TVirtualTreeColumn* c = vtree::TBaseVirtualTree::Header()->Column(column);
+    return static_cast<TColIndex>(c ? c->Position() : column);
+}
+
 void TVirtualList::DoGetText(PVirtualNode node, TColumnIndex column, vtree::TVSTTextType type,
                              QString& text) {
     if (!OnGetItemText) {
         vtree::TVirtualStringTree::DoGetText(node, column, type, text);
         return;
     }
-    OnGetItemText(this, static_cast<TColIndex>(column < 0 ? 0 : column), idOf(node),
-                  NodeIndex(node), text);
+    OnGetItemText(this, columnPosition(column), idOf(node), NodeIndex(node), text);
 }
 
 void TVirtualList::DoGetImageIndex(PVirtualNode node, vtree::TVTImageKind kind, TColumnIndex column,
@@ -588,8 +585,7 @@ void TVirtualList::DoGetImageIndex(PVirtualNode node, vtree::TVTImageKind kind, 
         vtree::TVirtualStringTree::DoGetImageIndex(node, kind, column, ghosted, index);
         return;
     }
-    index = OnGetItemImageIndex(this, static_cast<TColIndex>(column < 0 ? 0 : column), idOf(node),
-                                NodeIndex(node));
+    index = OnGetItemImageIndex(this, columnPosition(column), idOf(node), NodeIndex(node));
     ghosted = false;
 }
 

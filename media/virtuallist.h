@@ -262,8 +262,8 @@ protected:
 private:
     vtree::TCheckType rowCheckType() const;
     void giveCheckType();
-    // With radio buttons, every checked row after the first is unchecked.
-    void keepOneRadio();
+    // The display position of a tree column (0 for none).
+    TColIndex columnPosition(vtree::TColumnIndex column) const;
     bool checked(vtree::PVirtualNode n) const { return n && Checked(n); }
     void setChecked(vtree::PVirtualNode n, bool v);
     bool enabled(vtree::PVirtualNode n) const { return n && !IsDisabled(n); }

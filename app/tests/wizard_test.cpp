@@ -1,10 +1,10 @@
 // The program in this process, from start-up to shutdown, on the bundled
 // catalogue beside the test: the command line preselects the bundled
 // wizard and starts it; the test then works the wizard as a user would,
-// typing into its pages and clicking Next (each click queued while the
-// script waits for a button in its own loop) and finally Finish; the post's
-// text must be on the clipboard (a double) and in the file the wizard
-// saves. Closing the window then ends the program's message loop.
+// typing into its pages, pressing Enter in the title and clicking Next
+// (each queued while the script waits for a button in its own loop) and
+// finally Finish; the post's text must be on the clipboard (a double) and
+// in the file the wizard saves. Closing the window then ends the program's message loop.
 
 #include "app/programlife.h"
 #include "codelib/product.h"
@@ -83,6 +83,7 @@ TEST(Wizard, TheBundledWizardFromNextToFinish) {
     // Each step runs once the script waits for a button on the page it
     // expects; the step then queues the click that leaves the page.
     QStringList seen;
+    int popups = 0;
     const std::vector<std::function<void(host::TMain&)>> steps = {
         [&](host::TMain& m) { // the title and the section
             QLineEdit* title = visibleOf<QLineEdit>(m);
@@ -90,7 +91,15 @@ TEST(Wizard, TheBundledWizardFromNextToFinish) {
             seen << title->text();
             title->selectAll();
             typeText(title, QStringLiteral("Отпуск 2026"));
-            click(m, 2);
+            // Enter in the field is Next, the default button; a menu that
+            // pops up instead is closed and counted.
+            QTimer::singleShot(200, [&] {
+                if (QWidget* popup = QApplication::activePopupWidget()) {
+                    ++popups;
+                    popup->close();
+                }
+            });
+            QTest::keyClick(title, Qt::Key_Return);
         },
         [&](host::TMain& m) { // the description
             QPlainTextEdit* memo = visibleOf<QPlainTextEdit>(m);
@@ -148,6 +157,7 @@ TEST(Wizard, TheBundledWizardFromNextToFinish) {
                                QStringLiteral("Files=/media/a.jpg|/media/b.jpg")});
         driver.stop();
         EXPECT_EQ(code, 0);
+        EXPECT_EQ(popups, 0);
         EXPECT_EQ(step, steps.size());
         EXPECT_TRUE(finished);
 

@@ -1,8 +1,8 @@
 // Balloon hints on screen (offscreen): anchors of the four activation
 // methods, the hide timer and VisibleTime 0, the close button with CanClose,
 // a hidden anchor form, the region probed on a grab, bikCustom from the
-// balloon's own images, animations only where the desktop allows them, and
-// the application's hints as balloons.
+// balloon's own images, animations only where the desktop allows them, the
+// application's hints as balloons, and the sounds of the kinds.
 
 #include "codelib/balloonhint.h"
 
@@ -10,6 +10,7 @@
 #include "platform/vcl/form.h"
 #include "platform/vcl/panel.h"
 #include "platform/vcl/tests/vcltesting.h"
+#include "platform/win/recordingsoundplayer.h"
 
 #include <QHelpEvent>
 #include <QTest>
@@ -255,4 +256,57 @@ TEST_F(Balloon, ApplicationHintsAsBalloons) {
     balloon->SetUseBalloonAsApplicationHint(true);
     balloon.reset();
     EXPECT_FALSE(GlobalCtrl().UseBalloonAsApplicationHint());
+}
+
+TEST_F(Balloon, SoundsOfTheKindsReachTheSoundSeam) {
+    auto recorder = std::make_unique<win::RecordingSoundPlayer>();
+    win::RecordingSoundPlayer* sounds = recorder.get();
+    auto previous = win::setSoundPlayer(std::move(recorder));
+    form->Show();
+    vcltest::pump();
+    struct {
+        TBalloonIconKind kind;
+        const char* event;
+    } const kinds[] = {
+        {TBalloonIconKind::bikInformation, "dialog-information"},
+        {TBalloonIconKind::bikWarning, "dialog-warning"},
+        {TBalloonIconKind::bikError, "dialog-error"},
+        {TBalloonIconKind::bikQuestion, "dialog-information"},
+        {TBalloonIconKind::bikNone, "dialog-information"},
+        {TBalloonIconKind::bikApplication, "dialog-information"},
+    };
+    balloon->SetOptions(TBalloonOptions{TBalloonOption::boPlaySound});
+    for (const auto& k : kinds) {
+        sounds->played.clear();
+        balloon->ActivateHintEx(panel, QString(), QStringLiteral("Текст"), 0, k.kind, -1);
+        ASSERT_EQ(sounds->played.size(), 1u) << k.event;
+        EXPECT_EQ(sounds->played[0].eventId, QString::fromLatin1(k.event));
+        EXPECT_TRUE(sounds->played[0].file.isEmpty()) << "the registry holds no scheme";
+    }
+    sounds->played.clear();
+    balloon->SetOptions(TBalloonOptions{});
+    balloon->ActivateHintEx(panel, QString(), QStringLiteral("Текст"), 0,
+                            TBalloonIconKind::bikError, -1);
+    EXPECT_TRUE(sounds->played.empty()) << "without boPlaySound";
+    balloon->CancelHint();
+
+    // The application's hints play DefaultIcon's sound with ahPlaySound.
+    QWidget* target = panel->widget();
+    target->setToolTip(QStringLiteral("Подсказка"));
+    auto tip = [&] {
+        QHelpEvent e(QEvent::ToolTip, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &e);
+    };
+    balloon->SetDefaultIcon(TBalloonIconKind::bikWarning);
+    balloon->SetUseBalloonAsApplicationHint(true);
+    tip();
+    EXPECT_TRUE(sounds->played.empty()) << "without ahPlaySound";
+    GlobalCtrl().CancelApplicationHint();
+    balloon->SetApplicationHintOptions(
+        TApplicationHintOptions{TApplicationHintOption::ahPlaySound});
+    tip();
+    ASSERT_EQ(sounds->played.size(), 1u);
+    EXPECT_EQ(sounds->played[0].eventId, QStringLiteral("dialog-warning"));
+    balloon->SetUseBalloonAsApplicationHint(false);
+    win::setSoundPlayer(std::move(previous));
 }

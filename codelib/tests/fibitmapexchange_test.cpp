@@ -14,6 +14,8 @@
 #include "codelib/fiapi.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -180,6 +182,26 @@ TEST_F(Exchange, ClipboardDoubleBothWays) {
     EXPECT_TRUE(boxes->requests().empty()) << "a clipboard that does not open shows nothing";
 }
 
+// A desktop clipboard that takes data and keeps none of it.
+class ForgetfulClipboard final : public win::ClipboardService {
+public:
+    bool open() override { return true; }
+    void close() override {}
+    void clear() override {}
+    std::vector<std::uint16_t> formats() override { return {}; }
+    std::optional<QByteArray> data(std::uint16_t) override { return std::nullopt; }
+    void setData(std::uint16_t, const QByteArray&) override {}
+};
+
+TEST_F(Exchange, APictureTheClipboardDoesNotKeepIsNotSet) {
+    win::ClipboardService::install(std::make_unique<ForgetfulClipboard>());
+    TFIBitmap b;
+    fill(b, 2, 2);
+    EXPECT_FALSE(codelib::ToClipboard(&b, 0));
+    ASSERT_EQ(boxes->requests().size(), 1u);
+    EXPECT_EQ(boxes->requests()[0].text, QStringLiteral("Unable to set Clipboard data"));
+}
+
 TEST_F(Exchange, SettingNothingShowsTheFreeImageBox) {
     installDouble();
     TFIBitmap empty;
@@ -193,19 +215,86 @@ TEST_F(Exchange, SettingNothingShowsTheFreeImageBox) {
     EXPECT_EQ(box.owner, owner);
 }
 
-TEST_F(Exchange, QtClipboardRoundTrip) {
+// A picture of the given kind whose every byte differs from its
+// neighbours': the palette entries, the masks and the pixel bytes (the
+// fourth byte of 32-bit pixels runs from transparent to opaque).
+struct ClipCase {
+    const char* name;
+    codelib::FIImageType type;
+    int bpp;
+    unsigned red = 0, green = 0, blue = 0;
+    bool standard = true; // other programs get a picture of it
+};
+
+void fillBytes(TFIBitmap& b, const ClipCase& c) {
+    ASSERT_TRUE(b.SetSizeEx(c.type, 5, 3, c.bpp, c.red, c.green, c.blue)) << c.name;
+    if (TRGBQuad* pal = b.Palette())
+        for (unsigned i = 0; i < b.ColorsUsed(); ++i)
+            pal[i] = TRGBQuad{static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 7),
+                              static_cast<std::uint8_t>(i * 3), 0};
+    std::uint8_t* bits = b.Bits();
+    for (unsigned i = 0; i < b.Pitch() * b.Height(); ++i)
+        bits[i] = static_cast<std::uint8_t>(i * 37 + 11);
+}
+
+TEST_F(Exchange, QtClipboardKeepsEveryKindOfPicture) {
     win::ClipboardService::install(std::make_unique<win::QtClipboardService>());
-    TFIBitmap b, back;
-    fill(b, 5, 4);
-    ASSERT_TRUE(codelib::ToClipboard(&b, 0));
+    const ClipCase cases[] = {
+        {"1 bit, own palette", FIT_BITMAP, 1},
+        {"4 bits, own palette", FIT_BITMAP, 4},
+        {"8 bits, own palette", FIT_BITMAP, 8},
+        {"16 bits 5-5-5", FIT_BITMAP, 16, FI16_555_RED_MASK, FI16_555_GREEN_MASK,
+         FI16_555_BLUE_MASK},
+        {"16 bits 5-6-5", FIT_BITMAP, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK,
+         FI16_565_BLUE_MASK},
+        {"24 bits", FIT_BITMAP, 24},
+        {"32 bits with alpha", FIT_BITMAP, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
+         FI_RGBA_BLUE_MASK},
+        {"FIT_UINT16", FIT_UINT16, 16, 0, 0, 0, false},
+        {"FIT_RGB16", FIT_RGB16, 48, 0, 0, 0, false},
+        {"FIT_FLOAT", FIT_FLOAT, 32, 0, 0, 0, false},
+        {"FIT_RGBAF", FIT_RGBAF, 128, 0, 0, 0, false},
+    };
+    for (const ClipCase& c : cases) {
+        TFIBitmap b, back;
+        fillBytes(b, c);
+        if (b.ImageType() == FIT_BITMAP && c.bpp == 32) b.SetTransparent(true);
+        ASSERT_TRUE(codelib::ToClipboard(&b, 0)) << c.name;
+        ASSERT_TRUE(codelib::FromClipboard(&back)) << c.name;
+        EXPECT_EQ(back.ImageType(), c.type) << c.name;
+        EXPECT_EQ(back.BitsPerPixel(), b.BitsPerPixel()) << c.name;
+        EXPECT_EQ(back.ToPackedDIB(), b.ToPackedDIB()) << c.name;
+
+        // Other programs see a picture of each plain bitmap.
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        ASSERT_TRUE(mime) << c.name;
+        EXPECT_EQ(mime->hasFormat(QStringLiteral("image/png")), c.standard) << c.name;
+        if (c.standard && c.bpp == 32) {
+            QImage png;
+            ASSERT_TRUE(png.loadFromData(mime->data(QStringLiteral("image/png")), "PNG"));
+            const std::uint8_t* top = b.Bits() + b.Pitch() * (b.Height() - 1);
+            EXPECT_TRUE(png.hasAlphaChannel()) << c.name;
+            EXPECT_EQ(qAlpha(png.pixel(1, 0)), top[4 + 3]) << c.name;
+        }
+    }
+    EXPECT_TRUE(boxes->requests().empty()) << "no box for pictures that were set";
+}
+
+TEST_F(Exchange, QtClipboardReadsOtherProgramsPictures) {
+    win::ClipboardService::install(std::make_unique<win::QtClipboardService>());
+    QImage img(3, 2, QImage::Format_RGB32);
+    img.fill(kGreen);
+    img.setPixel(0, 0, kRed);
+    QGuiApplication::clipboard()->setImage(img);
+    TFIBitmap back;
     ASSERT_TRUE(codelib::FromClipboard(&back));
-    ASSERT_EQ(back.Width(), 5u);
-    ASSERT_EQ(back.Height(), 4u);
     TRGBQuad c;
-    back.GetPixelColor(0, 3, c);
+    back.GetPixelColor(0, 1, c);
     EXPECT_EQ((TRGBQuad{0, 0, 255, c.rgbReserved}), c);
-    back.GetPixelColor(4, 0, c);
-    EXPECT_EQ((TRGBQuad{255, 0, 0, c.rgbReserved}), c);
+
+    QGuiApplication::clipboard()->clear();
+    TFIBitmap kept;
+    EXPECT_FALSE(codelib::FromClipboard(&kept)) << "nothing on the clipboard";
 }
 
 // --- bitmap handles ---------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "codelib/balloonhint.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/form.h"
+#include "platform/win/recordingsoundplayer.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,19 @@ TEST_F(BalloonWorld, TheBalloonIsOneHintOwnedByTheMainWindow) {
     EXPECT_TRUE(b.HintData().Header.isEmpty()) << "boUseDefaultHeader is off: the given header";
     b.OnBalloonClick(&b); // what a click on the balloon runs
     EXPECT_FALSE(b.Active());
+}
+
+TEST_F(BalloonWorld, TheBalloonSoundsItsKind) {
+    auto recorder = std::make_unique<win::RecordingSoundPlayer>();
+    win::RecordingSoundPlayer* sounds = recorder.get();
+    auto previous = win::setSoundPlayer(std::move(recorder));
+    host::Balloon().ActivateHintRect(vcl::TRect{100, 100, 200, 150}, QString(),
+                                     QStringLiteral("Ошибка"), 0,
+                                     codelib::TBalloonIconKind::bikError, -1);
+    ASSERT_EQ(sounds->played.size(), 1u);
+    EXPECT_EQ(sounds->played[0].eventId, QStringLiteral("dialog-error"));
+    host::Balloon().CancelHint();
+    win::setSoundPlayer(std::move(previous));
 }
 
 TEST_F(BalloonWorld, TheBalloonIsMadeAgainAfterItsOwnerFreedIt) {

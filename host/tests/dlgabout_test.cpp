@@ -1,9 +1,14 @@
 // The about, help and support windows: the about text and its hover looks,
 // ShowHelp's file resolution and its one window, where help links may go,
-// and the clipboard after a wallet click.
+// F1 on the main window and the help pages the program ships, and the
+// clipboard after a wallet click.
 #include "host/dlgabout.h"
 #include "host/dlghelpviewer.h"
 #include "host/dlgsupport.h"
+
+#include "host/data.h"
+#include "host/mainform.h"
+#include "host/scriptlist.h"
 
 #include "codelib/product.h"
 #include "host/tests/hosttesting.h"
@@ -22,9 +27,13 @@
 #include "platform/win/messageboxresponder.h"
 #include "platform/win/shellopen.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,6 +188,68 @@ TEST_F(DialogsTest, HelpResolutionOneWindowAndLinks) {
     EXPECT_EQ(host::HelpViewer(), viewer);
     EXPECT_TRUE(viewer->Viewer()->DocumentSource().contains(QStringLiteral("Главная")));
     QFile::remove(outside);
+}
+
+// F1 on the main window, built with the help service as the program builds
+// it, opens the shipped index page in the help window.
+TEST_F(DialogsTest, F1OnTheMainWindowShowsTheShippedIndexPage) {
+    hosttest::ProgramFolder folder;
+    host::TData data({}, folder.path());
+    host::TMainServices services;
+    services.ShowHelp = &host::ShowHelp;
+    {
+        host::TMain main(data, std::move(services), nullptr);
+        main.Show();
+        QCoreApplication::processEvents();
+        if (host::TDlgHelpViewer* old = host::HelpViewer()) old->Hide();
+        // The key goes where the user's would: to the focused control.
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused && main.widget()->isAncestorOf(focused));
+        QTest::keyClick(focused, Qt::Key_F1);
+        host::TDlgHelpViewer* viewer = host::HelpViewer();
+        ASSERT_TRUE(viewer);
+        EXPECT_TRUE(viewer->Visible());
+        EXPECT_EQ(viewer->Page(),
+                  QFileInfo(codelib::HelpPath() + QStringLiteral("index.htm")).absoluteFilePath());
+        EXPECT_TRUE(viewer->Viewer()->DocumentSource().contains(
+            QStringLiteral("Справка по программе Kestrune")));
+        viewer->Hide();
+    }
+}
+
+// The shipped pages: each is UTF-8 with a byte-order mark (the window reads
+// a page without one as cp1251), every link between them names a shipped
+// page, the index reaches every page and every page leads back to it.
+TEST_F(DialogsTest, TheShippedHelpPagesLinkOnlyToEachOther) {
+    const QDir help(codelib::HelpPath());
+    const QStringList pages = help.entryList({QStringLiteral("*.htm")}, QDir::Files);
+    const QStringList expected = {"editor.htm",   "index.htm",   "log.htm",     "scripts.htm",
+                                  "settings.htm", "updates.htm", "uploads.htm", "wizard.htm"};
+    for (const QString& page : expected)
+        EXPECT_TRUE(pages.contains(page)) << page.toStdString();
+    const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+    QSet<QString> fromIndex;
+    for (const QString& page : pages) {
+        SCOPED_TRACE(page.toStdString());
+        QFile f(help.filePath(page));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+        const QString text = host::ReadHelpText(bytes);
+        EXPECT_EQ(text, QString::fromUtf8(bytes.mid(3))); // nothing lost on the way
+        QStringList links;
+        for (auto it = href.globalMatch(text); it.hasNext();)
+            links << it.next().captured(1);
+        for (const QString& link : links)
+            EXPECT_TRUE(pages.contains(link)) << link.toStdString();
+        if (page == QStringLiteral("index.htm"))
+            fromIndex = QSet<QString>(links.begin(), links.end());
+        else
+            EXPECT_TRUE(links.contains(QStringLiteral("index.htm")));
+    }
+    for (const QString& page : pages)
+        if (page != QStringLiteral("index.htm"))
+            EXPECT_TRUE(fromIndex.contains(page)) << page.toStdString();
 }
 
 } // namespace

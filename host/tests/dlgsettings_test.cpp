@@ -109,6 +109,9 @@ TEST_F(DlgSettingsTest, PagesAreChosenFromTheList) {
     EXPECT_EQ(dialog.Pages()->ActivePageIndex(), 0);
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(dialog.Pages()->Pages(i)->TabVisible());
+    // Tabs hidden as pages switched by code are: on top, in the button style.
+    EXPECT_EQ(dialog.Pages()->TabPosition(), vcl::TTabPosition::tpTop);
+    EXPECT_EQ(dialog.Pages()->Style(), vcl::TTabStyle::tsButtons);
     dialog.SelectPage(3);
     EXPECT_EQ(dialog.Pages()->ActivePageIndex(), 3);
 }

@@ -25,6 +25,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -163,6 +164,41 @@ TEST_F(EditorRoad, ABundledScriptGoesFromTheEditorToACompiledRunInTheCatalogue) 
         << log.join(u'\n').toStdString();
     EXPECT_EQ(clipboardText(), QStringLiteral("[b]Моя раздача[/b]\r\n[list]\r\n"
                                               "[*]Фильм.mkv\r\n[*]01.flac\r\n[/list]"));
+}
+
+// A compiler line of the main window's log leads to the source: a double
+// click on it opens the script in the editor at the error's row and column.
+TEST_F(EditorRoad, ADoubleClickOnACompilerLineOfTheMainLogOpensTheEditorThere) {
+    const QString script = folder.catalog() + QStringLiteral("Examples/Broken.kss");
+    folder.write(
+        QStringLiteral("modules/scripts/resources/Examples/Broken.kss"),
+        "// ID = kestrune.test.broken\n// Visible = 1\nbegin\n  AddLogMessage(mtInfo, 'a');\n"
+        "  Undeclared := 1;\nend.\n");
+    main->Action(TMain::cActScriptRefresh)->Execute();
+    ASSERT_TRUE(main->ScriptList()->SelectScript(script));
+    main->RunSelectedScript();
+
+    host::TScriptLog& log = *main->ScriptLog();
+    ASSERT_TRUE(log.Visible()); // an error shows the log
+    vtree::PVirtualNode line{};
+    for (vtree::PVirtualNode n = log.GetFirstChild({}); n; n = log.GetNextSibling(n))
+        if (!log.Line(n)->IsUserMessage && log.Line(n)->Row == 5) line = n;
+    ASSERT_TRUE(line) << mainLog().join(u'\n').toStdString();
+    const int col = log.Line(line)->Col;
+    EXPECT_GT(col, 0);
+    ASSERT_EQ(host::CodeEditor, nullptr);
+
+    const vcl::TRect r = log.GetDisplayRect(line, -1, false);
+    QTest::mouseDClick(log.widget(), Qt::LeftButton, {},
+                       QPoint(r.Left + 60, (r.Top + r.Bottom) / 2));
+    TDlgCodeEditor* ed = host::CodeEditor;
+    ASSERT_NE(ed, nullptr);
+    EXPECT_TRUE(ed->Visible());
+    ASSERT_NE(ed->TabItem(-1), nullptr);
+    EXPECT_EQ(ed->TabItem(-1)->FileName, script);
+    EXPECT_EQ(ed->TabItem(-1)->ScriptFileName, script);
+    EXPECT_EQ(ed->TabEditor(-1)->CaretY(), 5);
+    EXPECT_EQ(ed->TabEditor(-1)->CaretX(), col);
 }
 
 } // namespace

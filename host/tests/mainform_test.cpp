@@ -3,11 +3,12 @@
 // box), the command-line start on the first show, the log's visibility,
 // closing while a script waits, the options unit of a script, painting
 // without Resources.dll, and a minimise to the tray with the program's own
-// services. Each case builds the window on a small catalogue in a fresh
-// program folder.
+// services, and an address that no browser opens. Each case builds the
+// window on a small catalogue in a fresh program folder.
 
 #include "hosttesting.h"
 
+#include "codelib/product.h"
 #include "codelib/settings.h"
 #include "codelib/trayicon.h"
 #include "codelib/trayicondouble.h"
@@ -33,10 +34,13 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/messageboxresponder.h"
 #include "platform/win/messages.h"
+#include "platform/win/shellopen.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -180,6 +184,66 @@ TEST_F(MainFormTest, BuildsTheCatalogueAndDisabledWizardButtons) {
         EXPECT_FALSE(m.Action(c)->Enabled()) << TMain::ComponentName(c);
     }
     EXPECT_FALSE(m.ActHelp()->Visible());
+}
+
+// The home page (Alt+F1) and a catalogue link, with the program's home-page
+// service: when the desktop starts no browser, a box says so.
+TEST_F(MainFormTest, AnAddressNoBrowserOpensIsReported) {
+    folder.write(QStringLiteral("modules/scripts/resources/G/Linked.kss"),
+                 script("t.linked", kRan, "// Forum = https://forum.example/t=7\n"));
+    auto opener = std::make_unique<win::RecordingShellOpener>();
+    win::RecordingShellOpener& shell = *opener;
+    std::unique_ptr<win::ShellOpener> previousOpener = win::setShellOpener(std::move(opener));
+    host::TMainServices services;
+    services.OpenHomePage = &host::OpenHomePage;
+    TMain& m = make({}, std::move(services));
+    m.Show();
+    QCoreApplication::processEvents();
+    host::TScriptList& list = *m.ScriptList();
+
+    const auto homePage = [&] {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused && m.widget()->isAncestorOf(focused));
+        QTest::keyClick(focused, Qt::Key_F1, Qt::AltModifier);
+    };
+    const auto forumLink = [&] {
+        const vcl::TRect row = list.GetDisplayRect(list.FindNode(file("Linked.kss")), -1, false);
+        const int y = (row.Top + row.Bottom) / 2;
+        QTest::mouseClick(list.widget(), Qt::LeftButton, {}, QPoint(row.Left + 40, y));
+        QTest::mouseClick(list.widget(), Qt::LeftButton, {},
+                          QPoint(list.ClientWidth() - list.Margin() - 2, y));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QString address;
+    };
+    const Case cases[] = {
+        {"home page", homePage, codelib::HomePage},
+        {"catalogue link", forumLink, QStringLiteral("https://forum.example/t=7")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool started : {true, false}) {
+            shell.answer = started;
+            shell.opened.clear();
+            const size_t before = boxes->requests().size();
+            c.act();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(shell.opened.size(), 1u);
+            EXPECT_EQ(shell.opened[0].toString(), c.address);
+            if (started) {
+                EXPECT_EQ(boxes->requests().size(), before);
+                continue;
+            }
+            ASSERT_EQ(boxes->requests().size(), before + 1);
+            const win::MessageBoxRequest& box = boxes->requests().back();
+            EXPECT_TRUE(box.text.contains(c.address)) << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(QStringLiteral("браузер"))) << box.text.toStdString();
+            EXPECT_TRUE(box.flags & win::MB_ICONERROR);
+        }
+    }
+    win::setShellOpener(std::move(previousOpener));
 }
 
 TEST_F(MainFormTest, ShortcutsOfTheScriptActions) {

@@ -75,12 +75,13 @@ TEST(TScriptInfo, ScriptHeaderLines) {
 
 TEST(TScriptInfo, Folders) {
     Folder f;
-    // Without a description: the folder's whole name, hidden, nothing else.
+    // Without a description: the folder's name without what follows its
+    // last dot, hidden, nothing else.
     QDir().mkpath(f.path("Radio 1.5"));
     host::TScriptInfo bare = load(f.path("Radio 1.5"));
     EXPECT_TRUE(bare.IsFolder);
     EXPECT_FALSE(bare.Visible);
-    EXPECT_EQ(bare.Caption, QStringLiteral("Radio 1.5"));
+    EXPECT_EQ(bare.Caption, QStringLiteral("Radio 1"));
     EXPECT_TRUE(bare.Required.isEmpty());
     EXPECT_TRUE(bare.ID.isEmpty());
 
@@ -93,6 +94,12 @@ TEST(TScriptInfo, Folders) {
     EXPECT_EQ(music.Description, QStringLiteral("Audio posts"));
     EXPECT_EQ(music.Required, QStringLiteral("0.1"));
     EXPECT_TRUE(music.Author.isEmpty()); // "// Author" is the key "// Author"
+
+    // A description without a caption: the name without what follows its dot.
+    f.write("Radio 2.0/descript.ion", "Description = Radio\n");
+    EXPECT_EQ(load(f.path("Radio 2.0")).Caption, QStringLiteral("Radio 2"));
+    f.write("Radio 3.0/descript.ion", "Caption = Radio 3.0\n");
+    EXPECT_EQ(load(f.path("Radio 3.0")).Caption, QStringLiteral("Radio 3.0"));
 }
 
 TEST(TScriptInfo, MissingScriptGetsOnlyItsCaption) {

@@ -1,7 +1,7 @@
 // Fuzz target for the CUE sheet reader: any bytes given as a sheet must end
 // in a list of tracks (or the sheet's file error), never in a crash, and
-// every track kept must name a regular file inside the sheet's folder tree
-// and have a length that is not negative.
+// every track kept must name a regular file that is no sheet and have a
+// length that is not negative.
 //
 // The sheet is written into a folder that holds a few audio files (one in
 // a subfolder, one with an upper-case name, a symlink out of the folder),
@@ -40,8 +40,8 @@ struct Folder {
     rtl::TWideStringList extensions;
 
     Folder() {
-        // The drop warnings (and Qt's own about names with a NUL) would
-        // flood the output: what is checked is the outcome.
+        // Qt's warnings about names with a NUL would flood the output: what
+        // is checked is the outcome.
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         sheets = root.filePath(QStringLiteral("in/"));
         QDir().mkpath(sheets + QStringLiteral("sub"));
@@ -85,12 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const rtl::Exception&) {
         return 0; // the sheet's file error: reported, nothing lost
     }
-    const QString tree = QFileInfo(f.sheets).canonicalFilePath() + u'/';
     for (int i = 0; i < sheet.Count(); ++i) {
         const media::TAudioTrack* t = sheet.Tracks(i);
         const QFileInfo file(t->FileName);
-        if (!file.isFile() || !file.canonicalFilePath().startsWith(tree) || t->Length < 0)
-            __builtin_trap();
+        if (!file.isFile() || t->Length < 0) __builtin_trap();
+        if (file.suffix().compare(u"cue", Qt::CaseInsensitive) == 0) __builtin_trap();
         if (file.canonicalFilePath() == QFileInfo(f.sheet).canonicalFilePath()) __builtin_trap();
     }
     return 0;

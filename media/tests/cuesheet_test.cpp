@@ -177,10 +177,13 @@ TEST_F(CueSheetTest, MissingFilesTryTheAllowedExtensions) {
         {"wav for mp3", u"a.mp3 MP3", "a.wav"},
         {"no match", u"c.mp3 MP3", nullptr},
         {"folder is no file", u"folder.wav WAVE", nullptr},
-        {"* is a name character", u"\"a*.wav\" WAVE", nullptr},
-        {"a name with * and ?", u"\"st*r?.wav\" WAVE", "st*r?.wav"},
+        {"a mask matches", u"\"a*.wav\" WAVE", "a.wav"},
+        {"the first match in name order", u"?.WAV WAVE", "a.wav"},
+        {"a mask with an allowed extension", u"\"my*ng.wav\" WAVE", "my song.flac"},
+        {"a mask matching nothing", u"\"z*.wav\" WAVE", nullptr},
+        {"a name with * and ? as written", u"\"st*r?.wav\" WAVE", "st*r?.wav"},
         {"pipe is no file", u"pipe.wav WAVE", nullptr},
-        {"no wildcard reaches a pipe", u"pip*.wav WAVE", nullptr},
+        {"no mask reaches a pipe", u"pip*.wav WAVE", nullptr},
         {"backslashes", u"sub\\none.wav WAVE", nullptr},
         {"empty name", u"WAVE", nullptr},
     };
@@ -330,27 +333,6 @@ TEST_F(CueSheetTest, MutatedSheetsNeverCrash) {
     }
 }
 
-// Log lines of the CUE reader, collected while an object lives.
-class CueLog {
-public:
-    CueLog() {
-        lines().clear();
-        previous_ = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext& context, const QString& message) {
-                if (context.category && QByteArray(context.category) == "kestrune.media.cue")
-                    lines().append(message);
-            });
-    }
-    ~CueLog() { qInstallMessageHandler(previous_); }
-    static QStringList& lines() {
-        static QStringList l;
-        return l;
-    }
-
-private:
-    QtMessageHandler previous_;
-};
-
 struct TrackExpect {
     const char* file; // relative to the sheet's folder
     int number, startPos, pregap, length;
@@ -360,12 +342,12 @@ struct SheetCase {
     const char* name;
     const char16_t* sheet;
     std::vector<TrackExpect> tracks;
-    int reads;   // audio files whose tags were read
-    bool logged; // a file outside the folder tree was named
+    int reads; // audio files whose tags were read
 };
 
 // Sheets in dir/top/mid/album beside their audio; x.flac lies two folders
-// up, a symlink in the album points at it, another at a file inside.
+// up, a symlink in the album points at it, another at a file inside. Names
+// are the sheet's folder + the name, ".." included.
 TEST(CueSheetFiles, SheetsAndTheirTracks) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -390,56 +372,47 @@ TEST(CueSheetFiles, SheetsAndTheirTracks) {
         {"other case",
          u"FILE \"CD1.WAV\" WAVE\nTRACK 1 AUDIO\nINDEX 01 00:01:00\n",
          {{"cd1.wav", 1, 1000, 0, 3000}},
-         1,
-         false},
+         1},
         {"other case read once",
          u"FILE \"CD1.WAV\" WAVE\nTRACK 1 AUDIO\nINDEX 01 00:00:00\n"
          u"FILE cd1.wav WAVE\nTRACK 2 AUDIO\nINDEX 01 00:02:00\n",
          {{"cd1.wav", 1, 0, 0, 2000}, {"cd1.wav", 2, 2000, 0, 2000}},
-         1,
-         false},
+         1},
         {"unquoted name with blanks",
          u"FILE my song.wav WAVE\nTRACK 3 AUDIO\n",
          {{"my song.wav", 3, 0, 0, 2000}},
-         1,
-         false},
+         1},
         {".wav named beside a .flac",
          u"FILE song.wav WAVE\nTRACK 1 AUDIO\n",
          {{"song.flac", 1, 0, 0, 3000}},
-         1,
-         false},
-        {"the sheet naming itself", u"FILE sheet.cue WAVE\nTRACK 1 AUDIO\n", {}, 0, false},
-        {"the sheet by extension", u"FILE sheet.wav WAVE\nTRACK 1 AUDIO\n", {}, 0, false},
-        {"another sheet by extension", u"FILE other.mp3 MP3\nTRACK 1 AUDIO\n", {}, 0, false},
-        {"two folders up", u"FILE \"..\\..\\x.flac\" FLAC\nTRACK 1 AUDIO\n", {}, 0, true},
+         1},
+        {"the sheet naming itself", u"FILE sheet.cue WAVE\nTRACK 1 AUDIO\n", {}, 0},
+        {"the sheet by extension", u"FILE sheet.wav WAVE\nTRACK 1 AUDIO\n", {}, 0},
+        {"another sheet by extension", u"FILE other.mp3 MP3\nTRACK 1 AUDIO\n", {}, 0},
+        {"two folders up",
+         u"FILE \"..\\..\\x.flac\" FLAC\nTRACK 1 AUDIO\n",
+         {{"../../x.flac", 1, 0, 0, 5000}},
+         1},
         {"windows absolute path",
          u"FILE \"C:\\Music\\a.wav\" WAVE\nTRACK 1 AUDIO\n",
          {{"a.wav", 1, 0, 0, 10000}},
-         1,
-         false},
+         1},
         {"absolute path",
          u"FILE \"/srv/music/cd1.wav\" WAVE\nTRACK 1 AUDIO\n",
          {{"cd1.wav", 1, 0, 0, 4000}},
-         1,
-         false},
-        {"symlink out", u"FILE link.wav WAVE\nTRACK 1 AUDIO\n", {}, 0, true},
+         1},
+        {"symlink out", u"FILE link.wav WAVE\nTRACK 1 AUDIO\n", {{"link.wav", 1, 0, 0, 5000}}, 1},
         {"symlink inside",
          u"FILE inner.wav WAVE\nTRACK 1 AUDIO\n",
          {{"inner.wav", 1, 0, 0, 10000}},
-         1,
-         false},
-        {"subfolder",
-         u"FILE sub\\c.wav WAVE\nTRACK 1 AUDIO\n",
-         {{"sub/c.wav", 1, 0, 0, 1000}},
-         1,
-         false},
-        {"* in a name", u"FILE \"*.wav\" WAVE\nTRACK 1 AUDIO\n", {}, 0, false},
+         1},
+        {"subfolder", u"FILE sub\\c.wav WAVE\nTRACK 1 AUDIO\n", {{"sub/c.wav", 1, 0, 0, 1000}}, 1},
+        {"a mask", u"FILE \"i*r.wav\" WAVE\nTRACK 1 AUDIO\n", {{"inner.wav", 1, 0, 0, 10000}}, 1},
         {"lower case, REM lines, CR-only lines, INDEX 00 not at zero",
          u"rem COMMENT x\rfile a.wav wave\rtrack 01 audio\rindex 00 00:01:00\rindex 01 00:03:00\r"
          u"  track 02 audio\rREM foo\r  index 00 00:05:00\r  index 01 00:06:00\r",
          {{"a.wav", 1, 3000, 2000, 2000}, {"a.wav", 2, 6000, 1000, 4000}},
-         1,
-         false},
+         1},
     };
     const QString sheetFile = album + QStringLiteral("sheet.cue");
     for (const SheetCase& c : cases) {
@@ -447,7 +420,6 @@ TEST(CueSheetFiles, SheetsAndTheirTracks) {
         ASSERT_TRUE(rtl::writeTextFile(sheetFile, QString::fromUtf16(c.sheet),
                                        {rtl::TextEncoding::Utf8, true})
                         .ok);
-        const CueLog log;
         TCueSheet sheet(&extensions, true);
         int reads = 0;
         sheet.SetTagReader([&reads](const QString& file, TAudioTrack* track) {
@@ -460,15 +432,13 @@ TEST(CueSheetFiles, SheetsAndTheirTracks) {
             SCOPED_TRACE(i);
             const TAudioTrack* t = sheet.Tracks(i);
             const TrackExpect& e = c.tracks[size_t(i)];
-            EXPECT_EQ(t->FileName, album + QString::fromUtf8(e.file));
+            EXPECT_EQ(t->FileName, QDir::cleanPath(album + QString::fromUtf8(e.file)));
             EXPECT_EQ(t->Number, e.number);
             EXPECT_EQ(t->StartPos, e.startPos);
             EXPECT_EQ(t->Pregap, e.pregap);
             EXPECT_EQ(t->Length, e.length);
         }
         EXPECT_EQ(reads, c.reads);
-        EXPECT_EQ(!CueLog::lines().isEmpty(), c.logged)
-            << CueLog::lines().join(u'\n').toStdString();
     }
 }
 

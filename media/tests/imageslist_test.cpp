@@ -288,17 +288,27 @@ TEST_F(ImagesListTest, FilesPassTheFilterAndStreamsCopyWhatTheySay) {
     stream.SetPosition(4);
     TImageItem* s = list->AddImageFromStream(&stream, "from.jpg", bytes.size());
     EXPECT_EQ(s->ItemType, TItemType::itVirtual);
-    EXPECT_EQ(s->FileSize, bytes.size());
-    EXPECT_EQ(s->Image, bytes);
-    // -1: the whole stream from its start.
+    // The size recorded is the stream's whole size; the item's own stream
+    // holds the bytes copied, from its start.
+    EXPECT_EQ(s->FileSize, bytes.size() + 4);
+    ASSERT_NE(s->Image, nullptr);
+    EXPECT_EQ(QByteArray(s->Image->Memory(), qsizetype(s->Image->Size())), bytes);
+    EXPECT_EQ(s->Image->Position(), 0);
+    EXPECT_EQ(a->Image, nullptr); // a file item has no stream
+    // -1: the whole stream from its start; 0: nothing.
     TImageItem* whole = list->AddImageFromStream(&stream, "whole.jpg", -1);
     EXPECT_EQ(whole->FileSize, bytes.size() + 4);
-    // More than remains, or a negative size other than -1: refused, nothing added.
+    EXPECT_EQ(whole->Image->Size(), bytes.size() + 4);
+    stream.SetPosition(10);
+    TImageItem* none = list->AddImageFromStream(&stream, "none.jpg", 0);
+    EXPECT_EQ(none->Image->Size(), 0);
+    EXPECT_EQ(none->FileSize, bytes.size() + 4);
+    // More than remains, or a negative size other than -1: the stream's read
+    // error, and nothing added.
     const int before = list->Items()->Count();
     stream.SetPosition(10);
-    EXPECT_THROW(list->AddImageFromStream(&stream, "big.jpg", bytes.size()),
-                 listview::EListViewError);
-    EXPECT_THROW(list->AddImageFromStream(&stream, "neg.jpg", -2), listview::EListViewError);
+    EXPECT_THROW(list->AddImageFromStream(&stream, "big.jpg", bytes.size()), rtl::EReadError);
+    EXPECT_THROW(list->AddImageFromStream(&stream, "neg.jpg", -2), rtl::EReadError);
     EXPECT_EQ(list->Items()->Count(), before);
     list->SetThumbnailSize(160, 140);
     settle();

@@ -6,9 +6,11 @@
 #include "media/musiclist.h"
 #include "mediatesthelpers.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/widestringlist.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/customimagelist.h"
+#include "platform/vcl/eventguard.h"
 #include "platform/vcl/form.h"
 #include "platform/vtree/vtheaderpopup.h"
 #include "vcltesting.h"
@@ -260,12 +262,7 @@ bool dropFiles(QWidget* w, QPoint at, const QStringList& files) {
     return drop.isAccepted();
 }
 
-QStringList logged;
-void recordLog(QtMsgType, const QMessageLogContext& context, const QString& text) {
-    if (QByteArray(context.category) == "kestrune.media.musiclist") logged << text;
-}
-
-TEST_F(MusicList, DropsFilesAndSheetsSkippingAnUnreadableOne) {
+TEST_F(MusicList, DropsFilesAndSheets) {
     vcl::TForm form(vcl::Application);
     form.SetBounds(0, 0, 600, 400);
     list->SetParent(&form);
@@ -279,20 +276,12 @@ TEST_F(MusicList, DropsFilesAndSheetsSkippingAnUnreadableOne) {
                                           "    INDEX 01 00:00:00\r\n"
                                           "  TRACK 02 AUDIO\r\n    TITLE \"Two\"\r\n"
                                           "    INDEX 01 00:02:00\r\n");
-    const QString bad = path("bad.cue");
-    ASSERT_EQ(mkfifo(QFile::encodeName(bad).constData(), 0600), 0); // blocks a reader: refused
     const QString a = file("a.wav", media::test::wav(1000));
     const QString c = file("c.wav", media::test::wav(1000));
-    logged.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(recordLog);
-    const bool dropped = dropFiles(list->widget(), QPoint(50, 50), {a, bad, good, c});
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(dropFiles(list->widget(), QPoint(50, 50), {a, good, c}));
     EXPECT_EQ(rows(), (QStringList{"a.wav", "disc.wav", "disc.wav", "c.wav"}));
     EXPECT_EQ(list->Track(row(1))->Title, QStringLiteral("One"));
     EXPECT_EQ(list->Track(row(2))->StartPos, 2000);
-    ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged[0].contains(bad));
     // No target row: the first row is focused.
     EXPECT_EQ(list->FocusedNode(), row(0));
 
@@ -302,6 +291,47 @@ TEST_F(MusicList, DropsFilesAndSheetsSkippingAnUnreadableOne) {
     EXPECT_EQ(rows(), (QStringList{"a.wav", "d.wav", "disc.wav", "disc.wav", "c.wav"}));
     EXPECT_EQ(list->FocusedNode(), row(1));
     list->SetParent(nullptr);
+}
+
+// A sheet that cannot be read ends AddFiles with its file error: the names
+// before it are added, the ones after it are not, and the list takes
+// updates again. Dropped, the error goes to the program's error handling.
+TEST_F(MusicList, AnUnreadableSheetReachesTheCaller) {
+    list->SetFormats(QStringLiteral(".wav"));
+    const QString a = file("a.wav", media::test::wav(1000));
+    const QString c = file("c.wav", media::test::wav(1000));
+    const QString pipe = path("pipe.cue");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0); // would block a reader
+    for (const QString& bad : {path("missing.cue"), pipe}) {
+        SCOPED_TRACE(bad.toStdString());
+        list->Clear();
+        rtl::TWideStringList names;
+        for (const QString& n : {a, bad, c})
+            names.Add(n);
+        EXPECT_THROW(list->AddFiles(&names), rtl::EFOpenError);
+        EXPECT_EQ(rows(), (QStringList{"a.wav"}));
+        EXPECT_EQ(list->UpdateCount(), 0);
+    }
+
+    vcl::TForm form(vcl::Application);
+    form.SetBounds(0, 0, 600, 400);
+    list->SetParent(&form);
+    list->SetBounds(0, 0, 600, 400);
+    form.Show();
+    vcltest::waitIdle();
+    list->Clear();
+    QStringList reported;
+    const vcl::ExceptionSink previous =
+        vcl::setExceptionSink([&](rtl::TObject*, std::exception_ptr e) {
+            reported << vcl::describeException(e).message;
+        });
+    dropFiles(list->widget(), QPoint(50, 50), {a, path("missing.cue"), c});
+    vcl::setExceptionSink(previous);
+    list->SetParent(nullptr);
+    EXPECT_EQ(rows(), (QStringList{"a.wav"}));
+    EXPECT_EQ(reported.size(), 1);
+    EXPECT_TRUE(!reported.isEmpty() && reported[0].contains(QStringLiteral("missing.cue")))
+        << reported.join(u'\n').toStdString();
 }
 
 } // namespace

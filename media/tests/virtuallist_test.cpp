@@ -138,10 +138,10 @@ TEST_F(VirtualListTest, BulkChecksAndTheRadioRule) {
         {"invert boxes", false, "xox", &TVirtualList::InvertChecked, "oxo"},
         {"check all boxes", false, "oxo", &TVirtualList::CheckAll, "xxx"},
         {"uncheck all", false, "xxo", &TVirtualList::UncheckAll, "ooo"},
-        {"check all radio buttons keeps one", true, "oox", &TVirtualList::CheckAll, "xoo"},
-        {"invert radio buttons keeps one", true, "oxo", &TVirtualList::InvertChecked, "xoo"},
-        {"invert radio buttons, none checked", true, "ooo", &TVirtualList::InvertChecked, "xoo"},
-        {"invert a lone checked radio button", true, "x", &TVirtualList::InvertChecked, "o"},
+        // Radio buttons are written the same way: every row.
+        {"check all radio buttons", true, "oox", &TVirtualList::CheckAll, "xxx"},
+        {"invert radio buttons", true, "oxo", &TVirtualList::InvertChecked, "xox"},
+        {"uncheck all radio buttons", true, "xxo", &TVirtualList::UncheckAll, "ooo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -373,18 +373,28 @@ TEST_F(VirtualListTest, DropsOnARowAndOnEmptySpace) {
     EXPECT_FALSE(dragFiles(list->widget(), QPoint(50, 5), {QStringLiteral("/tmp/a")}).first);
 }
 
-TEST_F(VirtualListTest, TextsFollowTheirColumnThroughAHeaderDrag) {
+// The handlers are asked by display position; a handler that looks the
+// column up by position keeps each text under its caption after a drag.
+TEST_F(VirtualListTest, TextsAreAskedByDisplayPosition) {
     TVirtualHeader* h = list->Header();
     for (TColID id : {10, 20, 30})
         h->AddColumn(id)->SetWidth(100);
     h->SetVisible(true);
     fill({1});
-    std::vector<TColIndex> asked;
+    auto* icons = new vcl::TCustomImageList(form);
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    icons->addImage(red);
+    list->SetImages(icons);
+    std::vector<TColIndex> asked, images;
     on(list->OnGetItemText, [&](TVirtualList*, TColIndex column, TItemID, TItemIndex, QString& t) {
         asked.push_back(column);
-        t = QStringLiteral("c%1").arg(column);
+        t = QStringLiteral("c%1").arg(h->ColumnFromPosition(column)->ID);
     });
-    on(list->OnGetItemImageIndex, [](TVirtualList*, TColIndex, TItemID, TItemIndex) { return -1; });
+    on(list->OnGetItemImageIndex, [&](TVirtualList*, TColIndex column, TItemID, TItemIndex) {
+        images.push_back(column);
+        return -1;
+    });
     form->Show();
     pump();
     // Drag the first column's caption over the third one.
@@ -396,12 +406,18 @@ TEST_F(VirtualListTest, TextsFollowTheirColumnThroughAHeaderDrag) {
     pump();
     EXPECT_EQ(h->ColumnFromPosition(2)->ID, 10);
     asked.clear();
+    images.clear();
     (void)w->grab();
-    // Painted left to right: the cells ask by collection index.
+    // Painted left to right: the cells of collection indexes 1, 2, 0 ask
+    // for positions 0, 1, 2.
     ASSERT_GE(asked.size(), 3u);
     EXPECT_EQ(std::vector<TColIndex>(asked.begin(), asked.begin() + 3),
-              (std::vector<TColIndex>{1, 2, 0}));
-    EXPECT_EQ(list->Text(list->nodeOfIndex(0), 0), QStringLiteral("c0"));
+              (std::vector<TColIndex>{0, 1, 2}));
+    ASSERT_GE(images.size(), 3u);
+    EXPECT_EQ(std::vector<TColIndex>(images.begin(), images.begin() + 3),
+              (std::vector<TColIndex>{0, 1, 2}));
+    // Collection index 0 now shows at position 2: its text is its own.
+    EXPECT_EQ(list->Text(list->nodeOfIndex(0), 0), QStringLiteral("c10"));
 }
 
 // Each of the tree settings a script reaches on the list (the common

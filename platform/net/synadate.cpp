@@ -201,7 +201,7 @@ std::string TimeZone() {
 std::string Rfc822DateTime(TDateTime t) {
     const Parts p = parts(t);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d ", kDays[p.dow], p.day,
+    std::snprintf(buf, sizeof buf, "%s, %d %s %04d %02d:%02d:%02d ", kDays[p.dow], p.day,
                   kMonths[p.month - 1], p.year, p.hour, p.minute, p.second);
     return buf + zoneText(offsetAtLocal(t));
 }
@@ -225,7 +225,7 @@ std::string SimpleDateTime(TDateTime t) {
 std::string AnsiCDateTime(TDateTime t) {
     const Parts p = parts(t);
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%s %s %2d %02d:%02d:%02d %04d", kDays[p.dow],
+    std::snprintf(buf, sizeof buf, "%s %s %d %02d:%02d:%02d %04d", kDays[p.dow],
                   kMonths[p.month - 1], p.day, p.hour, p.minute, p.second, p.year);
     return buf;
 }

@@ -1051,6 +1051,18 @@ CodeGen::LVal CodeGen::lval(Node* e) {
     }
 }
 
+// A counted variable in a register whose address is taken (a helper edits it
+// in place) names its type in the routine, so that the verifier of compiled
+// code knows what the register holds whatever is written through the
+// address. The result register's type is the result's.
+void CodeGen::noteAddressedRef(const LVal& lv) {
+    if (lv.reg <= 0 || !lv.type) return;
+    if (std::find(f_->refRegs.begin(), f_->refRegs.end(), lv.reg) == f_->refRegs.end()) return;
+    for (const auto& ar : f_->addressedRefs)
+        if (ar.first == lv.reg) return;
+    f_->addressedRefs.push_back({lv.reg, lv.type});
+}
+
 int CodeGen::addrOf(const LVal& lv) {
     if (lv.kind == LVal::Reg && region_ && isHeldReg(lv.reg)) {
         // A held global passed by address (a var argument): its memory, up
@@ -1065,6 +1077,7 @@ int CodeGen::addrOf(const LVal& lv) {
             }
     }
     if (lv.kind == LVal::Reg) {
+        noteAddressedRef(lv);
         int a = scalarTemp();
         emit(makeABC(Op::ADDR_R, unsigned(a), unsigned(lv.reg), 0));
         return a;

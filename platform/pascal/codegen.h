@@ -93,6 +93,7 @@ private:
     // locations
     LVal lval(Node* e);
     int addrOf(const LVal& lv);
+    void noteAddressedRef(const LVal& lv);
     int load(const LVal& lv, int want);
     void store(const LVal& lv, int value);
     LVal varLoc(Symbol* s);

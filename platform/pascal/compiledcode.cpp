@@ -12,6 +12,7 @@
 #include "platform/pascal/runtime.h"
 #include "platform/pascal/verifier.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <unordered_map>
@@ -28,7 +29,7 @@ static_assert(sizeof(Signature) == 40, "Signature changed: update xfer(Signature
 static_assert(sizeof(ClassInfo) == 184, "ClassInfo changed: update xfer(ClassInfo)");
 static_assert(sizeof(MethodInfo) == 80, "MethodInfo changed: update xfer(ClassInfo)");
 static_assert(sizeof(PropertyInfo) == 104, "PropertyInfo changed: update xfer(ClassInfo)");
-static_assert(sizeof(Function) == 328, "Function changed: update xfer(Function) and the verifier");
+static_assert(sizeof(Function) == 352, "Function changed: update xfer(Function) and the verifier");
 static_assert(sizeof(Import) == 160, "Import changed: update xfer(Import) and the verifier");
 static_assert(sizeof(Program) == 296, "Program changed: update xferProgram and the verifier");
 static_assert(sizeof(Handler) == 24, "Handler changed: update xfer(Function)");
@@ -327,6 +328,10 @@ template <class IO> void xfer(IO& io, Function& f) {
         io.i32(r.second);
     });
     io.list(f.refRegs, 4, [&](int& r) { io.i32(r); });
+    io.list(f.addressedRefs, 8, [&](std::pair<int, const Type*>& r) {
+        io.i32(r.first);
+        io.type(r.second);
+    });
     io.list(f.frameManaged, 8, [&](ManagedSlot& m) { xfer(io, m); });
     io.list(f.addRefArgs, 4, [&](int& r) { io.i32(r); });
     io.list(f.copyArgs, 12, [&](Function::AggArg& a) {
@@ -555,7 +560,8 @@ struct CodeCheck {
         bad(s + ": " + what);
     }
     void reg(size_t pc, unsigned r, int limit) const {
-        if (int(r) >= limit)
+        // Unsigned: a negative register from a 32-bit field is out of range.
+        if (limit <= 0 || r >= unsigned(limit))
             fail(pc, "register " + std::to_string(r) + " out of range (" + std::to_string(limit) +
                          " registers)");
     }
@@ -730,6 +736,21 @@ struct CodeCheck {
         }
     }
 
+    // The code at pc loads constants and global addresses, at least one,
+    // and jumps back to the instruction after the first.
+    bool isEntryBlock(size_t pc) const {
+        size_t loads = 0;
+        for (; pc < f.code.size(); pc += 1 + size_t(extWords(f.code[pc]))) {
+            const Instr& in = f.code[pc];
+            if (in.op == Op::LOADI || in.op == Op::LOADK || in.op == Op::ADDR_G) {
+                ++loads;
+                continue;
+            }
+            return loads > 0 && in.op == Op::JMP && int64_t(pc) + in.bx() == 1;
+        }
+        return false;
+    }
+
     void run() {
         const size_t n = f.code.size();
         starts.assign(n, false);
@@ -782,10 +803,13 @@ struct CodeCheck {
             }
             pc += 1 + size_t(extWords(in));
         }
-        // A routine whose first instruction jumps ahead keeps its entry block
+        // A routine whose first instruction jumps ahead to its entry block
         // (the loads of its constants and global addresses, ending in a jump
-        // back to the body) after the body: the body must not run on into it.
-        if (n > 1 && f.code[0].op == Op::JMP && f.code[0].bx() > 1) {
+        // back to the body) keeps that block after the body: the body must
+        // not run on into it. A first jump to anything else is the body's
+        // own (a loop whose condition follows its statements).
+        if (n > 1 && f.code[0].op == Op::JMP && f.code[0].bx() > 1 &&
+            isEntryBlock(size_t(f.code[0].bx()))) {
             size_t block = size_t(f.code[0].bx()), prev = 1;
             for (size_t pc = 1; pc < block; pc += 1 + size_t(extWords(f.code[pc])))
                 prev = pc;
@@ -836,6 +860,14 @@ void verifyFunction(const Program& p, int fi) {
         need(fr.first >= 0 && fr.first < f.numRegs && inFrame(fr.second, 0), "bad frame register");
     for (int r : f.refRegs)
         need(r >= 0 && r < f.numRegs, "bad counted register");
+    for (size_t i = 0; i < f.addressedRefs.size(); ++i) {
+        const auto& [r, t] = f.addressedRefs[i];
+        need(r > 0 && std::find(f.refRegs.begin(), f.refRegs.end(), r) != f.refRegs.end() && t &&
+                 t->regKind() == RegKind::Ref,
+             "bad addressed counted register");
+        for (size_t j = 0; j < i; ++j)
+            need(f.addressedRefs[j].first != r, "bad addressed counted register");
+    }
     for (const ManagedSlot& m : f.frameManaged)
         need(m.type && inFrame(m.offset, m.type->size) && m.offset % 8 == 0,
              "bad managed frame slot");

@@ -24,7 +24,7 @@ namespace pascal {
 
 class CompiledCode {
 public:
-    static constexpr uint16_t kVersion = 3;
+    static constexpr uint16_t kVersion = 4;
 
     // True when the bytes start with the compiled-code magic (the file may
     // still be damaged; read() says).

@@ -159,6 +159,16 @@ std::string listFunction(const Program& p, int index) {
     for (const auto& sa : f.spillArgs)
         out += "  argument R" + std::to_string(sa.reg) + " kept at +" + std::to_string(sa.offset) +
                " " + typeName(sa.type) + "\n";
+    // Counted registers whose address the code takes, with their one type.
+    if (!f.addressedRefs.empty()) {
+        out += "  addressed registers";
+        const char* sep = " ";
+        for (const auto& ar : f.addressedRefs) {
+            out += sep + ("R" + std::to_string(ar.first)) + " " + typeName(ar.second);
+            sep = ", ";
+        }
+        out += "\n";
+    }
     for (size_t pc = 0; pc < f.code.size();) {
         const Instr& in = f.code[pc];
         if (size_t(in.op) >= size_t(Op::Count_)) { // a listing never trusts its input

@@ -55,8 +55,12 @@ struct Function {
     int numVarRegs = 1; // registers below this hold arguments and variables
     int frameSize = 0;  // bytes of frame data
     std::vector<std::pair<int, int>>
-        frameRegs;                         // (register, frame offset): R[reg] := frame + offset
-    std::vector<int> refRegs;              // registers released on exit
+        frameRegs;            // (register, frame offset): R[reg] := frame + offset
+    std::vector<int> refRegs; // registers released on exit
+    // Counted registers other than the result whose address the code takes
+    // (ADDR_R: a local string or array that a helper edits in place), each
+    // with the one type it holds throughout; the result's is the result type.
+    std::vector<std::pair<int, const Type*>> addressedRefs;
     std::vector<ManagedSlot> frameManaged; // frame data finalized on exit
     std::vector<int> addRefArgs;           // value parameters of counted types
     struct AggArg {

@@ -26,8 +26,9 @@
 // region and offset, ADDK_P moves it; the layout of frame and global data
 // comes from frameManaged/globalManaged (managed slots with their types).
 // Registers whose address is taken (ADDR_R) can change behind the
-// verifier's back: they keep one kind throughout (plain bits, or the counted
-// result of the routine's result type). Registers that hold a variable's
+// verifier's back: they keep one kind throughout (plain bits, or a counted
+// reference of the type the routine names for the register: the result type
+// for the result, `addressedRefs` for the others). Registers that hold a variable's
 // address at entry (frame registers, var and aggregate arguments) are never
 // written, so a nested routine knows what it reads from them (LD_UP).
 #include "platform/pascal/verifier.h"
@@ -295,8 +296,7 @@ public:
                 if (fixed_[in.b])
                     fail("takes the address of register " + std::to_string(in.b) +
                          ", which holds a variable's address");
-                if (counted_[in.b] &&
-                    !(in.b == 0 && f_.resultKind == RegKind::Ref && f_.resultType))
+                if (counted_[in.b] && !pinnedType(in.b))
                     fail("takes the address of counted register " + std::to_string(in.b));
             }
             if (in.op == Op::ENDFIN) {
@@ -323,7 +323,17 @@ public:
         for (const auto& sa : f_.spillArgs)
             entry[size_t(sa.reg)] = {K::AddrF, sa.offset};
         for (size_t r = 0; r < nregs_; ++r)
-            if (pinned_[r]) entry[r] = pinnedVal(unsigned(r));
+            if (pinned_[r]) {
+                Val want = pinnedVal(unsigned(r));
+                // What the caller passes must be what the register holds.
+                if (counted_[r] &&
+                    (want.k == K::RefMix || (entry[r].k != K::Nil && !sameKind(entry[r], want)))) {
+                    pc_ = 0;
+                    fail("counted register " + std::to_string(r) +
+                         ", whose address is taken, names another type than it holds");
+                }
+                entry[r] = want;
+            }
         leader_.assign(n, false);
         for (size_t pc = 0; pc < n; pc += 1 + size_t(extWords(f_.code[pc])))
             forEachJump(&f_.code[pc],
@@ -393,10 +403,19 @@ private:
 
     const Val& get(const std::vector<Val>& s, unsigned r) const { return s[r]; }
 
+    // The type a counted register whose address is taken holds throughout:
+    // the result's for the result register, else the one the routine names
+    // (nullptr: none).
+    const Type* pinnedType(unsigned r) const {
+        if (r == 0) return f_.resultKind == RegKind::Ref ? f_.resultType : nullptr;
+        for (const auto& ar : f_.addressedRefs)
+            if (ar.first == int(r)) return ar.second;
+        return nullptr;
+    }
     // What a register whose address is taken holds throughout: plain bits,
-    // or the routine's counted result.
+    // or a counted reference of its one type.
     Val pinnedVal(unsigned r) const {
-        return counted_[r] ? refOf(f_.resultType) : Val{K::Scalar, 0};
+        return counted_[r] ? refOf(pinnedType(r)) : Val{K::Scalar, 0};
     }
 
     void set(std::vector<Val>& s, unsigned r, Val v) {
@@ -843,7 +862,8 @@ private:
         case Op::ADDR_R:
             // A place of the register's one kind (pinnedVal).
             set(s, in.a,
-                counted_[in.b] ? typed(f_.resultType) : Val{K::AddrT, int64_t(kPlainPlace | 8u)});
+                counted_[in.b] ? typed(pinnedType(in.b))
+                               : Val{K::AddrT, int64_t(kPlainPlace | 8u)});
             return true;
         case Op::LD_UP:
             set(s, in.a, enclosing(in.b, in.c));

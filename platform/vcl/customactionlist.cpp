@@ -108,7 +108,9 @@ bool TCustomActionList::IsShortCut(TShortCut sc) {
         rtl::TWeak<TCustomAction> alive(c);
         c->Update();
         if (!alive.get()) return true;
-        if (c->Enabled() && c->Visible()) {
+        // An invisible action keeps its shortcut: hiding an action takes it
+        // out of menus and button rows, not off the keyboard.
+        if (c->Enabled()) {
             c->Execute();
             return true;
         }

@@ -556,8 +556,12 @@ void TCustomForm::focusMovedTo(TWinControl* control) {
 
 bool TCustomForm::dialogKey(std::uint16_t key) {
     rtl::TWeak<TCustomForm> self(this);
+    // The form's last focused control answers as the focused one only while
+    // it holds the focus: in a form embedded in this one another control
+    // has it, and Enter there is the default button's, not that of a button
+    // focused before.
     if (focusedControl_ && focusedControl_->Visible() && focusedControl_->Enabled() &&
-        focusedControl_->dialogKeyResponse(key, true))
+        focusedControl_->Focused() && focusedControl_->dialogKeyResponse(key, true))
         return true;
     if (!self.get()) return true;
     std::vector<TWinControl*> list;

@@ -224,10 +224,19 @@ bool EventBridge::mouse(QWidget* source, QEvent* event) {
         const QPoint g = e->globalPosition().toPoint();
         const QPoint p = container->mapFromGlobal(g);
         const TShiftState shift = shiftStateFrom(e->modifiers(), e->buttons());
+        // The control under the pointer has the wheel first; what it leaves
+        // goes to its parents in turn, as the platform passes the wheel up.
+        // Qt's own passing up of the same event is dropped above, so no
+        // parent sees it twice.
         bool handled = false;
-        guarded(c, [&] {
-            handled = c->DoMouseWheel(shift, e->angleDelta().y(), TPoint{p.x(), p.y()});
-        });
+        TPoint at{p.x(), p.y()};
+        for (rtl::TWeak<TControl> t(c); t.get();) {
+            guarded(t.get(), [&] { handled = t->DoMouseWheel(shift, e->angleDelta().y(), at); });
+            TControl* alive = t.get();
+            if (handled || !alive || !alive->Parent()) break;
+            t = rtl::TWeak<TControl>(alive->Parent());
+            at = t->ScreenToClient(TPoint{g.x(), g.y()});
+        }
         return handled;
     }
     auto* e = static_cast<QMouseEvent*>(event);

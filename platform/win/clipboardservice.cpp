@@ -2,6 +2,7 @@
 
 #include "platform/win/clipboardwatch.h"
 #include "platform/win/dib.h"
+#include "platform/win/dibbridge.h"
 #include "platform/win/gui.h"
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QString>
+#include <QtEndian>
 
 namespace win {
 
@@ -46,6 +48,38 @@ QByteArray dibOfMime(const QMimeData& m) {
     }
     if (m.hasImage()) return dibFromImage(qvariant_cast<QImage>(m.imageData()));
     return QByteArray();
+}
+
+// The picture other programs get for a DIB: read the way GDI reads it, and
+// a 32-bit one keeps its fourth byte as straight alpha unless that byte is
+// 0 everywhere (the classic DIB's unused byte). Null for a block no reader
+// takes (a FreeImage type other than a plain bitmap, a damaged block).
+QImage pictureOfDib(const QByteArray& dib) {
+    // Blocks with a file header or a compression go to Qt's reader; a plain
+    // one the bridge refuses (its sizes do not add up) is no picture.
+    const std::uint32_t compression =
+        dib.size() >= 20 ? qFromLittleEndian<std::uint32_t>(dib.constData() + 16) : 0;
+    const bool plain = !dib.startsWith("BM") && (compression == 0 || compression == 3);
+    QImage img = packedDibToImage(dib);
+    if (img.isNull()) return plain ? QImage() : imageFromDib(dib);
+    const std::size_t offset = packedDibBitsOffset(dib);
+    if (img.depth() != 32 || static_cast<std::uint8_t>(dib[14]) != 32) return img;
+    const auto* bits = reinterpret_cast<const std::uint8_t*>(dib.constData()) + offset;
+    const std::size_t pixels = std::size_t(img.width()) * std::size_t(img.height());
+    bool alpha = false;
+    for (std::size_t i = 0; i < pixels && !alpha; ++i)
+        alpha = bits[4 * i + 3] != 0;
+    if (!alpha) return img;
+    const bool topDown = qFromLittleEndian<std::int32_t>(dib.constData() + 8) < 0;
+    img = img.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        const std::uint8_t* row =
+            bits + std::size_t(topDown ? y : img.height() - 1 - y) * std::size_t(img.width()) * 4;
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            line[x] = (line[x] & 0xFFFFFFu) | QRgb{row[4 * x + 3]} << 24;
+    }
+    return img;
 }
 
 } // namespace
@@ -90,8 +124,12 @@ bool QtClipboardService::open() {
             }
             if (m->hasFormat(kAnsiText))
                 pending_[CF_TEXT] = m->data(kAnsiText) + QByteArray(1, '\0');
-            const QByteArray dib = dibOfMime(*m);
-            if (!dib.isEmpty()) pending_[CF_DIB] = dib;
+            // The program's own pictures come back exactly from their
+            // private type; those of other programs are decoded.
+            if (!m->hasFormat(mimeOf(CF_DIB))) {
+                const QByteArray dib = dibOfMime(*m);
+                if (!dib.isEmpty()) pending_[CF_DIB] = dib;
+            }
             for (const QString& type : m->formats()) {
                 static const QString prefix = QStringLiteral("application/x-kestrune-clipboard-");
                 if (!type.startsWith(prefix)) continue;
@@ -116,8 +154,12 @@ void QtClipboardService::close() {
         } else if (format == CF_TEXT) {
             mime->setData(kAnsiText, withoutZero(bytes, 1));
         } else if (format == CF_DIB) {
-            const QImage img = imageFromDib(bytes);
-            if (img.isNull()) continue; // a block that is no bitmap offers nothing
+            // The exact block for the program itself (palette, depth, alpha
+            // and FreeImage's other image types survive), and a picture for
+            // other programs when the block is one they can read.
+            mime->setData(mimeOf(format), bytes);
+            const QImage img = pictureOfDib(bytes);
+            if (img.isNull()) continue;
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);

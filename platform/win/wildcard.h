@@ -1,14 +1,12 @@
 #pragma once
-// File-name masks as Windows matches them: "*" any run of characters, "?"
-// one character (or none at the end of the name), without regard to case;
-// "*.*" matches every name, and a mask ending in "." matches names without an
-// extension.
+// File-name masks (the runtime library's, platform/rtl/wildcard.h) under the
+// names the system services use.
 
-#include <QString>
+#include "platform/rtl/wildcard.h"
 
 namespace win {
 
-bool hasWildcards(const QString& mask);
-bool matchesMask(const QString& name, const QString& mask);
+using rtl::hasWildcards;
+using rtl::matchesMask;
 
 } // namespace win

@@ -7,6 +7,7 @@
 #include "scriptapi/platform/bindingtables.h"
 #include "scriptapi/platform/visualmembers.h"
 #include "scriptapi/program/dlgcomponents_p.h"
+#include "scriptapi/program/programimages_p.h"
 
 namespace scriptapi {
 
@@ -17,7 +18,7 @@ using pascal::NativeCall;
 
 // Over the program's upload plug-ins and its pictures, as the wizard makes it.
 rtl::TObject* makeDialog(NativeCall& c) {
-    return new TDlgSelectUploader(c.boolArg(1));
+    return new TDlgSelectUploader(c.boolArg(1), nullptr, programImages());
 }
 
 const MemberDecl kMembers[] = {

@@ -14,7 +14,6 @@ template <> struct Cell<media::TFileList*> : ObjectCell<media::TFileList> {};
 #include "scriptapi/platform/visualfactories.h"
 #include "scriptapi/platform/visualmembers.h"
 
-#include "platform/rtl/exceptions.h"
 #include "platform/rtl/widestringlist.h"
 
 namespace scriptapi {
@@ -26,21 +25,13 @@ using media::TFileList;
 using pascal::NativeCall;
 using FL = TFileList;
 
-// The row index of FileName and FileSize (argument 1) is checked: an index
-// no row has is the list's EListError, as on the virtual list.
-std::uint32_t rowIndex(const NativeCall& c, const FL& l) {
-    const auto index = static_cast<std::uint32_t>(c.intArg(1));
-    if (index >= static_cast<std::uint32_t>(l.Count()))
-        throw rtl::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
-    return index;
-}
+// FileName and FileSize of an index no row has answer "" and -1, as the
+// list does; a script may walk the rows until it meets them.
 void TFileList_FileName_Read(NativeCall& c) {
-    const FL& l = self<FL>(c);
-    returnWide(c, l.FileName(rowIndex(c, l)));
+    returnWide(c, self<FL>(c).FileName(static_cast<std::uint32_t>(c.intArg(1))));
 }
 void TFileList_FileSize_Read(NativeCall& c) {
-    const FL& l = self<FL>(c);
-    c.returnInt(l.FileSize(rowIndex(c, l)));
+    c.returnInt(self<FL>(c).FileSize(static_cast<std::uint32_t>(c.intArg(1))));
 }
 // Every read is a new list that the script frees.
 void TFileList_FileList_Read(NativeCall& c) {

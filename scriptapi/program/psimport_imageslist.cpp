@@ -67,27 +67,11 @@ void TImageItem_ImageInfo_Read(NativeCall& c) {
     std::memcpy(c.result->p, &s, sizeof s);
 }
 
-// The item's bytes as a memory stream that belongs to the item: the
-// script may read it but not free it, and it goes with the item.
-class StreamKeeper final : public rtl::DestroyObserver {
-public:
-    explicit StreamKeeper(rtl::TMemoryStream* s) : stream_(s) {}
-    void objectDestroying(rtl::TObject*) override {
-        stream_->setProgramOwned(false);
-        stream_->Free();
-        delete this;
-    }
-
-private:
-    rtl::TMemoryStream* stream_;
-};
+// The item's own stream, the same object on every read (nil for a file
+// item); the script may read or write it but not free it: it goes with the
+// item.
 void TImageItem_Image_Read(NativeCall& c) {
-    TImageItem& item = self<TImageItem>(c);
-    auto* s = new rtl::TMemoryStream;
-    if (!item.Image.isEmpty()) s->Write(item.Image.constData(), item.Image.size());
-    s->SetPosition(0);
-    item.addDestroyObserver(new StreamKeeper(s));
-    returnOwned(c, s);
+    returnOwned(c, self<TImageItem>(c).Image.get());
 }
 
 template <class C, class T> T valueOf(T C::*);

@@ -2,6 +2,7 @@
 
 #include "host/uploaderlist.h"
 #include "scriptapi/platform/visualcells.h"
+#include "scriptapi/program/programimages_p.h"
 
 #include "platform/pascal/value.h"
 
@@ -173,8 +174,21 @@ const MemberDecl kMembers[] = {
                               &::scriptapi::visual::owned<&vcl::TCustomControl::Canvas>, nullptr)),
 };
 
+// Made by a script: over the program's plug-ins, with the program's pictures.
+rtl::TObject* makeList(NativeCall& c) {
+    return new UL(objectArg<rtl::TComponent>(c, 1), nullptr, programImages());
+}
+rtl::TObject* makeParentedList(NativeCall& c) {
+    const rtl::Handle window = visual::windowArg(c, 1);
+    UL* list = new UL(nullptr, nullptr, programImages());
+    list->CreateParented(window);
+    return list;
+}
+const FactoryDecl kFactories[] = {{"TComponent.Create", makeList},
+                                  {"TWinControl.CreateParented", makeParentedList}};
+
 const ClassTable kClass = {"TUploaderList", "TWinControl", &UL::staticClassInfo,
-                           kMembers,        nullptr,       winControlFactories<UL>};
+                           kMembers,        nullptr,       kFactories};
 
 } // namespace
 

@@ -70,19 +70,24 @@ void TUploadManager_UploadFile(NativeCall& c) {
 
 // UploadFiles( Files : TWideStringList; ExtraInfoes : TWideStringArray;
 // PluginIndex : Integer). A short ExtraInfoes is the manager's EListError
-// before anything is uploaded.
+// before anything is uploaded. ExtraInfoes is in and out: a dynamic array
+// passed by value is the caller's array, so its elements take what the
+// plug-ins left in them, as the script's own code writing them would.
 void TUploadManager_UploadFiles(NativeCall& c) {
     TUploadManager& m = manager(c);
     rtl::TWideStrings* files = objectArg<rtl::TWideStrings>(c, 1);
     if (!files) raiseNilObject();
     QStringList extra;
-    const void* arr = c.args[2].p;
+    void** arr = static_cast<void**>(c.args[2].p);
     const std::int32_t n = pascal::rcLength(arr);
     for (std::int32_t i = 0; i < n; ++i) {
-        const std::u16string_view s = pascal::wstrView(static_cast<void* const*>(arr)[i]);
+        const std::u16string_view s = pascal::wstrView(arr[i]);
         extra << QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
     }
-    c.returnBool(m.UploadFiles(*files, extra, static_cast<int>(c.intArg(3))));
+    const bool ok = m.UploadFiles(*files, extra, static_cast<int>(c.intArg(3)));
+    for (std::int32_t i = 0; i < n && i < extra.size(); ++i)
+        storeWide(&arr[i], extra[i]);
+    c.returnBool(ok);
 }
 
 void TUploadManager_Create(NativeCall& c) {

@@ -112,14 +112,11 @@ template <MemberName Name, auto M> void ids(NativeCall& c) {
     returnIntegers(c, (list<Name>(c).*M)());
 }
 
-// Every row index a script hands in is checked: an index no row has is the
-// list's EListError, never a guess at a row.
-media::TItemIndex rowIndex(const NativeCall& c, const VL& l, int k) {
-    const std::int64_t raw = c.intArg(k);
-    const auto index = static_cast<media::TItemIndex>(raw);
-    if (index >= static_cast<media::TItemIndex>(l.Count()))
-        throw rtl::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
-    return index;
+// A row index a script hands in goes to the list as it is: an index no row
+// has reads False or -1 and changes nothing there, so a script may walk the
+// rows with IndexToID until it answers -1.
+media::TItemIndex rowIndex(const NativeCall& c, int k) {
+    return static_cast<media::TItemIndex>(c.intArg(k));
 }
 
 // Indexed states: the index is argument 1 on reading; on writing the value
@@ -131,36 +128,26 @@ template <MemberName Name, void (VL::*S)(media::TItemID, bool)> void byIDWrite(N
     (list<Name>(c).*S)(static_cast<media::TItemID>(c.intArg(2)), c.boolArg(1));
 }
 template <MemberName Name, bool (VL::*G)(media::TItemIndex) const> void byIndexRead(NativeCall& c) {
-    VL& l = list<Name>(c);
-    c.returnBool((l.*G)(rowIndex(c, l, 1)));
+    c.returnBool((list<Name>(c).*G)(rowIndex(c, 1)));
 }
 template <MemberName Name, void (VL::*S)(media::TItemIndex, bool)>
 void byIndexWrite(NativeCall& c) {
-    VL& l = list<Name>(c);
-    (l.*S)(rowIndex(c, l, 2), c.boolArg(1));
+    (list<Name>(c).*S)(rowIndex(c, 2), c.boolArg(1));
 }
 
+// InsertItem at an index no row has makes the new row the first one.
 void TVirtualList_InsertItem(NativeCall& c) {
-    VL& l = list<"InsertItem">(c);
-    // Index = Count appends; beyond it there is no place to insert before.
-    const auto index = static_cast<media::TItemIndex>(c.intArg(1));
-    if (index > static_cast<media::TItemIndex>(l.Count()))
-        throw rtl::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
-    const auto id = static_cast<media::TItemID>(c.intArg(2));
-    c.returnInt(index == static_cast<media::TItemIndex>(l.Count()) ? l.AddItem(id)
-                                                                   : l.InsertItem(index, id));
+    c.returnInt(
+        list<"InsertItem">(c).InsertItem(rowIndex(c, 1), static_cast<media::TItemID>(c.intArg(2))));
 }
 void TVirtualList_DeleteIndex(NativeCall& c) {
-    VL& l = list<"DeleteIndex">(c);
-    c.returnBool(l.DeleteIndex(rowIndex(c, l, 1)));
+    c.returnBool(list<"DeleteIndex">(c).DeleteIndex(rowIndex(c, 1)));
 }
 void TVirtualList_IndexToID(NativeCall& c) {
-    VL& l = list<"IndexToID">(c);
-    c.returnInt(l.IndexToID(rowIndex(c, l, 1)));
+    c.returnInt(list<"IndexToID">(c).IndexToID(rowIndex(c, 1)));
 }
 void TVirtualList_InvalidateIndex(NativeCall& c) {
-    VL& l = list<"InvalidateIndex">(c);
-    l.InvalidateIndex(rowIndex(c, l, 1));
+    list<"InvalidateIndex">(c).InvalidateIndex(rowIndex(c, 1));
 }
 void TVirtualList_Header(NativeCall& c) {
     returnOwned(c, list<"Header">(c).Header());

@@ -41,14 +41,27 @@ private:
     bool hadTz_ = false;
 };
 
+// The day is written as a plain number in the mail and C-library forms;
+// CDateTime pads it with a blank to two places.
 TEST_F(SynaDate, WritesTheMailAndCForms) {
-    const TDateTime t = at(2026, 12, 6, 9, 5, 3);
     EXPECT_EQ(TimeZoneBias(), 180);
     EXPECT_EQ(TimeZone(), "+0300");
-    EXPECT_EQ(Rfc822DateTime(t), "Sun, 06 Dec 2026 09:05:03 +0300");
-    EXPECT_EQ(CDateTime(t), "Dec  6 09:05:03");
-    EXPECT_EQ(SimpleDateTime(t), "261206 090503");
-    EXPECT_EQ(AnsiCDateTime(t), "Sun Dec  6 09:05:03 2026");
+    const struct {
+        TDateTime t;
+        const char *rfc822, *c, *simple, *ansiC;
+    } cases[] = {
+        {at(2026, 12, 6, 9, 5, 3), "Sun, 6 Dec 2026 09:05:03 +0300", "Dec  6 09:05:03",
+         "261206 090503", "Sun Dec 6 09:05:03 2026"},
+        {at(2027, 1, 16, 23, 0, 59), "Sat, 16 Jan 2027 23:00:59 +0300", "Jan 16 23:00:59",
+         "270116 230059", "Sat Jan 16 23:00:59 2027"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rfc822);
+        EXPECT_EQ(Rfc822DateTime(c.t), c.rfc822);
+        EXPECT_EQ(CDateTime(c.t), c.c);
+        EXPECT_EQ(SimpleDateTime(c.t), c.simple);
+        EXPECT_EQ(AnsiCDateTime(c.t), c.ansiC);
+    }
 }
 
 TEST_F(SynaDate, DecodesEachFormToLocalTime) {

@@ -3,6 +3,7 @@
 #include "platform/pascal/compiledcode.h"
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
+#include "platform/pascal/lister.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,10 @@ TEST(CompiledCode, VerifierNamesWhatIsWrong) {
          "argument count does not match the routine"},
         {"handler", [](Program& p) { mainOf(p).handlers.at(0).end = 1000000; },
          "bad guarded range of a handler"},
+        // Unwinding writes the finally block's register: below the frame
+        // it would write outside the registers.
+        {"negative finally register", [](Program& p) { mainOf(p).handlers.at(0).reg = -70000000; },
+         "register 4224967296 out of range"},
         {"positions", [](Program& p) { mainOf(p).pos.pop_back(); },
          "debug positions do not match the code"},
         {"end of code",
@@ -387,6 +392,143 @@ end.)";
         c.damage(*p);
         std::string error = readError(CompiledCode::write(*p));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+// Local strings and arrays edited in place by helpers (SetLength, Delete,
+// Insert, an element assignment) are passed by their register's address;
+// the routine names the type each such register holds throughout, and a
+// forged file that lies about it, or keeps an element of the array while a
+// helper replaces the array through the address, is refused.
+TEST(CompiledCode, AddressedCountedRegistersHoldTheirOneType) {
+    const char* source = R"(
+type TRec = record S: string; N: Integer; end;
+procedure P(V: string);
+var
+  a: array of Integer;
+  s: string;
+  r: array of TRec;
+begin
+  SetLength(a, 3);
+  a[0] := 7;
+  s := 'hello';
+  Delete(s, 1, 2);
+  s[2] := 'X';
+  Insert('ab', s, 1);
+  V[1] := 'v';
+  SetLength(r, 1);
+  with r[0] do begin
+    SetLength(r, 1000);
+    S := 'q';
+  end;
+  Writeln(s + V + IntToStr(a[0] + Length(a) + Length(r)) + r[0].S);
+end;
+begin
+  P('zz');
+end.)";
+    auto compile = [&] {
+        pascal::Compiler c;
+        c.declareRoutine("procedure Writeln(const S: string)");
+        auto p = c.compile("addressed.pas", source);
+        if (!p) ADD_FAILURE() << c.messages().front().format();
+        return p;
+    };
+    auto p = compile();
+    ASSERT_TRUE(p);
+    std::string error;
+    auto again = CompiledCode::read(CompiledCode::write(*p), &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(run(again), (std::vector<std::string>{"ablXovz1010"}));
+    EXPECT_EQ(run(again), run(p));
+    // The listing names them, as the verifier reads them.
+    EXPECT_NE(pascal::listProgram(*again).find(
+                  "addressed registers R2 array of Integer, R3 string, R1 string"),
+              std::string::npos)
+        << pascal::listProgram(*again);
+
+    using TK = pascal::TK;
+    auto routineP = [](Program& prog) -> pascal::Function& {
+        for (auto& f : prog.funcs)
+            if (f.name == "P") return f;
+        ADD_FAILURE() << "no routine P";
+        return prog.funcs.front();
+    };
+    // The entry of the register holding a variable of this kind.
+    auto entry = [&](Program& prog, TK kind, TK element) -> std::pair<int, const pascal::Type*>& {
+        for (auto& ar : routineP(prog).addressedRefs)
+            if (ar.second->kind == kind &&
+                (kind != TK::DynArray || ar.second->base->kind == element) &&
+                (kind != TK::AStr || ar.first > 1))
+                return ar;
+        ADD_FAILURE() << "no addressed register of that kind";
+        static std::pair<int, const pascal::Type*> none{};
+        return none;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Program&)> damage;
+        std::string error;
+    } cases[] = {
+        {"no type named for the array",
+         [&](Program& q) {
+             auto& refs = routineP(q).addressedRefs;
+             int reg = entry(q, TK::DynArray, TK::Integer).first;
+             refs.erase(std::find_if(refs.begin(), refs.end(),
+                                     [&](const auto& ar) { return ar.first == reg; }));
+         },
+         "takes the address of counted register"},
+        {"a string named for the array of integers",
+         [&](Program& q) {
+             entry(q, TK::DynArray, TK::Integer).second = entry(q, TK::AStr, TK::Void).second;
+         },
+         "is not what the helper changes"},
+        {"the records' array named for the array of integers",
+         [&](Program& q) {
+             entry(q, TK::DynArray, TK::Integer).second = entry(q, TK::DynArray, TK::Record).second;
+         },
+         "elements are not of the helper's type"},
+        {"the string parameter named as an array",
+         [&](Program& q) {
+             for (auto& ar : routineP(q).addressedRefs)
+                 if (ar.first == 1) ar.second = entry(q, TK::DynArray, TK::Integer).second;
+         },
+         "names another type than it holds"},
+        {"a register that counts nothing",
+         [&](Program& q) {
+             auto& f = routineP(q);
+             int plain = 1;
+             while (std::find(f.refRegs.begin(), f.refRegs.end(), plain) != f.refRegs.end())
+                 ++plain;
+             f.addressedRefs.push_back({plain, entry(q, TK::AStr, TK::Void).second});
+         },
+         "bad addressed counted register"},
+        // The with statement indexes a counted copy of the array, which keeps
+        // the element alive while SetLength replaces the variable's array;
+        // indexing the variable itself would leave the element's address
+        // dangling.
+        {"an element kept while its array is replaced",
+         [&](Program& q) {
+             auto& f = routineP(q);
+             int reg = entry(q, TK::DynArray, TK::Record).first;
+             for (auto& in : f.code)
+                 if (in.op == Op::MOVR && in.b == reg) {
+                     for (auto* next = &in + 1; next < f.code.data() + f.code.size(); ++next)
+                         if (next->op == Op::DYNIDX && next->b == in.a) {
+                             next->b = uint16_t(reg);
+                             return;
+                         }
+                 }
+             ADD_FAILURE() << "no indexed copy of the array";
+         },
+         "holds no address of a known place"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto q = compile();
+        ASSERT_TRUE(q);
+        c.damage(*q);
+        std::string err = readError(CompiledCode::write(*q));
+        EXPECT_NE(err.find(c.error), std::string::npos) << err;
     }
 }
 

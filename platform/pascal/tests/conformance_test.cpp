@@ -7,13 +7,17 @@
 //   // expect message: <a warning or hint as formatted>
 // (a script without "expect message" lines does not check its warnings).
 // Scripts run in-process with Writeln and the toy class family bound. Every
-// script that compiles runs a second time from its compiled code written
-// out and read back, and must give the same outcome.
+// script that compiles runs a second time from its compiled code, written to
+// a file and loaded from it as a host loads a script shipped compiled
+// (ScriptComponent::setCompiled: reader, verifier, the import check against
+// what the host declares, a fresh executor), and must give the same output
+// and outcome.
 #include "toyclasses.h"
 
 #include "platform/pascal/compiledcode.h"
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
+#include "platform/pascal/scriptcomponent.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +27,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -93,9 +99,56 @@ void execute(const std::shared_ptr<const pascal::Program>& program, Outcome& o) 
     }
 }
 
+// The host of a compiled-only script, with what the suite declares and binds.
+class CompiledHost final : public pascal::ScriptComponent {
+public:
+    explicit CompiledHost(Outcome& o) : out_(o) {}
+
+protected:
+    void CompileImport(pascal::Compiler& c) override {
+        c.declareRoutine("procedure Writeln(const S: string)");
+        toy::declare(c);
+    }
+    void ExecImport(pascal::Executor& e) override {
+        e.hostData = &out_;
+        e.registerRoutine("Writeln", [](pascal::NativeCall& c) {
+            static_cast<Outcome*>(c.exec->hostData)->out.emplace_back(c.strArg(0));
+        });
+        toy::bind(e, *objects_);
+    }
+    std::shared_ptr<void> CreateObjectModel(pascal::Executor&) override {
+        auto objects = std::make_shared<toy::Objects>();
+        objects_ = objects.get();
+        return objects;
+    }
+
+private:
+    Outcome& out_;
+    toy::Objects* objects_ = nullptr;
+};
+
+// Writes the compiled code to a file, loads it from there as a compiled-only
+// script and runs it (exit code 3: the file was refused).
+void runFromFile(const std::string& bytes, Outcome& o) {
+    fs::path file =
+        fs::temp_directory_path() / ("conformance-" + std::to_string(::getpid()) + ".ksc");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    std::string loaded = readFile(file);
+    fs::remove(file);
+    CompiledHost host(o);
+    if (!host.setCompiled(loaded)) {
+        o.exitCode = 3;
+        o.err = host.execError().message;
+        return;
+    }
+    if (!host.execute()) {
+        o.exitCode = 2;
+        o.err = host.execErrorToString();
+    }
+}
+
 // The outcome of the compiled program and, in *reloaded, of the same
-// program written as compiled code and read back (empty when it does not
-// compile).
+// program loaded from a compiled file (empty when it does not compile).
 Outcome runScript(const fs::path& file, Outcome* reloaded) {
     Outcome o;
     pascal::Compiler compiler;
@@ -146,7 +199,7 @@ Outcome runScript(const fs::path& file, Outcome* reloaded) {
         return o;
     }
     execute(program, o);
-    execute(again, *reloaded);
+    runFromFile(bytes, *reloaded);
     return o;
 }
 

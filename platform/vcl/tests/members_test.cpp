@@ -8,10 +8,12 @@
 #include "platform/rtl/streamproperties.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/bitmap.h"
+#include "platform/vcl/button.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/controlroutines.h"
 #include "platform/vcl/controlscrollbar.h"
 #include "platform/vcl/customtransparentcontrol.h"
+#include "platform/vcl/edit.h"
 #include "platform/vcl/font.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/icon.h"
@@ -23,7 +25,9 @@
 #include "platform/vcl/scrollboxex.h"
 #include "platform/win/fakekeyboardstate.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace vcl;
 
@@ -120,16 +124,46 @@ TEST_F(MembersTest, CreateParentedAndPaintToLowTakeOnlyTableHandles) {
     EXPECT_FALSE(form->MouseInClient() && !form->Showing());
 }
 
-TEST_F(MembersTest, TheWheelOfTScrollBoxEx) {
+// A wheel turn as the desktop delivers it: a QWheelEvent to the widget
+// under the pointer (the control's own, or its parent's for a control
+// without one), at the given point of the control.
+void turnWheel(TControl* over, TPoint at, int delta, Qt::KeyboardModifiers mods = {}) {
+    QWidget* w = over->widget() ? over->widget() : over->Parent()->widget();
+    const TPoint screen = over->ClientToScreen(at);
+    const QPointF global(screen.X, screen.Y);
+    QWheelEvent wheel(w->mapFromGlobal(global), global, QPoint(), QPoint(0, delta), Qt::NoButton,
+                      mods, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &wheel);
+}
+
+TEST_F(MembersTest, TheWheelOfTScrollBoxExOverItsChildren) {
     auto* box = new TScrollBoxEx(form);
     box->SetParent(form);
     box->SetBounds(0, 0, 200, 200);
-    auto* tall = new TWinControl(form);
+    auto* tall = new TPanel(form);
     tall->SetParent(box);
     tall->SetBounds(0, 0, 100, 2000);
+    auto* inner = new TButton(form);
+    inner->SetParent(tall);
+    inner->SetBounds(10, 200, 60, 25);
+    auto* button = new TButton(form);
+    button->SetParent(box);
+    button->SetBounds(110, 100, 60, 25);
+    auto* label = new TLabel(form);
+    label->SetParent(box);
+    label->SetBounds(110, 140, 60, 20);
+    label->SetCaption(QStringLiteral("label"));
     auto* memo = new TMemo(form);
     memo->SetParent(box);
     memo->SetBounds(100, 0, 80, 80);
+    auto* edit = new TEdit(form);
+    edit->SetParent(box);
+    edit->SetBounds(110, 170, 60, 22);
+    auto* handles = new TButton(form);
+    handles->SetParent(box);
+    handles->SetBounds(110, 200, 60, 25);
+    handles->SetOnMouseWheel(TMouseWheelEvent(
+        [](rtl::TObject*, TShiftState, int, TPoint, bool& handled) { handled = true; }));
     form->Show();
     vcltest::pump();
     auto keys = std::make_unique<win::FakeKeyboardState>();
@@ -138,23 +172,29 @@ TEST_F(MembersTest, TheWheelOfTScrollBoxEx) {
     TControlScrollBar* bar = box->VertScrollBar();
     struct {
         const char* what;
+        TControl* over;
         Qt::KeyboardModifiers mods;
         int delta;
-        TPoint at;
         int moved;
     } const cases[] = {
-        {"a notch down", Qt::NoModifier, -120, {10, 150}, 12},
-        {"a notch up", Qt::NoModifier, 120, {10, 150}, -12},
-        {"with Ctrl", Qt::ControlModifier, -120, {10, 150}, 40},
-        {"a small turn truncates", Qt::NoModifier, -15, {10, 150}, 1},
-        {"over the memo", Qt::NoModifier, -120, {120, 20}, 0},
+        {"the box itself, a notch down", box, Qt::NoModifier, -120, 12},
+        {"a panel, a notch down", tall, Qt::NoModifier, -120, 12},
+        {"a panel, a notch up", tall, Qt::NoModifier, 120, -12},
+        {"a panel with Ctrl", tall, Qt::ControlModifier, -120, 40},
+        {"a panel, a small turn truncates", tall, Qt::NoModifier, -15, 1},
+        {"a button inside the panel", inner, Qt::NoModifier, -120, 12},
+        {"a button", button, Qt::NoModifier, -120, 12},
+        {"a label", label, Qt::NoModifier, -120, 12},
+        {"a button with Ctrl", button, Qt::ControlModifier, 120, -40},
+        {"the memo", memo, Qt::NoModifier, -120, 0},
+        {"the edit", edit, Qt::NoModifier, -120, 0},
+        {"a control that takes the wheel itself", handles, Qt::NoModifier, -120, 0},
     };
     for (const auto& c : cases) {
         bar->SetPosition(100);
+        vcltest::pump();
         held->setModifiers(c.mods);
-        // The memo has moved up with the scrolled children.
-        const TPoint at = c.moved == 0 ? TPoint{memo->Left() + 5, memo->Top() + 5} : c.at;
-        box->DoMouseWheel({}, c.delta, at);
+        turnWheel(c.over, TPoint{5, 5}, c.delta, c.mods);
         EXPECT_EQ(bar->Position() - 100, c.moved) << c.what;
     }
     win::setKeyboardState(std::move(previous));

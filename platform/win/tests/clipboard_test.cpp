@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 class ClipboardPictures : public ::testing::Test {
@@ -68,6 +70,59 @@ TEST_F(ClipboardPictures, PicturesOfOtherProgramsAreReadAsDib) {
     ASSERT_TRUE(service.open());
     EXPECT_FALSE(service.data(win::CF_DIB).has_value());
     service.close();
+}
+
+// A 2 x 1 DIB of 32 bits, top-down, whose fourth bytes are alpha.
+QByteArray alphaDib() {
+    QByteArray d(40 + 8, '\0');
+    auto put = [&](int at, std::int32_t v) { std::memcpy(d.data() + at, &v, 4); };
+    put(0, 40);
+    put(4, 2);
+    put(8, -1);
+    d[12] = 1;
+    d[14] = 32;
+    const unsigned char px[8] = {0, 0, 255, 128, 255, 0, 0, 255}; // red half-transparent, blue
+    std::memcpy(d.data() + 40, px, 8);
+    return d;
+}
+
+TEST_F(ClipboardPictures, TheProgramsBlocksComeBackExactly) {
+    QByteArray truncated = alphaDib();
+    std::int32_t big = 100000;
+    std::memcpy(truncated.data() + 4, &big, 4);
+    struct {
+        const char* what;
+        QByteArray block;
+        bool picture;
+    } const cases[] = {
+        {"32 bits with alpha", alphaDib(), true},
+        {"with a file header", win::dibWithFileHeader(win::dibFromImage(sample())), true},
+        {"rows shorter than the header says", truncated, false},
+        {"a header alone", alphaDib().left(40), false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(service.open());
+        service.clear();
+        service.setData(win::CF_DIB, c.block);
+        service.close();
+        const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(m, nullptr) << c.what;
+        EXPECT_EQ(m->hasFormat(QStringLiteral("image/png")), c.picture) << c.what;
+        win::QtClipboardService reader;
+        ASSERT_TRUE(reader.open());
+        EXPECT_EQ(reader.data(win::CF_DIB).value_or(QByteArray()), c.block) << c.what;
+        reader.close();
+    }
+    // Other programs get the alpha of a 32-bit picture.
+    ASSERT_TRUE(service.open());
+    service.clear();
+    service.setData(win::CF_DIB, alphaDib());
+    service.close();
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(
+        QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG"));
+    EXPECT_EQ(png.pixel(0, 0), qRgba(255, 0, 0, 128));
+    EXPECT_EQ(png.pixel(1, 0), qRgba(0, 0, 255, 255));
 }
 
 TEST_F(ClipboardPictures, DibsWithAndWithoutFileHeaders) {

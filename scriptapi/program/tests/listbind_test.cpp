@@ -2,8 +2,8 @@
 // list. Their counts and the one member the compiler drops, the names and
 // accesses scripts must not have, and script runs over the lists: rows by ID
 // and by index (the "no row" index included), copies of arrays, the header
-// and its columns, events, and the checks that keep a bad index or a
-// member of the wrong list from reaching the control.
+// and its columns, events, rows an index names that no row has, and the
+// check that keeps a member of the wrong list from reaching the control.
 
 #include "scriptrunner.h"
 
@@ -110,7 +110,7 @@ begin
   L.CheckSupport := True;
   L.MultiSelect := True;
   Writeln(IntToStr(L.AddItem(10)) + ' ' + IntToStr(L.AddItem(20)) + ' ' + IntToStr(L.AddItem(30)));
-  Writeln(IntToStr(L.InsertItem(0, 5)) + ' ' + IntToStr(L.InsertItem(4, 40)));
+  Writeln(IntToStr(L.InsertItem(0, 5)) + ' ' + IntToStr(L.InsertItem(2, 40)));
   Writeln(IntToStr(L.Count) + ' ' + IntToStr(L.IDToIndex(30)) + ' ' + IntToStr(L.IndexToID(1)));
   L.CheckedID[20] := True;
   L.CheckedIndex[4] := True;
@@ -128,7 +128,7 @@ begin
   L.Free;
 end.
 )");
-    EXPECT_EQ(r.output, (QStringList{"0 1 2", "0 4", "5 3 10", "2 20 40", "2 4 20", "2 1",
+    EXPECT_EQ(r.output, (QStringList{"0 1 2", "0 2", "5 4 10", "2 20 30", "3 4 40", "2 1",
                                      "no row 99", "deleted once", "3"}));
 }
 
@@ -158,37 +158,84 @@ end.
                                      "nothing at -5,-5"}));
 }
 
-TEST(VirtualList, AnIndexNoRowHasIsAScriptError) {
+// A script may walk the rows by index until IndexToID answers -1.
+TEST(VirtualList, AWalkByIndexEndsAtMinusOne) {
+    const scripttest::RunResult r = run(R"(
+var
+  L: TVirtualList;
+  I: Integer;
+  S: string;
+begin
+  L := TVirtualList.Create(nil);
+  L.AddItem(7); L.AddItem(8); L.AddItem(9);
+  I := 0;
+  while L.IndexToID(I) <> -1 do begin
+    S := S + IntToStr(L.IndexToID(I)) + ' ';
+    I := I + 1;
+  end;
+  Writeln(S + IntToStr(I));
+  L.Free;
+end.
+)");
+    EXPECT_EQ(r.output, (QStringList{"7 8 9 3"}));
+}
+
+// An index no row has is no error: reads answer False or -1, writes and
+// repaints do nothing, and an insertion there makes the new row the first.
+TEST(VirtualList, AnIndexNoRowHasChangesNothing) {
     struct Case {
         const char* name;
         const char* statement;
-        const char* error;
+        const char* output;
     };
     for (const Case& c : {
-             Case{"reading a state", "if L.CheckedIndex[2] then", "List index out of bounds (2)"},
-             Case{"writing a state", "L.SelectedIndex[4294967295] := True",
-                  "List index out of bounds (4294967295)"},
-             Case{"the no-row index", "L.VisibleIndex[L.IDToIndex(7)] := False",
-                  "List index out of bounds (4294967295)"},
-             Case{"an ID by index", "Writeln(IntToStr(L.IndexToID(5)))",
-                  "List index out of bounds (5)"},
-             Case{"deleting", "L.DeleteIndex(2)", "List index out of bounds (2)"},
-             Case{"inserting past the end", "L.InsertItem(3, 1)", "List index out of bounds (3)"},
-             Case{"repainting", "L.InvalidateIndex(9)", "List index out of bounds (9)"},
-             Case{"a column past the end", "L.Header.InsertColumn(1, 7)",
-                  "List index out of bounds (1)"},
+             Case{"reading a state",
+                  "if L.CheckedIndex[2] or L.EnabledIndex[2] or L.SelectedIndex[2] or "
+                  "L.VisibleIndex[2] then Writeln('a state') else Writeln('none')",
+                  "none"},
+             Case{"writing a state",
+                  "L.SelectedIndex[4294967295] := True; L.EnabledIndex[2] := False; "
+                  "L.VisibleIndex[L.IDToIndex(7)] := False; L.CheckedIndex[5] := True; "
+                  "Writeln(IntToStr(L.SelectedCount + L.CheckedCount) + ' ' + "
+                  "IntToStr(L.EnabledCount) + ' ' + IntToStr(L.VisibleCount))",
+                  "0 2 2"},
+             Case{"an ID by index", "Writeln(IntToStr(L.IndexToID(5)))", "-1"},
+             Case{"deleting", "if not L.DeleteIndex(2) then Writeln('not deleted')", "not deleted"},
+             Case{"repainting", "L.InvalidateIndex(9); Writeln('painted')", "painted"},
+             Case{"inserting at the end",
+                  "Writeln(IntToStr(L.InsertItem(2, 3)) + ' ' + IntToStr(L.IndexToID(0)))", "0 3"},
+             Case{"inserting past the end",
+                  "Writeln(IntToStr(L.InsertItem(4294967295, 4)) + ' ' + "
+                  "IntToStr(L.IndexToID(0)) + ' ' + IntToStr(L.IndexToID(2)))",
+                  "0 4 2"},
          }) {
         const std::string source =
             std::string("var L: TVirtualList;\nbegin\n  L := TVirtualList.Create(nil);\n"
                         "  L.AddItem(1); L.AddItem(2);\n  try\n    ") +
             c.statement +
-            ";\n    Writeln('no error');\n  except\n"
+            ";\n  except\n"
             "    Writeln(ExceptionToString(ExceptionType, ExceptionParam));\n"
-            "  end;\n  Writeln(IntToStr(L.Count));\n  L.Free;\nend.\n";
+            "  end;\n  L.Free;\nend.\n";
         const scripttest::RunResult r = run(source);
-        EXPECT_EQ(r.output, (QStringList{"Exception: " + QString::fromUtf8(c.error), "2"}))
-            << c.name;
+        EXPECT_EQ(r.output, (QStringList{QString::fromUtf8(c.output)})) << c.name;
     }
+}
+
+// A new column's place past the header's count is the collection's error.
+TEST(VirtualList, AColumnPastTheEndIsAScriptError) {
+    const scripttest::RunResult r = run(R"(
+var L: TVirtualList;
+begin
+  L := TVirtualList.Create(nil);
+  try
+    L.Header.InsertColumn(1, 7);
+  except
+    Writeln(ExceptionToString(ExceptionType, ExceptionParam));
+  end;
+  L.Free;
+end.
+)");
+    EXPECT_EQ(r.output, (QStringList{"Exception: List index out of bounds (1)"}));
 }
 
 TEST(VirtualList, HeaderAndColumnsBelongToTheList) {
@@ -305,17 +352,13 @@ begin
   A.Free;
   B.Free;
   if F.Files = D + 'a.txt|' + D + 'b.jpg' then Writeln('joined');
-  try
-    Writeln(F.FileName[2]);
-  except
-    Writeln(ExceptionToString(ExceptionType, ExceptionParam));
-  end;
+  if (F.FileName[2] = '') and (F.FileSize[2] = -1) then Writeln('no row 2');
   F.Free;
   S.Free;
 end.
 )"));
     EXPECT_EQ(r.output, (QStringList{"2 5", "default property", "two lists 2", "two selections 0",
-                                     "joined", "Exception: List index out of bounds (2)"}));
+                                     "joined", "no row 2"}));
 }
 
 // A file list is a TVirtualList to scripts but not at run time: the virtual

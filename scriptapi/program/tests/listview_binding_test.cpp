@@ -202,6 +202,52 @@ TEST(ListViewPlugins, CompileOrNot) {
     }
 }
 
+// A stream item's Image is its own stream: the same object on every read,
+// kept with the item, which a script may move through but not free.
+TEST(ImagesListScripts, AnItemsImageIsItsOwnStream) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("bytes.bin"));
+    {
+        QFile f(data);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0123456789");
+    }
+    const scripttest::RunResult r = scripttest::runScript(R"(
+var
+  IL: TImagesList;
+  S: TMemoryStream;
+  I: TImageItem;
+begin
+  IL := TImagesList.Create(nil);
+  S := TMemoryStream.Create;
+  S.LoadFromFile(')" + data.toStdString() + R"(');
+  S.Position := 4;
+  I := IL.AddImageFromStream(S, 'a.jpg', 3);
+  if I.Image = I.Image then Writeln('the same stream');
+  Writeln(IntToStr(I.Image.Size) + ' ' + IntToStr(I.Image.Position));
+  I.Image.Position := 2;
+  Writeln(IntToStr(I.Image.Position));
+  try
+    I.Image.Free;
+  except
+    Writeln(ExceptionToString(ExceptionType, ExceptionParam));
+  end;
+  try
+    IL.AddImageFromStream(S, 'b.jpg', 20);
+  except
+    Writeln(ExceptionToString(ExceptionType, ExceptionParam));
+  end;
+  Writeln(IntToStr(IL.Items.Count));
+  S.Free;
+  IL.Free;
+end.
+)");
+    EXPECT_TRUE(r.compiled && r.loaded && r.ran) << r.error;
+    EXPECT_EQ(r.output, (QStringList{"the same stream", "3 0", "2",
+                                     "Exception: Cannot free an object the program owns",
+                                     "Exception: Stream read error", "1"}));
+}
+
 // --- events ---------------------------------------------------------------------
 
 // The list the tests drive, with three items in a group and two columns,

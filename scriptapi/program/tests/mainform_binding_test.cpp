@@ -12,6 +12,8 @@
 #include "host/pressedbutton.h"
 #include "host/psscriptex.h"
 #include "host/textscriptlog.h"
+#include "host/uploaderlist.h"
+#include "host/uploadmanager.h"
 #include "scriptapi/platform/bindingtables.h"
 #include "scriptapi/platform/declarationrecorder.h"
 #include "scriptapi/program/programplugins.h"
@@ -20,6 +22,7 @@
 #include "platform/rtl/tests/qstring_printer.h"
 #include "platform/vcl/action.h"
 #include "platform/vcl/button.h"
+#include "platform/vcl/imagelist.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +87,9 @@ protected:
         (void)scripttest::testPlugins(); // the application and the visual layer
         host::TPSScriptEx::SetProgramPluginGroup(scriptapi::programPlugins);
         QDir(dir.path()).mkpath(QStringLiteral("modules/scripts/resources"));
+        // The program's pictures: the data module's list comes from here.
+        QFile::copy(QStringLiteral(KS_RESOURCES_DLL),
+                    dir.path() + QStringLiteral("/Resources.dll"));
         data = std::make_unique<host::TData>(QStringList{}, dir.path() + u'/');
         main = std::make_unique<host::TMain>(*data);
         main->Show();
@@ -194,6 +200,47 @@ TEST_F(MainFormScripts, AnEmbeddedDialogIsAPageOfTheWindow) {
     EXPECT_TRUE(has("page")) << logText();
     EXPECT_TRUE(has("on the window"));
     EXPECT_TRUE(has("dialog"));
+}
+
+// The uploader lists a script makes (the hosting dialog's and one of its
+// own) show the program's pictures before the plug-ins' icons: groups 0
+// and 1, an icon-less plug-in (the program's own plug-ins have none) 2.
+TEST_F(MainFormScripts, ScriptMadeUploaderListsShowTheProgramsPictures) {
+    ASSERT_GE(data->Images().Count(), 3);
+    ASSERT_GT(host::UploadManager()->PluginCount(), 0);
+    ASSERT_TRUE(run("var D: TDlgSelectUploader; L: TUploaderList;\n"
+                    "begin\n"
+                    "  D := TDlgSelectUploader.Create(True);\n"
+                    "  D.UploaderList.RefreshList;\n"
+                    "  L := TUploaderList.Create(D);\n"
+                    "  L.Parent := D;\n"
+                    "  L.RefreshList;\n"
+                    "end.\n"))
+        << logText();
+    std::vector<host::TUploaderList*> lists;
+    std::vector<vcl::TWinControl*> todo{main.get()};
+    while (!todo.empty()) {
+        vcl::TWinControl* w = todo.back();
+        todo.pop_back();
+        if (auto* l = dynamic_cast<host::TUploaderList*>(w)) lists.push_back(l);
+        for (int i = 0; i < w->ControlCount(); ++i)
+            if (auto* child = dynamic_cast<vcl::TWinControl*>(w->Controls(i)))
+                todo.push_back(child);
+    }
+    ASSERT_EQ(lists.size(), 2u);
+    const vcl::TCustomImageList& program = data->Images();
+    for (host::TUploaderList* list : lists) {
+        const vcl::TCustomImageList* images = list->Images();
+        ASSERT_TRUE(images);
+        ASSERT_EQ(images->Count(), program.Count() + host::UploadManager()->ImageList()->Count());
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(images->image(k), program.image(k)) << k;
+        int rows = 0;
+        for (vtree::PVirtualNode n = list->GetFirst(); n; n = list->GetNext(n), ++rows)
+            EXPECT_EQ(list->PictureIndex(n), 2);
+        EXPECT_EQ(rows, host::UploadManager()->PluginCount());
+    }
+    delete lists[0]->Owner(); // the dialog, with both lists
 }
 
 } // namespace

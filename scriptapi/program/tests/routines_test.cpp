@@ -145,6 +145,12 @@ std::vector<Call> calls() {
         {"rfc date", "IntToStr(Round(DecodeRfcDateTime('Sun, 06 Nov 1994 08:49:37 GMT') * 1440))",
          std::to_string(
              std::llround(syna::DecodeRfcDateTime("Sun, 06 Nov 1994 08:49:37 GMT") * 1440))},
+        // The day unpadded; the zone (the environment's) left out.
+        {"mail date",
+         "Copy(Rfc822DateTime(EncodeDate(2026, 12, 6) + EncodeTime(9, 5, 3, 0)), 1, 24)",
+         "Sun, 6 Dec 2026 09:05:03"},
+        {"C date", "AnsiCDateTime(EncodeDate(2026, 12, 6) + EncodeTime(9, 5, 3, 0))",
+         "Sun Dec 6 09:05:03 2026"},
         {"swap bytes", "IntToStr(SwapBytes($01020304))",
          std::to_string(syna::SwapBytes(0x01020304))},
         // Addresses.

@@ -12,7 +12,8 @@ one with a certificate for another name (both from a test CA, trusted
 through SSL_CERT_FILE), an HTTP proxy that asks for a login, and pyftpdlib
 with the user "user"/"secret". The program folder is a scratch copy of the
 runner's (a hard link to ksrun and the upload plug-ins, folder-copy set to
-copy into WORKDIR/uploaded), so nothing of the build changes.
+copy into WORKDIR/uploaded, http-form to post to a form the HTTP server
+refuses), so nothing of the build changes.
 
 The script gets the ports and folders as tokens (HttpPort=..., Work=...);
 its expectations are its "// expect: " lines, matched in order against the
@@ -130,6 +131,9 @@ class Site(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length)
+        if self.path == "/refuse":  # an upload the site turns down
+            self.reply(403, b"no")
+            return
         entry = {"path": self.path, "type": self.headers.get("Content-Type", ""),
                  "md5": hashlib.md5(body).hexdigest(), "size": len(body)}
         with open(self.record, "a") as f:
@@ -224,6 +228,9 @@ def main():
     ports = {"HttpPort": serve(Site), "HttpsPort": serve(Site, tls(good)),
              "WrongPort": serve(Site, tls(wrong)), "ProxyPort": serve(Proxy),
              "FtpPort": ftp(os.path.join(work, "ftp"))}
+    # http-form posts to a form the site refuses.
+    with open(os.path.join(program, "modules/upload/http-form.ini"), "w") as f:
+        f.write("[http-form]\nURL=http://127.0.0.1:%d/refuse\n" % ports["HttpPort"])
     tokens = ["%s=%s" % kv for kv in ports.items()] + ["Work=" + work]
     home = os.path.join(work, "home")
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=home + "/data",

@@ -1,15 +1,15 @@
-#include "platform/win/wildcard.h"
+#include "platform/rtl/wildcard.h"
 
 #include "platform/rtl/textcase.h"
 
-namespace win {
+namespace rtl {
 
 namespace {
 
 // Simple per-character upper-casing keeps lengths, so positions in name and
 // mask stay aligned while matching; NTFS compares names upper-cased too.
 inline char16_t fold(QChar c) {
-    return rtl::upperChar(c.unicode());
+    return upperChar(c.unicode());
 }
 
 bool match(const QChar* n, qsizetype nl, const QChar* m, qsizetype ml) {
@@ -59,4 +59,4 @@ bool matchesMask(const QString& name, const QString& mask) {
     return match(name.constData(), name.size(), m.constData(), m.size());
 }
 
-} // namespace win
+} // namespace rtl

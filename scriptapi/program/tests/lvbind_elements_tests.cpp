@@ -115,9 +115,9 @@ const ClassTable* declared[] = {
     &lvbind::itemTable(),   &lvbind::groupTable(),       &lvbind::columnTable(),
 };
 
-class TPSImport_LVPartsTest final : public pascal::TPSPlugin {
+class TPSImport_LVElementsTest final : public pascal::TPSPlugin {
 public:
-    const char* name() const override { return "TPSImport_LVPartsTest"; }
+    const char* name() const override { return "TPSImport_LVElementsTest"; }
 
     void CompileImport(pascal::Compiler& c) override {
         if (c.findClass("TLVItem")) return; // the list-view plug-in declared them
@@ -146,7 +146,7 @@ public:
 
 scripttest::RunResult runLV(const std::string& source) {
     std::vector<std::unique_ptr<pascal::TPSPlugin>> extra;
-    extra.push_back(std::make_unique<TPSImport_LVPartsTest>());
+    extra.push_back(std::make_unique<TPSImport_LVElementsTest>());
     return scripttest::runScript(source, std::move(extra));
 }
 scripttest::RunResult run(const std::string& source) {
@@ -171,11 +171,11 @@ std::string tryScript(const char* setup, const char* statement) {
            "  L.Free;\n  M.Free;\nend.\n";
 }
 
-// Each class declares the Part's number of methods and properties, and the
-// compiler keeps every one (no member names a type the list view lacks).
-TEST(ListViewParts, EveryMemberIsDeclaredAndKept) {
+// Each class declares the number of methods and properties it is issued
+// with, and the compiler keeps every one (no member names a type the list view lacks).
+TEST(ListViewElements, EveryMemberIsDeclaredAndKept) {
     std::vector<std::unique_ptr<pascal::TPSPlugin>> list = scripttest::testPlugins();
-    list.push_back(std::make_unique<TPSImport_LVPartsTest>());
+    list.push_back(std::make_unique<TPSImport_LVElementsTest>());
     pascal::ImportSet plugins(std::move(list));
     pascal::Compiler compiler;
     DeclarationRecorder recorder;
@@ -204,7 +204,7 @@ TEST(ListViewParts, EveryMemberIsDeclaredAndKept) {
     EXPECT_EQ(dropped, std::vector<std::string>{});
 }
 
-TEST(ListViewParts, ElementsKeepWhatAScriptSets) {
+TEST(ListViewElements, ElementsKeepWhatAScriptSets) {
     const scripttest::RunResult r = run(R"(
 var
   L: TListView;
@@ -246,7 +246,7 @@ end.
                            "Колонка 0 9", "button of its column", "one button", "down"}));
 }
 
-TEST(ListViewParts, DefaultPropertiesIndexTheirCollections) {
+TEST(ListViewElements, DefaultPropertiesIndexTheirCollections) {
     const scripttest::RunResult r = run(R"(
 var
   L: TListView;
@@ -276,7 +276,7 @@ end.
 
 // The walks over every item run across the groups; those over the visible
 // ones skip hidden items and the items of collapsed or hidden groups.
-TEST(ListViewParts, WalksWithAndWithoutGroups) {
+TEST(ListViewElements, WalksWithAndWithoutGroups) {
     const scripttest::RunResult r = run(R"(
 var
   L: TListView;
@@ -319,7 +319,7 @@ end.
 
 // The moves of the group collection: each case runs on the groups
 // A = a0 a1 a2 and B = b0 and prints both after the move.
-TEST(ListViewParts, MovesKeepTheirGuards) {
+TEST(ListViewElements, MovesKeepTheirGuards) {
     struct Case {
         const char* name;
         const char* move;
@@ -363,7 +363,7 @@ TEST(ListViewParts, MovesKeepTheirGuards) {
 
 // Every index a script hands in is checked: out of range is the script's
 // EListError, which it can catch, and nothing has changed.
-TEST(ListViewParts, AnIndexOutOfRangeIsAScriptError) {
+TEST(ListViewElements, AnIndexOutOfRangeIsAScriptError) {
     struct Case {
         const char* name;
         const char* statement;
@@ -410,7 +410,7 @@ TEST(ListViewParts, AnIndexOutOfRangeIsAScriptError) {
 // The item walks of TLVItems are typed TLVColumn but give items: a column
 // member on one is the class check's error, a hard cast reads the item, and
 // a real column is no item to walk from.
-TEST(ListViewParts, ItemWalksTypedAsColumnsGiveItems) {
+TEST(ListViewElements, ItemWalksTypedAsColumnsGiveItems) {
     const scripttest::RunResult r = run(R"(
 var
   L: TListView;
@@ -447,7 +447,7 @@ end.
 }
 
 // DeleteItems deletes each item once, and none of another list view.
-TEST(ListViewParts, DeleteItemsSkipsDuplicatesAndForeignItems) {
+TEST(ListViewElements, DeleteItemsSkipsDuplicatesAndForeignItems) {
     const scripttest::RunResult r = run(R"(
 var
   L, M: TListView;
@@ -480,7 +480,7 @@ end.
 }
 
 // An element of one list view handed to another's members is refused.
-TEST(ListViewParts, ElementsOfAnotherListAreRefused) {
+TEST(ListViewElements, ElementsOfAnotherListAreRefused) {
     struct Case {
         const char* name;
         const char* statement;
@@ -503,7 +503,7 @@ TEST(ListViewParts, ElementsOfAnotherListAreRefused) {
 
 // Free on an item takes it out of its collection; on a group, a column, a
 // collection, the header or a button it is a script error and nothing goes.
-TEST(ListViewParts, FreeRules) {
+TEST(ListViewElements, FreeRules) {
     struct Case {
         const char* name;
         const char* statement;
@@ -540,7 +540,7 @@ TEST(ListViewParts, FreeRules) {
 
 // Objects a script hands the layer as plain pointers (Data, the header's
 // images, a button's menu) are forgotten when the script frees them.
-TEST(ListViewParts, FreedObjectsLeaveTheFieldsThatHeldThem) {
+TEST(ListViewElements, FreedObjectsLeaveTheFieldsThatHeldThem) {
     const scripttest::RunResult r = run(R"(
 var
   L: TListView;
@@ -577,7 +577,7 @@ end.
     EXPECT_EQ(r.output, (QStringList{"Data cleared", "kept", "cleared"}));
 }
 
-TEST(ListViewParts, CompileOrNot) {
+TEST(ListViewElements, CompileOrNot) {
     struct Case {
         const char* name;
         const char* statement;
@@ -607,7 +607,7 @@ TEST(ListViewParts, CompileOrNot) {
 
 // A collection's slot, the header's columns and drag manager are the list's
 // own parts: assigning one is a script error, not a second owner.
-TEST(ListViewParts, TheListsOwnPartsCannotBeAssigned) {
+TEST(ListViewElements, TheListsOwnPartsCannotBeAssigned) {
     for (const char* statement :
          {"L.Items[0] := I", "G[0] := I", "L.Groups[0] := H", "G.Items := H.Items",
           "L.Header.Columns := nil", "L.Header.DragManager := nil",
@@ -621,7 +621,7 @@ TEST(ListViewParts, TheListsOwnPartsCannotBeAssigned) {
 
 // The var parameters: the hit-test sets and the item's rectangles, with
 // the open array of text rectangles made for the script.
-TEST(ListViewParts, VarParametersReachTheScript) {
+TEST(ListViewElements, VarParametersReachTheScript) {
     const scripttest::RunResult r = run(R"(
 var
   L: TListView;
