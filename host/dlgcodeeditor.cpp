@@ -541,6 +541,7 @@ TTabItem* TDlgCodeEditor::OpenFile(const QString& fileName) {
         if (item && rtl::sameName(item->FileName, fileName)) {
             pages_->SetActivePageIndex(i);
             UpdateStatusBar();
+            focusActiveEditor();
             return item;
         }
     }
@@ -570,7 +571,14 @@ TTabItem* TDlgCodeEditor::OpenFile(const QString& fileName) {
     setTabImage(*item);
     UpdateStatusBar();
     BringToFront();
+    focusActiveEditor();
     return item;
+}
+
+void TDlgCodeEditor::focusActiveEditor() {
+    // Typing goes to the page that became active, without a click first.
+    editor::TSynEdit* e = activeEditor();
+    if (e && Visible() && e->CanFocus()) e->SetFocus();
 }
 
 void TDlgCodeEditor::setTabImage(TTabItem& item) {
@@ -615,7 +623,9 @@ bool TDlgCodeEditor::CloseTab(int index) {
     TTabItem* item = TabItem(index);
     if (!item) return false;
     if (item->Editor->Modified()) {
-        const int answer = codelib::MsgBox(QStringLiteral("Файл ") + quoted(item->FileName) +
+        // A file never saved has no name yet: the question names its tab.
+        const QString shown = item->FileName.isEmpty() ? item->Sheet->Caption() : item->FileName;
+        const int answer = codelib::MsgBox(QStringLiteral("Файл ") + quoted(shown) +
                                                QStringLiteral(" был изменён. Сохранить его?"),
                                            win::MB_YESNOCANCEL | win::MB_ICONQUESTION,
                                            QStringLiteral("Сохранить изменения?"));
@@ -645,6 +655,7 @@ bool TDlgCodeEditor::CloseTab(int index) {
     delete sheet; // with its editor, which it owns
     pages_->SetVisible(pages_->PageCount() > 0);
     UpdateStatusBar();
+    focusActiveEditor();
     return true;
 }
 
@@ -658,12 +669,19 @@ bool TDlgCodeEditor::CloseQuery() {
     return CloseAll() && TBasicForm::CloseQuery();
 }
 
+void TDlgCodeEditor::ActivateTab(int index) {
+    pages_->SetActivePageIndex(index);
+    UpdateStatusBar();
+    focusActiveEditor();
+}
+
 void TDlgCodeEditor::SelectNextTab(bool forward) {
     const int n = TabCount();
     if (n == 0) return;
     const int at = pages_->ActivePageIndex();
     pages_->SetActivePageIndex(at < 0 ? 0 : (at + (forward ? 1 : n - 1)) % n);
     UpdateStatusBar();
+    focusActiveEditor();
 }
 
 // --- status ---
@@ -980,10 +998,7 @@ public:
         TTabItem* item = window_->TabItem(index);
         return item ? item->FileName : QString();
     }
-    void ActivateTab(int index) override {
-        window_->Pages()->SetActivePageIndex(index);
-        window_->UpdateStatusBar();
-    }
+    void ActivateTab(int index) override { window_->ActivateTab(index); }
     bool OpenFile(const QString& f) override {
         TTabItem* item = window_->OpenFile(f);
         if (item) ActivateTab(item->Sheet->PageIndex());

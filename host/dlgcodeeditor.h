@@ -100,6 +100,8 @@ public:
     void UpdateStatusBar();
     // Fills the completion pop-up for the active tab (its OnExecute).
     void FillCompletion(const QString& word);
+    // Makes page index active; its editor gets the keyboard focus.
+    void ActivateTab(int index);
     // Selects the next (or previous) file tab, wrapping around.
     void SelectNextTab(bool forward);
 
@@ -146,6 +148,7 @@ private:
     void buildControls();
     TTabItem* itemOfSheet(vcl::TTabSheet* sheet) const;
     editor::TSynEdit* activeEditor() const;
+    void focusActiveEditor();
     editor::TSynEdit* CreateEditor(vcl::TWinControl* parent, bool full);
     void editorStatusChanged(editor::TSynEdit* e, int changes);
     void setTabImage(TTabItem& item);
