@@ -9,6 +9,7 @@
 #include "codelib/tests/testhome.h"
 #include "host/tests/hosttesting.h"
 #include "host/updates.h"
+#include "platform/editor/qsci_p.h"
 #include "platform/editor/synedit.h"
 #include "platform/rtl/tests/qstring_printer.h"
 #include "platform/vcl/checkbox.h"
@@ -111,6 +112,22 @@ TEST_F(DlgSettingsTest, PagesAreChosenFromTheList) {
         EXPECT_FALSE(dialog.Pages()->Pages(i)->TabVisible());
     dialog.SelectPage(3);
     EXPECT_EQ(dialog.Pages()->ActivePageIndex(), 3);
+}
+
+TEST_F(DlgSettingsTest, TheOptionsEditorShowsNoGutterInTheEditorsFont) {
+    writeOptions("unit GlobalOptions;\r\nbegin\r\nend.");
+    host::TDlgSettings dialog(nullptr);
+    dialog.LoadSettings();
+    dialog.Show();
+    dialog.SelectPage(2);
+    QCoreApplication::processEvents();
+    QsciScintilla* e = dialog.OptionsEdit()->engine();
+    for (int margin = 0; margin < 5; ++margin)
+        EXPECT_EQ(e->marginWidth(margin), 0) << margin;
+    char family[256] = {};
+    e->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, QsciScintillaBase::STYLE_DEFAULT, family);
+    EXPECT_EQ(QString::fromUtf8(family), editor::EditorFont().family());
+    EXPECT_EQ(e->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 2), 10) << "comments";
 }
 
 TEST_F(DlgSettingsTest, ProxyValuesRoundTripAndTheLoginSurvivesAuthorisationOff) {
