@@ -5,9 +5,13 @@
 #include "host/dlgsettings.h"
 
 #include "codelib/connectsettings.h"
+#include "codelib/product.h"
 #include "codelib/settings.h"
 #include "codelib/tests/testhome.h"
+#include "host/data.h"
+#include "host/psscriptex.h"
 #include "host/tests/hosttesting.h"
+#include "host/textscriptlog.h"
 #include "host/updates.h"
 #include "platform/editor/qsci_p.h"
 #include "platform/editor/synedit.h"
@@ -24,6 +28,7 @@
 #include "platform/win/messageboxresponder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -128,6 +133,37 @@ TEST_F(DlgSettingsTest, TheOptionsEditorShowsNoGutterInTheEditorsFont) {
     e->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, QsciScintillaBase::STYLE_DEFAULT, family);
     EXPECT_EQ(QString::fromUtf8(family), editor::EditorFont().family());
     EXPECT_EQ(e->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 2), 10) << "comments";
+}
+
+// The program folder the build makes (the tests run beside the programs)
+// holds the global options unit from the start: the page shows it without
+// a note, and a script that uses it compiles.
+TEST_F(DlgSettingsTest, TheShippedGlobalOptionsUnitShowsAndCompiles) {
+    host::TDlgSettings::GlobalOptionsOverride().clear();
+    const QString shipped = host::TDlgSettings::GlobalOptionsFile();
+    ASSERT_EQ(shipped,
+              codelib::AppPath() + QStringLiteral("modules/scripts/common/GlobalOptions.ksu"));
+    ASSERT_TRUE(QFileInfo(shipped).isFile()) << shipped.toStdString();
+    {
+        host::TDlgSettings dialog(nullptr);
+        dialog.LoadSettings();
+        EXPECT_FALSE(dialog.EditorWarning()->Visible())
+            << dialog.EditorWarning()->Caption().toStdString();
+        EXPECT_TRUE(dialog.Editor().text().contains(QStringLiteral("unit GlobalOptions;")));
+        EXPECT_TRUE(dialog.Editor().text().startsWith(QStringLiteral("// Глобальные опции")));
+        EXPECT_FALSE(dialog.Editor().modified());
+    }
+    host::TData data(QStringList(), codelib::AppPath());
+    const QString script = dir.filePath(QStringLiteral("UsesOptions.kss"));
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("uses GlobalOptions;\r\nvar S: WideString;\r\nbegin\r\n"
+                "  if ThumbnailSize > 0 then S := AddSignature('post');\r\nend.");
+    }
+    host::TPSScriptEx host(data);
+    host::TextScriptLog log;
+    EXPECT_TRUE(data.CompileScript(host, script, &log)) << log.Lines().join(u'\n').toStdString();
 }
 
 TEST_F(DlgSettingsTest, ProxyValuesRoundTripAndTheLoginSurvivesAuthorisationOff) {
