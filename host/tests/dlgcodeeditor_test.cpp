@@ -186,7 +186,7 @@ TEST_F(CodeEditorTest, AFailedSaveKeepsTheTabAndItsText) {
     ASSERT_EQ(boxes->requests().size(), 2u);
     const win::MessageBoxRequest& report = boxes->requests()[1];
     EXPECT_TRUE(report.text.contains(target)) << report.text.toStdString();
-    EXPECT_TRUE(report.text.contains(QStringLiteral("folder"))) << report.text.toStdString();
+    EXPECT_TRUE(report.text.contains(QStringLiteral("Это папка"))) << report.text.toStdString();
     EXPECT_TRUE(report.flags & win::MB_ICONERROR);
     // The save dialog was the editor's, without the all-kinds entry.
     ASSERT_EQ(dialogs->fileRequests.size(), 1);
@@ -528,8 +528,8 @@ TEST_F(CodeEditorTest, APipeOrALinkToADeviceOpensNoTabAndTheLogSaysWhy) {
         EXPECT_EQ(ed->TabCount(), 0);
         EXPECT_EQ(ed->Log()->CollectLines(false).filter(f).size(), 2)
             << ed->Log()->CollectLines(false).join(u'\n').toStdString();
-        EXPECT_TRUE(ed->Log()->CollectLines(false).last().contains(
-            QStringLiteral("It is not a regular file")));
+        EXPECT_TRUE(
+            ed->Log()->CollectLines(false).last().contains(QStringLiteral("Это не обычный файл")));
     }
     // A file that is missing is no error of the editor's: nothing is said.
     const int lines = ed->Log()->CollectLines(false).size();

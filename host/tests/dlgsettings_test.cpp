@@ -27,10 +27,13 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/messageboxresponder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,6 +167,39 @@ TEST_F(DlgSettingsTest, TheShippedGlobalOptionsUnitShowsAndCompiles) {
     host::TPSScriptEx host(data);
     host::TextScriptLog log;
     EXPECT_TRUE(data.CompileScript(host, script, &log)) << log.Lines().join(u'\n').toStdString();
+}
+
+// A unit that cannot be read gets a note in Russian throughout: the
+// system's reason as well as the program's words (only the path is as the
+// file system has it).
+TEST_F(DlgSettingsTest, TheNoteOnAnUnreadableUnitReadsInRussian) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"missing", [this] { QFile::remove(options); },
+         QStringLiteral("Нет такого файла или папки")},
+        {"a folder in its place", [this] { QDir().mkpath(options); },
+         QStringLiteral("Это не обычный файл")},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        host::TDlgSettings dialog(nullptr);
+        dialog.LoadSettings();
+        ASSERT_TRUE(dialog.EditorWarning()->Visible()) << c.name;
+        const QString note = dialog.EditorWarning()->Caption();
+        EXPECT_EQ(note,
+                  QStringLiteral("Файл глобальных опций не загружен: Не удаётся открыть файл \"") +
+                      options + QStringLiteral("\". ") + c.reason)
+            << c.name;
+        QString words = note;
+        words.remove(options);
+        EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            << c.name << ": " << note.toStdString();
+        QDir(options).removeRecursively();
+    }
 }
 
 TEST_F(DlgSettingsTest, ProxyValuesRoundTripAndTheLoginSurvivesAuthorisationOff) {

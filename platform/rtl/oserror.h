@@ -45,6 +45,10 @@ void setLastOSError(std::uint32_t code);
 // Records the failure of a system call (its errno value, and the file it was
 // about) as the calling thread's last error; returns the code.
 std::uint32_t setLastOSErrorFromErrno(int err, const QString& path = QString());
+// The text of errno value err for the messages the program shows the user:
+// Russian for the common values (a missing file, no access, a full disk,
+// ...), the system's own text for the rest. A sentence without a final dot.
+QString osErrorText(int err);
 // The code's text without its trailing blanks, line ends and dots, as the
 // platform's SysErrorMessage gives it.
 QString SysErrorMessage(std::uint32_t code);

@@ -154,7 +154,7 @@ TEST_F(TextFileTest, FailuresLeaveTheOldFile) {
     ASSERT_EQ(::chmod(readOnly.toLocal8Bit().constData(), 0444), 0);
     rtl::FileResult r = rtl::writeTextFile(readOnly, u"new");
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.contains(QStringLiteral("read-only"))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QStringLiteral("только для чтения"))) << r.error.toStdString();
     EXPECT_EQ(readBytes(readOnly), QByteArray("old"));
 
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
