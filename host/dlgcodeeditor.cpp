@@ -755,9 +755,12 @@ bool TDlgCodeEditor::actFileSaveAs() {
 
 // --- search ---
 
-void TDlgCodeEditor::doSearchReplace(bool replace, bool backward, const SearchOptions& rec) {
+void TDlgCodeEditor::DoSearchReplace(TSearchReplaceAction action, TDirection direction,
+                                     const TSearchReplaceRec& rec) {
     editor::TSynEdit* e = activeEditor();
     if (!e) return;
+    const bool replace = action == TSearchReplaceAction::srReplace;
+    const bool backward = direction == TDirection::dirBackward;
     using O = editor::TSynSearchOption;
     editor::TSynSearchOptions o;
     if (replace) {
@@ -766,12 +769,12 @@ void TDlgCodeEditor::doSearchReplace(bool replace, bool backward, const SearchOp
         o.include(O::ssoPrompt);
     }
     if (backward) o.include(O::ssoBackwards);
-    if (rec.caseSensitive) o.include(O::ssoMatchCase);
-    if (rec.wholeWords) o.include(O::ssoWholeWord);
-    if (!rec.fromCaret) o.include(O::ssoEntireScope);
-    if (rec.selectionOnly) o.include(O::ssoSelectedOnly);
+    if (rec.CaseSensitive) o.include(O::ssoMatchCase);
+    if (rec.WholeWordsOnly) o.include(O::ssoWholeWord);
+    if (rec.StartFrom == TStartFrom::sfTextBegin) o.include(O::ssoEntireScope);
+    if (rec.SearchIn == TSearchIn::siSelText) o.include(O::ssoSelectedOnly);
     if (!replace) {
-        if (e->SearchReplace(rec.searchStr, rec.replaceStr, o) > 0) return;
+        if (e->SearchReplace(rec.SearchStr, rec.ReplaceStr, o) > 0) return;
     } else {
         e->SetOnReplaceText(
             editor::TReplaceTextEvent([](rtl::TObject*, const QString& search, const QString& with,
@@ -785,7 +788,7 @@ void TDlgCodeEditor::doSearchReplace(bool replace, bool backward, const SearchOp
                          : answer == win::IDNO ? editor::TSynReplaceAction::raSkip
                                                : editor::TSynReplaceAction::raCancel;
             }));
-        e->SearchReplace(rec.searchStr, rec.replaceStr, o);
+        e->SearchReplace(rec.SearchStr, rec.ReplaceStr, o);
         e->SetOnReplaceText(nullptr);
     }
     codelib::MsgBox(replace ? QStringLiteral("Замена в тексте завершена")
@@ -800,18 +803,23 @@ void TDlgCodeEditor::actSearch(bool replace) {
     editor::TSynEdit* e = activeEditor();
     SearchDialog& dialog = SearchDialogHook();
     if (!e || !dialog) return;
-    SearchOptions& rec = replace ? replaceRec_ : searchRec_;
-    SearchOptions ask = rec;
-    ask.searchStr = e->SelAvail() ? e->SelText() : e->WordAtCursor();
-    if (!dialog(replace, ask)) return;
+    TSearchReplaceRec& rec = replace ? replaceRec_ : searchRec_;
+    TSearchReplaceRec ask = rec;
+    ask.SearchStr = e->SelAvail() ? e->SelText() : e->WordAtCursor();
+    const TSearchReplaceAction action =
+        replace ? TSearchReplaceAction::srReplace : TSearchReplaceAction::srSearch;
+    if (!dialog(action, ask)) return;
     rec = ask;
-    if (rec.searchStr.isEmpty()) return;
-    doSearchReplace(replace, rec.backward, rec);
-    rec.fromCaret = true;
+    if (rec.SearchStr.isEmpty()) return;
+    DoSearchReplace(action, rec.Direction, rec);
+    rec.StartFrom = TStartFrom::sfCaretPos;
 }
 
 void TDlgCodeEditor::actSearchAgain(bool backward) {
-    doSearchReplace(false, backward != searchRec_.backward, searchRec_);
+    // Find previous goes against the record's direction.
+    const bool reverse = backward != (searchRec_.Direction == TDirection::dirBackward);
+    DoSearchReplace(TSearchReplaceAction::srSearch,
+                    reverse ? TDirection::dirBackward : TDirection::dirForward, searchRec_);
 }
 
 // --- other editor actions ---

@@ -328,18 +328,20 @@ TEST_F(CodeEditorTest, FindThroughTheDialogSeamThenFindNext) {
     e->SetText(QStringLiteral("Foo bar foo"));
     e->SetCaretXY(2, 1);
     QString offered;
-    TDlgCodeEditor::SearchDialogHook() = [&](bool replace, host::SearchOptions& rec) {
-        EXPECT_FALSE(replace);
-        offered = rec.searchStr;
-        rec.searchStr = QStringLiteral("foo");
-        rec.fromCaret = false;
+    TDlgCodeEditor::SearchDialogHook() = [&](host::TSearchReplaceAction action,
+                                             host::TSearchReplaceRec& rec) {
+        EXPECT_EQ(action, host::TSearchReplaceAction::srSearch);
+        offered = rec.SearchStr;
+        rec.SearchStr = QStringLiteral("foo");
+        rec.StartFrom = host::TStartFrom::sfTextBegin;
         return true;
     };
     ed->Action(QStringLiteral("ActSearchFirst"))->Execute();
     TDlgCodeEditor::SearchDialogHook() = {};
     EXPECT_EQ(offered, QStringLiteral("Foo")) << "the word at the caret";
     EXPECT_EQ(e->SelStart(), 0);
-    EXPECT_TRUE(ed->SearchRec().fromCaret) << "later searches go on from the caret";
+    EXPECT_EQ(ed->SearchRec().StartFrom, host::TStartFrom::sfCaretPos)
+        << "later searches go on from the caret";
     EXPECT_EQ(e->SelEnd(), 3);
     ed->Action(QStringLiteral("ActSearchNext"))->Execute();
     EXPECT_EQ(e->SelStart(), 8);
