@@ -369,7 +369,7 @@ TEST_F(CodeEditorTest, HighlightColoursFollowTheSetting) {
         {"hex blue", L::HexNumber, QColor(0, 0, 0xFF)},
     };
     QsciLexerPascal* lexer = ed->Highlighter()->lexer();
-    const QColor plain = lexer->defaultColor(L::Default);
+    const QColor plain = vcl::toQColor(vcl::clWindowText); // the editor's text colour
     const QString saved = codelib::GetSettingsSection();
     codelib::SetSettingsSection(QStringLiteral("Application"));
     codelib::XMLWriteBool(QStringLiteral("Settings"), QStringLiteral("OldHighlightStyle"), false);

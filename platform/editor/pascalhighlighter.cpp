@@ -78,8 +78,9 @@ TSynPasSyn::TSynPasSyn(rtl::TComponent* owner)
 TSynPasSyn::~TSynPasSyn() = default;
 
 void TSynPasSyn::attributeChanged(const TSynHighlighterAttributes& a) {
-    // No colour of its own: the plain text's.
-    const QColor plain = lexer_->defaultColor(L::Default);
+    // No colour of its own: the editor's text colour (the lexer's own plain
+    // colour is a grey).
+    const QColor plain = vcl::toQColor(vcl::clWindowText);
     const QColor c = a.Foreground() == vcl::clNone ? plain : vcl::toQColor(a.Foreground());
     for (int style : a.styles())
         lexer_->setColor(c, style);
