@@ -81,6 +81,10 @@ QString osErrorText(int err) {
     return QString::fromLocal8Bit(strerror_r(err, buf, sizeof buf));
 }
 
+QString fileErrorText(const QFileDevice& file, int err) {
+    return err != 0 ? osErrorText(err) : file.errorString();
+}
+
 void setOSErrorSource(IOSErrorSource* s) {
     g_source.store(s, std::memory_order_release);
 }

@@ -35,12 +35,6 @@ FileResult failure(const QString& what, const QString& path, const QString& caus
     return FileResult{false, QStringLiteral("%1 \"%2\": %3").arg(what, path, cause)};
 }
 
-// What QFile reports, in the program's words when the system call's errno
-// is still there to say it.
-QString openError(const QFile& f, int err) {
-    return err != 0 ? osErrorText(err) : f.errorString();
-}
-
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
@@ -225,14 +219,14 @@ TextFileContent readTextFile(const QString& path) {
     errno = 0;
     if (!f.open(QIODevice::ReadOnly)) {
         static_cast<FileResult&>(r) =
-            failure(QStringLiteral("Не удаётся открыть файл"), local, openError(f, errno));
+            failure(QStringLiteral("Не удаётся открыть файл"), local, fileErrorText(f, errno));
         return r;
     }
     errno = 0;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         static_cast<FileResult&>(r) =
-            failure(QStringLiteral("Не удаётся прочитать файл"), local, openError(f, errno));
+            failure(QStringLiteral("Не удаётся прочитать файл"), local, fileErrorText(f, errno));
         return r;
     }
     static_cast<DecodedText&>(r) = decodeText(bytes);

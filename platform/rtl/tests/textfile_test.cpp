@@ -160,7 +160,11 @@ TEST_F(TextFileTest, FailuresLeaveTheOldFile) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     EXPECT_FALSE(rtl::writeTextFile(path(QStringLiteral("sub")), u"x").ok);
     EXPECT_FALSE(rtl::writeTextFile(path(QStringLiteral("missing/x.txt")), u"x").ok);
-    EXPECT_FALSE(rtl::readTextFile(path(QStringLiteral("missing.txt"))).ok);
+    const rtl::TextFileContent missing = rtl::readTextFile(path(QStringLiteral("missing.txt")));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.error,
+              QStringLiteral("Не удаётся открыть файл \"%1\": Нет такого файла или папки")
+                  .arg(path(QStringLiteral("missing.txt"))));
     EXPECT_FALSE(rtl::readTextFile(path(QStringLiteral("sub"))).ok);
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("ro.txt"), QStringLiteral("sub")}));
 }
