@@ -17,6 +17,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/button.h"
+#include "platform/vcl/color.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/keymap.h"
 #include "platform/vcl/label.h"

@@ -23,6 +23,7 @@
 #include "platform/rtl/tests/qstring_printer.h"
 #include "platform/vcl/action.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/color.h"
 #include "platform/vcl/pagecontrol.h"
 #include "platform/vcl/statusbar.h"
 #include "platform/vcl/vclsetup.h"

@@ -2,6 +2,7 @@
 
 #include "platform/editor/qsci_p.h"
 #include "platform/pascal/lexer.h"
+#include "platform/vcl/color.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
