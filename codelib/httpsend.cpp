@@ -429,39 +429,34 @@ bool THTTPSend::decompress() {
         at = comma + 1;
     }
     if (codings.empty()) return true;
-    // Each stage decodes the one before; the last goes into a memory
-    // stream that then changes places with Document, so a large body is
-    // not copied once more.
-    std::string body; // an inner stage's output, when there are several
-    rtl::TMemoryStream decoded;
-    bool fromDocument = true;
+    // Undone last first, all in one pass: each decoder reads what the one
+    // before it gives in pieces, and the last writes into a memory stream
+    // that then changes places with Document, so no stage's output is kept
+    // whole and the body is not copied once more.
+    std::vector<net::TInflateFormat> formats;
     for (auto it = codings.rbegin(); it != codings.rend(); ++it) {
-        net::TInflateFormat format;
-        if (*it == "gzip" || *it == "x-gzip")
-            format = net::TInflateFormat::Gzip;
-        else if (*it == "deflate")
-            format = net::TInflateFormat::DeflateAny;
-        else {
+        if (*it == "gzip" || *it == "x-gzip") {
+            formats.push_back(net::TInflateFormat::Gzip);
+        } else if (*it == "deflate") {
+            formats.push_back(net::TInflateFormat::DeflateAny);
+        } else {
             document_->Clear();
             return fail(net::kErrEncoding, "Content coding not supported: " + *it);
         }
-        const std::string_view in =
-            fromDocument ? std::string_view(document_->Memory(), size_t(document_->Size()))
-                         : std::string_view(body);
-        const bool last = std::next(it) == codings.rend();
-        std::string stage, why;
-        const net::TInflateResult r =
-            last ? net::InflateLimited(in, format, MaxDocumentSize, decoded, &why)
-                 : net::InflateLimited(in, format, MaxDocumentSize, stage, &why);
-        fromDocument = false;
-        if (r != net::TInflateResult::Ok) {
-            // The coded bytes are no content: nothing of them is handed out.
-            document_->Clear();
-            return fail(r == net::TInflateResult::TooLarge ? net::kErrTooLarge : net::kErrEncoding,
-                        "Body in " + *it + " coding " +
-                            (r == net::TInflateResult::TooLarge ? why : "is corrupt: " + why));
-        }
-        if (!last) body = std::move(stage);
+    }
+    rtl::TMemoryStream decoded;
+    std::string why;
+    size_t failedAt = 0;
+    const net::TInflateResult r =
+        net::InflateLimited(std::string_view(document_->Memory(), size_t(document_->Size())),
+                            formats, MaxDocumentSize, decoded, &why, &failedAt);
+    if (r != net::TInflateResult::Ok) {
+        // The coded bytes are no content: nothing of them is handed out.
+        document_->Clear();
+        const std::string& coding = codings[codings.size() - 1 - failedAt];
+        return fail(r == net::TInflateResult::TooLarge ? net::kErrTooLarge : net::kErrEncoding,
+                    "Body in " + coding + " coding " +
+                        (r == net::TInflateResult::TooLarge ? why : "is corrupt: " + why));
     }
     document_->Swap(decoded);
     document_->SetPosition(0);

@@ -5,6 +5,7 @@
 #include "platform/net/tests/tlstestcert.h"
 #include "platform/rtl/streamstring.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -209,6 +211,13 @@ TEST(HttpSend, RepliesOfEveryShape) {
          ok(gzip(pack("twice", MAX_WBITS)),
             "Content-Encoding: deflate\r\nContent-Encoding: gzip\r\n"),
          200, "twice", "text/html"},
+        {"two codings, raw deflate inside", "GET",
+         ok(gzip(pack("raw twice", -MAX_WBITS)), "Content-Encoding: deflate, gzip\r\n"), 200,
+         "raw twice", "text/html"},
+        {"two codings, inner output in many pieces", "GET",
+         ok(gzip(pack(std::string(700000, 'p') + "end", MAX_WBITS)),
+            "Content-Encoding: deflate,gzip\r\n"),
+         200, std::string(700000, 'p') + "end", "text/html"},
         {"chunked gzip", "GET",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Encoding: gzip\r\n\r\n" +
              chunk(gzip("in chunks")) + "0\r\n\r\n",
@@ -349,6 +358,89 @@ TEST(HttpSend, GzipBombDecodesUpToTheLimitAndNoFurther) {
     EXPECT_EQ(capped.Document()->Size(), 0); // the coded bytes are no content
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
+// A gzip member of n zeros at the given level (0: stored blocks, as large
+// as the data).
+std::string gzipZeros(size_t n, int level) {
+    z_stream z{};
+    deflateInit2(&z, level, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    const std::string zeros(1 << 20, '\0');
+    std::string out;
+    std::string buf(1 << 20, '\0');
+    for (size_t left = n;;) {
+        const size_t take = std::min(left, zeros.size());
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = static_cast<uInt>(take);
+        left -= take;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buf.data());
+            z.avail_out = static_cast<uInt>(buf.size());
+            deflate(&z, flush);
+            out.append(buf.data(), buf.size() - z.avail_out);
+        } while (z.avail_out == 0);
+        if (left == 0) break;
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+// Runs the request in a process whose address space may grow by at most
+// room bytes, and ends it with the outcome: 0 when check passes.
+[[noreturn]] void requestInCappedMemory(const std::string& url, int64_t maxDocument, size_t room,
+                                        const std::function<bool(THTTPSend&, bool)>& check) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    size_t used = 0;
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:")) used = line.mid(7).trimmed().split(' ')[0].toULong();
+    const rlimit cap{used * 1024 + room, used * 1024 + room};
+    if (used == 0 || setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
+    bool passed = false;
+    try {
+        THTTPSend http;
+        http.MaxDocumentSize = maxDocument;
+        const bool ok = http.HTTPMethod("GET", url);
+        passed = check(http, ok);
+    } catch (...) {
+        std::_Exit(3);
+    }
+    std::_Exit(passed ? 0 : 1);
+}
+
+// A decoded body is written into one block with room for the limit, never
+// moved: growing it by copies held the old block and its copy together (a
+// 4 MB reply decoding to 4 GiB took 1.9 GB to reach its 1 GiB limit), and
+// several codings kept each inner coding's whole output besides. In a
+// process that may grow by the limit and a third, the bomb ends with the
+// limit's error and a large body of two codings arrives whole.
+TEST(HttpSend, DecodedBodiesStayWithinTheirLimitInMemory) {
+    constexpr int64_t kLimit = 96 << 20;
+    std::string bomb = gzipZeros(kLimit + (32 << 20), 1);
+    bomb.replace(bomb.size() - 4, 4, std::string(4, '\0')); // the size, modulo 4 GiB, says 0
+    const std::string twice = gzip(gzipZeros(80 << 20, 0)); // stored blocks, gzipped again
+    CannedServer server(
+        {ok(bomb, "Content-Encoding: gzip\r\n"), ok(twice, "Content-Encoding: gzip, gzip\r\n")});
+    const size_t room = kLimit + kLimit / 3 + bomb.size() + twice.size();
+    EXPECT_EXIT(requestInCappedMemory(server.url(), kLimit, room,
+                                      [](THTTPSend& http, bool ok) {
+                                          return !ok &&
+                                                 http.Sock()->LastError() == net::kErrTooLarge &&
+                                                 http.Document()->Size() == 0;
+                                      }),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        requestInCappedMemory(server.url(), kLimit, room,
+                              [](THTTPSend& http, bool ok) {
+                                  const std::string_view body(http.Document()->Memory(),
+                                                              size_t(http.Document()->Size()));
+                                  return ok && body.size() == 80 << 20 &&
+                                         body.find_first_not_of('\0') == std::string_view::npos;
+                              }),
+        ::testing::ExitedWithCode(0), "");
+}
+#endif
+
 TEST(HttpSend, BodiesThatCannotBeDecodedFailAndKeepNothing) {
     std::string corrupt = gzip(std::string(5000, 'q'));
     corrupt[corrupt.size() / 2] ^= 0x55;
@@ -365,6 +457,11 @@ TEST(HttpSend, BodiesThatCannotBeDecodedFailAndKeepNothing) {
          "corrupt"},
         {"unknown coding", ok("....", "Content-Encoding: br\r\n"), net::kErrEncoding,
          "not supported: br"},
+        {"inner coding corrupt", ok(gzip(corrupt), "Content-Encoding: gzip, gzip\r\n"),
+         net::kErrEncoding, "gzip coding is corrupt"},
+        {"inner coding cut short",
+         ok(gzip(pack("abcdefgh", MAX_WBITS).substr(0, 5)), "Content-Encoding: deflate, gzip\r\n"),
+         net::kErrEncoding, "deflate coding is corrupt: cut short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
