@@ -246,6 +246,16 @@ bool THTTPSend::readHeaders(int64_t& length, bool& closeAfter) {
         const std::string u = rtl::asciiUpperCase(line);
         if (u.rfind("CONTENT-LENGTH:", 0) == 0) {
             if (const auto n = toInt(line.substr(15))) {
+                // A length that is none, or a second one that differs,
+                // leaves the body's end unknown: whatever is read as the
+                // body (or after it, as the next reply) may be neither.
+                if (*n < 0)
+                    return fail(net::kErrBadReply,
+                                "Content-Length " + std::to_string(*n) + " is not a length");
+                if (length >= 0 && *n != length)
+                    return fail(net::kErrBadReply, "Content-Length " + std::to_string(*n) +
+                                                       " after Content-Length " +
+                                                       std::to_string(length));
                 length = *n;
                 if (transferEncoding_ != TTransferEncoding::TE_CHUNKED)
                     transferEncoding_ = TTransferEncoding::TE_IDENTITY;

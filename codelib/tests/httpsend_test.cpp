@@ -340,6 +340,77 @@ TEST(HttpSend, BrokenAndHostileRepliesFail) {
     EXPECT_EQ(http.ResultCode, 200);
 }
 
+// A server whose header block lies about the body's length: the exchange
+// fails with a text that says how, and the connection is not kept (what
+// follows on it cannot be told from the body).
+TEST(HttpSend, RepliesThatLieAboutTheirLengthFail) {
+    struct Case {
+        const char* name;
+        std::string head; // the header lines after the status line
+        std::string body;
+        const char* says; // empty: the reply is taken, with body as Document
+    } cases[] = {
+        {"negative", "Content-Length: -5\r\n", "", "Content-Length -5 is not a length"},
+        {"negative, chunked", "Transfer-Encoding: chunked\r\nContent-Length: -1\r\n", "0\r\n\r\n",
+         "Content-Length -1 is not a length"},
+        {"two lengths", "Content-Length: 5\r\nContent-Length: 7\r\n", "12345",
+         "Content-Length 7 after Content-Length 5"},
+        {"two lengths, names in other cases", "content-length: 7\r\nCONTENT-LENGTH: 5\r\n", "12345",
+         "Content-Length 5 after Content-Length 7"},
+        {"the same length twice", "Content-Length: 5\r\nContent-length:  5\r\n", "12345", ""},
+        {"zero", "Content-Length: 0\r\n", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CannedServer server({"HTTP/1.1 200 OK\r\n" + c.head + "\r\n" + c.body, ok("next")});
+        THTTPSend http;
+        http.Protocol = "1.1";
+        const bool taken = http.HTTPMethod("GET", server.url());
+        EXPECT_EQ(http.ResultCode, 200);
+        if (*c.says == 0) {
+            ASSERT_TRUE(taken) << http.Sock()->LastErrorDesc();
+            EXPECT_EQ(document(http), c.body);
+            continue;
+        }
+        EXPECT_FALSE(taken);
+        EXPECT_EQ(http.Sock()->LastError(), net::kErrBadReply);
+        EXPECT_NE(http.Sock()->LastErrorDesc().find(c.says), std::string::npos)
+            << http.Sock()->LastErrorDesc();
+        EXPECT_EQ(http.Document()->Size(), 0);
+        EXPECT_FALSE(http.Sock()->Connected());
+    }
+}
+
+// The client follows no redirect: a server that sends every request back
+// to itself gets one request, and its answer is the reply, status,
+// Location and body as sent (HttpGetText: true, the lines of that body).
+TEST(HttpSend, RedirectsAreRepliesAndNeverLoop) {
+    struct Case {
+        const char* name;
+        std::string reply;
+        int code, lines;
+    } cases[] = {
+        {"to itself, empty", "HTTP/1.1 302 Found\r\nLocation: /\r\nContent-Length: 0\r\n\r\n", 302,
+         0},
+        {"to itself, with a page",
+         "HTTP/1.1 301 Moved Permanently\r\nLocation: /\r\nContent-Length: 13\r\n\r\n"
+         "moved\r\nhere\r\n",
+         301, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CannedServer server(std::vector<std::string>(20, c.reply));
+        rtl::TStringList lines;
+        EXPECT_TRUE(codelib::HttpGetText(server.url(), &lines));
+        EXPECT_EQ(lines.Count(), c.lines);
+        THTTPSend http;
+        ASSERT_TRUE(http.HTTPMethod("GET", server.url()));
+        EXPECT_EQ(http.ResultCode, c.code);
+        EXPECT_GE(http.Headers()->IndexOf("Location: /"), 0);
+        EXPECT_EQ(server.requests().size(), 2u); // one each
+    }
+}
+
 TEST(HttpSend, GzipBombDecodesUpToTheLimitAndNoFurther) {
     const std::string zeros(10 << 20, '\0');
     const std::string bomb = gzip(zeros);
