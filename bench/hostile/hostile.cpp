@@ -85,10 +85,11 @@ int jpeg(unsigned side, const char* file) {
 // Deflates what it is given into out, in pieces.
 struct Packer {
     z_stream z{};
-    Packer(int level) { deflateInit2(&z, level, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY); }
+    Packer(int level) {
+        deflateInit2(&z, level, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    }
     ~Packer() { deflateEnd(&z); }
-    template <class Sink>
-    void put(const char* data, size_t n, bool last, Sink sink) {
+    template <class Sink> void put(const char* data, size_t n, bool last, Sink sink) {
         static char buf[1 << 16];
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
         z.avail_in = static_cast<uInt>(n);
@@ -138,8 +139,8 @@ std::string bomb(long mib, int layers) {
         request.append(buf, size_t(n));
     }
     const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                             "\r\nContent-Encoding: " +
-                             (layers == 2 ? "gzip, gzip" : "gzip") + "\r\n\r\n";
+                             "\r\nContent-Encoding: " + (layers == 2 ? "gzip, gzip" : "gzip") +
+                             "\r\n\r\n";
     for (const std::string* part : {&head, &body})
         for (size_t done = 0; done < part->size();) {
             const ssize_t n = send(c, part->data() + done, part->size() - done, MSG_NOSIGNAL);
