@@ -439,6 +439,11 @@ bool THTTPSend::decompress() {
         at = comma + 1;
     }
     if (codings.empty()) return true;
+    if (codings.size() > size_t(kMaxCodings)) {
+        document_->Clear();
+        return fail(net::kErrEncoding,
+                    "More than " + std::to_string(kMaxCodings) + " content codings");
+    }
     // Undone last first, all in one pass: each decoder reads what the one
     // before it gives in pieces, and the last writes into a memory stream
     // that then changes places with Document, so no stage's output is kept

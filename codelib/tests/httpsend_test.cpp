@@ -530,6 +530,17 @@ TEST(HttpSend, BodiesThatCannotBeDecodedFailAndKeepNothing) {
          "not supported: br"},
         {"inner coding corrupt", ok(gzip(corrupt), "Content-Encoding: gzip, gzip\r\n"),
          net::kErrEncoding, "gzip coding is corrupt"},
+        {"more codings than decoders are given",
+         ok(
+             gzip("deep"), "Content-Encoding: " +
+                               [] {
+                                   std::string list = "gzip";
+                                   for (int i = 0; i < THTTPSend::kMaxCodings; ++i)
+                                       list += ", identity, gzip";
+                                   return list;
+                               }() +
+                               "\r\n"),
+         net::kErrEncoding, "More than 32 content codings"},
         {"inner coding cut short",
          ok(gzip(pack("abcdefgh", MAX_WBITS).substr(0, 5)), "Content-Encoding: deflate, gzip\r\n"),
          net::kErrEncoding, "deflate coding is corrupt: cut short"},
