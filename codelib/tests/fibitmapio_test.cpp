@@ -580,6 +580,36 @@ TEST(TFIBitmapIO, ProgressiveJpegsCountTheirDecoderBuffers) {
     }
 }
 
+// The guard reads the frame and the first scan header itself: damaged ones
+// (every byte of both set to 0, 0x11 and 0xFF in turn, and the file cut
+// inside them) load or fail, never read outside the file.
+TEST(TFIBitmapIO, DamagedProgressiveHeadersFailCleanly) {
+    const QByteArray good = progressiveJpeg(JPEG_SUBSAMPLING_420);
+    const qsizetype sof = good.indexOf("\xFF\xC2");
+    const qsizetype sos = good.indexOf("\xFF\xDA");
+    ASSERT_GT(sof, 0);
+    ASSERT_GT(sos, sof);
+    std::vector<QByteArray> damaged;
+    for (const qsizetype start : {sof, sos}) {
+        const qsizetype end =
+            start + 4 + (std::uint8_t(good[start + 2]) << 8 | std::uint8_t(good[start + 3]));
+        for (qsizetype at = start + 1; at < end; ++at) {
+            for (const char value : {'\x00', '\x11', '\xFF'}) {
+                QByteArray b = good;
+                b[at] = value;
+                damaged.push_back(b);
+            }
+            damaged.push_back(good.left(at));
+        }
+    }
+    for (QByteArray& bytes : damaged) {
+        TFIMemoryIO memory(reinterpret_cast<std::uint8_t*>(bytes.data()),
+                           static_cast<std::uint32_t>(bytes.size()));
+        TFIBitmap b;
+        if (b.LoadFromMemory(&memory)) EXPECT_GT(b.Width(), 0u);
+    }
+}
+
 #if !defined(__SANITIZE_ADDRESS__)
 // The same refusals in a process whose address space is capped at 256 MiB:
 // a guard that started the decompressor would fail there for want of
