@@ -50,6 +50,8 @@ std::optional<int64_t> toInt(const std::string& text) {
 constexpr int64_t kSlice = 65536;
 // A body is read in pieces of this size straight into Document.
 constexpr int64_t kBodyRead = 256 * 1024;
+// A body of unknown length that outgrows this much gets room for the limit.
+constexpr int64_t kGrowAll = int64_t(16) << 20;
 
 // CR, LF or NUL would end a header line early and let the text write
 // lines of its own.
@@ -329,7 +331,19 @@ bool THTTPSend::readBodyBytes(int64_t want, bool whole, BodyRate& rate) {
             n = MaxDocumentSize - pos + 1; // one byte past the limit tells
         }
         // The receive writes straight into Document's room after its end;
-        // a chunk or a body of unknown length grows it as writes would.
+        // a chunk or a body of unknown length grows it as writes would,
+        // up to kGrowAll: then it is given room for the limit at once
+        // (address space, touched as bytes arrive), since each further
+        // step would copy the block, and where the system cannot move a
+        // mapping the old block and its copy are held together (a 900 MiB
+        // body read to the close peaked at 1.7 GB).
+        if (!whole && pos + n > document_->Capacity() && document_->Capacity() >= kGrowAll &&
+            document_->Capacity() <= MaxDocumentSize) {
+            try {
+                document_->SetCapacity(std::min(MaxDocumentSize, INT64_MAX - 1) + 1);
+            } catch (const rtl::EStreamError&) {
+            }
+        }
         char* room = nullptr;
         try {
             room = document_->TailRoom(n);
@@ -389,9 +403,17 @@ bool THTTPSend::readChunked(BodyRate& rate) {
 
 bool THTTPSend::readBody(int64_t length) {
     BodyRate rate(*this);
+    // Room given for the limit and left far beyond the body goes back
+    // (untouched address space, so the block shrinks where it is).
+    auto fit = [this](bool ok) {
+        if (ok && document_->Capacity() > kGrowAll &&
+            document_->Capacity() - document_->Size() > int64_t(1) << 20)
+            document_->SetCapacity(document_->Size());
+        return ok;
+    };
     switch (transferEncoding_) {
     case TTransferEncoding::TE_UNKNOWN:
-        return readBodyBytes(-1, false, rate);
+        return fit(readBodyBytes(-1, false, rate));
     case TTransferEncoding::TE_IDENTITY:
         if (length < 1) return true;
         // A length beyond what we keep is refused before anything is read,
@@ -403,7 +425,7 @@ bool THTTPSend::readBody(int64_t length) {
         DownloadSize = static_cast<int32_t>(length);
         return readBodyBytes(length, true, rate);
     case TTransferEncoding::TE_CHUNKED:
-        return readChunked(rate);
+        return fit(readChunked(rate));
     }
     return false;
 }

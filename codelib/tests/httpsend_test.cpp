@@ -479,36 +479,50 @@ std::string gzipZeros(size_t n, int level) {
     std::_Exit(passed ? 0 : 1);
 }
 
-// A decoded body is written into one block with room for the limit, never
-// moved: growing it by copies held the old block and its copy together (a
-// 4 MB reply decoding to 4 GiB took 1.9 GB to reach its 1 GiB limit), and
-// several codings kept each inner coding's whole output besides. In a
-// process that may grow by the limit and a third, the bomb ends with the
-// limit's error and a large body of two codings arrives whole.
-TEST(HttpSend, DecodedBodiesStayWithinTheirLimitInMemory) {
+// A large body is kept in one block with room for the limit, never moved
+// again: growing it by copies held the old block and its copy together (a
+// 4 MB reply decoding to 4 GiB took 1.9 GB to reach its 1 GiB limit, a
+// 900 MiB body read to the close 1.7 GB), and several codings kept each
+// inner coding's whole output besides. In a process that may grow by the
+// limit and half as much again, the bomb ends with the limit's error and
+// large bodies arrive whole.
+TEST(HttpSend, LargeBodiesStayWithinTheirLimitInMemory) {
     constexpr int64_t kLimit = 96 << 20;
+    constexpr size_t kBody = 90 << 20;
     std::string bomb = gzipZeros(kLimit + (32 << 20), 1);
     bomb.replace(bomb.size() - 4, 4, std::string(4, '\0')); // the size, modulo 4 GiB, says 0
-    const std::string twice = gzip(gzipZeros(80 << 20, 0)); // stored blocks, gzipped again
-    CannedServer server(
-        {ok(bomb, "Content-Encoding: gzip\r\n"), ok(twice, "Content-Encoding: gzip, gzip\r\n")});
-    const size_t room = kLimit + kLimit / 3 + bomb.size() + twice.size();
-    EXPECT_EXIT(requestInCappedMemory(server.url(), kLimit, room,
-                                      [](THTTPSend& http, bool ok) {
-                                          return !ok &&
-                                                 http.Sock()->LastError() == net::kErrTooLarge &&
-                                                 http.Document()->Size() == 0;
-                                      }),
-                ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(
-        requestInCappedMemory(server.url(), kLimit, room,
-                              [](THTTPSend& http, bool ok) {
-                                  const std::string_view body(http.Document()->Memory(),
-                                                              size_t(http.Document()->Size()));
-                                  return ok && body.size() == 80 << 20 &&
-                                         body.find_first_not_of('\0') == std::string_view::npos;
-                              }),
-        ::testing::ExitedWithCode(0), "");
+    std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (size_t i = 0; i < kBody >> 20; ++i)
+        chunked += chunk(std::string(1 << 20, '\0'));
+    auto zeros = [](size_t size) {
+        return [size](THTTPSend& http, bool ok) {
+            const std::string_view body(http.Document()->Memory(), size_t(http.Document()->Size()));
+            return ok && body.size() == size &&
+                   body.find_first_not_of('\0') == std::string_view::npos;
+        };
+    };
+    const struct Case {
+        const char* name;
+        std::string reply;
+        std::function<bool(THTTPSend&, bool)> check;
+    } cases[] = {
+        {"gzip bomb", ok(bomb, "Content-Encoding: gzip\r\n"),
+         [](THTTPSend& http, bool ok) {
+             return !ok && http.Sock()->LastError() == net::kErrTooLarge &&
+                    http.Document()->Size() == 0;
+         }},
+        {"two codings", ok(gzip(gzipZeros(kBody, 0)), "Content-Encoding: gzip, gzip\r\n"),
+         zeros(kBody)}, // the inner one in stored blocks, as large as the body
+        {"read to the close", "HTTP/1.0 200 OK\r\n\r\n" + std::string(kBody, '\0') + "<close>",
+         zeros(kBody)},
+        {"chunked", chunked + "0\r\n\r\n", zeros(kBody)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CannedServer server({c.reply});
+        EXPECT_EXIT(requestInCappedMemory(server.url(), kLimit, kLimit + kLimit / 2, c.check),
+                    ::testing::ExitedWithCode(0), "");
+    }
 }
 #endif
 
