@@ -8,6 +8,8 @@
 //                                   codings, the inner one in stored
 //                                   blocks) from a child process on
 //                                   127.0.0.1 and GETs it with THTTPSend
+// bench_hostile close MIB           the same with MIB MiB of zeros sent
+//                                   without a length, up to the close
 // Each prints one line: the outcome, the message, the wall time and the
 // peak resident memory of this process (getrusage; the server child is not
 // counted).
@@ -127,7 +129,8 @@ std::string bomb(long mib, int layers) {
 
 // The server child: one connection, one request, one reply.
 [[noreturn]] void serve(int listener, long mib, int layers, int ready) {
-    const std::string body = bomb(mib, layers);
+    // layers 0: mib MiB of zeros sent as they are, up to the close.
+    const std::string body = layers == 0 ? std::string() : bomb(mib, layers);
     const char go = 1;
     (void)!write(ready, &go, 1);
     const int c = accept(listener, nullptr, nullptr);
@@ -138,15 +141,23 @@ std::string bomb(long mib, int layers) {
         if (n <= 0) _exit(1);
         request.append(buf, size_t(n));
     }
-    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                             "\r\nContent-Encoding: " + (layers == 2 ? "gzip, gzip" : "gzip") +
-                             "\r\n\r\n";
-    for (const std::string* part : {&head, &body})
-        for (size_t done = 0; done < part->size();) {
-            const ssize_t n = send(c, part->data() + done, part->size() - done, MSG_NOSIGNAL);
-            if (n <= 0) _exit(1);
+    const std::string head =
+        layers == 0
+            ? std::string("HTTP/1.0 200 OK\r\n\r\n")
+            : "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                  "\r\nContent-Encoding: " + (layers == 2 ? "gzip, gzip" : "gzip") + "\r\n\r\n";
+    auto sendAll = [c](const char* p, size_t size) {
+        for (size_t done = 0; done < size;) {
+            const ssize_t n = send(c, p + done, size - done, MSG_NOSIGNAL);
+            if (n <= 0) return false;
             done += size_t(n);
         }
+        return true;
+    };
+    if (!sendAll(head.data(), head.size()) || !sendAll(body.data(), body.size())) _exit(1);
+    static const std::string zeros(1 << 20, '\0');
+    for (long i = 0; layers == 0 && i < mib; ++i)
+        if (!sendAll(zeros.data(), zeros.size())) break; // the client gave up
     shutdown(c, SHUT_WR);
     while (read(c, buf, sizeof buf) > 0) {
     }
@@ -190,6 +201,7 @@ int gzip(long mib, int layers) {
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "jpeg") == 0)
         return jpeg(unsigned(std::atoi(argv[2])), argv[3]);
+    if (argc >= 3 && std::strcmp(argv[1], "close") == 0) return gzip(std::atol(argv[2]), 0);
     if (argc >= 3 && std::strcmp(argv[1], "gzip") == 0)
         return gzip(std::atol(argv[2]), argc > 3 ? std::atoi(argv[3]) : 1);
     std::fprintf(stderr, "usage: bench_hostile jpeg SIDE FILE | gzip MIB [LAYERS]\n");

@@ -2,8 +2,8 @@
 # Peak resident memory of small hostile inputs, each in a process of its
 # own (bench_hostile): a forged progressive JPEG claiming 18000 x 18000
 # pixels, a 4 MB gzip reply decoding to 4 GiB (past the 1 GiB limit) and
-# two gzip codings of 900 MiB (within it), the gzip replies from a server
-# child on 127.0.0.1. Three runs of each; the table gives the outcome,
+# two gzip codings of 900 MiB (within it) and 900 MiB without a length,
+# read to the close, the replies from a server child on 127.0.0.1. Three runs of each; the table gives the outcome,
 # the median wall time and the largest peak.
 #   bench/hostile/run.sh BUILD_DIR
 set -euo pipefail
@@ -27,3 +27,4 @@ row() {
 row "JPEG 18000 x 18000, progressive" jpeg 18000 "$work/forged.jpg"
 row "gzip 4 GiB of zeros (limit 1 GiB)" gzip 4096
 row "gzip, gzip: 900 MiB" gzip 900 2
+row "900 MiB read to the close" close 900
