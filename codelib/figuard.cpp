@@ -175,7 +175,77 @@ bool declaredFits(FIFormat format, FreeImageIO* io, FIHandle h) {
 // read a header; the position is left wherever reading stopped.
 struct JpegSize {
     int width = 0, height = 0, bpp = 0;
+    std::uint64_t coefficients = 0; // the decoder's whole-picture buffers
 };
+
+// The coefficient buffers libjpeg keeps for the whole picture while it
+// decodes a JPEG of several scans (progressive, or a first scan without
+// every component), read from the markers up to the first scan: per
+// component its blocks, rounded up to whole sampling units, at 64
+// two-byte coefficients each. 0 for a single-scan file (decoded a row of
+// blocks at a time) or markers that do not add up (the decoder fails
+// on those).
+std::uint64_t jpegCoefficientBytes(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    struct Component {
+        unsigned h, v;
+    };
+    Component components[4];
+    unsigned count = 0, width = 0, height = 0;
+    bool progressive = false, frame = false;
+    for (qsizetype at = 2; at + 4 <= n;) {
+        if (p[at] != 0xFF) return 0;
+        const std::uint8_t marker = p[at + 1];
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            at += 2;
+            continue;
+        }
+        const qsizetype length = be16(p + at + 2);
+        const std::uint8_t* seg = p + at + 4;
+        if (length < 2 || at + 2 + length > n) return 0;
+        const bool sof =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (sof) {
+            if (length < 8) return 0;
+            height = be16(seg + 1);
+            width = be16(seg + 3);
+            count = seg[5];
+            if (count == 0 || count > 4 || length < 8 + 3 * qsizetype(count)) return 0;
+            for (unsigned i = 0; i < count; ++i) {
+                components[i] = {unsigned(seg[6 + 3 * i + 1] >> 4),
+                                 unsigned(seg[6 + 3 * i + 1] & 15)};
+                if (components[i].h == 0 || components[i].v == 0) return 0;
+            }
+            progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+            frame = true;
+        } else if (marker == 0xDA) { // the first scan
+            if (!frame || length < 3) return 0;
+            if (!progressive && seg[0] >= count) return 0;
+            unsigned hMax = 1, vMax = 1;
+            for (unsigned i = 0; i < count; ++i) {
+                hMax = std::max(hMax, components[i].h);
+                vMax = std::max(vMax, components[i].v);
+            }
+            std::uint64_t total = 0;
+            for (unsigned i = 0; i < count; ++i) {
+                const Component& c = components[i];
+                auto blocks = [](std::uint64_t side, unsigned samp, unsigned max) {
+                    const std::uint64_t b = (side * samp + max * 8 - 1) / (max * 8);
+                    return (b + samp - 1) / samp * samp;
+                };
+                total += blocks(width, c.h, hMax) * blocks(height, c.v, vMax) * 128;
+            }
+            return total;
+        }
+        at += 2 + length;
+    }
+    return 0;
+}
 bool jpegSize(FreeImageIO* io, FIHandle h, JpegSize& size) {
     tjhandle tj = tjInitDecompress();
     if (!tj) return false;
@@ -193,6 +263,7 @@ bool jpegSize(FreeImageIO* io, FIHandle h, JpegSize& size) {
             size.bpp = colorspace == TJCS_GRAY                              ? 8
                        : colorspace == TJCS_CMYK || colorspace == TJCS_YCCK ? 32
                                                                             : 24;
+            size.coefficients = jpegCoefficientBytes(head);
             found = true;
             break;
         }
@@ -223,15 +294,21 @@ std::uint64_t pixelBytes(std::int64_t width, std::int64_t height, std::int64_t b
     return bytes > UINT64_MAX ? UINT64_MAX : static_cast<std::uint64_t>(bytes);
 }
 
-bool fits(std::int64_t width, std::int64_t height, std::int64_t bpp, FIFormat format) {
-    if (pixelBytes(width, height, bpp) <= kFIMaxPixelBytes) return true;
-    FIReportMessage(format,
-                    QStringLiteral("Image too large: %1 x %2 pixels at %3 bits per pixel need more "
-                                   "than %4 MiB")
-                        .arg(width)
-                        .arg(height)
-                        .arg(bpp)
-                        .arg(kFIMaxPixelBytes >> 20));
+bool fits(std::int64_t width, std::int64_t height, std::int64_t bpp, FIFormat format,
+          std::uint64_t workBytes) {
+    const std::uint64_t pixels = pixelBytes(width, height, bpp);
+    const std::uint64_t total = pixels + std::min(workBytes, UINT64_MAX - pixels);
+    if (total <= kFIMaxPixelBytes) return true;
+    const QString size =
+        QStringLiteral("%1 x %2 pixels at %3 bits per pixel").arg(width).arg(height).arg(bpp);
+    const QString limit = QString::number(kFIMaxPixelBytes >> 20);
+    FIReportMessage(
+        format, workBytes == 0
+                    ? QStringLiteral("Image too large: %1 need more than %2 MiB").arg(size, limit)
+                    : QStringLiteral("Image too large: %1 need more than %2 MiB "
+                                     "with the decoder's %3 MiB of working memory")
+                          .arg(size, limit)
+                          .arg(workBytes >> 20));
     return false;
 }
 
@@ -270,7 +347,8 @@ bool headerFits(FIFormat format, FreeImageIO* io, FIHandle handle, int flags) {
         // A header libturbojpeg cannot read is left to the decoder, which
         // uses the same library and fails there.
         JpegSize size;
-        ok = !jpegSize(io, handle, size) || fits(size.width, size.height, size.bpp, format);
+        ok = !jpegSize(io, handle, size) ||
+             fits(size.width, size.height, size.bpp, format, size.coefficients);
     } else if (format >= 0 && !FreeImage_FIFSupportsNoPixels(fif)) {
         ok = declaredFits(format, io, handle);
     } else if (format >= 0) {
@@ -313,7 +391,8 @@ FIBITMAP* loadChecked(FIFormat format, FreeImageIO* io, FIHandle handle, int fla
         JpegSize size;
         const bool read = jpegSize(io, handle, size);
         io->seek_proc(handle, start, SEEK_SET);
-        if (read && pixelBytes(size.width, size.height, size.bpp) > kFIMaxPixelBytes)
+        if (read &&
+            pixelBytes(size.width, size.height, size.bpp) + size.coefficients > kFIMaxPixelBytes)
             return FreeImage_AllocateHeader(TRUE, size.width, size.height, size.bpp,
                                             FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
                                             FI_RGBA_BLUE_MASK);

@@ -32,9 +32,11 @@ FreeImageIO* memoryIO();
 // saturates instead of overflowing.
 std::uint64_t pixelBytes(std::int64_t width, std::int64_t height, std::int64_t bpp) noexcept;
 
-// True when such an image fits kFIMaxPixelBytes; otherwise reports
-// "Image too large: ..." for the format and answers false.
-bool fits(std::int64_t width, std::int64_t height, std::int64_t bpp, FIFormat format = -1);
+// True when such an image, with workBytes of the decoder's own buffers
+// beside its pixels, fits kFIMaxPixelBytes; otherwise reports "Image too
+// large: ..." for the format and answers false.
+bool fits(std::int64_t width, std::int64_t height, std::int64_t bpp, FIFormat format = -1,
+          std::uint64_t workBytes = 0);
 
 // Bits per pixel of an image of this FreeImage type; for FIT_BITMAP the
 // given depth. Unknown types answer the largest depth of any type.
@@ -44,7 +46,8 @@ unsigned typeBpp(FIImageType type, unsigned bitmapBpp) noexcept;
 // whether the image the decoder would allocate fits the limit; the position
 // is restored. JPEG headers are read by libturbojpeg (FreeImage's
 // header-only load of a progressive JPEG allocates the whole picture's
-// coefficients); other formats FreeImage can read headers of
+// coefficients), and those coefficients count against the limit beside the
+// pixels; other formats FreeImage can read headers of
 // (FIF_LOAD_NOPIXELS) are asked through a header-only load; for GIF, SGI,
 // DDS, PICT, IFF and JPEG 2000 the sizes are read here. WBMP and KOALA cannot claim more than 512
 // MiB; XBM and MNG are left to their decoders. Header-only loads pass.

@@ -50,6 +50,8 @@ std::optional<int64_t> toInt(const std::string& text) {
 constexpr int64_t kSlice = 65536;
 // A body is read in pieces of this size straight into Document.
 constexpr int64_t kBodyRead = 256 * 1024;
+// A body of unknown length that outgrows this much gets room for the limit.
+constexpr int64_t kGrowAll = int64_t(16) << 20;
 
 // CR, LF or NUL would end a header line early and let the text write
 // lines of its own.
@@ -246,6 +248,16 @@ bool THTTPSend::readHeaders(int64_t& length, bool& closeAfter) {
         const std::string u = rtl::asciiUpperCase(line);
         if (u.rfind("CONTENT-LENGTH:", 0) == 0) {
             if (const auto n = toInt(line.substr(15))) {
+                // A length that is none, or a second one that differs,
+                // leaves the body's end unknown: whatever is read as the
+                // body (or after it, as the next reply) may be neither.
+                if (*n < 0)
+                    return fail(net::kErrBadReply,
+                                "Content-Length " + std::to_string(*n) + " is not a length");
+                if (length >= 0 && *n != length)
+                    return fail(net::kErrBadReply, "Content-Length " + std::to_string(*n) +
+                                                       " after Content-Length " +
+                                                       std::to_string(length));
                 length = *n;
                 if (transferEncoding_ != TTransferEncoding::TE_CHUNKED)
                     transferEncoding_ = TTransferEncoding::TE_IDENTITY;
@@ -319,7 +331,19 @@ bool THTTPSend::readBodyBytes(int64_t want, bool whole, BodyRate& rate) {
             n = MaxDocumentSize - pos + 1; // one byte past the limit tells
         }
         // The receive writes straight into Document's room after its end;
-        // a chunk or a body of unknown length grows it as writes would.
+        // a chunk or a body of unknown length grows it as writes would,
+        // up to kGrowAll: then it is given room for the limit at once
+        // (address space, touched as bytes arrive), since each further
+        // step would copy the block, and where the system cannot move a
+        // mapping the old block and its copy are held together (a 900 MiB
+        // body read to the close peaked at 1.7 GB).
+        if (!whole && pos + n > document_->Capacity() && document_->Capacity() >= kGrowAll &&
+            document_->Capacity() <= MaxDocumentSize) {
+            try {
+                document_->SetCapacity(std::min(MaxDocumentSize, INT64_MAX - 1) + 1);
+            } catch (const rtl::EStreamError&) {
+            }
+        }
         char* room = nullptr;
         try {
             room = document_->TailRoom(n);
@@ -379,9 +403,17 @@ bool THTTPSend::readChunked(BodyRate& rate) {
 
 bool THTTPSend::readBody(int64_t length) {
     BodyRate rate(*this);
+    // Room given for the limit and left far beyond the body goes back
+    // (untouched address space, so the block shrinks where it is).
+    auto fit = [this](bool ok) {
+        if (ok && document_->Capacity() > kGrowAll &&
+            document_->Capacity() - document_->Size() > int64_t(1) << 20)
+            document_->SetCapacity(document_->Size());
+        return ok;
+    };
     switch (transferEncoding_) {
     case TTransferEncoding::TE_UNKNOWN:
-        return readBodyBytes(-1, false, rate);
+        return fit(readBodyBytes(-1, false, rate));
     case TTransferEncoding::TE_IDENTITY:
         if (length < 1) return true;
         // A length beyond what we keep is refused before anything is read,
@@ -393,7 +425,7 @@ bool THTTPSend::readBody(int64_t length) {
         DownloadSize = static_cast<int32_t>(length);
         return readBodyBytes(length, true, rate);
     case TTransferEncoding::TE_CHUNKED:
-        return readChunked(rate);
+        return fit(readChunked(rate));
     }
     return false;
 }
@@ -429,39 +461,39 @@ bool THTTPSend::decompress() {
         at = comma + 1;
     }
     if (codings.empty()) return true;
-    // Each stage decodes the one before; the last goes into a memory
-    // stream that then changes places with Document, so a large body is
-    // not copied once more.
-    std::string body; // an inner stage's output, when there are several
-    rtl::TMemoryStream decoded;
-    bool fromDocument = true;
+    if (codings.size() > size_t(kMaxCodings)) {
+        document_->Clear();
+        return fail(net::kErrEncoding,
+                    "More than " + std::to_string(kMaxCodings) + " content codings");
+    }
+    // Undone last first, all in one pass: each decoder reads what the one
+    // before it gives in pieces, and the last writes into a memory stream
+    // that then changes places with Document, so no stage's output is kept
+    // whole and the body is not copied once more.
+    std::vector<net::TInflateFormat> formats;
     for (auto it = codings.rbegin(); it != codings.rend(); ++it) {
-        net::TInflateFormat format;
-        if (*it == "gzip" || *it == "x-gzip")
-            format = net::TInflateFormat::Gzip;
-        else if (*it == "deflate")
-            format = net::TInflateFormat::DeflateAny;
-        else {
+        if (*it == "gzip" || *it == "x-gzip") {
+            formats.push_back(net::TInflateFormat::Gzip);
+        } else if (*it == "deflate") {
+            formats.push_back(net::TInflateFormat::DeflateAny);
+        } else {
             document_->Clear();
             return fail(net::kErrEncoding, "Content coding not supported: " + *it);
         }
-        const std::string_view in =
-            fromDocument ? std::string_view(document_->Memory(), size_t(document_->Size()))
-                         : std::string_view(body);
-        const bool last = std::next(it) == codings.rend();
-        std::string stage, why;
-        const net::TInflateResult r =
-            last ? net::InflateLimited(in, format, MaxDocumentSize, decoded, &why)
-                 : net::InflateLimited(in, format, MaxDocumentSize, stage, &why);
-        fromDocument = false;
-        if (r != net::TInflateResult::Ok) {
-            // The coded bytes are no content: nothing of them is handed out.
-            document_->Clear();
-            return fail(r == net::TInflateResult::TooLarge ? net::kErrTooLarge : net::kErrEncoding,
-                        "Body in " + *it + " coding " +
-                            (r == net::TInflateResult::TooLarge ? why : "is corrupt: " + why));
-        }
-        if (!last) body = std::move(stage);
+    }
+    rtl::TMemoryStream decoded;
+    std::string why;
+    size_t failedAt = 0;
+    const net::TInflateResult r =
+        net::InflateLimited(std::string_view(document_->Memory(), size_t(document_->Size())),
+                            formats, MaxDocumentSize, decoded, &why, &failedAt);
+    if (r != net::TInflateResult::Ok) {
+        // The coded bytes are no content: nothing of them is handed out.
+        document_->Clear();
+        const std::string& coding = codings[codings.size() - 1 - failedAt];
+        return fail(r == net::TInflateResult::TooLarge ? net::kErrTooLarge : net::kErrEncoding,
+                    "Body in " + coding + " coding " +
+                        (r == net::TInflateResult::TooLarge ? why : "is corrupt: " + why));
     }
     document_->Swap(decoded);
     document_->SetPosition(0);

@@ -83,6 +83,9 @@ public:
     int MinBodyRate = 1024;
     static constexpr int kMaxBlankLines = 32;
     static constexpr int kMaxInterim = 10;
+    // Content codings undone for one body: each holds a decoder and its
+    // window while the body is decoded.
+    static constexpr int kMaxCodings = 32;
 
 private:
     // The deadline of a reply's head, from the request's end to its

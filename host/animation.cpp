@@ -4,6 +4,7 @@
 #include "codelib/fibitmapexchange.h"
 #include "host/appservices.h"
 #include "host/resourcelibrary.h"
+#include "platform/rtl/streamresource.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/color.h"
@@ -177,8 +178,18 @@ TAnimatedImage::~TAnimatedImage() {
     Clear();
 }
 
-void TAnimatedImage::LoadFromImage(const QImage& strip, bool blend, int frameCount) {
+void TAnimatedImage::LoadFromBitmap(const codelib::TFIBitmap* strip, bool blend, int frameCount) {
     frames_.clear();
+    if (!strip || !strip->IsValid()) return;
+    // A working copy: the caller's strip stays as it is.
+    codelib::TFIBitmap copy;
+    copy.Assign(strip);
+    if (copy.BitsPerPixel() != 32 && !copy.ConvertTo32Bits()) return;
+    const std::unique_ptr<vcl::TBitmap> bitmap = codelib::ToTBitmap(&copy);
+    if (bitmap) cutFrames(bitmap->toImage(), blend, frameCount);
+}
+
+void TAnimatedImage::cutFrames(const QImage& strip, bool blend, int frameCount) {
     if (strip.isNull() || strip.height() <= 0) return;
     const int frameWidth = frameCount == -1 ? strip.height()
                            : frameCount > 0 ? strip.width() / frameCount
@@ -199,13 +210,19 @@ void TAnimatedImage::LoadFromImage(const QImage& strip, bool blend, int frameCou
         frames_.push_back(source.copy(frameWidth * i, 0, frameWidth, source.height()));
 }
 
-void TAnimatedImage::LoadFromResourceFile(const QString& libFile, const QString& resName,
-                                          bool blend, int frameCount) {
-    std::unique_ptr<codelib::TFIBitmap> png = LoadResourcePNG(resName, libFile);
-    if (!png || !png->IsValid()) return;
-    if (png->BitsPerPixel() != 32 && !png->ConvertTo32Bits()) return;
-    const std::unique_ptr<vcl::TBitmap> bitmap = codelib::ToTBitmap(png.get());
-    if (bitmap) LoadFromImage(bitmap->toImage(), blend, frameCount);
+void TAnimatedImage::LoadFromResource(rtl::IResourceProvider& module, const QString& resType,
+                                      const QString& resName, bool blend, int frameCount) {
+    rtl::TResourceStream stream(module, resName, resType);
+    codelib::TFIBitmap strip;
+    strip.LoadFromStream(&stream);
+    LoadFromBitmap(&strip, blend, frameCount);
+}
+
+void TAnimatedImage::LoadFromResourceFile(const QString& libFile, const QString& resType,
+                                          const QString& resName, bool blend, int frameCount) {
+    ResourceLibrary library(libFile);
+    if (!library.IsOpen()) return;
+    LoadFromResource(library, resType, resName, blend, frameCount);
 }
 
 const QImage* TAnimatedImage::Frame() const {

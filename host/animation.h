@@ -13,6 +13,12 @@
 
 #include <vector>
 
+namespace codelib {
+class TFIBitmap;
+}
+namespace rtl {
+class IResourceProvider;
+}
 namespace vcl {
 class TCanvas;
 class TTimer;
@@ -74,12 +80,18 @@ public:
 
     // Frame width: the strip's height for frameCount -1, else its width
     // divided by frameCount. Colours are premultiplied once; with blend
-    // and transparency the strip is composited onto Color.
-    void LoadFromImage(const QImage& strip, bool blend, int frameCount);
-    // The PNG of that name from the resource library (nothing changes
-    // when the library cannot be opened; a missing picture raises).
-    void LoadFromResourceFile(const QString& libFile, const QString& resName, bool blend,
-                              int frameCount);
+    // and transparency the strip is composited onto Color. An empty strip
+    // (or none) leaves no frames.
+    void LoadFromBitmap(const codelib::TFIBitmap* strip, bool blend, int frameCount);
+    // The picture resource resName of type resType ("PNG") of an open
+    // resource library, its format found from its bytes; a missing
+    // resource raises EResNotFound.
+    void LoadFromResource(rtl::IResourceProvider& module, const QString& resType,
+                          const QString& resName, bool blend, int frameCount);
+    // LoadFromResource on the library file libFile, opened for this call
+    // only; nothing changes when it cannot be opened.
+    void LoadFromResourceFile(const QString& libFile, const QString& resType,
+                              const QString& resName, bool blend, int frameCount);
     void Draw(vcl::TCanvas* canvas, int x, int y) const;
     void NextFrame();
     void Start();
@@ -99,6 +111,7 @@ public:
     std::function<void()> OnChange;
 
 private:
+    void cutFrames(const QImage& strip, bool blend, int frameCount);
     void changed() {
         if (OnChange) OnChange();
     }

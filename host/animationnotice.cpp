@@ -5,6 +5,7 @@
 #include "host/resourcelibrary.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/bitmap.h"
+#include "platform/vcl/canvas.h"
 #include "platform/vcl/form.h"
 
 #include <QCoreApplication>
@@ -98,17 +99,44 @@ std::vector<int32_t> MorphOrder(int count, std::mt19937& random) {
     return order;
 }
 
+TSimpleDIB::TSimpleDIB() : section_(std::make_unique<vcl::TBitmap>()) {
+    section_->SetPixelFormat(vcl::TPixelFormat::pf32bit);
+}
+
+TSimpleDIB::~TSimpleDIB() = default;
+
+QImage& TSimpleDIB::pixels() const {
+    // The section's own picture, premultiplied: written in place.
+    return section_->image();
+}
+
 void TSimpleDIB::SetSize(int width, int height) {
-    image_ = QImage(std::max(0, width), std::max(0, height), QImage::Format_ARGB32_Premultiplied);
-    image_.fill(Qt::transparent);
+    QImage& p = pixels();
+    p = QImage(std::max(0, width), std::max(0, height), QImage::Format_ARGB32_Premultiplied);
+    p.fill(Qt::transparent);
 }
 
 void TSimpleDIB::Clear() {
-    image_.fill(Qt::transparent);
+    pixels().fill(Qt::transparent);
 }
 
 void TSimpleDIB::CopyTo(TSimpleDIB& dest) const {
-    dest.image_ = image_.copy();
+    dest.pixels() = pixels().copy();
+}
+
+rtl::Handle TSimpleDIB::Handle() const {
+    return section_->Handle();
+}
+
+rtl::Handle TSimpleDIB::GetDC() {
+    return section_->Canvas()->Handle();
+}
+
+TBitmapInfoHeader TSimpleDIB::Info() const {
+    TBitmapInfoHeader info;
+    info.biWidth = Width();
+    info.biHeight = Height();
+    return info;
 }
 
 void TSimpleDIB::CopyRect(TSimpleDIB& dest, int x, int y, int cols, int rows) const {

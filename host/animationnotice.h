@@ -6,6 +6,7 @@
 // overlay of the main window (a window cannot place itself on every
 // desktop, an overlay inside the main window can).
 
+#include "platform/rtl/handles.h"
 #include "platform/rtl/thread.h"
 
 #include <QImage>
@@ -19,6 +20,9 @@
 #include <vector>
 
 class QWidget;
+namespace vcl {
+class TBitmap;
+}
 
 namespace host {
 
@@ -44,27 +48,57 @@ inline constexpr double kMorphStepMs = 5.0;
 // The random block order: 0 … count-1, then 4·count random swaps.
 std::vector<int32_t> MorphOrder(int count, std::mt19937& random);
 
-// A 32-bit premultiplied picture with alpha, rows top-down.
+// The header of a device-independent bitmap, as the platform lays it out.
+struct TBitmapInfoHeader {
+    uint32_t biSize = 40;
+    int32_t biWidth = 0;
+    int32_t biHeight = 0;
+    uint16_t biPlanes = 1;
+    uint16_t biBitCount = 32;
+    uint32_t biCompression = 0; // BI_RGB
+    uint32_t biSizeImage = 0;
+    int32_t biXPelsPerMeter = 0;
+    int32_t biYPelsPerMeter = 0;
+    uint32_t biClrUsed = 0;
+    uint32_t biClrImportant = 0;
+};
+static_assert(sizeof(TBitmapInfoHeader) == 40);
+
+// A 32-bit premultiplied picture with alpha: a bitmap section (Handle, a
+// bitmap handle of the handle table) with a memory device context (GetDC)
+// made on first use. Row(y) counts from the top row, as the picture does.
 class TSimpleDIB {
 public:
-    TSimpleDIB() = default;
+    TSimpleDIB();
+    ~TSimpleDIB();
+    TSimpleDIB(const TSimpleDIB&) = delete;
+    TSimpleDIB& operator=(const TSimpleDIB&) = delete;
     void SetSize(int width, int height); // all pixels transparent black
-    int Width() const { return image_.width(); }
-    int Height() const { return image_.height(); }
-    uint32_t* Row(int y) { return reinterpret_cast<uint32_t*>(image_.scanLine(y)); }
+    int Width() const { return pixels().width(); }
+    int Height() const { return pixels().height(); }
+    uint32_t* Row(int y) { return reinterpret_cast<uint32_t*>(pixels().scanLine(y)); }
     const uint32_t* Row(int y) const {
-        return reinterpret_cast<const uint32_t*>(image_.constScanLine(y));
+        return reinterpret_cast<const uint32_t*>(pixels().constScanLine(y));
     }
     void Clear();
     void CopyTo(TSimpleDIB& dest) const;
     // Rows y … min(y + rows, Height) - 1, cols pixels from column x (clipped
     // at the right edge), into the same place of dest.
     void CopyRect(TSimpleDIB& dest, int x, int y, int cols, int rows) const;
-    QImage& image() { return image_; }
-    const QImage& image() const { return image_; }
+    QImage& image() { return pixels(); }
+    const QImage& image() const { return pixels(); }
+
+    // The bitmap section's handle; valid while this object lives.
+    rtl::Handle Handle() const;
+    // The memory device context with the section selected into it, made on
+    // the first call (on the user-interface thread, as drawing is).
+    rtl::Handle GetDC();
+    // The header: Width, a positive Height, 1 plane, 32 bits, no compression.
+    TBitmapInfoHeader Info() const;
 
 private:
-    QImage image_;
+    QImage& pixels() const;
+    std::unique_ptr<vcl::TBitmap> section_;
 };
 
 // The pace of the dissolve: waits on the steady clock for a deadline,

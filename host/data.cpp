@@ -18,6 +18,7 @@
 #include "host/wizardwindow.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/oserror.h"
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/textfile.h"
 #include "platform/vcl/application.h"
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <optional>
 
 namespace host {
@@ -223,9 +225,10 @@ bool TData::loadCompiled(TPSScriptEx& host, const QString& fileName, ScriptLog& 
         return false;
     };
     QFile file(compiledFileOf(fileName));
-    if (!file.open(QIODevice::ReadOnly)) return refused(file.errorString());
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) return refused(rtl::fileErrorText(file, errno));
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return refused(file.errorString());
+    if (file.error() != QFileDevice::NoError) return refused(rtl::fileErrorText(file, errno));
     if (!host.setCompiled(std::string(bytes.constData(), size_t(bytes.size()))))
         return refused(rtl::fromAnsi(host.execError().message));
     return true;

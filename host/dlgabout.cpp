@@ -139,6 +139,8 @@ TDlgAbout::TDlgAbout(rtl::TComponent* owner) : TBasicForm(owner) {
     text_->SetParent(this);
     text_->SetBounds(150, 10, 290, 135);
     text_->SetNoSelect(true);
+    text_->SetBorderStyle(html::THTMLBorderStyle::htNone);
+    text_->SetScrollBars(TScrollStyle::ssNone);
     SetupHTMLViewer(text_);
     text_->LoadFromString(AboutHtml());
 
@@ -146,6 +148,8 @@ TDlgAbout::TDlgAbout(rtl::TComponent* owner) : TBasicForm(owner) {
     thanks_->SetParent(this);
     thanks_->SetBounds(10, 145, 430, 75);
     thanks_->SetNoSelect(true);
+    thanks_->SetBorderStyle(html::THTMLBorderStyle::htNone);
+    thanks_->SetScrollBars(TScrollStyle::ssVertical);
     SetupHTMLViewer(thanks_);
     thanks_->LoadFromString(codelib::ThanksText);
 

@@ -541,6 +541,7 @@ TTabItem* TDlgCodeEditor::OpenFile(const QString& fileName) {
         if (item && rtl::sameName(item->FileName, fileName)) {
             pages_->SetActivePageIndex(i);
             UpdateStatusBar();
+            focusActiveEditor();
             return item;
         }
     }
@@ -570,7 +571,14 @@ TTabItem* TDlgCodeEditor::OpenFile(const QString& fileName) {
     setTabImage(*item);
     UpdateStatusBar();
     BringToFront();
+    focusActiveEditor();
     return item;
+}
+
+void TDlgCodeEditor::focusActiveEditor() {
+    // Typing goes to the page that became active, without a click first.
+    editor::TSynEdit* e = activeEditor();
+    if (e && Visible() && e->CanFocus()) e->SetFocus();
 }
 
 void TDlgCodeEditor::setTabImage(TTabItem& item) {
@@ -615,7 +623,9 @@ bool TDlgCodeEditor::CloseTab(int index) {
     TTabItem* item = TabItem(index);
     if (!item) return false;
     if (item->Editor->Modified()) {
-        const int answer = codelib::MsgBox(QStringLiteral("Файл ") + quoted(item->FileName) +
+        // A file never saved has no name yet: the question names its tab.
+        const QString shown = item->FileName.isEmpty() ? item->Sheet->Caption() : item->FileName;
+        const int answer = codelib::MsgBox(QStringLiteral("Файл ") + quoted(shown) +
                                                QStringLiteral(" был изменён. Сохранить его?"),
                                            win::MB_YESNOCANCEL | win::MB_ICONQUESTION,
                                            QStringLiteral("Сохранить изменения?"));
@@ -645,6 +655,7 @@ bool TDlgCodeEditor::CloseTab(int index) {
     delete sheet; // with its editor, which it owns
     pages_->SetVisible(pages_->PageCount() > 0);
     UpdateStatusBar();
+    focusActiveEditor();
     return true;
 }
 
@@ -658,12 +669,19 @@ bool TDlgCodeEditor::CloseQuery() {
     return CloseAll() && TBasicForm::CloseQuery();
 }
 
+void TDlgCodeEditor::ActivateTab(int index) {
+    pages_->SetActivePageIndex(index);
+    UpdateStatusBar();
+    focusActiveEditor();
+}
+
 void TDlgCodeEditor::SelectNextTab(bool forward) {
     const int n = TabCount();
     if (n == 0) return;
     const int at = pages_->ActivePageIndex();
     pages_->SetActivePageIndex(at < 0 ? 0 : (at + (forward ? 1 : n - 1)) % n);
     UpdateStatusBar();
+    focusActiveEditor();
 }
 
 // --- status ---
@@ -737,9 +755,12 @@ bool TDlgCodeEditor::actFileSaveAs() {
 
 // --- search ---
 
-void TDlgCodeEditor::doSearchReplace(bool replace, bool backward, const SearchOptions& rec) {
+void TDlgCodeEditor::DoSearchReplace(TSearchReplaceAction action, TDirection direction,
+                                     const TSearchReplaceRec& rec) {
     editor::TSynEdit* e = activeEditor();
     if (!e) return;
+    const bool replace = action == TSearchReplaceAction::srReplace;
+    const bool backward = direction == TDirection::dirBackward;
     using O = editor::TSynSearchOption;
     editor::TSynSearchOptions o;
     if (replace) {
@@ -748,12 +769,12 @@ void TDlgCodeEditor::doSearchReplace(bool replace, bool backward, const SearchOp
         o.include(O::ssoPrompt);
     }
     if (backward) o.include(O::ssoBackwards);
-    if (rec.caseSensitive) o.include(O::ssoMatchCase);
-    if (rec.wholeWords) o.include(O::ssoWholeWord);
-    if (!rec.fromCaret) o.include(O::ssoEntireScope);
-    if (rec.selectionOnly) o.include(O::ssoSelectedOnly);
+    if (rec.CaseSensitive) o.include(O::ssoMatchCase);
+    if (rec.WholeWordsOnly) o.include(O::ssoWholeWord);
+    if (rec.StartFrom == TStartFrom::sfTextBegin) o.include(O::ssoEntireScope);
+    if (rec.SearchIn == TSearchIn::siSelText) o.include(O::ssoSelectedOnly);
     if (!replace) {
-        if (e->SearchReplace(rec.searchStr, rec.replaceStr, o) > 0) return;
+        if (e->SearchReplace(rec.SearchStr, rec.ReplaceStr, o) > 0) return;
     } else {
         e->SetOnReplaceText(
             editor::TReplaceTextEvent([](rtl::TObject*, const QString& search, const QString& with,
@@ -767,7 +788,7 @@ void TDlgCodeEditor::doSearchReplace(bool replace, bool backward, const SearchOp
                          : answer == win::IDNO ? editor::TSynReplaceAction::raSkip
                                                : editor::TSynReplaceAction::raCancel;
             }));
-        e->SearchReplace(rec.searchStr, rec.replaceStr, o);
+        e->SearchReplace(rec.SearchStr, rec.ReplaceStr, o);
         e->SetOnReplaceText(nullptr);
     }
     codelib::MsgBox(replace ? QStringLiteral("Замена в тексте завершена")
@@ -782,18 +803,23 @@ void TDlgCodeEditor::actSearch(bool replace) {
     editor::TSynEdit* e = activeEditor();
     SearchDialog& dialog = SearchDialogHook();
     if (!e || !dialog) return;
-    SearchOptions& rec = replace ? replaceRec_ : searchRec_;
-    SearchOptions ask = rec;
-    ask.searchStr = e->SelAvail() ? e->SelText() : e->WordAtCursor();
-    if (!dialog(replace, ask)) return;
+    TSearchReplaceRec& rec = replace ? replaceRec_ : searchRec_;
+    TSearchReplaceRec ask = rec;
+    ask.SearchStr = e->SelAvail() ? e->SelText() : e->WordAtCursor();
+    const TSearchReplaceAction action =
+        replace ? TSearchReplaceAction::srReplace : TSearchReplaceAction::srSearch;
+    if (!dialog(action, ask)) return;
     rec = ask;
-    if (rec.searchStr.isEmpty()) return;
-    doSearchReplace(replace, rec.backward, rec);
-    rec.fromCaret = true;
+    if (rec.SearchStr.isEmpty()) return;
+    DoSearchReplace(action, rec.Direction, rec);
+    rec.StartFrom = TStartFrom::sfCaretPos;
 }
 
 void TDlgCodeEditor::actSearchAgain(bool backward) {
-    doSearchReplace(false, backward != searchRec_.backward, searchRec_);
+    // Find previous goes against the record's direction.
+    const bool reverse = backward != (searchRec_.Direction == TDirection::dirBackward);
+    DoSearchReplace(TSearchReplaceAction::srSearch,
+                    reverse ? TDirection::dirBackward : TDirection::dirForward, searchRec_);
 }
 
 // --- other editor actions ---
@@ -980,10 +1006,7 @@ public:
         TTabItem* item = window_->TabItem(index);
         return item ? item->FileName : QString();
     }
-    void ActivateTab(int index) override {
-        window_->Pages()->SetActivePageIndex(index);
-        window_->UpdateStatusBar();
-    }
+    void ActivateTab(int index) override { window_->ActivateTab(index); }
     bool OpenFile(const QString& f) override {
         TTabItem* item = window_->OpenFile(f);
         if (item) ActivateTab(item->Sheet->PageIndex());

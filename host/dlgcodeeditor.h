@@ -10,6 +10,7 @@
 // a failed save is reported with its reason and the tab keeps its text.
 
 #include "host/basicform.h"
+#include "host/dlgsearchreplace.h"
 #include "host/scripteditortabs.h"
 
 #include <QString>
@@ -49,18 +50,6 @@ struct TTabItem {
     editor::TSynEdit* Editor = nullptr;
 };
 
-// What a find or replace asks of the user: the record the dialog starts
-// from and gives back (the window keeps one for Find, one for Replace).
-struct SearchOptions {
-    bool backward = false;
-    bool caseSensitive = false;
-    bool wholeWords = false;
-    bool fromCaret = true; // else from the start of the text
-    bool selectionOnly = false;
-    QString searchStr, searchHistory; // a history: lines, newest first
-    QString replaceStr, replaceHistory;
-};
-
 class TDlgCodeEditor : public TBasicForm {
     KS_RTL_CLASS(TDlgCodeEditor, "TDlgCodeEditor", TBasicForm)
 public:
@@ -94,12 +83,14 @@ public:
     TPSScriptEx& Script() const noexcept { return *script_; }
     editor::TSynCompletionProposal* CodeProposal() const noexcept { return proposal_.get(); }
     editor::TSynPasSyn* Highlighter() const noexcept { return highlighter_.get(); }
-    const SearchOptions& SearchRec() const noexcept { return searchRec_; }
-    const SearchOptions& ReplaceRec() const noexcept { return replaceRec_; }
+    const TSearchReplaceRec& SearchRec() const noexcept { return searchRec_; }
+    const TSearchReplaceRec& ReplaceRec() const noexcept { return replaceRec_; }
 
     void UpdateStatusBar();
     // Fills the completion pop-up for the active tab (its OnExecute).
     void FillCompletion(const QString& word);
+    // Makes page index active; its editor gets the keyboard focus.
+    void ActivateTab(int index);
     // Selects the next (or previous) file tab, wrapping around.
     void SelectNextTab(bool forward);
 
@@ -112,7 +103,7 @@ public:
 
     // The find and replace dialog: fills the record (starting from it) and
     // answers OK. Unset, Find and Replace do nothing.
-    using SearchDialog = std::function<bool(bool replace, SearchOptions& rec)>;
+    using SearchDialog = std::function<bool(TSearchReplaceAction action, TSearchReplaceRec& rec)>;
     static SearchDialog& SearchDialogHook();
     // The search in files: starts a search panel on a new page of Panels,
     // given the first search text. Unset, the action stays disabled.
@@ -146,6 +137,7 @@ private:
     void buildControls();
     TTabItem* itemOfSheet(vcl::TTabSheet* sheet) const;
     editor::TSynEdit* activeEditor() const;
+    void focusActiveEditor();
     editor::TSynEdit* CreateEditor(vcl::TWinControl* parent, bool full);
     void editorStatusChanged(editor::TSynEdit* e, int changes);
     void setTabImage(TTabItem& item);
@@ -156,7 +148,10 @@ private:
     void actFileOpen();
     void actFileSave();
     bool actFileSaveAs();
-    void doSearchReplace(bool replace, bool backward, const SearchOptions& rec);
+    // Searches (or replaces, asking at each hit) in the active editor with
+    // rec's options in direction; tells the user when nothing more is found.
+    void DoSearchReplace(TSearchReplaceAction action, TDirection direction,
+                         const TSearchReplaceRec& rec);
     void actSearch(bool replace);
     void actSearchAgain(bool backward);
     void actInsertGUID();
@@ -176,7 +171,7 @@ private:
     std::unique_ptr<editor::TSynCompletionProposal> proposal_;
     std::unique_ptr<vcl::TCustomImageList> images_;
     std::vector<std::unique_ptr<TTabItem>> items_;
-    SearchOptions searchRec_, replaceRec_;
+    TSearchReplaceRec searchRec_, replaceRec_;
 
     vcl::TActionList* actions_ = nullptr;
     vcl::TMainMenu* menu_ = nullptr;

@@ -165,7 +165,8 @@ void TDlgDownload::ShowWindow() {
     for (vcl::TLabel* l : labels_)
         l->SetVisible(!Glass);
     animation_.Clear();
-    animation_.LoadFromResourceFile(ResourceLibraryFile(), AnimationName(), !Glass, -1);
+    animation_.LoadFromResourceFile(ResourceLibraryFile(), QStringLiteral("PNG"), AnimationName(),
+                                    !Glass, -1);
     animation_.Start();
     if (vcl::Screen) SetPopupParent(vcl::Screen->ActiveForm());
     closable_ = false;

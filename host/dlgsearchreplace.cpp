@@ -217,30 +217,30 @@ void TDlgSearchReplace::SetReplaceHistory(const QString& text) {
     replace_->SetText(keep);
 }
 
-bool TDlgSearchReplace::Run(bool replace, SearchOptions& rec) {
+bool TDlgSearchReplace::Run(TSearchReplaceAction action, TSearchReplaceRec& rec) {
     auto dialog =
         std::make_unique<TDlgSearchReplace>(Screen ? Screen->ActiveCustomForm() : nullptr);
-    dialog->SetAction(replace ? TSearchReplaceAction::srReplace : TSearchReplaceAction::srSearch);
-    dialog->SetCaseSensitive(rec.caseSensitive);
-    dialog->SetWholeWordsOnly(rec.wholeWords);
-    dialog->SetDirection(rec.backward ? TDirection::dirBackward : TDirection::dirForward);
-    dialog->SetSearchIn(rec.selectionOnly ? TSearchIn::siSelText : TSearchIn::siWholeText);
-    dialog->SetStartFrom(rec.fromCaret ? TStartFrom::sfCaretPos : TStartFrom::sfTextBegin);
-    dialog->SetSearchHistory(rec.searchHistory);
-    dialog->SetSearchStr(rec.searchStr);
-    dialog->SetReplaceHistory(rec.replaceHistory);
-    dialog->SetReplaceStr(rec.replaceStr);
+    dialog->SetAction(action);
+    dialog->SetCaseSensitive(rec.CaseSensitive);
+    dialog->SetWholeWordsOnly(rec.WholeWordsOnly);
+    dialog->SetDirection(rec.Direction);
+    dialog->SetSearchIn(rec.SearchIn);
+    dialog->SetStartFrom(rec.StartFrom);
+    dialog->SetSearchHistory(rec.SearchHistory);
+    dialog->SetSearchStr(rec.SearchStr);
+    dialog->SetReplaceHistory(rec.ReplaceHistory);
+    dialog->SetReplaceStr(rec.ReplaceStr);
     if (!dialog->Execute()) return false;
-    rec.backward = dialog->Direction() == TDirection::dirBackward;
-    rec.caseSensitive = dialog->CaseSensitive();
-    rec.wholeWords = dialog->WholeWordsOnly();
-    rec.fromCaret = dialog->StartFrom() == TStartFrom::sfCaretPos;
-    rec.selectionOnly = dialog->SearchIn() == TSearchIn::siSelText;
-    rec.searchStr = dialog->SearchStr();
-    rec.searchHistory = dialog->SearchHistory();
-    if (replace) {
-        rec.replaceStr = dialog->ReplaceStr();
-        rec.replaceHistory = dialog->ReplaceHistory();
+    rec.Direction = dialog->Direction();
+    rec.CaseSensitive = dialog->CaseSensitive();
+    rec.WholeWordsOnly = dialog->WholeWordsOnly();
+    rec.StartFrom = dialog->StartFrom();
+    rec.SearchIn = dialog->SearchIn();
+    rec.SearchStr = dialog->SearchStr();
+    rec.SearchHistory = dialog->SearchHistory();
+    if (action == TSearchReplaceAction::srReplace) {
+        rec.ReplaceStr = dialog->ReplaceStr();
+        rec.ReplaceHistory = dialog->ReplaceHistory();
     }
     return true;
 }

@@ -23,12 +23,23 @@ class TRadioGroup;
 
 namespace host {
 
-struct SearchOptions;
-
 enum class TSearchReplaceAction : std::uint8_t { srSearch, srReplace };
 enum class TDirection : std::uint8_t { dirForward, dirBackward };
 enum class TSearchIn : std::uint8_t { siWholeText, siSelText };
 enum class TStartFrom : std::uint8_t { sfTextBegin, sfCaretPos };
+
+// What a find or replace asks of the user: the record the dialog starts
+// from and gives back (the editor window keeps one for Find, one for
+// Replace). A history is the lines of a text, CR LF-separated, newest first.
+struct TSearchReplaceRec {
+    TDirection Direction = TDirection::dirForward;
+    TStartFrom StartFrom = TStartFrom::sfCaretPos;
+    TSearchIn SearchIn = TSearchIn::siWholeText;
+    bool CaseSensitive = false;
+    bool WholeWordsOnly = false;
+    QString SearchStr, SearchHistory;
+    QString ReplaceStr, ReplaceHistory;
+};
 
 class TDlgSearchReplace : public TBasicForm {
     KS_RTL_CLASS(TDlgSearchReplace, "TDlgSearchReplace", TBasicForm)
@@ -77,7 +88,7 @@ public:
 
     // The dialog as the editor window's search dialog: filled from rec, run,
     // and on OK rec takes back the options, texts and histories.
-    static bool Run(bool replace, SearchOptions& rec);
+    static bool Run(TSearchReplaceAction action, TSearchReplaceRec& rec);
 
 private:
     QString history(vcl::TComboBox* box);

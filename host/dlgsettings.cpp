@@ -261,7 +261,8 @@ TDlgSettings::TDlgSettings(rtl::TComponent* owner) : TBasicForm(owner) {
                           O::eoTabsToSpaces, O::eoTrimTrailingSpaces});
         edit->SetWantTabs(true);
         edit->SetTabWidth(2);
-        edit->SetGutter(true, 10, 3);
+        // No gutter here: a unit shown as a page of text, in the editors' font.
+        edit->SetGutter(false, 0, 0);
         edit->SetHighlighter(highlighter_.get());
         optionsEdit_ = edit;
         editor_ = std::make_unique<SynOptionsEditor>(edit);

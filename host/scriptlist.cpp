@@ -1,5 +1,7 @@
 #include "host/scriptlist.h"
 
+#include "platform/rtl/oserror.h"
+
 #include "codelib/fibitmap.h"
 #include "codelib/fibitmapexchange.h"
 #include "codelib/product.h"
@@ -8,6 +10,7 @@
 #include "host/scriptinfo.h"
 #include "host/scriptlog.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/oserror.h"
 #include "platform/rtl/textcase.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/brush.h"
@@ -523,7 +526,7 @@ PVirtualNode TScriptList::addNode(Scan& scan, const QString& path, bool isFolder
             const int error = errno;
             refuse(QStringLiteral("Сценарий \"%1\" не удалось прочитать (%2) и он не будет "
                                   "включён в список")
-                       .arg(relativePath(path), QString::fromLocal8Bit(std::strerror(error))));
+                       .arg(relativePath(path), rtl::osErrorText(error)));
             return {};
         }
         ::close(fd);

@@ -493,15 +493,19 @@ TEST(TFIBitmapIO, HugeHeadersAreRefusedBeforeAllocation) {
 // decompressor, which allocates the coefficients of the whole picture (at
 // 65500 x 65500 about 12 GB and a minute and a half); the guard reads the
 // header through libturbojpeg instead.
-QByteArray forgedProgressiveJpeg(unsigned side) {
+QByteArray progressiveJpeg(int subsampling) {
     TFIBitmap picture;
     makePicture(picture, 24);
     TFIMemoryIO out;
-    EXPECT_TRUE(picture.SaveToMemory(FIF_JPEG, &out, JPEG_PROGRESSIVE));
+    EXPECT_TRUE(picture.SaveToMemory(FIF_JPEG, &out, JPEG_PROGRESSIVE | subsampling));
     std::uint8_t* data = nullptr;
     std::uint32_t size = 0;
     out.Acquire(data, size);
-    QByteArray b(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+QByteArray forgedProgressiveJpeg(unsigned side, int subsampling = 0) {
+    QByteArray b = progressiveJpeg(subsampling);
     const qsizetype sof = b.indexOf("\xFF\xC2"); // SOF2: length, precision, height, width
     EXPECT_GT(sof, 0);
     put16be(b, sof + 5, side);
@@ -538,6 +542,74 @@ TEST(TFIBitmapIO, ForgedProgressiveJpegHeadersAreRefusedFromTheHeaderAlone) {
     }
 }
 
+// A progressive picture is decoded through coefficient buffers for the
+// whole picture (two bytes a sample of each component) on top of its
+// pixels: a forged 18000 x 18000 header fits the pixel limit alone and
+// made a file of 600 bytes cost 2.9 GB and seconds. Those buffers count
+// against the limit too.
+TEST(TFIBitmapIO, ProgressiveJpegsCountTheirDecoderBuffers) {
+    TempFolder dir;
+    struct Case {
+        const char* name;
+        unsigned side;
+        int subsampling;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"4:4:4, 972 MiB of pixels + 1854 of coefficients", 18000, JPEG_SUBSAMPLING_444, true},
+        {"4:2:0, 972 MiB of pixels + 927 of coefficients", 18000, JPEG_SUBSAMPLING_420, true},
+        {"a real picture", 0, JPEG_SUBSAMPLING_444, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes =
+            c.side ? forgedProgressiveJpeg(c.side, c.subsampling) : progressiveJpeg(c.subsampling);
+        const QString file = dir.file(QStringLiteral("прогрессивная.jpg"));
+        writeFile(file, bytes);
+        TFIBitmap b;
+        EXPECT_EQ(b.LoadFromFile(file), !c.refused) << FILastMessage().toStdString();
+        if (!c.refused) continue;
+        EXPECT_TRUE(FILastMessage().contains(QStringLiteral("too large: %1 x %1").arg(c.side)) &&
+                    FILastMessage().contains(QLatin1String("working memory")))
+            << FILastMessage().toStdString();
+        // Its header alone still reads, without the decoder.
+        TFIBitmap header;
+        ASSERT_TRUE(header.LoadFromFile(file, FIF_LOAD_NOPIXELS));
+        EXPECT_EQ(header.Width(), c.side);
+        EXPECT_EQ(header.Bits(), nullptr);
+    }
+}
+
+// The guard reads the frame and the first scan header itself: damaged ones
+// (every byte of both set to 0, 0x11 and 0xFF in turn, and the file cut
+// inside them) load or fail, never read outside the file.
+TEST(TFIBitmapIO, DamagedProgressiveHeadersFailCleanly) {
+    const QByteArray good = progressiveJpeg(JPEG_SUBSAMPLING_420);
+    const qsizetype sof = good.indexOf("\xFF\xC2");
+    const qsizetype sos = good.indexOf("\xFF\xDA");
+    ASSERT_GT(sof, 0);
+    ASSERT_GT(sos, sof);
+    std::vector<QByteArray> damaged;
+    for (const qsizetype start : {sof, sos}) {
+        const qsizetype end =
+            start + 4 + (std::uint8_t(good[start + 2]) << 8 | std::uint8_t(good[start + 3]));
+        for (qsizetype at = start + 1; at < end; ++at) {
+            for (const char value : {'\x00', '\x11', '\xFF'}) {
+                QByteArray b = good;
+                b[at] = value;
+                damaged.push_back(b);
+            }
+            damaged.push_back(good.left(at));
+        }
+    }
+    for (QByteArray& bytes : damaged) {
+        TFIMemoryIO memory(reinterpret_cast<std::uint8_t*>(bytes.data()),
+                           static_cast<std::uint32_t>(bytes.size()));
+        TFIBitmap b;
+        if (b.LoadFromMemory(&memory)) EXPECT_GT(b.Width(), 0u);
+    }
+}
+
 #if !defined(__SANITIZE_ADDRESS__)
 // The same refusals in a process whose address space is capped at 256 MiB:
 // a guard that started the decompressor would fail there for want of
@@ -550,15 +622,20 @@ TEST(TFIBitmapIO, ForgedProgressiveJpegHeadersAreRefusedFromTheHeaderAlone) {
     TFIBitmap b, header;
     const bool refused =
         !b.LoadFromFile(file) && FILastMessage().contains(QLatin1String("too large"));
-    const bool headerRead = header.LoadFromFile(file, FIF_LOAD_NOPIXELS) && header.Width() == 65500;
+    const bool headerRead = header.LoadFromFile(file, FIF_LOAD_NOPIXELS) && header.Width() > 0 &&
+                            header.Bits() == nullptr;
     std::_Exit(refused && headerRead ? 0 : 1);
 }
 
 TEST(TFIBitmapIO, ForgedJpegHeadersAreRefusedInBoundedMemory) {
     TempFolder dir;
-    const QString file = dir.file(QStringLiteral("подделка.jpg"));
-    writeFile(file, forgedProgressiveJpeg(65500));
-    EXPECT_EXIT(loadForgedInCappedMemory(file), ::testing::ExitedWithCode(0), "");
+    // Too large by its pixels; by its pixels and the decoder's buffers.
+    for (unsigned side : {65500u, 18000u}) {
+        SCOPED_TRACE(side);
+        const QString file = dir.file(QStringLiteral("подделка-%1.jpg").arg(side));
+        writeFile(file, forgedProgressiveJpeg(side, JPEG_SUBSAMPLING_444));
+        EXPECT_EXIT(loadForgedInCappedMemory(file), ::testing::ExitedWithCode(0), "");
+    }
 }
 #endif
 

@@ -242,14 +242,14 @@ TEST(JPEGTransform, BadInputFailsCleanly) {
     EXPECT_FALSE(JPEGTransform(dir.file(QStringLiteral("нет.jpg")), dest, 5, false));
     EXPECT_TRUE(FILastMessage().contains(QLatin1String("Cannot open")));
     EXPECT_FALSE(JPEGTransform(good, dir.file(QStringLiteral("нет/итог.jpg")), 5, false));
-    EXPECT_TRUE(FILastMessage().contains(QLatin1String("Cannot write")));
+    EXPECT_TRUE(FILastMessage().contains(QStringLiteral("Не удаётся записать файл")));
     // A read-only Dest is refused and left as it was, as every durable
     // replacement of the program does.
     const QString locked = dir.file(QStringLiteral("заперт.jpg"));
     fitest::writeFile(locked, "old");
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner));
     EXPECT_FALSE(JPEGTransform(good, locked, 5, false));
-    EXPECT_TRUE(FILastMessage().contains(QLatin1String("read-only")));
+    EXPECT_TRUE(FILastMessage().contains(QStringLiteral("только для чтения")));
     QFile lockedFile(locked);
     ASSERT_TRUE(lockedFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(lockedFile.readAll(), QByteArray("old"));

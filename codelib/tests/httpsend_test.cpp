@@ -5,6 +5,7 @@
 #include "platform/net/tests/tlstestcert.h"
 #include "platform/rtl/streamstring.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -209,6 +211,13 @@ TEST(HttpSend, RepliesOfEveryShape) {
          ok(gzip(pack("twice", MAX_WBITS)),
             "Content-Encoding: deflate\r\nContent-Encoding: gzip\r\n"),
          200, "twice", "text/html"},
+        {"two codings, raw deflate inside", "GET",
+         ok(gzip(pack("raw twice", -MAX_WBITS)), "Content-Encoding: deflate, gzip\r\n"), 200,
+         "raw twice", "text/html"},
+        {"two codings, inner output in many pieces", "GET",
+         ok(gzip(pack(std::string(700000, 'p') + "end", MAX_WBITS)),
+            "Content-Encoding: deflate,gzip\r\n"),
+         200, std::string(700000, 'p') + "end", "text/html"},
         {"chunked gzip", "GET",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Encoding: gzip\r\n\r\n" +
              chunk(gzip("in chunks")) + "0\r\n\r\n",
@@ -331,6 +340,77 @@ TEST(HttpSend, BrokenAndHostileRepliesFail) {
     EXPECT_EQ(http.ResultCode, 200);
 }
 
+// A server whose header block lies about the body's length: the exchange
+// fails with a text that says how, and the connection is not kept (what
+// follows on it cannot be told from the body).
+TEST(HttpSend, RepliesThatLieAboutTheirLengthFail) {
+    struct Case {
+        const char* name;
+        std::string head; // the header lines after the status line
+        std::string body;
+        const char* says; // empty: the reply is taken, with body as Document
+    } cases[] = {
+        {"negative", "Content-Length: -5\r\n", "", "Content-Length -5 is not a length"},
+        {"negative, chunked", "Transfer-Encoding: chunked\r\nContent-Length: -1\r\n", "0\r\n\r\n",
+         "Content-Length -1 is not a length"},
+        {"two lengths", "Content-Length: 5\r\nContent-Length: 7\r\n", "12345",
+         "Content-Length 7 after Content-Length 5"},
+        {"two lengths, names in other cases", "content-length: 7\r\nCONTENT-LENGTH: 5\r\n", "12345",
+         "Content-Length 5 after Content-Length 7"},
+        {"the same length twice", "Content-Length: 5\r\nContent-length:  5\r\n", "12345", ""},
+        {"zero", "Content-Length: 0\r\n", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CannedServer server({"HTTP/1.1 200 OK\r\n" + c.head + "\r\n" + c.body, ok("next")});
+        THTTPSend http;
+        http.Protocol = "1.1";
+        const bool taken = http.HTTPMethod("GET", server.url());
+        EXPECT_EQ(http.ResultCode, 200);
+        if (*c.says == 0) {
+            ASSERT_TRUE(taken) << http.Sock()->LastErrorDesc();
+            EXPECT_EQ(document(http), c.body);
+            continue;
+        }
+        EXPECT_FALSE(taken);
+        EXPECT_EQ(http.Sock()->LastError(), net::kErrBadReply);
+        EXPECT_NE(http.Sock()->LastErrorDesc().find(c.says), std::string::npos)
+            << http.Sock()->LastErrorDesc();
+        EXPECT_EQ(http.Document()->Size(), 0);
+        EXPECT_FALSE(http.Sock()->Connected());
+    }
+}
+
+// The client follows no redirect: a server that sends every request back
+// to itself gets one request, and its answer is the reply, status,
+// Location and body as sent (HttpGetText: true, the lines of that body).
+TEST(HttpSend, RedirectsAreRepliesAndNeverLoop) {
+    struct Case {
+        const char* name;
+        std::string reply;
+        int code, lines;
+    } cases[] = {
+        {"to itself, empty", "HTTP/1.1 302 Found\r\nLocation: /\r\nContent-Length: 0\r\n\r\n", 302,
+         0},
+        {"to itself, with a page",
+         "HTTP/1.1 301 Moved Permanently\r\nLocation: /\r\nContent-Length: 13\r\n\r\n"
+         "moved\r\nhere\r\n",
+         301, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CannedServer server(std::vector<std::string>(20, c.reply));
+        rtl::TStringList lines;
+        EXPECT_TRUE(codelib::HttpGetText(server.url(), &lines));
+        EXPECT_EQ(lines.Count(), c.lines);
+        THTTPSend http;
+        ASSERT_TRUE(http.HTTPMethod("GET", server.url()));
+        EXPECT_EQ(http.ResultCode, c.code);
+        EXPECT_GE(http.Headers()->IndexOf("Location: /"), 0);
+        EXPECT_EQ(server.requests().size(), 2u); // one each
+    }
+}
+
 TEST(HttpSend, GzipBombDecodesUpToTheLimitAndNoFurther) {
     const std::string zeros(10 << 20, '\0');
     const std::string bomb = gzip(zeros);
@@ -349,6 +429,103 @@ TEST(HttpSend, GzipBombDecodesUpToTheLimitAndNoFurther) {
     EXPECT_EQ(capped.Document()->Size(), 0); // the coded bytes are no content
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
+// A gzip member of n zeros at the given level (0: stored blocks, as large
+// as the data).
+std::string gzipZeros(size_t n, int level) {
+    z_stream z{};
+    deflateInit2(&z, level, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    const std::string zeros(1 << 20, '\0');
+    std::string out;
+    std::string buf(1 << 20, '\0');
+    for (size_t left = n;;) {
+        const size_t take = std::min(left, zeros.size());
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = static_cast<uInt>(take);
+        left -= take;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buf.data());
+            z.avail_out = static_cast<uInt>(buf.size());
+            deflate(&z, flush);
+            out.append(buf.data(), buf.size() - z.avail_out);
+        } while (z.avail_out == 0);
+        if (left == 0) break;
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+// Runs the request in a process whose address space may grow by at most
+// room bytes, and ends it with the outcome: 0 when check passes.
+[[noreturn]] void requestInCappedMemory(const std::string& url, int64_t maxDocument, size_t room,
+                                        const std::function<bool(THTTPSend&, bool)>& check) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    size_t used = 0;
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:")) used = line.mid(7).trimmed().split(' ')[0].toULong();
+    const rlimit cap{used * 1024 + room, used * 1024 + room};
+    if (used == 0 || setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
+    bool passed = false;
+    try {
+        THTTPSend http;
+        http.MaxDocumentSize = maxDocument;
+        const bool ok = http.HTTPMethod("GET", url);
+        passed = check(http, ok);
+    } catch (...) {
+        std::_Exit(3);
+    }
+    std::_Exit(passed ? 0 : 1);
+}
+
+// A large body is kept in one block with room for the limit, never moved
+// again: growing it by copies held the old block and its copy together (a
+// 4 MB reply decoding to 4 GiB took 1.9 GB to reach its 1 GiB limit, a
+// 900 MiB body read to the close 1.7 GB), and several codings kept each
+// inner coding's whole output besides. In a process that may grow by the
+// limit and half as much again, the bomb ends with the limit's error and
+// large bodies arrive whole.
+TEST(HttpSend, LargeBodiesStayWithinTheirLimitInMemory) {
+    constexpr int64_t kLimit = 96 << 20;
+    constexpr size_t kBody = 90 << 20;
+    std::string bomb = gzipZeros(kLimit + (32 << 20), 1);
+    bomb.replace(bomb.size() - 4, 4, std::string(4, '\0')); // the size, modulo 4 GiB, says 0
+    std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (size_t i = 0; i < kBody >> 20; ++i)
+        chunked += chunk(std::string(1 << 20, '\0'));
+    auto zeros = [](size_t size) {
+        return [size](THTTPSend& http, bool ok) {
+            const std::string_view body(http.Document()->Memory(), size_t(http.Document()->Size()));
+            return ok && body.size() == size &&
+                   body.find_first_not_of('\0') == std::string_view::npos;
+        };
+    };
+    const struct Case {
+        const char* name;
+        std::string reply;
+        std::function<bool(THTTPSend&, bool)> check;
+    } cases[] = {
+        {"gzip bomb", ok(bomb, "Content-Encoding: gzip\r\n"),
+         [](THTTPSend& http, bool ok) {
+             return !ok && http.Sock()->LastError() == net::kErrTooLarge &&
+                    http.Document()->Size() == 0;
+         }},
+        {"two codings", ok(gzip(gzipZeros(kBody, 0)), "Content-Encoding: gzip, gzip\r\n"),
+         zeros(kBody)}, // the inner one in stored blocks, as large as the body
+        {"read to the close", "HTTP/1.0 200 OK\r\n\r\n" + std::string(kBody, '\0') + "<close>",
+         zeros(kBody)},
+        {"chunked", chunked + "0\r\n\r\n", zeros(kBody)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CannedServer server({c.reply});
+        EXPECT_EXIT(requestInCappedMemory(server.url(), kLimit, kLimit + kLimit / 2, c.check),
+                    ::testing::ExitedWithCode(0), "");
+    }
+}
+#endif
+
 TEST(HttpSend, BodiesThatCannotBeDecodedFailAndKeepNothing) {
     std::string corrupt = gzip(std::string(5000, 'q'));
     corrupt[corrupt.size() / 2] ^= 0x55;
@@ -365,6 +542,22 @@ TEST(HttpSend, BodiesThatCannotBeDecodedFailAndKeepNothing) {
          "corrupt"},
         {"unknown coding", ok("....", "Content-Encoding: br\r\n"), net::kErrEncoding,
          "not supported: br"},
+        {"inner coding corrupt", ok(gzip(corrupt), "Content-Encoding: gzip, gzip\r\n"),
+         net::kErrEncoding, "gzip coding is corrupt"},
+        {"more codings than decoders are given",
+         ok(
+             gzip("deep"), "Content-Encoding: " +
+                               [] {
+                                   std::string list = "gzip";
+                                   for (int i = 0; i < THTTPSend::kMaxCodings; ++i)
+                                       list += ", identity, gzip";
+                                   return list;
+                               }() +
+                               "\r\n"),
+         net::kErrEncoding, "More than 32 content codings"},
+        {"inner coding cut short",
+         ok(gzip(pack("abcdefgh", MAX_WBITS).substr(0, 5)), "Content-Encoding: deflate, gzip\r\n"),
+         net::kErrEncoding, "deflate coding is corrupt: cut short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,11 +4,17 @@
 #include "host/animation.h"
 #include "host/animationnotice.h"
 
+#include "codelib/fibitmap.h"
+#include "codelib/fibitmapexchange.h"
 #include "host/tests/hosttesting.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/streamresource.h"
+#include "platform/vcl/bitmap.h"
 #include "platform/vcl/customimagelist.h"
 #include "platform/vcl/timer.h"
 #include "platform/vcl/vclsetup.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -80,11 +86,39 @@ TEST(NoticeBlocks, ScaledSize) {
     }
 }
 
-QImage strip(int w, int h, QColor colour = QColor(255, 0, 0, 128)) {
+// A strip as the resource loaders give it: a 32-bit picture with alpha.
+std::unique_ptr<codelib::TFIBitmap> strip(int w, int h, QColor colour = QColor(255, 0, 0, 128)) {
     QImage s(w, h, QImage::Format_ARGB32);
     s.fill(colour);
-    return s;
+    vcl::TBitmap bitmap;
+    bitmap.setImage(s);
+    auto fi = std::make_unique<codelib::TFIBitmap>();
+    EXPECT_TRUE(codelib::FromTBitmap(fi.get(), &bitmap));
+    return fi;
 }
+
+QByteArray pngOf(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A module that holds one picture under one resource type.
+class OneResource final : public rtl::IResourceProvider {
+public:
+    OneResource(QString type, QString name, QByteArray bytes)
+        : type_(std::move(type)), name_(std::move(name)), bytes_(std::move(bytes)) {}
+    std::optional<QByteArray> findResource(const QString& name, const QString& type) override {
+        if (name != name_ || type != type_) return std::nullopt;
+        return bytes_;
+    }
+
+private:
+    QString type_, name_;
+    QByteArray bytes_;
+};
 
 TEST(AnimatedImage, FramesAndTheirCycle) {
     hosttest::ensureApp();
@@ -102,14 +136,14 @@ TEST(AnimatedImage, FramesAndTheirCycle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host::TAnimatedImage image;
-        image.LoadFromImage(strip(c.w, c.h), false, c.frameCount);
+        image.LoadFromBitmap(strip(c.w, c.h).get(), false, c.frameCount);
         EXPECT_EQ(image.FrameCount(), c.frames);
         EXPECT_EQ(image.Width(), c.frameWidth);
     }
     host::TAnimatedImage image;
     int changes = 0;
     image.OnChange = [&] { ++changes; };
-    image.LoadFromImage(strip(80, 16), false, -1);
+    image.LoadFromBitmap(strip(80, 16).get(), false, -1);
     image.Start();
     EXPECT_EQ(changes, 1);
     std::vector<int> seen;
@@ -127,6 +161,56 @@ TEST(AnimatedImage, FramesAndTheirCycle) {
     image.Clear();
     EXPECT_EQ(image.FrameCount(), 0);
     EXPECT_FALSE(image.Running());
+}
+
+TEST(AnimatedImage, ResourcesOfTheTypeAsked) {
+    hosttest::ensureApp();
+    vcl::initialize();
+    QImage picture(48, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    OneResource module(QStringLiteral("RCDATA"), QStringLiteral("SPIN"), pngOf(picture));
+    host::TAnimatedImage image;
+    image.LoadFromResource(module, QStringLiteral("RCDATA"), QStringLiteral("SPIN"), false, -1);
+    EXPECT_EQ(image.FrameCount(), 3);
+    EXPECT_EQ(image.Width(), 16);
+    // The same name under another type is another resource.
+    EXPECT_THROW(
+        image.LoadFromResource(module, QStringLiteral("PNG"), QStringLiteral("SPIN"), false, -1),
+        rtl::EResNotFound);
+    // A library file that cannot be opened changes nothing.
+    image.LoadFromBitmap(strip(80, 16).get(), false, -1);
+    image.LoadFromResourceFile(QStringLiteral("/nowhere/Resources.dll"), QStringLiteral("PNG"),
+                               QStringLiteral("SPIN"), false, -1);
+    EXPECT_EQ(image.FrameCount(), 5);
+    image.LoadFromBitmap(nullptr, false, -1);
+    EXPECT_EQ(image.FrameCount(), 0);
+}
+
+TEST(NoticeBlocks, TheSimpleDibIsABitmapSectionWithADeviceContext) {
+    hosttest::ensureApp();
+    vcl::initialize();
+    host::TSimpleDIB dib;
+    dib.SetSize(6, 4);
+    const host::TBitmapInfoHeader info = dib.Info();
+    EXPECT_EQ(info.biSize, 40u);
+    EXPECT_EQ(info.biWidth, 6);
+    EXPECT_EQ(info.biHeight, 4);
+    EXPECT_EQ(info.biPlanes, 1);
+    EXPECT_EQ(info.biBitCount, 32);
+    EXPECT_EQ(info.biCompression, 0u);
+    EXPECT_EQ(info.biSizeImage, 0u);
+    // The handle names the section itself: what is written shows through it.
+    dib.Row(1)[2] = 0xFF00FF00u;
+    const rtl::Handle h = dib.Handle();
+    EXPECT_EQ(rtl::HandleTable::kindOf(h), rtl::HandleKind::Bitmap);
+    auto* section = static_cast<vcl::TBitmap*>(
+        static_cast<rtl::TObject*>(rtl::HandleTable::global().lookup(h, rtl::HandleKind::Bitmap)));
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->image().pixel(2, 1), 0xFF00FF00u);
+    EXPECT_EQ(dib.Handle(), h);
+    const rtl::Handle dc = dib.GetDC();
+    EXPECT_EQ(rtl::HandleTable::kindOf(dc), rtl::HandleKind::DeviceContext);
+    EXPECT_EQ(dib.GetDC(), dc) << "made once";
 }
 
 TEST(AnimatedTree, WaitingAnimationAndText) {

@@ -17,6 +17,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/button.h"
+#include "platform/vcl/color.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/keymap.h"
 #include "platform/vcl/label.h"
@@ -414,7 +415,7 @@ TEST(SmallServices, HighlighterColoursNewAndOld) {
     EXPECT_EQ(l->color(QsciLexerPascal::SingleQuotedString), QColor(0, 0, 0xFF));
     EXPECT_EQ(l->color(QsciLexerPascal::Keyword), QColor(0, 0, 0x80));
     host::SetHighlighterColors(&syn, true);
-    const QColor plain = l->defaultColor(QsciLexerPascal::Default);
+    const QColor plain = vcl::toQColor(vcl::clWindowText); // the editor's text colour
     for (int s : {QsciLexerPascal::Character, QsciLexerPascal::Comment, QsciLexerPascal::Keyword,
                   QsciLexerPascal::Number, QsciLexerPascal::SingleQuotedString})
         EXPECT_EQ(l->color(s), plain) << s;

@@ -128,7 +128,7 @@ TEST_F(Service, CompileLogsMessagesAndTime) {
         log.Clear();
         EXPECT_FALSE(data->RunScript(f, log, false)) << f.toStdString();
         ASSERT_EQ(log.Lines().size(), 1) << f.toStdString();
-        EXPECT_TRUE(log.Lines()[0].startsWith("Error    Cannot open file"))
+        EXPECT_TRUE(log.Lines()[0].startsWith(QStringLiteral("Error    Не удаётся открыть файл")))
             << log.Lines()[0].toStdString();
     }
     ASSERT_EQ(

@@ -27,6 +27,7 @@
 #include "platform/win/messageboxresponder.h"
 #include "platform/win/shellopen.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -78,6 +79,28 @@ TEST_F(DialogsTest, AboutShowsTheVersionAndItsLinks) {
     site->OnClick()(site);
     ASSERT_EQ(opener->opened.size(), 1u);
     EXPECT_EQ(opener->opened[0].toString(), codelib::HomePage);
+}
+
+TEST_F(DialogsTest, AboutPanesHaveNoBorderAndOnlyTheThanksScroll) {
+    host::TDlgAbout about(nullptr);
+    about.Show();
+    QCoreApplication::processEvents();
+    struct Case {
+        const char* name;
+        html::THTMLViewer* pane;
+        Qt::ScrollBarPolicy vertical;
+    };
+    const Case cases[] = {
+        {"about text", about.TextPane(), Qt::ScrollBarAlwaysOff},
+        {"thanks", about.Thanks(), Qt::ScrollBarAsNeeded},
+    };
+    for (const Case& c : cases) {
+        auto* view = qobject_cast<QAbstractScrollArea*>(c.pane->widget());
+        ASSERT_NE(view, nullptr) << c.name;
+        EXPECT_EQ(view->frameShape(), QFrame::NoFrame) << c.name;
+        EXPECT_EQ(view->verticalScrollBarPolicy(), c.vertical) << c.name;
+        EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << c.name;
+    }
 }
 
 TEST_F(DialogsTest, SupportCopiesTheWalletWithItsPrefix) {

@@ -23,6 +23,7 @@
 #include "platform/rtl/tests/qstring_printer.h"
 #include "platform/vcl/action.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/color.h"
 #include "platform/vcl/pagecontrol.h"
 #include "platform/vcl/statusbar.h"
 #include "platform/vcl/vclsetup.h"
@@ -30,12 +31,16 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/messageboxresponder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QProcess>
+#include <QScrollBar>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -182,7 +187,7 @@ TEST_F(CodeEditorTest, AFailedSaveKeepsTheTabAndItsText) {
     ASSERT_EQ(boxes->requests().size(), 2u);
     const win::MessageBoxRequest& report = boxes->requests()[1];
     EXPECT_TRUE(report.text.contains(target)) << report.text.toStdString();
-    EXPECT_TRUE(report.text.contains(QStringLiteral("folder"))) << report.text.toStdString();
+    EXPECT_TRUE(report.text.contains(QStringLiteral("Это папка"))) << report.text.toStdString();
     EXPECT_TRUE(report.flags & win::MB_ICONERROR);
     // The save dialog was the editor's, without the all-kinds entry.
     ASSERT_EQ(dialogs->fileRequests.size(), 1);
@@ -324,18 +329,20 @@ TEST_F(CodeEditorTest, FindThroughTheDialogSeamThenFindNext) {
     e->SetText(QStringLiteral("Foo bar foo"));
     e->SetCaretXY(2, 1);
     QString offered;
-    TDlgCodeEditor::SearchDialogHook() = [&](bool replace, host::SearchOptions& rec) {
-        EXPECT_FALSE(replace);
-        offered = rec.searchStr;
-        rec.searchStr = QStringLiteral("foo");
-        rec.fromCaret = false;
+    TDlgCodeEditor::SearchDialogHook() = [&](host::TSearchReplaceAction action,
+                                             host::TSearchReplaceRec& rec) {
+        EXPECT_EQ(action, host::TSearchReplaceAction::srSearch);
+        offered = rec.SearchStr;
+        rec.SearchStr = QStringLiteral("foo");
+        rec.StartFrom = host::TStartFrom::sfTextBegin;
         return true;
     };
     ed->Action(QStringLiteral("ActSearchFirst"))->Execute();
     TDlgCodeEditor::SearchDialogHook() = {};
     EXPECT_EQ(offered, QStringLiteral("Foo")) << "the word at the caret";
     EXPECT_EQ(e->SelStart(), 0);
-    EXPECT_TRUE(ed->SearchRec().fromCaret) << "later searches go on from the caret";
+    EXPECT_EQ(ed->SearchRec().StartFrom, host::TStartFrom::sfCaretPos)
+        << "later searches go on from the caret";
     EXPECT_EQ(e->SelEnd(), 3);
     ed->Action(QStringLiteral("ActSearchNext"))->Execute();
     EXPECT_EQ(e->SelStart(), 8);
@@ -363,7 +370,7 @@ TEST_F(CodeEditorTest, HighlightColoursFollowTheSetting) {
         {"hex blue", L::HexNumber, QColor(0, 0, 0xFF)},
     };
     QsciLexerPascal* lexer = ed->Highlighter()->lexer();
-    const QColor plain = lexer->defaultColor(L::Default);
+    const QColor plain = vcl::toQColor(vcl::clWindowText); // the editor's text colour
     const QString saved = codelib::GetSettingsSection();
     codelib::SetSettingsSection(QStringLiteral("Application"));
     codelib::XMLWriteBool(QStringLiteral("Settings"), QStringLiteral("OldHighlightStyle"), false);
@@ -524,8 +531,8 @@ TEST_F(CodeEditorTest, APipeOrALinkToADeviceOpensNoTabAndTheLogSaysWhy) {
         EXPECT_EQ(ed->TabCount(), 0);
         EXPECT_EQ(ed->Log()->CollectLines(false).filter(f).size(), 2)
             << ed->Log()->CollectLines(false).join(u'\n').toStdString();
-        EXPECT_TRUE(ed->Log()->CollectLines(false).last().contains(
-            QStringLiteral("It is not a regular file")));
+        EXPECT_TRUE(
+            ed->Log()->CollectLines(false).last().contains(QStringLiteral("Это не обычный файл")));
     }
     // A file that is missing is no error of the editor's: nothing is said.
     const int lines = ed->Log()->CollectLines(false).size();
@@ -663,3 +670,134 @@ TEST_F(CodeEditorTest, MinimisingGoesToTheTrayOnlyWhenSet) {
 }
 
 } // namespace
+
+// --- keys, line ends, looks: the window as the data module shows it ---
+
+// Keys go where a user's would: to the widget with the keyboard focus.
+class CodeEditorKeys : public CodeEditorTest {
+protected:
+    void SetUp() override {
+        CodeEditorTest::SetUp();
+        QWidget* w = ed->widget();
+        ASSERT_NE(w, nullptr);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    static QWidget* target() {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f : QApplication::activeWindow();
+    }
+    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(target(), k, m);
+    }
+    static void type(const char* text) { QTest::keyClicks(target(), QString::fromUtf8(text)); }
+};
+
+TEST_F(CodeEditorKeys, CtrlNTakesTheKeyboardToTheNewTab) {
+    key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(ed->TabCount(), 1);
+    type("abc");
+    EXPECT_EQ(ed->TabEditor(0)->Text(), QStringLiteral("abc"));
+    // A file the data module opens becomes the active tab, with the keys.
+    data->OpenInEditor(write(QStringLiteral("Other.ksu"), "unit Other;"), QString(), 0, 0);
+    ASSERT_EQ(ed->Pages()->ActivePageIndex(), 1);
+    type("d");
+    EXPECT_EQ(ed->TabEditor(1)->Text(), QStringLiteral("dunit Other;"));
+    // Ctrl+Tab back, and closing that tab, each hand the keys on.
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(ed->Pages()->ActivePageIndex(), 0);
+    type("e");
+    EXPECT_EQ(ed->TabEditor(0)->Text(), QStringLiteral("abce"));
+    boxes->queueAnswer(win::IDNO);
+    key(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(ed->TabCount(), 1);
+    type("f");
+    EXPECT_EQ(ed->TabEditor(0)->Text(), QStringLiteral("dfunit Other;"));
+}
+
+TEST_F(CodeEditorKeys, TheSaveQuestionOfANewFileNamesItsTab) {
+    key(Qt::Key_N, Qt::ControlModifier);
+    type("x");
+    boxes->queueAnswer(win::IDCANCEL);
+    key(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(boxes->requests().size(), 1u);
+    EXPECT_EQ(boxes->requests()[0].text,
+              QStringLiteral("Файл \"Новый файл\" был изменён. Сохранить его?"));
+    EXPECT_EQ(ed->TabCount(), 1);
+}
+
+TEST_F(CodeEditorKeys, ATypedLineTakesTheLineEndsOfItsFile) {
+    struct Case {
+        const char* name;
+        QByteArray content; // the file before: Enter and "x" go after its first line
+        QByteArray saved;   // after the byte-order mark
+    };
+    const Case cases[] = {
+        {"LF", "a\nb\n", "a\nx\nb\n"},
+        {"CR LF", "a\r\nb\r\n", "a\r\nx\r\nb\r\n"},
+        {"CR", "a\rb\r", "a\rx\rb\r"},
+        {"mixed: the first break decides", "a\nb\r\nc\rd", "a\nx\nb\nc\nd"},
+    };
+    for (const Case& c : cases) {
+        const QString file = write(QStringLiteral("Ends.ksu"), c.content);
+        data->OpenInEditor(file, QString(), 0, 0);
+        ASSERT_EQ(ed->TabCount(), 1) << c.name;
+        key(Qt::Key_End);
+        key(Qt::Key_Return);
+        type("x");
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(readAll(file), bytes({0xEF, 0xBB, 0xBF}) + c.saved) << c.name;
+        key(Qt::Key_W, Qt::ControlModifier);
+        ASSERT_EQ(ed->TabCount(), 0) << c.name;
+    }
+    // A new file is saved with CR LF.
+    key(Qt::Key_N, Qt::ControlModifier);
+    type("a");
+    key(Qt::Key_Return);
+    type("b");
+    const QString named = folder.path() + QStringLiteral("New.ksu");
+    dialogs->queueFiles({named});
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readAll(named), bytes({0xEF, 0xBB, 0xBF}) + "a\r\nb");
+}
+
+TEST_F(CodeEditorKeys, EveryStyleDrawsInTheFixedWidthFontAtOneSize) {
+    ed->OpenFile(write(QStringLiteral("Look.kss"), "{ c } // c\nbegin s := 'x' + #13; end."));
+    QsciScintilla* e = ed->TabEditor(0)->engine();
+    const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    using SB = QsciScintillaBase;
+    // Every style of the script language, and the gutter's line numbers.
+    for (int style = 0; style <= SB::STYLE_LINENUMBER; ++style) {
+        if (style > 14 && style < SB::STYLE_DEFAULT) continue; // the lexer has none there
+        char family[256] = {};
+        e->SendScintilla(SB::SCI_STYLEGETFONT, style, family);
+        EXPECT_EQ(QString::fromUtf8(family), fixed) << style;
+        EXPECT_EQ(e->SendScintilla(SB::SCI_STYLEGETSIZE, style), 10) << style;
+    }
+    EXPECT_EQ(e->SendScintilla(SB::SCI_STYLEGETBOLD, SB::STYLE_LINENUMBER), 0);
+    EXPECT_EQ(e->SendScintilla(SB::SCI_STYLEGETITALIC, SB::STYLE_LINENUMBER), 0);
+}
+
+TEST_F(CodeEditorKeys, ScrollBarsShowOnlyWhenTheTextNeedsThem) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        bool vertical, horizontal;
+    };
+    const Case cases[] = {
+        {"three short lines", "unit A;\r\nbegin\r\nend.", false, false},
+        {"many lines", QByteArray("x;\r\n").repeated(300), true, false},
+        {"one long line", "// " + QByteArray(600, 'w'), false, true},
+    };
+    for (const Case& c : cases) {
+        ed->OpenFile(write(QStringLiteral("Bars.ksu"), c.content));
+        QsciScintilla* e = ed->TabEditor(0)->engine();
+        // The widest line counts once it is drawn, and the engine widens
+        // its scroll range on a 50 ms ticker after that.
+        e->viewport()->repaint();
+        QTest::qWait(150);
+        EXPECT_EQ(e->verticalScrollBar()->isVisible(), c.vertical) << c.name;
+        EXPECT_EQ(e->horizontalScrollBar()->isVisible(), c.horizontal) << c.name;
+        ASSERT_TRUE(ed->CloseTab(0));
+    }
+}

@@ -183,10 +183,10 @@ TEST_F(SearchReplaceInEditor, ReplaceAsksForEachHit) {
             << asked[i].text.toStdString();
     }
     EXPECT_EQ(asked[3].text, QStringLiteral("Замена в тексте завершена"));
-    EXPECT_EQ(ed->ReplaceRec().replaceStr, QStringLiteral("пёс#"));
-    EXPECT_EQ(ed->ReplaceRec().replaceHistory, QStringLiteral("пёс##"));
-    EXPECT_EQ(ed->ReplaceRec().searchHistory, QStringLiteral("кот"));
-    EXPECT_TRUE(ed->SearchRec().searchHistory.isEmpty()) << "Find keeps a record of its own";
+    EXPECT_EQ(ed->ReplaceRec().ReplaceStr, QStringLiteral("пёс#"));
+    EXPECT_EQ(ed->ReplaceRec().ReplaceHistory, QStringLiteral("пёс##"));
+    EXPECT_EQ(ed->ReplaceRec().SearchHistory, QStringLiteral("кот"));
+    EXPECT_TRUE(ed->SearchRec().SearchHistory.isEmpty()) << "Find keeps a record of its own";
 }
 
 TEST_F(SearchReplaceInEditor, FindTakesTheOptionsBack) {
@@ -201,9 +201,9 @@ TEST_F(SearchReplaceInEditor, FindTakesTheOptionsBack) {
         d.SearchBox()->widgetTextEdited(QStringLiteral("WORD"));
     });
     EXPECT_EQ(e->SelStart(), 10) << "case-sensitive, so the third word";
-    EXPECT_TRUE(ed->SearchRec().caseSensitive);
-    EXPECT_EQ(ed->SearchRec().searchStr, QStringLiteral("WORD"));
-    EXPECT_EQ(ed->SearchRec().searchHistory, QStringLiteral("WORD"));
+    EXPECT_TRUE(ed->SearchRec().CaseSensitive);
+    EXPECT_EQ(ed->SearchRec().SearchStr, QStringLiteral("WORD"));
+    EXPECT_EQ(ed->SearchRec().SearchHistory, QStringLiteral("WORD"));
 }
 
 } // namespace

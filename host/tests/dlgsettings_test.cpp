@@ -5,10 +5,15 @@
 #include "host/dlgsettings.h"
 
 #include "codelib/connectsettings.h"
+#include "codelib/product.h"
 #include "codelib/settings.h"
 #include "codelib/tests/testhome.h"
+#include "host/data.h"
+#include "host/psscriptex.h"
 #include "host/tests/hosttesting.h"
+#include "host/textscriptlog.h"
 #include "host/updates.h"
+#include "platform/editor/qsci_p.h"
 #include "platform/editor/synedit.h"
 #include "platform/rtl/tests/qstring_printer.h"
 #include "platform/vcl/checkbox.h"
@@ -22,9 +27,13 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/messageboxresponder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,6 +123,86 @@ TEST_F(DlgSettingsTest, PagesAreChosenFromTheList) {
     EXPECT_EQ(dialog.Pages()->Style(), vcl::TTabStyle::tsButtons);
     dialog.SelectPage(3);
     EXPECT_EQ(dialog.Pages()->ActivePageIndex(), 3);
+}
+
+TEST_F(DlgSettingsTest, TheOptionsEditorShowsNoGutterInTheEditorsFont) {
+    writeOptions("unit GlobalOptions;\r\nbegin\r\nend.");
+    host::TDlgSettings dialog(nullptr);
+    dialog.LoadSettings();
+    dialog.Show();
+    dialog.SelectPage(2);
+    QCoreApplication::processEvents();
+    QsciScintilla* e = dialog.OptionsEdit()->engine();
+    for (int margin = 0; margin < 5; ++margin)
+        EXPECT_EQ(e->marginWidth(margin), 0) << margin;
+    char family[256] = {};
+    e->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, QsciScintillaBase::STYLE_DEFAULT, family);
+    EXPECT_EQ(QString::fromUtf8(family), editor::EditorFont().family());
+    EXPECT_EQ(e->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 2), 10) << "comments";
+}
+
+// The program folder the build makes (the tests run beside the programs)
+// holds the global options unit from the start: the page shows it without
+// a note, and a script that uses it compiles.
+TEST_F(DlgSettingsTest, TheShippedGlobalOptionsUnitShowsAndCompiles) {
+    host::TDlgSettings::GlobalOptionsOverride().clear();
+    const QString shipped = host::TDlgSettings::GlobalOptionsFile();
+    ASSERT_EQ(shipped,
+              codelib::AppPath() + QStringLiteral("modules/scripts/common/GlobalOptions.ksu"));
+    ASSERT_TRUE(QFileInfo(shipped).isFile()) << shipped.toStdString();
+    {
+        host::TDlgSettings dialog(nullptr);
+        dialog.LoadSettings();
+        EXPECT_FALSE(dialog.EditorWarning()->Visible())
+            << dialog.EditorWarning()->Caption().toStdString();
+        EXPECT_TRUE(dialog.Editor().text().contains(QStringLiteral("unit GlobalOptions;")));
+        EXPECT_TRUE(dialog.Editor().text().startsWith(QStringLiteral("// Глобальные опции")));
+        EXPECT_FALSE(dialog.Editor().modified());
+    }
+    host::TData data(QStringList(), codelib::AppPath());
+    const QString script = dir.filePath(QStringLiteral("UsesOptions.kss"));
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("uses GlobalOptions;\r\nvar S: WideString;\r\nbegin\r\n"
+                "  if ThumbnailSize > 0 then S := AddSignature('post');\r\nend.");
+    }
+    host::TPSScriptEx host(data);
+    host::TextScriptLog log;
+    EXPECT_TRUE(data.CompileScript(host, script, &log)) << log.Lines().join(u'\n').toStdString();
+}
+
+// A unit that cannot be read gets a note in Russian throughout: the
+// system's reason as well as the program's words (only the path is as the
+// file system has it).
+TEST_F(DlgSettingsTest, TheNoteOnAnUnreadableUnitReadsInRussian) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"missing", [this] { QFile::remove(options); },
+         QStringLiteral("Нет такого файла или папки")},
+        {"a folder in its place", [this] { QDir().mkpath(options); },
+         QStringLiteral("Это не обычный файл")},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        host::TDlgSettings dialog(nullptr);
+        dialog.LoadSettings();
+        ASSERT_TRUE(dialog.EditorWarning()->Visible()) << c.name;
+        const QString note = dialog.EditorWarning()->Caption();
+        EXPECT_EQ(note,
+                  QStringLiteral("Файл глобальных опций не загружен: Не удаётся открыть файл \"") +
+                      options + QStringLiteral("\". ") + c.reason)
+            << c.name;
+        QString words = note;
+        words.remove(options);
+        EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            << c.name << ": " << note.toStdString();
+        QDir(options).removeRecursively();
+    }
 }
 
 TEST_F(DlgSettingsTest, ProxyValuesRoundTripAndTheLoginSurvivesAuthorisationOff) {

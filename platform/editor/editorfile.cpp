@@ -1,8 +1,10 @@
 #include "platform/editor/editorfile.h"
 
+#include "platform/rtl/oserror.h"
 #include "platform/rtl/sourcefile.h"
 
 #include <QFileInfo>
+#include <cerrno>
 
 namespace editor {
 
@@ -20,7 +22,8 @@ rtl::FileResult saveEditorFile(const QString& path, const QString& text) {
     if (QFileInfo(name).isDir()) {
         rtl::FileResult r;
         r.ok = false;
-        r.error = QStringLiteral("Cannot create file \"%1\". It is a folder").arg(name);
+        r.error = QStringLiteral("Не удаётся записать файл \"%1\": %2")
+                      .arg(name, rtl::osErrorText(EISDIR));
         return r;
     }
     return rtl::writeFileDurably(name, rtl::encodeText(text, rtl::TextEncoding::Utf8, true));

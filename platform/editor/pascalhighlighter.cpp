@@ -1,6 +1,7 @@
 #include "platform/editor/pascalhighlighter.h"
 
 #include "platform/editor/qsci_p.h"
+#include "platform/editor/synedit.h"
 #include "platform/pascal/lexer.h"
 
 #include <string>
@@ -64,6 +65,10 @@ TSynPasSyn::TSynPasSyn(rtl::TComponent* owner)
       space_(*this, QStringLiteral("Space"), {L::Default}),
       string_(*this, QStringLiteral("String"), {L::SingleQuotedString, L::UnclosedString}),
       symbol_(*this, QStringLiteral("Symbol"), {L::Operator}) {
+    // One fixed-width font at one size for every style: the lexer's own
+    // choice mixes proportional and serif faces of different sizes.
+    lexer_->setDefaultFont(EditorFont());
+    lexer_->setFont(EditorFont(), -1);
     for (const TSynHighlighterAttributes* a :
          {&asm_, &char_, &comment_, &directive_, &float_, &hex_, &identifier_, &key_, &number_,
           &space_, &string_, &symbol_})
@@ -73,8 +78,9 @@ TSynPasSyn::TSynPasSyn(rtl::TComponent* owner)
 TSynPasSyn::~TSynPasSyn() = default;
 
 void TSynPasSyn::attributeChanged(const TSynHighlighterAttributes& a) {
-    // No colour of its own: the plain text's.
-    const QColor plain = lexer_->defaultColor(L::Default);
+    // No colour of its own: the editor's text colour (the lexer's own plain
+    // colour is a grey).
+    const QColor plain = vcl::toQColor(vcl::clWindowText);
     const QColor c = a.Foreground() == vcl::clNone ? plain : vcl::toQColor(a.Foreground());
     for (int style : a.styles())
         lexer_->setColor(c, style);

@@ -5,6 +5,7 @@
 #include "platform/editor/qsci_p.h"
 #include "platform/vcl/widgetbackend.h"
 
+#include <QFontDatabase>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QResizeEvent>
@@ -24,8 +25,11 @@ class LineTable {
 public:
     explicit LineTable(const QString& text) {
         starts_.push_back(0);
+        // A line ends with LF, CR LF or a lone CR (a file of CR line ends).
         for (qsizetype i = 0; i < text.size(); ++i)
-            if (text[i] == u'\n') starts_.push_back(i + 1);
+            if (text[i] == u'\n' ||
+                (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
+                starts_.push_back(i + 1);
     }
     void lineIndex(qsizetype offset, int& line, int& index) const {
         auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
@@ -50,6 +54,51 @@ const QRegularExpression& addressPattern() {
 
 int utf8Length(QStringView s) {
     return int(s.toUtf8().size());
+}
+
+const QRegularExpression& anyLineBreak() {
+    static const QRegularExpression re(QStringLiteral("\\r\\n|\\r|\\n"));
+    return re;
+}
+
+QsciScintilla::EolMode eolModeOf(TSynEditFileFormat format) {
+    switch (format) {
+    case TSynEditFileFormat::sffUnix:
+        return QsciScintilla::EolUnix;
+    case TSynEditFileFormat::sffMac:
+        return QsciScintilla::EolMac;
+    case TSynEditFileFormat::sffDos:
+        break;
+    }
+    return QsciScintilla::EolWindows;
+}
+
+QString lineBreakOf(TSynEditFileFormat format) {
+    switch (format) {
+    case TSynEditFileFormat::sffUnix:
+        return QStringLiteral("\n");
+    case TSynEditFileFormat::sffMac:
+        return QStringLiteral("\r");
+    case TSynEditFileFormat::sffDos:
+        break;
+    }
+    return QStringLiteral("\r\n");
+}
+
+// The kind of the text's first line break; false when it has none.
+bool formatOf(const QString& text, TSynEditFileFormat& format) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n') {
+            format = TSynEditFileFormat::sffUnix;
+            return true;
+        }
+        if (text[i] == u'\r') {
+            const bool dos = i + 1 < text.size() && text[i + 1] == u'\n';
+            format = dos ? TSynEditFileFormat::sffDos : TSynEditFileFormat::sffMac;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -108,13 +157,21 @@ void registerSynEditBackend() {
 
 } // namespace
 
+QFont EditorFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(10);
+    return font;
+}
+
 TSynEdit::TSynEdit(rtl::TComponent* owner)
     : vcl::TWinControl(owner), engine_(std::make_unique<QsciScintilla>()) {
     registerSynEditBackend();
     SetTabStop(true);
     QsciScintilla* e = engine_.get();
     e->setUtf8(true);
-    e->setEolMode(QsciScintilla::EolWindows);
+    e->setFont(EditorFont());
+    e->setMarginsFont(EditorFont());
+    e->setEolMode(eolModeOf(fileFormat_));
     e->setMarginWidth(1, 0);
     e->SendScintilla(SB::SCI_INDICSETSTYLE, kAddressIndicator, SB::INDIC_PLAIN);
     e->SendScintilla(SB::SCI_INDICSETFORE, kAddressIndicator, 0xFF0000); // blue (BGR)
@@ -156,9 +213,29 @@ QString TSynEdit::Text() const {
 }
 
 void TSynEdit::SetText(const QString& text) {
-    engine_->setText(text);
+    TSynEditFileFormat format = fileFormat_;
+    if (formatOf(text, format)) {
+        // One kind of line end throughout: a line typed later gets the same.
+        fileFormat_ = format;
+        engine_->setEolMode(eolModeOf(format));
+        QString uniform = text;
+        uniform.replace(anyLineBreak(), lineBreakOf(format));
+        engine_->setText(uniform);
+    } else {
+        engine_->setText(text);
+    }
     engine_->setCursorPosition(0, 0);
     checkCaret();
+}
+
+void TSynEdit::SetFileFormat(TSynEditFileFormat format) {
+    fileFormat_ = format;
+    engine_->setEolMode(eolModeOf(format));
+    engine_->convertEols(eolModeOf(format));
+}
+
+QString TSynEdit::LineBreak() const {
+    return lineBreakOf(fileFormat_);
 }
 
 void TSynEdit::checkCaret() {
@@ -196,10 +273,8 @@ QStringList TSynEdit::Lines() const {
 rtl::FileResult TSynEdit::LoadFromFile(const QString& path) {
     rtl::TextFileContent content = loadEditorFile(path);
     if (!content.ok) return content;
-    engine_->setText(content.text);
+    SetText(content.text);
     engine_->SendScintilla(SB::SCI_EMPTYUNDOBUFFER);
-    engine_->setCursorPosition(0, 0);
-    checkCaret();
     SetModified(false);
     return content;
 }
@@ -207,9 +282,12 @@ rtl::FileResult TSynEdit::LoadFromFile(const QString& path) {
 rtl::FileResult TSynEdit::SaveToFile(const QString& path) {
     QString text = Text();
     if (options_.has(TSynEditorOption::eoTrimTrailingSpaces)) {
-        static const QRegularExpression trailing(QStringLiteral("[ \\t]+(?=\\r?\\n|$)"));
+        static const QRegularExpression trailing(QStringLiteral("[ \\t]+(?=[\\r\\n]|$)"));
         text.replace(trailing, QString());
     }
+    // A line put in through the text routines (not typed) may bring a
+    // break of its own kind: the file gets one kind.
+    text.replace(anyLineBreak(), LineBreak());
     rtl::FileResult r = saveEditorFile(path, text);
     if (r.ok) SetModified(false);
     return r;
@@ -430,8 +508,13 @@ void TSynEdit::applyOptions() {
     e->setBackspaceUnindents(options_.has(O::eoSmartTabDelete));
     e->SendScintilla(SB::SCI_SETMOUSESELECTIONRECTANGULARSWITCH,
                      options_.has(O::eoAltSetsColumnMode));
-    e->SendScintilla(SB::SCI_SETSCROLLWIDTHTRACKING, options_.has(O::eoHideShowScrollbars));
-    e->SendScintilla(SB::SCI_SETENDATLASTLINE, !options_.has(O::eoScrollPastEol));
+    // Hidden scroll bars show when the text needs them: the width tracks
+    // the widest line seen instead of starting at the engine's 2000 pixels.
+    const bool hideShow = options_.has(O::eoHideShowScrollbars);
+    e->SendScintilla(SB::SCI_SETSCROLLWIDTHTRACKING, hideShow);
+    e->SendScintilla(SB::SCI_SETSCROLLWIDTH, hideShow ? 1 : 2000);
+    // Past the end of a line, not past the last line (no option asks that).
+    e->SendScintilla(SB::SCI_SETENDATLASTLINE, true);
     if (options_.has(O::eoScrollPastEol))
         e->SendScintilla(SB::SCI_SETVIRTUALSPACEOPTIONS, 1);
     else
@@ -448,6 +531,7 @@ void TSynEdit::SetHighlighter(TSynPasSyn* highlighter) {
     highlighter_ = highlighter;
     engine_->setLexer(highlighter ? highlighter->lexer() : nullptr);
     // Setting a lexer resets the styles, the line numbers' among them.
+    engine_->setMarginsFont(EditorFont());
     applyGutter();
     markAddressLines(0, engine_->lines());
 }

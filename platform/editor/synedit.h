@@ -11,6 +11,7 @@
 #include "platform/rtl/textfile.h"
 #include "platform/vcl/wincontrol.h"
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -20,6 +21,10 @@ class QsciScintilla;
 namespace editor {
 
 class TSynPasSyn;
+
+// The font of every edit control and every highlighter style: the system's
+// fixed-width font at 10 points.
+QFont EditorFont();
 
 enum class TSynStatusChange : std::uint8_t {
     scCaretX,
@@ -55,6 +60,9 @@ enum class TSynEditorOption : std::uint8_t {
 };
 using TSynEditorOptions = rtl::TSet<TSynEditorOption>;
 
+// The line ends a text is kept and saved with: CR LF, LF or CR.
+enum class TSynEditFileFormat : std::uint8_t { sffDos, sffUnix, sffMac };
+
 class TSynEdit : public vcl::TWinControl {
     KS_RTL_CLASS(TSynEdit, "TSynEdit", vcl::TWinControl)
 public:
@@ -63,15 +71,25 @@ public:
 
     // --- text ---
     QString Text() const;
-    // Replaces the whole text; the caret goes to the start.
+    // Replaces the whole text; the caret goes to the start. A text with a
+    // line break sets FileFormat to its first break's kind, and every line
+    // of it takes that kind; a text without one keeps FileFormat.
     void SetText(const QString& text);
+    // The line ends of the text: new lines get them, and SaveToFile writes
+    // every line with them. A new control has sffDos.
+    TSynEditFileFormat FileFormat() const noexcept { return fileFormat_; }
+    // Changes the kind of every line end of the text as well.
+    void SetFileFormat(TSynEditFileFormat format);
+    // The line break of FileFormat.
+    QString LineBreak() const;
     int LineCount() const;
     QString Line(int index) const; // without its line break
     QStringList Lines() const;
     // Loads with the encoding detection of editorfile.h; the undo history is
     // cleared and Modified is false. A failure leaves the text as it was.
     rtl::FileResult LoadFromFile(const QString& path);
-    // Saves as UTF-8 with a byte-order mark; on success Modified is false.
+    // Saves as UTF-8 with a byte-order mark, every line ending with
+    // LineBreak; on success Modified is false.
     rtl::FileResult SaveToFile(const QString& path);
 
     // --- caret and selection ---
@@ -163,6 +181,7 @@ private:
     std::unique_ptr<QsciScintilla> engine_;
     TSynPasSyn* highlighter_ = nullptr;
     TSynEditorOptions options_;
+    TSynEditFileFormat fileFormat_ = TSynEditFileFormat::sffDos;
     int tabWidth_ = 8;
     bool wantTabs_ = false;
     bool insertMode_ = true;

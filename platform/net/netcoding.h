@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,8 +42,18 @@ enum class TInflateResult { Ok, Corrupt, TooLarge };
 TInflateResult InflateLimited(std::string_view data, TInflateFormat format, int64_t limit,
                               std::string& out, std::string* why = nullptr);
 // The same into a memory stream (its content replaced, position 0), so a
-// large body is decoded where it will be kept.
+// large body is decoded where it will be kept. The stream is given room
+// for limit + 1 bytes at once (address space; only what the decoder writes
+// is touched) and never moved while it fills, so a body decoding past the
+// limit never costs more than the limit.
 TInflateResult InflateLimited(std::string_view data, TInflateFormat format, int64_t limit,
                               rtl::TMemoryStream& out, std::string* why = nullptr);
+// Several codings, undone in the order given, each decoder reading what the
+// one before it gives in pieces: no coding's output is kept whole but the
+// last, which is limited as above. failedAt (when given) tells which coding
+// broke or passed the limit.
+TInflateResult InflateLimited(std::string_view data, std::span<const TInflateFormat> formats,
+                              int64_t limit, rtl::TMemoryStream& out, std::string* why = nullptr,
+                              size_t* failedAt = nullptr);
 
 } // namespace net

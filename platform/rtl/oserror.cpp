@@ -3,6 +3,8 @@
 #include "platform/rtl/exceptions.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 namespace rtl {
 
@@ -32,6 +34,56 @@ IOSErrorSource& source() {
 }
 
 } // namespace
+
+QString osErrorText(int err) {
+    struct Text {
+        int err;
+        const char16_t* text;
+    };
+    static constexpr Text kTexts[] = {
+        {ENOENT, u"Нет такого файла или папки"},
+        {ENOTDIR, u"Часть пути не является папкой"},
+        {EACCES, u"Отказано в доступе"},
+        {EPERM, u"Операция не разрешена"},
+        {EISDIR, u"Это папка"},
+        {EEXIST, u"Файл уже существует"},
+        {ENOTEMPTY, u"Папка не пуста"},
+        {ENOSPC, u"На диске нет места"},
+        {EDQUOT, u"Превышена дисковая квота"},
+        {EFBIG, u"Файл слишком велик"},
+        {EROFS, u"Файловая система доступна только для чтения"},
+        {EMFILE, u"Слишком много открытых файлов"},
+        {ENFILE, u"Слишком много открытых файлов в системе"},
+        {ENOMEM, u"Недостаточно памяти"},
+        {EIO, u"Ошибка ввода-вывода"},
+        {ENAMETOOLONG, u"Слишком длинное имя файла"},
+        {ELOOP, u"Слишком много уровней символических ссылок"},
+        {EBUSY, u"Устройство или ресурс заняты"},
+        {ETXTBSY, u"Файл занят"},
+        {EINVAL, u"Недопустимый аргумент"},
+        {EAGAIN, u"Ресурс временно недоступен"},
+        {EINTR, u"Операция прервана"},
+        {EXDEV, u"Нельзя переместить файл на другое устройство"},
+        {ENXIO, u"Нет такого устройства или адреса"},
+        {ENODEV, u"Нет такого устройства"},
+        {EBADF, u"Неверный дескриптор файла"},
+        {EPIPE, u"Канал закрыт"},
+        {ETIMEDOUT, u"Время ожидания истекло"},
+        {ECONNREFUSED, u"В соединении отказано"},
+        {ECONNRESET, u"Соединение сброшено другой стороной"},
+        {EHOSTUNREACH, u"Узел недоступен"},
+        {ENETUNREACH, u"Сеть недоступна"},
+    };
+    for (const Text& t : kTexts)
+        if (t.err == err) return QString::fromUtf16(t.text);
+    char buf[256];
+    // GNU strerror_r returns the text (possibly not in buf).
+    return QString::fromLocal8Bit(strerror_r(err, buf, sizeof buf));
+}
+
+QString fileErrorText(const QFileDevice& file, int err) {
+    return err != 0 ? osErrorText(err) : file.errorString();
+}
 
 void setOSErrorSource(IOSErrorSource* s) {
     g_source.store(s, std::memory_order_release);

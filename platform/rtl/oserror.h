@@ -10,6 +10,7 @@
 // them, writing files durably) record their failures here, so a script's
 // RaiseLastOSError after a failed TFileStream.Create names the cause.
 
+#include <QFileDevice>
 #include <QString>
 #include <cstdint>
 
@@ -45,6 +46,14 @@ void setLastOSError(std::uint32_t code);
 // Records the failure of a system call (its errno value, and the file it was
 // about) as the calling thread's last error; returns the code.
 std::uint32_t setLastOSErrorFromErrno(int err, const QString& path = QString());
+// The text of errno value err for the messages the program shows the user:
+// Russian for the common values (a missing file, no access, a full disk,
+// ...), the system's own text for the rest. A sentence without a final dot.
+QString osErrorText(int err);
+// Why a QFile failed, in the same words: osErrorText of err (the errno the
+// failed call left, read right after it) when there is one, else the
+// file's own error text.
+QString fileErrorText(const QFileDevice& file, int err);
 // The code's text without its trailing blanks, line ends and dots, as the
 // platform's SysErrorMessage gives it.
 QString SysErrorMessage(std::uint32_t code);

@@ -1,5 +1,7 @@
 #include "platform/rtl/sourcefile.h"
 
+#include "platform/rtl/oserror.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -15,20 +17,20 @@ FileBytes readRegularFile(const QString& path, qint64 limit) {
     const QString native = toNativeSeparators(path);
     auto fail = [&](const QString& why) {
         result.ok = false;
-        result.error = QStringLiteral("Cannot open file \"%1\". %2").arg(native, why);
+        result.error = QStringLiteral("Не удаётся открыть файл \"%1\". %2").arg(native, why);
         result.bytes.clear();
         return result;
     };
-    auto reason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
-    const QString notRegular = QStringLiteral("It is not a regular file");
-    const QString tooLarge =
-        QStringLiteral("It is larger than %1 bytes").arg(QString::number(limit));
+    // The user reads these inside the program's own messages: Russian.
+    auto reason = [](int error) { return osErrorText(error); };
+    const QString notRegular = QStringLiteral("Это не обычный файл");
+    const QString tooLarge = QStringLiteral("Файл больше %1 байт").arg(QString::number(limit));
     // The catalogue reads thousands of headers: four system calls a file.
     const QByteArray name = QFile::encodeName(native);
     struct stat st;
     if (::stat(name.constData(), &st) != 0) {
         const int error = errno;
-        return fail(error == ENOENT ? QStringLiteral("No such file or directory") : reason(error));
+        return fail(reason(error));
     }
     if (!S_ISREG(st.st_mode)) return fail(notRegular);
     if (st.st_size > limit) return fail(tooLarge);

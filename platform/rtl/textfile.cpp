@@ -26,8 +26,9 @@ namespace rtl {
 
 namespace {
 
+// The program shows these inside its own (Russian) messages.
 QString systemError(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return osErrorText(code);
 }
 
 FileResult failure(const QString& what, const QString& path, const QString& cause) {
@@ -211,19 +212,21 @@ TextFileContent readTextFile(const QString& path) {
     const QString local = toNativeSeparators(path);
     if (QFileInfo(local).isDir()) {
         static_cast<FileResult&>(r) =
-            failure(QStringLiteral("Cannot read"), local, QStringLiteral("it is a folder"));
+            failure(QStringLiteral("Не удаётся прочитать файл"), local, osErrorText(EISDIR));
         return r;
     }
     QFile f(local);
+    errno = 0;
     if (!f.open(QIODevice::ReadOnly)) {
         static_cast<FileResult&>(r) =
-            failure(QStringLiteral("Cannot open"), local, f.errorString());
+            failure(QStringLiteral("Не удаётся открыть файл"), local, fileErrorText(f, errno));
         return r;
     }
+    errno = 0;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         static_cast<FileResult&>(r) =
-            failure(QStringLiteral("Cannot read"), local, f.errorString());
+            failure(QStringLiteral("Не удаётся прочитать файл"), local, fileErrorText(f, errno));
         return r;
     }
     static_cast<DecodedText&>(r) = decodeText(bytes);
@@ -251,8 +254,8 @@ namespace {
 // the data and the rename are forced to the disk.
 FileResult replaceFile(const QString& path, QByteArrayView bytes, bool flush) {
     const QString local = toNativeSeparators(path);
-    const QString what = QStringLiteral("Cannot write");
-    if (local.isEmpty()) return failure(what, local, QStringLiteral("no file name"));
+    const QString what = QStringLiteral("Не удаётся записать файл");
+    if (local.isEmpty()) return failure(what, local, QStringLiteral("Не задано имя файла"));
     const std::string target = resolveTarget(local.toStdString());
     const QString shown = QString::fromStdString(target);
     // A failed system call is also the thread's last OS error.
@@ -265,9 +268,9 @@ FileResult replaceFile(const QString& path, QByteArrayView bytes, bool flush) {
     bool exists = false;
     struct stat st;
     if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return failErrno(EISDIR, QStringLiteral("it is a folder"));
+        if (S_ISDIR(st.st_mode)) return failErrno(EISDIR, osErrorText(EISDIR));
         if (!(st.st_mode & S_IWUSR))
-            return failErrno(EACCES, QStringLiteral("the file is read-only"));
+            return failErrno(EACCES, QStringLiteral("Файл доступен только для чтения"));
         exists = true;
         mode = st.st_mode & 07777;
     } else {

@@ -2,6 +2,7 @@
 
 #include "platform/editor/qsci_p.h"
 #include "platform/pascal/lexer.h"
+#include "platform/vcl/color.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -12,9 +13,13 @@ namespace {
 TEST(PascalHighlighter, AttributesColourTheirLexerStyles) {
     editor::TSynPasSyn syn;
     QsciLexerPascal* lexer = syn.lexer();
-    const QColor plain = lexer->defaultColor(QsciLexerPascal::Default);
-    // At first every attribute has no colour of its own.
-    EXPECT_EQ(lexer->color(QsciLexerPascal::Keyword), plain);
+    // No colour of its own is the editor's text colour.
+    const QColor plain = vcl::toQColor(vcl::clWindowText);
+    // At first every attribute has no colour of its own: names, operators
+    // and blanks keep it.
+    for (int s : {QsciLexerPascal::Keyword, QsciLexerPascal::Identifier, QsciLexerPascal::Default,
+                  QsciLexerPascal::Operator})
+        EXPECT_EQ(lexer->color(s), plain) << s;
     syn.CommentAttri()->SetForeground(0x008000);
     for (int s : {QsciLexerPascal::Comment, QsciLexerPascal::CommentParenthesis,
                   QsciLexerPascal::CommentLine})

@@ -88,10 +88,11 @@ TEST(EditorFile, RefusesFoldersWithTheReason) {
     QTemporaryDir dir;
     const rtl::TextFileContent in = loadEditorFile(dir.path());
     EXPECT_FALSE(in.ok);
-    EXPECT_TRUE(in.error.contains(QStringLiteral("not a regular file"))) << in.error.toStdString();
+    EXPECT_TRUE(in.error.contains(QStringLiteral("Это не обычный файл"))) << in.error.toStdString();
     const rtl::FileResult out = saveEditorFile(dir.path(), QStringLiteral("x"));
     EXPECT_FALSE(out.ok);
-    EXPECT_TRUE(out.error.contains(dir.path())) << out.error.toStdString();
+    EXPECT_EQ(out.error,
+              QStringLiteral("Не удаётся записать файл \"%1\": Это папка").arg(dir.path()));
     EXPECT_FALSE(loadEditorFile(dir.filePath(QStringLiteral("missing"))).ok);
 }
 
@@ -107,7 +108,7 @@ TEST(EditorFile, PipesAndLinksToDevicesAreRefusedWithoutWaiting) {
         const rtl::FileResult r = e.LoadFromFile(f);
         EXPECT_FALSE(r.ok) << f.toStdString();
         EXPECT_EQ(r.error,
-                  QStringLiteral("Cannot open file \"%1\". It is not a regular file").arg(f));
+                  QStringLiteral("Не удаётся открыть файл \"%1\". Это не обычный файл").arg(f));
         EXPECT_EQ(e.Text(), QStringLiteral("kept"));
     }
 }

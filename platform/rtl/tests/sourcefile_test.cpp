@@ -35,25 +35,25 @@ TEST_F(SourceFileTest, RefusesWhatIsNoRegularFileOrTooLarge) {
     };
     const Case cases[] = {
         {"a missing file", [](SourceFileTest& t) { return t.path("none.kss"); },
-         "No such file or directory"},
+         "Нет такого файла или папки"},
         {"a folder",
          [](SourceFileTest& t) {
              QDir().mkpath(t.path("folder.kss"));
              return t.path("folder.kss");
          },
-         "It is not a regular file"},
+         "Это не обычный файл"},
         {"a pipe, which would block a reader",
          [](SourceFileTest& t) {
              EXPECT_EQ(::mkfifo(QFile::encodeName(t.path("pipe.kss")).constData(), 0600), 0);
              return t.path("pipe.kss");
          },
-         "It is not a regular file"},
+         "Это не обычный файл"},
         {"a link to /dev/zero, which never ends",
          [](SourceFileTest& t) {
              EXPECT_TRUE(QFile::link(QStringLiteral("/dev/zero"), t.path("zero.kss")));
              return t.path("zero.kss");
          },
-         "It is not a regular file"},
+         "Это не обычный файл"},
         {"a file over the bound (sparse: it takes no disk)",
          [](SourceFileTest& t) {
              const QString f = t.write("huge.kss", "begin end.");
@@ -61,16 +61,15 @@ TEST_F(SourceFileTest, RefusesWhatIsNoRegularFileOrTooLarge) {
                        0);
              return f;
          },
-         "It is larger than 33554432 bytes"},
+         "Файл больше 33554432 байт"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = c.make(*this);
         const rtl::TextFileContent r = rtl::readSourceText(file);
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(
-            r.error,
-            QStringLiteral("Cannot open file \"%1\". %2").arg(file, QString::fromUtf8(c.reason)));
+        EXPECT_EQ(r.error, QStringLiteral("Не удаётся открыть файл \"%1\". %2")
+                               .arg(file, QString::fromUtf8(c.reason)));
         EXPECT_TRUE(r.text.isEmpty());
     }
 }
@@ -79,7 +78,7 @@ TEST_F(SourceFileTest, AFileThatSaysItIsEmptyIsStillBoundWhileRead) {
     // /proc files report size 0 and hold more: the bound holds during the read.
     const rtl::FileBytes capped = rtl::readRegularFile(QStringLiteral("/proc/self/maps"), 16);
     EXPECT_FALSE(capped.ok);
-    EXPECT_TRUE(capped.error.endsWith(QStringLiteral("It is larger than 16 bytes")))
+    EXPECT_TRUE(capped.error.endsWith(QStringLiteral("Файл больше 16 байт")))
         << capped.error.toStdString();
     EXPECT_TRUE(capped.bytes.isEmpty());
     const rtl::FileBytes whole = rtl::readRegularFile(QStringLiteral("/proc/self/maps"));

@@ -154,13 +154,17 @@ TEST_F(TextFileTest, FailuresLeaveTheOldFile) {
     ASSERT_EQ(::chmod(readOnly.toLocal8Bit().constData(), 0444), 0);
     rtl::FileResult r = rtl::writeTextFile(readOnly, u"new");
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.contains(QStringLiteral("read-only"))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QStringLiteral("только для чтения"))) << r.error.toStdString();
     EXPECT_EQ(readBytes(readOnly), QByteArray("old"));
 
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     EXPECT_FALSE(rtl::writeTextFile(path(QStringLiteral("sub")), u"x").ok);
     EXPECT_FALSE(rtl::writeTextFile(path(QStringLiteral("missing/x.txt")), u"x").ok);
-    EXPECT_FALSE(rtl::readTextFile(path(QStringLiteral("missing.txt"))).ok);
+    const rtl::TextFileContent missing = rtl::readTextFile(path(QStringLiteral("missing.txt")));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.error,
+              QStringLiteral("Не удаётся открыть файл \"%1\": Нет такого файла или папки")
+                  .arg(path(QStringLiteral("missing.txt"))));
     EXPECT_FALSE(rtl::readTextFile(path(QStringLiteral("sub"))).ok);
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("ro.txt"), QStringLiteral("sub")}));
 }
