@@ -20,6 +20,7 @@
 #include "platform/vcl/printers.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/shortcuts.h"
+#include "platform/win/gui.h"
 #include "platform/win/messages.h"
 
 #include <QAbstractEventDispatcher>
@@ -136,6 +137,7 @@ void TCustomForm::showWindow() {
     HandleNeeded();
     if (!Parent() && !positioned_) {
         positioned_ = true;
+        fitTitle();
         applyPosition();
     }
     formState_.include(TFormStateE::fsShowing);
@@ -174,6 +176,14 @@ void TCustomForm::hideWindow() {
 
 TWinControl* TCustomForm::firstFocusable() const {
     return FindNextControl(nullptr, true, true, false);
+}
+
+void TCustomForm::fitTitle() {
+    if (borderStyle_ == TBorderStyle::bsNone || Caption().isEmpty()) return;
+    // The window manager's title bar is as wide as the client area; a few
+    // pixels to spare for the border the form keeps inside it.
+    const int need = win::titleBarWidth(Caption()) + 2 * BorderWidth() + 8;
+    if (ClientWidth() < need) SetClientWidth(need);
 }
 
 void TCustomForm::applyPosition() {

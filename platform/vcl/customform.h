@@ -254,6 +254,9 @@ protected:
 
 private:
     friend class FormBackend;
+    // Widens a window with a title bar, on its first show, so that its
+    // caption is not cut.
+    void fitTitle();
     void applyPosition();
     void showWindow();
     void hideWindow();

@@ -3,9 +3,11 @@
 #include "platform/win/gui.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace win {
 
@@ -47,6 +49,11 @@ int QtMessageBox::show(const MessageBoxRequest& request) {
     // Escape and the close box answer Cancel where the box has it; a box
     // without Cancel (Yes/No, Abort/Retry/Ignore) cannot be closed that way.
     box.setEscapeButton(escape);
+    // The box sizes itself to its text, which may leave its title cut.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (!clicked) return escape ? escape->property("ksResult").toInt() : def;
