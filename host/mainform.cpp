@@ -348,6 +348,7 @@ void TMain::buildPanels() {
     additional_->SetCaption(QStringLiteral("Дополнительно"));
     additional_->SetBounds(0, 10, 100, 25);
     additional_->SetAnchors(TAnchors{TAnchorKind::akLeft, TAnchorKind::akBottom});
+    additional_->WidenToCaption(); // its Russian caption is wider than 100 pixels
     additional_->SetOnClick(rtl::TNotifyEvent([this](rtl::TObject* s) { AdditionalClick(s); }));
     scriptRefs_[cAdditional] = additional_;
 

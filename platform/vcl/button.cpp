@@ -2,7 +2,11 @@
 
 #include "platform/vcl/buttonbackend.h"
 #include "platform/vcl/customform.h"
+#include "platform/vcl/font.h"
 #include "platform/vcl/keymap.h"
+#include "platform/win/gui.h"
+
+#include <QFontMetrics>
 
 namespace vcl {
 
@@ -29,6 +33,21 @@ bool TButton::dialogKeyResponse(std::uint16_t key, bool focused) {
         return true;
     }
     return false;
+}
+
+void TButton::WidenToCaption() {
+    if (!win::haveGui()) return;
+    // The bevel and the room the style keeps on either side of the text.
+    constexpr int kBevelAndPadding = 24;
+    QString shown = Caption();
+    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+    const int need = QFontMetrics(Font()->toQFont()).horizontalAdvance(shown) + kBevelAndPadding;
+    if (need <= Width()) return;
+    const TAnchors a = Anchors();
+    if (a.has(TAnchorKind::akRight) && !a.has(TAnchorKind::akLeft))
+        SetBounds(Left() + Width() - need, Top(), need, Height());
+    else
+        SetWidth(need);
 }
 
 } // namespace vcl

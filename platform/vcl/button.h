@@ -23,6 +23,11 @@ public:
     void Click() override;
     bool dialogKeyResponse(std::uint16_t key, bool focused) override;
 
+    // Widens the button (never narrows it) so that its caption fits inside
+    // its bevel in the button's font, keeping the edge it is anchored to:
+    // a button anchored to the right grows to the left.
+    void WidenToCaption();
+
 private:
     bool cancel_ = false;
     bool default_ = false;
