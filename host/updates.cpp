@@ -249,6 +249,7 @@ TChannelChecker::TChannelChecker(rtl::TComponent* owner)
         column->SetText(QString::fromUtf16(c.text));
         column->SetWidth(c.width);
     }
+    Header()->FitColumnsToText();
     SetMiscOptions({TVTMiscOption::toCheckSupport});
     SetPaintOptions({TVTPaintOption::toShowBackground, TVTPaintOption::toStaticBackground,
                      TVTPaintOption::toThemeAware});

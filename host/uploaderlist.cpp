@@ -122,6 +122,7 @@ TUploaderList::TUploaderList(rtl::TComponent* owner, const TUploadManager* manag
         o.include(TVTColumnOption::coResizable).include(TVTColumnOption::coDraggable);
         col->SetOptions(o);
     }
+    h->FitColumnsToText();
     TVTHeaderOptions ho = h->Options();
     ho.include(TVTHeaderOption::hoVisible)
         .include(TVTHeaderOption::hoColumnResize)

@@ -5,6 +5,9 @@
 #include "platform/vcl/menuitem.h"
 #include "platform/vcl/popupmenu.h"
 #include "platform/vtree/basevirtualtree.h"
+#include "platform/win/gui.h"
+
+#include <QFontMetrics>
 
 #include <algorithm>
 
@@ -305,6 +308,17 @@ vcl::TPopupMenu* TVTHeader::BuildColumnsMenu(rtl::TComponent* owner) {
         menu->Items()->Add(item);
     }
     return menu;
+}
+
+void TVTHeader::FitColumnsToText() {
+    if (!win::haveGui()) return;
+    const QFontMetrics fm(tree_->Font()->toQFont());
+    for (TColumnIndex i = 0; i < ColumnCount(); ++i) {
+        TVirtualTreeColumn* col = Column(i);
+        int need = fm.horizontalAdvance(col->text_) + 2 * kTextMargin + 1;
+        if (options_.has(TVTHeaderOption::hoShowSortGlyphs)) need += kGlyphSize + 2;
+        if (col->Width() < need) col->SetWidth(need);
+    }
 }
 
 void TVTHeader::Paint(vcl::TCanvas* c, const TRect& area, int scrollX) {

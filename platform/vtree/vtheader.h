@@ -168,6 +168,9 @@ public:
     // --- looks and behaviour ---
     int Height() const noexcept { return height_; }
     void SetHeight(int h);
+    // Widens each column too narrow for its own text in the tree's font
+    // (its sort glyph and margins included), so that no header is cut.
+    void FitColumnsToText();
     TVTHeaderOptions Options() const noexcept { return options_; }
     void SetOptions(TVTHeaderOptions o);
     // Shown: hoVisible and at least one column.
