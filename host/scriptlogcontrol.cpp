@@ -48,6 +48,9 @@ TScriptLog::TScriptLog(rtl::TComponent* owner, vcl::TCustomImageList* images)
         {vtree::TVTAutoOption::toAutoScroll, vtree::TVTAutoOption::toDisableAutoscrollOnFocus});
     SetMiscOptions({vtree::TVTMiscOption::toReportMode, vtree::TVTMiscOption::toWheelPanning});
     SetPaintOptions({vtree::TVTPaintOption::toHideFocusRect, vtree::TVTPaintOption::toThemeAware});
+    // A line wider than the log shows whole as the row's hint.
+    SetShowHint(true);
+    SetHintMode(vtree::THintMode::hmTooltip);
     SetSelectionOptions({vtree::TVTSelectionOption::toFullRowSelect,
                          vtree::TVTSelectionOption::toLevelSelectConstraint,
                          vtree::TVTSelectionOption::toMiddleClickSelect,

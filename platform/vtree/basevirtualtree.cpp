@@ -780,6 +780,19 @@ int TBaseVirtualTree::NodeWidth(PVirtualNode, TColumnIndex) {
     return 0;
 }
 
+QString TBaseVirtualTree::CellText(PVirtualNode, TColumnIndex) const {
+    return {};
+}
+
+bool TBaseVirtualTree::IsCellCut(PVirtualNode node, TColumnIndex column) {
+    for (const Cell& cell : rowCells()) {
+        if (column != NoColumn && cell.column != column) continue;
+        const int before = cell.column == mainColumn() ? contentOffset(node) : 0;
+        return before + NodeWidth(node, cell.column) > cell.right - cell.left;
+    }
+    return false;
+}
+
 TRect TBaseVirtualTree::GetDisplayRect(PVirtualNode node, TColumnIndex column,
                                        bool textOnly) const {
     const std::int64_t row = node ? nodes_.rowOf(node) : -1;

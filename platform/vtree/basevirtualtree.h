@@ -369,6 +369,11 @@ public:
     int RowAreaTop() const;
     // The width a node's content needs in the main column (owner measured).
     virtual int NodeWidth(PVirtualNode node, TColumnIndex column);
+    // The text a cell shows, which the hint of a cut cell repeats whole
+    // (hmTooltip); the base shows none.
+    virtual QString CellText(PVirtualNode node, TColumnIndex column) const;
+    // Whether a cell's content is wider than the cell, so that it is cut.
+    bool IsCellCut(PVirtualNode node, TColumnIndex column);
     // The widest cell of a column over the rows that show: what lies before
     // the content (indent, check box, images, margin) plus NodeWidth.
     int GetMaxColumnWidth(TColumnIndex column);

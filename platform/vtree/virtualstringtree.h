@@ -38,6 +38,9 @@ public:
     QString Text(PVirtualNode node, TColumnIndex column) const;
     // Text width plus the text margins, in the font OnPaintText chooses.
     int NodeWidth(PVirtualNode node, TColumnIndex column) override;
+    QString CellText(PVirtualNode node, TColumnIndex column) const override {
+        return Text(node, column);
+    }
 
     TVTStringOptions StringOptions() const noexcept { return stringOptions_; }
     void SetStringOptions(TVTStringOptions o) { stringOptions_ = o; }

@@ -474,6 +474,9 @@ bool TBaseVirtualTree::ShowNodeHint(PVirtualNode node, TColumnIndex column, vcl:
     } else {
         QString text;
         if (hintMode_ != THintMode::hmDefault && OnGetHint) OnGetHint(this, node, column, text);
+        // A tooltip repeats a cell that does not fit, whole.
+        if (text.isEmpty() && hintMode_ == THintMode::hmTooltip && IsCellCut(node, column))
+            text = CellText(node, column);
         if (text.isEmpty() && hintMode_ != THintMode::hmHint) text = vcl::GetShortHint(Hint());
         if (text.isEmpty()) return false;
         w->custom = false;
