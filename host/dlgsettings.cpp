@@ -36,7 +36,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLocale>
+#include <algorithm>
 
 namespace host {
 
@@ -111,7 +114,7 @@ TLabel* TDlgSettings::text(TWinControl* parent, int x, int y, int w, const QStri
     l->SetParent(parent);
     l->SetAutoSize(false);
     l->SetWordWrap(true);
-    l->SetBounds(x, y, w, 17);
+    l->SetBounds(x, y, std::min(w, parent->ClientWidth() - x - 5), 17);
     l->SetCaption(caption);
     if (bold) l->Font()->SetStyle(TFontStyles{TFontStyle::fsBold});
     return l;
@@ -120,7 +123,8 @@ TLabel* TDlgSettings::text(TWinControl* parent, int x, int y, int w, const QStri
 TCheckBox* TDlgSettings::check(TWinControl* parent, int x, int y, const QString& caption) {
     auto* c = new TCheckBox(this);
     c->SetParent(parent);
-    c->SetBounds(x, y, 500, 17);
+    // To the page's right margin: a caption as long as the page is wide fits.
+    c->SetBounds(x, y, parent->ClientWidth() - x - 5, 17);
     c->SetCaption(caption);
     return c;
 }
@@ -128,7 +132,7 @@ TCheckBox* TDlgSettings::check(TWinControl* parent, int x, int y, const QString&
 TRadioButton* TDlgSettings::radio(TWinControl* parent, int x, int y, const QString& caption) {
     auto* r = new TRadioButton(this);
     r->SetParent(parent);
-    r->SetBounds(x, y, 520, 17);
+    r->SetBounds(x, y, parent->ClientWidth() - x - 5, 17);
     r->SetCaption(caption);
     return r;
 }
@@ -172,10 +176,22 @@ TDlgSettings::TDlgSettings(rtl::TComponent* owner) : TBasicForm(owner) {
         }));
     bookmarks_->SetOnClick(
         rtl::TNotifyEvent([this](rtl::TObject*) { SelectPage(bookmarks_->ItemIndex()); }));
+    // As wide as its longest entry needs, bold as it shows while selected;
+    // the pages take the rest.
+    {
+        QFont bold = bookmarks_->Font()->toQFont();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        int widest = 0;
+        for (int i = 0; i < bookmarks_->Items()->Count(); ++i)
+            widest = std::max(widest, fm.horizontalAdvance(bookmarks_->Items()->Get(i)));
+        bookmarks_->SetWidth(std::max(bookmarks_->Width(), widest + 8 + 12));
+    }
+    const int pagesLeft = bookmarks_->Left() + bookmarks_->Width() + 10;
 
     pages_ = new TPageControl(this);
     pages_->SetParent(this);
-    pages_->SetBounds(200, 10, 540, 395 - 10);
+    pages_->SetBounds(pagesLeft, 10, 740 - pagesLeft, 395 - 10);
 
     // 1. Proxy.
     TTabSheet* proxy = page();
@@ -183,9 +199,9 @@ TDlgSettings::TDlgSettings(rtl::TComponent* owner) : TBasicForm(owner) {
                       QStringLiteral("При подключении к интернету использовать прокси-сервер"));
     text(proxy, 10, 40, 500, QStringLiteral("Настройка прокси"), true);
     text(proxy, 20, 65, 80, QStringLiteral("Сервер"));
-    server_ = edit(proxy, 100, 62, 250);
-    text(proxy, 370, 65, 50, QStringLiteral("Порт"));
-    port_ = edit(proxy, 420, 62, 80);
+    server_ = edit(proxy, 100, 62, 200);
+    text(proxy, 320, 65, 50, QStringLiteral("Порт"));
+    port_ = edit(proxy, 370, 62, 80);
     useAuth_ =
         check(proxy, 10, 100, QStringLiteral("Для доступа к прокси-серверу требуется авторизация"));
     text(proxy, 10, 130, 500, QStringLiteral("Настройка доступа"), true);
@@ -204,6 +220,9 @@ TDlgSettings::TDlgSettings(rtl::TComponent* owner) : TBasicForm(owner) {
     passRequest_ = radio(proxy, 20, 262,
                          QStringLiteral("Запрашивать пароль при необходимости, не сохранять его в "
                                         "настройках программы"));
+    // Longer than a page is wide: on two lines.
+    passRequest_->SetWordWrap(true);
+    passRequest_->SetHeight(34);
 
     // 2. Updates.
     TTabSheet* updates = page();
@@ -244,6 +263,8 @@ TDlgSettings::TDlgSettings(rtl::TComponent* owner) : TBasicForm(owner) {
                  "этом коде большинство сценариев станет недоступным для запуска."));
     warning->SetHeight(45);
     warning->SetAlign(TAlign::alTop);
+    // As high as its lines come out in this desktop's font.
+    warning->SetAutoSize(true);
     editorWarning_ = text(options, 0, warning->Top() + warning->Height(), 500, QString());
     editorWarning_->SetAlign(TAlign::alTop);
     // As high as its text: a path and a reason take more than one line.
