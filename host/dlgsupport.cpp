@@ -15,6 +15,7 @@
 #include "platform/win/messagebox.h"
 
 #include <QByteArray>
+#include <QFontMetrics>
 
 namespace host {
 
@@ -51,13 +52,20 @@ QString WalletText(const QString& currency) {
     return {};
 }
 
-TLabel* TDlgSupport::text(int x, int y, const QString& caption, bool bold) {
+TLabel* TDlgSupport::text(int x, int y, const QString& caption, bool bold, int width) {
     auto* l = new TLabel(this);
     l->SetParent(this);
-    l->SetBounds(x, y, 430 - x, 17);
+    l->SetBounds(x, y, width > 0 ? width : 440 - x, 17);
     l->SetAutoSize(false);
     l->SetCaption(caption);
     if (bold) l->Font()->SetStyle(TFontStyles{TFontStyle::fsBold});
+    // A label reaching the right margin keeps reaching it when the dialog
+    // widens for its longest text.
+    if (width <= 0)
+        l->SetAnchors(TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight});
+    // What the text needs, with a few pixels for the drawn glyphs' overhang.
+    const int need = x + QFontMetrics(l->Font()->toQFont()).horizontalAdvance(caption) + 16;
+    if (need > widest_) widest_ = need;
     return l;
 }
 
@@ -79,7 +87,8 @@ TDlgSupport::TDlgSupport(rtl::TComponent* owner) : TBasicForm(owner) {
                 {u"Кошелёк в евро", "EUR", &euros_}};
     int y = 52;
     for (const auto& r : rows) {
-        text(25, y, QString::fromUtf16(r.caption), false);
+        // The name ends where its number begins.
+        text(25, y, QString::fromUtf16(r.caption), false, 170 - 25 - 5);
         TLabel* l = text(170, y, WalletText(QString::fromLatin1(r.currency)), false);
         SetLinkLook(l);
         l->SetOnClick(rtl::TNotifyEvent([this, l](rtl::TObject*) { CopyWallet(l); }));
@@ -87,7 +96,8 @@ TDlgSupport::TDlgSupport(rtl::TComponent* owner) : TBasicForm(owner) {
         y += 20;
     }
     text(10, 116, QStringLiteral("2. Полезным участием на форуме программы:"), true);
-    forum_ = text(25, 136, codelib::ForumPage, false);
+    // Left of the OK button.
+    forum_ = text(25, 136, codelib::ForumPage, false, 300);
     SetLinkLook(forum_);
     forum_->SetOnClick(
         rtl::TNotifyEvent([](rtl::TObject*) { OpenWebAddress(codelib::ForumPage); }));
@@ -98,6 +108,9 @@ TDlgSupport::TDlgSupport(rtl::TComponent* owner) : TBasicForm(owner) {
     ok->SetCaption(QStringLiteral("OK"));
     ok->SetDefault(true);
     ok->SetModalResult(mrOk);
+    ok->SetAnchors(TAnchors{TAnchorKind::akRight, TAnchorKind::akBottom});
+    // The dialog's width holds its longest line in the fonts of this desktop.
+    if (widest_ > ClientWidth()) SetClientWidth(widest_);
 }
 
 void TDlgSupport::CopyWallet(TLabel* label) {

@@ -29,7 +29,9 @@ public:
     vcl::TLabel* TxtForum() const noexcept { return forum_; }
 
 private:
-    vcl::TLabel* text(int x, int y, const QString& caption, bool bold);
+    // A label at (x, y), to the right margin unless width is given.
+    vcl::TLabel* text(int x, int y, const QString& caption, bool bold, int width = 0);
+    int widest_ = 0; // the room the widest label needs, margin included
     vcl::TLabel* rubles_ = nullptr;
     vcl::TLabel* dollars_ = nullptr;
     vcl::TLabel* euros_ = nullptr;
