@@ -52,7 +52,10 @@ TDlgSearchReplace::TDlgSearchReplace(rtl::TComponent* owner) : TBasicForm(owner)
     replacePanel_->SetParent(this);
     replacePanel_->SetBevelOuter(TBevelCut::bvNone);
     replacePanel_->SetCaption(QString());
-    replacePanel_->SetBounds(0, 36, kWidth, 28);
+    replacePanel_->SetBounds(0, 36, ClientWidth(), 28);
+    // It spans the dialog, whatever width the dialog's frame leaves it.
+    replacePanel_->SetAnchors(
+        TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight});
     label(replacePanel_, 2, QStringLiteral("Строка для замены"));
     replace_ = combo(replacePanel_, 2, QStringLiteral("Replace"));
 
