@@ -27,6 +27,7 @@
 #include "platform/vcl/actionlist.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/customimagelist.h"
+#include "platform/vcl/font.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/keymap.h"
 #include "platform/vcl/mainmenu.h"
@@ -43,6 +44,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QTime>
 #include <QUuid>
@@ -367,10 +369,29 @@ void TDlgCodeEditor::buildControls() {
     statusBar_->SetName(QStringLiteral("StatusBar"));
     statusBar_->SetParent(this);
     statusBar_->SetAlign(TAlign::alBottom);
-    const int widths[] = {ClientWidth() - 290, 60, 90, 60, 60, 20};
+    // Each fixed panel at least as wide as the longest text it shows in the
+    // bar's font (the clock's long time format names its zone); the message
+    // panel takes what they leave.
+    const QFontMetrics fm(statusBar_->Font()->toQFont());
+    const auto room = [&](int width, std::initializer_list<QString> texts) {
+        for (const QString& t : texts)
+            width = std::max(width, fm.horizontalAdvance(t) + 12);
+        return width;
+    };
+    const int widths[] = {
+        0,
+        room(60, {QStringLiteral("99999:999")}),
+        room(90, {QStringLiteral("Только чтение"), QStringLiteral("Вставка"),
+                  QStringLiteral("Перезапись")}),
+        room(60, {QStringLiteral("Изменён")}),
+        room(60, {QLocale::system().toString(QTime(23, 59, 59), QLocale::LongFormat)}),
+        20};
+    fixedPanelsWidth_ = 0;
+    for (int i = 1; i < 6; ++i)
+        fixedPanelsWidth_ += widths[i];
     for (int i = 0; i < 6; ++i) {
         TStatusPanel* p = statusBar_->Panels()->Add();
-        p->SetWidth(widths[i]);
+        p->SetWidth(i == 0 ? std::max(ClientWidth() - fixedPanelsWidth_, 0) : widths[i]);
         if (i >= 1 && i <= 4) p->SetAlignment(TAlignment::taCenter);
     }
 
@@ -449,7 +470,8 @@ void TDlgCodeEditor::DoShow() {
 void TDlgCodeEditor::Resize() {
     TBasicForm::Resize();
     if (statusBar_ && statusBar_->Panels()->Count() > 0)
-        statusBar_->Panels()->Items(0)->SetWidth(std::max(statusBar_->Width() - 290, 0));
+        statusBar_->Panels()->Items(0)->SetWidth(
+            std::max(statusBar_->Width() - fixedPanelsWidth_, 0));
 }
 
 std::int32_t TDlgCodeEditor::Perform(std::uint32_t msg, std::int32_t wParam, std::int32_t lParam) {

@@ -181,6 +181,7 @@ private:
     vcl::TPageControl* panels_ = nullptr;
     vcl::TSplitter* splitter_ = nullptr;
     vcl::TStatusBar* statusBar_ = nullptr;
+    int fixedPanelsWidth_ = 290; // the status bar panels after the message
     vcl::TTabSheet* logPage_ = nullptr;
     TScriptLog* log_ = nullptr;
     vcl::TTimer* timer_ = nullptr;
