@@ -73,7 +73,9 @@ TDlgUploadProgress::TDlgUploadProgress(bool, Clock clock)
     SetBorderStyle(TBorderStyle::bsDialog);
     SetShowButtons(false);
     SetShowTitle(false);
-    SetClientWidth(350 + Padding()->Left() + Padding()->Right());
+    // The final width before the parts are built: parts anchored to the
+    // right would move out of their panels when the window widened later.
+    SetClientWidth(400 + Padding()->Left() + Padding()->Right());
     SetClientHeight(155 + Padding()->Top() + Padding()->Bottom());
 
     auto panel = [this](int top, int height) {
@@ -86,10 +88,13 @@ TDlgUploadProgress::TDlgUploadProgress(bool, Clock clock)
         p->SetAlign(TAlign::alTop);
         return p;
     };
-    auto label = [](TWinControl* parent, const QString& caption) {
+    // Each label below the parts already at the top: aligned to the top at
+    // the top edge, a newer label would go above the older ones.
+    auto label = [](TWinControl* parent, const QString& caption, int top) {
         auto* l = new TLabel(parent);
         l->SetParent(parent);
         l->SetAutoSize(false);
+        l->SetTop(top);
         l->SetAlign(TAlign::alTop);
         l->SetHeight(18);
         l->SetCaption(caption);
@@ -106,15 +111,14 @@ TDlgUploadProgress::TDlgUploadProgress(bool, Clock clock)
 
     panelCurrent_ = panel(0, 70);
     panelCurrent_->Padding()->SetBottom(5);
-    label(panelCurrent_, QStringLiteral("Текущая операция"));
-    txtCurrent_ = label(panelCurrent_, QString());
-    txtCurrent_->SetTop(18);
+    label(panelCurrent_, QStringLiteral("Текущая операция"), 0);
+    txtCurrent_ = label(panelCurrent_, QString(), 18);
     progressCurrent_ = bar(panelCurrent_);
 
     panelCommon_ = panel(70, 55);
     panelCommon_->Padding()->SetTop(5);
     panelCommon_->Padding()->SetBottom(5);
-    label(panelCommon_, QStringLiteral("Общий прогресс"));
+    label(panelCommon_, QStringLiteral("Общий прогресс"), 0);
     progressCommon_ = bar(panelCommon_);
 
     info_ = new html::THTMLViewer(this);
@@ -124,6 +128,7 @@ TDlgUploadProgress::TDlgUploadProgress(bool, Clock clock)
     info_->SetDoubleBuffered(true);
     SetupHTMLViewer(info_);
     info_->SetNoSelect(true);
+    info_->SetScrollBars(TScrollStyle::ssNone);
 
     panelButtons_ = panel(195, 25);
     auto* actions = new TActionList(this);
@@ -137,6 +142,7 @@ TDlgUploadProgress::TDlgUploadProgress(bool, Clock clock)
     btnHide_->SetAction(actHideToTray_);
     btnHide_->SetBounds(0, 0, 100, 25);
     btnHide_->SetDefault(true);
+    btnHide_->WidenToCaption();
     btnCancel_ = new TButton(this);
     btnCancel_->SetParent(panelButtons_);
     btnCancel_->SetCaption(QStringLiteral("Отмена"));
