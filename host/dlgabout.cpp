@@ -21,6 +21,7 @@
 
 #include <QLoggingCategory>
 #include <QPainter>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcAbout, "kestrune.host.about")
 
@@ -179,6 +180,21 @@ TDlgAbout::TDlgAbout(rtl::TComponent* owner) : TBasicForm(owner) {
     ok_->SetDefault(true);
     ok_->SetCancel(true);
     ok_->SetModalResult(mrOk);
+
+    // The text pane has no scroll bar, so it shows its whole text: where
+    // this desktop's fonts need more than its height, it grows and the
+    // parts below it move down as far, the dialog with them.
+    const int textWidth = text_->Width() - 2 * text_->MarginWidth();
+    const int extra = std::max(0, text_->FullDisplaySize(textWidth).cy + 2 * text_->MarginHeight() -
+                                      text_->Height());
+    if (extra > 0) {
+        const int below = text_->Top() + text_->Height();
+        for (int i = 0; i < ControlCount(); ++i)
+            if (TControl* c = Controls(i); c != text_ && c->Top() >= below)
+                c->SetTop(c->Top() + extra);
+        text_->SetHeight(text_->Height() + extra);
+        SetClientHeight(ClientHeight() + extra);
+    }
 }
 
 bool TDlgAbout::Execute() {

@@ -57,7 +57,10 @@ TEST_F(DialogsTest, AboutShowsTheVersionAndItsLinks) {
     host::TDlgAbout about(nullptr);
     EXPECT_EQ(about.Caption(), QStringLiteral("О программе"));
     EXPECT_EQ(about.ClientWidth(), 450);
-    EXPECT_EQ(about.ClientHeight(), 315);
+    // 315 high, or higher where this desktop's fonts need more for the
+    // text pane, which shows its whole text without a scroll bar.
+    EXPECT_GE(about.ClientHeight(), 315);
+    EXPECT_EQ(about.ClientHeight() - 315, about.TextPane()->Height() - 135);
     EXPECT_TRUE(about.TextPane()->DocumentSource().contains(QStringLiteral("Kestrune v0.8.2")));
     EXPECT_FALSE(about.TextPane()->DocumentSource().contains(QStringLiteral("%s")));
     EXPECT_EQ(about.Thanks()->DocumentSource(), codelib::ThanksText);
