@@ -48,7 +48,7 @@ TDlgSearchInFiles::TDlgSearchInFiles(TTabSheet* page) : TBasicForm(page), page_(
     SetBorderStyle(TBorderStyle::bsNone);
     SetParent(page);
     SetAlign(TAlign::alClient);
-    SetBounds(0, 0, std::max(page->ClientWidth(), 520), std::max(page->ClientHeight(), 100));
+    SetBounds(0, 0, std::max(page->ClientWidth(), 520), std::max(page->ClientHeight(), 115));
 
     const int left = 10, field = 130;
     const int right = ClientWidth() - 10;
@@ -96,10 +96,12 @@ TDlgSearchInFiles::TDlgSearchInFiles(TTabSheet* page) : TBasicForm(page), page_(
     btnBrowse_ = button(right - 25, 38, 25, QStringLiteral("..."));
     btnBrowse_->SetOnClick(rtl::TNotifyEvent([this](rtl::TObject*) { browse(); }));
 
-    cbRecursive_ = check(field, 72, QStringLiteral("Рекурсивный поиск"));
-    cbCase_ = check(field + 170, 72, QStringLiteral("С учётом регистра"));
+    // The check boxes stand in a column: side by side they ran under the
+    // right-anchored buttons as soon as the editor was a little narrower.
+    cbRecursive_ = check(field, 70, QStringLiteral("Рекурсивный поиск"));
+    cbCase_ = check(field, 90, QStringLiteral("С учётом регистра"));
     // Stored and restored only: the search does not look at whole words.
-    cbWholeWords_ = check(field + 340, 72, QStringLiteral("Фраза целиком"));
+    cbWholeWords_ = check(field, 110, QStringLiteral("Фраза целиком"));
     cbWholeWords_->SetVisible(false);
 
     btnStart_ = button(right - 210, 68, 100, QStringLiteral("Начать..."));
