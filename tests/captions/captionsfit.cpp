@@ -198,13 +198,17 @@ void checkDrawnTexts(QWidget* w, const QString& where, QStringList& out) {
         room.adjust(2, 0, -2, 0);
     }
     const bool mayCut = cutTextHasTooltip(w);
+    // A tree scrolls its rows and header: what passes its edge is reached by
+    // scrolling, and each cell clips (or shortens) its own text.
+    const bool scrolls =
+        dynamic_cast<const vtree::TBaseVirtualTree*>(vcl::EventBridge::controlOf(w));
     for (const DrawnText& t : device.texts()) {
         const QString head = where + QStringLiteral(": ") + quoted(t.text) + QStringLiteral(": ");
         if (t.text.contains(QChar(0x2026)) && !mayCut) {
             out << head + QStringLiteral("drawn cut short");
             continue;
         }
-        if (!inside(t.box, room)) {
+        if (!scrolls && !inside(t.box, room)) {
             out << head +
                        QStringLiteral("needs %1x%2 at (%3,%4), the control gives %5x%6 at (%7,%8)")
                            .arg(std::ceil(t.box.width()))

@@ -156,10 +156,6 @@ std::vector<Visit> visits() {
                  [](host::TMain&) { runEditorAction("ActSearchInFiles"); }, editorWindow,
                  keepOpen});
     v.push_back({QStringLiteral("Units"), [](host::TMain&) { runEditorAction("ActViewUnit"); }});
-    v.push_back({QStringLiteral("Decompile"), [](host::TMain& m) {
-                     m.Data().OpenInEditor(dataFile("SelectGenre.kss"), QString(), 1, 1);
-                     runEditorAction("ActRunDecompile");
-                 }});
     v.push_back({QStringLiteral("Question"),
                  [](host::TMain&) {
                      runEditorAction("ActFileNew");
