@@ -59,9 +59,7 @@ ProgramLife::~ProgramLife() {
     QCoreApplication::removeTranslator(qtTexts_.get());
 }
 
-int runWizard(const QStringList& tokens) {
-    vcl::Application->Initialize();
-    host::TData data(tokens);
+ProgramWindow::ProgramWindow(host::TData& data, Options options) {
     host::InstallAppExceptionDialog();
     host::TMainServices services;
     services.ApplyTraySettings = &host::ApplyTraySettings;
@@ -72,26 +70,35 @@ int runWizard(const QStringList& tokens) {
     services.ShowAboutDialog = &host::ShowAboutDialog;
     services.ShowHelp = &host::ShowHelp;
     services.ShowUpdateDialog = &host::ShowUpdateDialog;
-    services.StartUpdateCheck = &host::StartMainUpdateCheck;
+    if (options.updateCheck) services.StartUpdateCheck = &host::StartMainUpdateCheck;
     // The script editor, made on its first use; closing the main window
     // closes its tabs first.
     host::InstallCodeEditor(data);
     host::InstallUnitView(data);
     host::InstallSearchDialogs(); // find and replace, search in files
     services.CloseEditorTabs = &host::CloseCodeEditorTabs;
+    // Owned by the application, freed here: its placement is stored before
+    // the data module goes and the settings are written.
+    main_ = std::make_unique<host::TMain>(data, services);
+    vcl::Application->CreateForm(main_.get());
+    host::SetUploadLog(main_->ScriptLog()); // the upload plug-ins' messages
+}
+
+ProgramWindow::~ProgramWindow() {
+    vcl::Application->SetMainForm(nullptr);
+    host::SetUploadLog(nullptr);
+    host::Morpheus().Close();
+    main_.reset();
+    host::FreeDownloadDialog();
+    host::FreeTrayIcon();
+}
+
+int runWizard(const QStringList& tokens) {
+    vcl::Application->Initialize();
+    host::TData data(tokens);
     {
-        // Owned by the application, freed here: its placement is stored
-        // before the data module goes and the settings are written.
-        std::unique_ptr<host::TMain> main = std::make_unique<host::TMain>(data, services);
-        vcl::Application->CreateForm(main.get());
-        host::SetUploadLog(main->ScriptLog()); // the upload plug-ins' messages
+        ProgramWindow window(data, {});
         vcl::Application->Run();
-        vcl::Application->SetMainForm(nullptr);
-        host::SetUploadLog(nullptr);
-        host::Morpheus().Close();
-        main.reset();
-        host::FreeDownloadDialog();
-        host::FreeTrayIcon();
     }
     return 0;
 }

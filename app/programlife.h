@@ -11,6 +11,11 @@
 
 class QTranslator;
 
+namespace host {
+class TData;
+class TMain;
+} // namespace host
+
 namespace app {
 
 class ProgramLife {
@@ -28,6 +33,29 @@ public:
 private:
     std::unique_ptr<QTranslator> qtTexts_;
     bool qtTranslated_ = false;
+};
+
+// The main window on a data module with the services the program gives it:
+// the error dialog behind HandleAppException, the tray, home-page, dialog
+// and update services, the script editor with its unit view and search
+// dialogs, the upload plug-ins' log. The window is made the application's
+// main window but not shown. Freeing it stores its placement, then frees
+// the windows made on its behalf (connection window, tray icon).
+class ProgramWindow {
+public:
+    struct Options {
+        // The automatic update check at start-up (kestrune: on).
+        bool updateCheck = true;
+    };
+    ProgramWindow(host::TData& data, Options options);
+    ~ProgramWindow();
+    ProgramWindow(const ProgramWindow&) = delete;
+    ProgramWindow& operator=(const ProgramWindow&) = delete;
+
+    host::TMain& Main() const { return *main_; }
+
+private:
+    std::unique_ptr<host::TMain> main_;
 };
 
 // The program between start-up and shutdown: the application initialised,
