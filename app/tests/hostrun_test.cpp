@@ -53,9 +53,9 @@ TEST(HostRun, AnExceptionInAPageButtonsOnClickReachesTheLogAndTheErrorDialog) {
     EXPECT_EQ(app::runHosted(run), 0) << lines.join(u'\n').toStdString();
     EXPECT_EQ(clicks, 1);
     const QString text = lines.join(u'\n');
-    EXPECT_TRUE(text.contains(QStringLiteral(
-        "\nInfo     waiting\n"
-        "Error    Во время выполнения сценария произошла ошибка: [Runtime error] ")))
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("\nInfo     waiting\n"
+                       "Error    Во время выполнения сценария произошла ошибка: [Runtime error] ")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral(
         "FailingButton.kss (9:3): Exception: boom in OnClick\n"
