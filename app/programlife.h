@@ -5,6 +5,7 @@
 // the modules' clean-up (which writes "Settings.xml" last) on the way down. kestrune and ksrun
 // --host both live inside one.
 
+#include <functional>
 #include <memory>
 
 #include <QStringList>
@@ -58,10 +59,32 @@ private:
     std::unique_ptr<host::TMain> main_;
 };
 
+// The ends of a session that come from outside: SIGTERM, SIGINT, SIGHUP
+// and the session manager's end of session (commit-data request) close the
+// program as closing its main window does. Every running script is asked
+// to stop, from the signal handler itself (a busy script never returns to
+// the event loop; the handler does only async-signal-safe work and wakes
+// the loop through a pipe), open modal windows are closed, then close()
+// closes the main window and the normal shutdown writes the settings. A
+// second signal ends the program at once. One at a time; needs the
+// QApplication. The signals' previous handling comes back with its end.
+class SessionEnd {
+public:
+    explicit SessionEnd(std::function<void()> close);
+    ~SessionEnd();
+    SessionEnd(const SessionEnd&) = delete;
+    SessionEnd& operator=(const SessionEnd&) = delete;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d_;
+};
+
 // The program between start-up and shutdown: the application initialised,
 // the data module made (it reads the command line tokens), the main window
 // made and made the application's main window, the message loop until the
-// window has closed; then the window freed (it stores its placement) and
+// window has closed (or a signal or the session's end has closed it,
+// SessionEnd); then the window freed (it stores its placement) and
 // the data module. Needs a ProgramLife. Returns the exit code.
 int runWizard(const QStringList& tokens);
 
