@@ -8,6 +8,7 @@
 #include "host/scriptlogcontrol.h"
 #include "host/textscriptlog.h"
 #include "host/uploadfiles.h"
+#include "host/wizardwindow.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/label.h"
@@ -71,11 +72,15 @@ private:
     host::ErrorDialogSeam previousDialog_;
 };
 
-// The run's log: the main window's log list, and each line in the sink.
+// The run's log: the main window's log list, and each line in the sink
+// unless muted.
 class TeeLog final : public host::ScriptLog {
 public:
-    TeeLog(host::ScriptLog* window, std::function<void(const QString&)> sink) : window_(window) {
-        text_.Sink = std::move(sink);
+    TeeLog(host::ScriptLog* window, std::function<void(const QString&)> sink)
+        : window_(window), sink_(std::move(sink)) {
+        text_.Sink = [this](const QString& line) {
+            if (!muted && sink_) sink_(line);
+        };
     }
     void AddMessage(host::TMessageType kind, const QString& text) override {
         if (window_) window_->AddMessage(kind, text);
@@ -85,10 +90,41 @@ public:
         if (window_) window_->AddCompilerMessages(host);
         text_.AddCompilerMessages(host);
     }
+    bool muted = false;
 
 private:
     host::ScriptLog* window_;
+    std::function<void(const QString&)> sink_;
     host::TextScriptLog text_;
+};
+
+// The main window as the run sees it. The catalogue page that comes back
+// after the run reports its reload to the log; that is the window's own
+// business, not the script's, and stays off the output.
+class RunWindow final : public host::WizardWindow {
+public:
+    RunWindow(host::TMain& main, TeeLog& log) : main_(main), log_(log) {}
+    void HideScriptList() override { main_.HideScriptList(); }
+    void ShowScriptList() override {
+        log_.muted = true;
+        struct Unmute {
+            TeeLog& log;
+            ~Unmute() { log.muted = false; }
+        } unmute{log_};
+        main_.ShowScriptList();
+    }
+    void SetLogVisible(bool visible) override { main_.SetLogVisible(visible); }
+    void SetButtonsState(bool cancel, bool prev, bool next, bool finish) override {
+        main_.SetButtonsState(cancel, prev, next, finish);
+    }
+    vcl::TCustomAction* GetWizardAction(int index) override { return main_.GetWizardAction(index); }
+    bool IsOpen() const override { return main_.IsOpen(); }
+    vcl::TCustomForm* PageHost() override { return main_.PageHost(); }
+    void RelayoutPages() override { main_.RelayoutPages(); }
+
+private:
+    host::TMain& main_;
+    TeeLog& log_;
 };
 
 // What a key types: a printable key without Ctrl, Alt or Meta types its
@@ -172,13 +208,16 @@ int runHosted(const HostRun& run) {
         ProgramWindow window(data, options);
         host::TMain& main = window.Main();
         TeeLog log(main.ScriptLog(), sink);
+        RunWindow runWindow(main, log);
         data.MainLog = &log;
+        data.Main = &runWindow;
         host::SetUploadLog(&log);
         {
             KeyPresser presser(main, run.keys);
             code = data.RunScript(run.fileName, log, true) ? 0 : 2;
         }
         host::SetUploadLog(main.ScriptLog());
+        data.Main = &main;
         data.MainLog = main.ScriptLog();
     } catch (const rtl::Exception& e) {
         sink(e.message());

@@ -52,7 +52,7 @@ TEST(HostRun, AnExceptionInAPageButtonsOnClickReachesTheLogAndTheErrorDialog) {
     };
     EXPECT_EQ(app::runHosted(run), 0) << lines.join(u'\n').toStdString();
     EXPECT_EQ(clicks, 1);
-    const QString text = lines.join(u'\n');
+    const QString text = lines.join(u'\n') + u'\n';
     EXPECT_TRUE(text.contains(
         QStringLiteral("\nInfo     waiting\n"
                        "Error    Во время выполнения сценария произошла ошибка: [Runtime error] ")))
