@@ -129,7 +129,7 @@ void onEndSignal(int sig) {
 } // namespace
 
 struct SessionEnd::Private {
-    std::function<void()> close;
+    std::function<bool()> close;
     int pipe[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> notifier;
     struct sigaction previous[std::size(kEndSignals)] = {};
@@ -144,11 +144,13 @@ struct SessionEnd::Private {
             if (!modal || !modal->isVisible()) break;
             modal->close();
         }
-        if (close) close();
+        if (!close || close()) return;
+        pascal::Executor::cancelStopAll();
+        gSignals.store(0);
     }
 };
 
-SessionEnd::SessionEnd(std::function<void()> close) : d_(std::make_unique<Private>()) {
+SessionEnd::SessionEnd(std::function<bool()> close) : d_(std::make_unique<Private>()) {
     d_->close = std::move(close);
     if (::pipe2(d_->pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
         d_->notifier = std::make_unique<QSocketNotifier>(d_->pipe[0], QSocketNotifier::Read);
@@ -188,7 +190,10 @@ int runWizard(const QStringList& tokens) {
     host::TData data(tokens);
     {
         ProgramWindow window(data, {});
-        SessionEnd sessionEnd([&window] { window.Main().Close(); });
+        SessionEnd sessionEnd([&window] {
+            window.Main().Close();
+            return !window.Main().IsOpen();
+        });
         vcl::Application->Run();
     }
     return 0;

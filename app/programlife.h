@@ -66,11 +66,15 @@ private:
 // the event loop; the handler does only async-signal-safe work and wakes
 // the loop through a pipe), open modal windows are closed, then close()
 // closes the main window and the normal shutdown writes the settings. A
-// second signal ends the program at once. One at a time; needs the
-// QApplication. The signals' previous handling comes back with its end.
+// second signal ends the program at once. When close() answers that the
+// window stayed open (the user kept a changed file in the editor), the
+// program goes on: scripts may run again and the next signal is a first
+// one. One at a time; needs the QApplication. The signals' previous
+// handling comes back with its end.
 class SessionEnd {
 public:
-    explicit SessionEnd(std::function<void()> close);
+    // close: closes the main window; true when it closed.
+    explicit SessionEnd(std::function<bool()> close);
     ~SessionEnd();
     SessionEnd(const SessionEnd&) = delete;
     SessionEnd& operator=(const SessionEnd&) = delete;

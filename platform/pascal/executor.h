@@ -214,6 +214,8 @@ public:
     // lock-free store), so a signal handler may ask it of a busy script.
     static void requestStopAll() noexcept { stopAll_.store(true, std::memory_order_relaxed); }
     static bool stopAllRequested() noexcept { return stopAll_.load(std::memory_order_relaxed); }
+    // Takes the request back (the program goes on after all).
+    static void cancelStopAll() noexcept { stopAll_.store(false, std::memory_order_relaxed); }
 
     const RuntimeError& lastError() const { return error_; }
     const Program* program() const { return prog_.get(); }
