@@ -127,7 +127,15 @@ TScriptList::TScriptList(rtl::TComponent* owner, TData& data)
     SetNodeDataType<TItem>();
     applyTreeSettings();
     installHandlers();
-    data_.IsShippedCompiled = [this](const QString& fileName) { return IsCompiledOnly(fileName); };
+    // A script the catalogue does not list (one run by its file name, as
+    // ksrun --host runs it) says in its own header whether it is compiled.
+    data_.IsShippedCompiled = [this](const QString& fileName) {
+        if (const TItem* item = Item(FindNode(fileName)); item && !item->IsGroup)
+            return item->Compiled;
+        TScriptInfo header;
+        header.LoadFromFile(fileName);
+        return header.Compiled;
+    };
     LoadList();
 }
 
