@@ -1,12 +1,14 @@
 // ksrun: the script runner. Every option of the engine's runner
-// (scriptapi/tools/ksrun.cpp: [--bare] [-l] FILE, -c FILE -o OUT) works as
-// there; this build adds
-//   ksrun --host FILE [TOKENS]
-// which runs FILE as the program runs a catalogue script: the real data
-// module and script host with every plug-in, units looked up as the host
-// does, the tokens read as the program's command line (Files=a|b fills
-// CmdFiles, others go to CmdExtra). The log is printed on the standard
-// output; exit code 0 when the script ran to its end, 2 when it failed.
+// (scriptapi/tools/ksrun.cpp: [--bare] [--press KEYS] [-l] FILE, -c FILE
+// -o OUT) works as there; this build adds
+//   ksrun --host [--press KEYS] FILE [TOKENS]
+// which runs FILE as the program runs a catalogue script (hostrun.h): the
+// real data module, script host and main window with its services, the
+// tokens read as the program's command line (Files=a|b fills CmdFiles,
+// others go to CmdExtra). KEYS ("Return,Return,Esc") are pressed whenever
+// the script waits for a wizard button or shows a modal window. The log is
+// printed on the standard output, a message box as one line of it; exit
+// code 0 when the script ran to its end, 2 when it failed.
 #include "app/hostrun.h"
 #include "app/programlife.h"
 
@@ -25,20 +27,25 @@ void printLine(const QString& line) {
 }
 
 int hostMain(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "ksrun --host FILE [TOKENS]\n");
-        return 1;
-    }
     app::useOffscreenWithoutDisplay();
     QApplication application(argc, argv);
-    QStringList tokens = QCoreApplication::arguments().mid(3);
-    const QString file = QCoreApplication::arguments().value(2);
-    int code = 2;
-    {
-        app::ProgramLife life;
-        code = app::runScriptWindowless(file, tokens, printLine);
+    QStringList args = QCoreApplication::arguments().mid(2);
+    app::HostRun run;
+    if (args.size() > 1 && args[0] == QLatin1String("--press")) {
+        if (!app::parseKeys(args[1], run.keys)) {
+            std::fprintf(stderr, "ksrun: unknown keys %s\n", qPrintable(args[1]));
+            return 1;
+        }
+        args = args.mid(2);
     }
-    return code;
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "ksrun --host [--press KEYS] FILE [TOKENS]\n");
+        return 1;
+    }
+    run.fileName = args.takeFirst();
+    run.tokens = args;
+    run.sink = printLine;
+    return app::runHosted(run);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "platform/rtl/textfile.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/customimagelist.h"
+#include "scriptapi/platform/scriptmethod.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,6 +34,8 @@
 namespace host {
 
 namespace {
+
+const QString RunErrorPrefix = QStringLiteral("Во время выполнения сценария произошла ошибка: ");
 
 QString withSlash(const QString& folder) {
     QString f = rtl::toNativeSeparators(folder);
@@ -274,6 +277,17 @@ bool TData::RunScript(const QString& fileName, ScriptLog& log, bool wizardMode) 
             Main->SetButtonsState(false, false, false, false);
         }
         state.saveActions();
+        // An exception in one of the script's event handlers that cannot go
+        // back to the script (it waits for a button in its own message
+        // loop) is logged as the run's error and shown as any exception the
+        // program did not catch.
+        if (pascal::Executor* exec = host->executor())
+            exec->setCallbackErrorHandler([&log](const pascal::RuntimeError& e) {
+                log.AddMessage(TMessageType::mtError, RunErrorPrefix + rtl::fromAnsi(e.format()));
+                HandleAppException(nullptr, scriptapi::ScriptException(
+                                                e.className.empty() ? "Exception" : e.className,
+                                                rtl::fromAnsi(e.message)));
+            });
         result = host->execute();
     }
     if (result) {
@@ -283,8 +297,7 @@ bool TData::RunScript(const QString& fileName, ScriptLog& log, bool wizardMode) 
         if (Main) Main->SetButtonsState(false, false, false, false);
     } else {
         log.AddMessage(TMessageType::mtError,
-                       QStringLiteral("Во время выполнения сценария произошла ошибка: ") +
-                           rtl::fromAnsi(host->execErrorToString()));
+                       RunErrorPrefix + rtl::fromAnsi(host->execErrorToString()));
     }
     return result;
 }

@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -126,7 +127,15 @@ TScriptList::TScriptList(rtl::TComponent* owner, TData& data)
     SetNodeDataType<TItem>();
     applyTreeSettings();
     installHandlers();
-    data_.IsShippedCompiled = [this](const QString& fileName) { return IsCompiledOnly(fileName); };
+    // A script the catalogue does not list (one run by its file name, as
+    // ksrun --host runs it) says in its own header whether it is compiled.
+    data_.IsShippedCompiled = [this](const QString& fileName) {
+        if (const TItem* item = Item(FindNode(fileName)); item && !item->IsGroup)
+            return item->Compiled;
+        TScriptInfo header;
+        header.LoadFromFile(fileName);
+        return header.Compiled;
+    };
     LoadList();
 }
 
@@ -710,9 +719,17 @@ const codelib::TFIBitmap* TScriptList::HintLogo(PVirtualNode node) {
 }
 
 int TScriptList::addIcon(const QString& file) {
-    codelib::TFIBitmap picture;
     // The picture layer refuses what it cannot read and what is too large.
-    if (!picture.LoadFromFile(file) || picture.IsEmpty()) return -1;
+    // Without the picture library the catalogue goes without icons instead
+    // of keeping the program from starting.
+    std::optional<codelib::TFIBitmap> loaded;
+    try {
+        loaded.emplace();
+        if (!loaded->LoadFromFile(file) || loaded->IsEmpty()) return -1;
+    } catch (const rtl::Exception&) {
+        return -1;
+    }
+    codelib::TFIBitmap& picture = *loaded;
     if ((picture.Width() != 16 || picture.Height() != 16) &&
         !picture.Rescale(16, 16, kFilterLanczos3))
         return -1;

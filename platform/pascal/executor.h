@@ -209,6 +209,13 @@ public:
 
     // Thread-safe: the run stops at the next loop back-edge or call.
     void requestAbort() { abort_.store(true, std::memory_order_relaxed); }
+    // Every run of the process, running or started later, stops at its next
+    // loop back-edge or call: the program is ending. Async-signal-safe (one
+    // lock-free store), so a signal handler may ask it of a busy script.
+    static void requestStopAll() noexcept { stopAll_.store(true, std::memory_order_relaxed); }
+    static bool stopAllRequested() noexcept { return stopAll_.load(std::memory_order_relaxed); }
+    // Takes the request back (the program goes on after all).
+    static void cancelStopAll() noexcept { stopAll_.store(false, std::memory_order_relaxed); }
 
     const RuntimeError& lastError() const { return error_; }
     const Program* program() const { return prog_.get(); }
@@ -348,6 +355,8 @@ private:
     size_t freshRoutines_ = 0; // the engine's own, registered by the constructor
     ObjectModel* objects_ = nullptr;
     std::atomic<bool> abort_{false};
+    static inline std::atomic<bool> stopAll_{false};
+    static_assert(std::atomic<bool>::is_always_lock_free);
     RuntimeError error_;
     Exc thrown_; // the exception leaving a boundary frame
     bool aborting_ = false;

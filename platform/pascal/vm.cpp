@@ -691,7 +691,9 @@ int Executor::raisePending() {
 #define KS_THROW_CURR() KS_THROW("EInvalidOp", "Invalid floating point operation", erMathError)
 #define KS_ABORTCHECK()                                                                            \
     do {                                                                                           \
-        if (__builtin_expect(abort_.load(std::memory_order_relaxed), 0)) {                         \
+        if (__builtin_expect(abort_.load(std::memory_order_relaxed) ||                             \
+                                 stopAll_.load(std::memory_order_relaxed),                         \
+                             0)) {                                                                 \
             aborting_ = true;                                                                      \
             KS_THROW("EAbort", "Script aborted", erCustomError);                                   \
         }                                                                                          \
