@@ -74,4 +74,38 @@ TEST(SpecialFiles, ReadersRefuseThemWithoutWaiting) {
     expectRefused(uses, std::size(uses));
 }
 
+TEST(SpecialFiles, WritersRefuseToReplaceThem) {
+    const Use uses[] = {
+        {"TStringList.SaveToFile",
+         [](const QString& p) {
+             TStringList l;
+             l.Add("x");
+             l.SaveToFile(p);
+         },
+         "EFCreateError: Cannot create file \"%1\". It is not a regular file"},
+        {"TWideStringList.SaveToFile",
+         [](const QString& p) {
+             TWideStringList l;
+             l.Add(QStringLiteral("x"));
+             l.SaveToFile(p);
+         },
+         "EFCreateError: Cannot create file \"%1\". It is not a regular file"},
+        {"TMemoryStream.SaveToFile",
+         [](const QString& p) {
+             TMemoryStream m;
+             m.WriteBuffer("x", 1);
+             m.SaveToFile(p);
+         },
+         "EFCreateError: Cannot create file \"%1\". It is not a regular file"},
+        {"writeTextFile",
+         [](const QString& p) {
+             // The writer names where a link leads: only its cause is compared.
+             const FileResult r = writeTextFile(p, u"x");
+             if (!r) throw EFCreateError(r.error.section(QStringLiteral("\": "), 1));
+         },
+         "EFCreateError: it is not a regular file"},
+    };
+    expectRefused(uses, std::size(uses));
+}
+
 } // namespace

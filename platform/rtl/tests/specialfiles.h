@@ -64,9 +64,9 @@ public:
     std::string state() const {
         std::string s;
         const QStringList names =
-            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                           QDir::NoDotAndDotDot,
-                                       QDir::Name);
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Name);
         for (const QString& name : names) {
             const QByteArray path = QFile::encodeName(dir.filePath(name));
             struct stat st;
@@ -75,7 +75,8 @@ public:
             if (S_ISFIFO(st.st_mode)) s += " fifo";
             if (S_ISCHR(st.st_mode)) s += " device";
             if (S_ISREG(st.st_mode)) s += " file";
-            if (S_ISLNK(st.st_mode)) s += " -> " + QFile::symLinkTarget(dir.filePath(name)).toStdString();
+            if (S_ISLNK(st.st_mode))
+                s += " -> " + QFile::symLinkTarget(dir.filePath(name)).toStdString();
             s += "\n";
         }
         return s;
