@@ -31,21 +31,23 @@ public:
         QString path;
     };
 
-    SpecialFiles() {
-        fifo = dir.filePath(QStringLiteral("pipe.txt"));
+    // The entries' names end in extension, for code that goes by it.
+    explicit SpecialFiles(const QString& extension = QStringLiteral("txt")) {
+        const QString ext = u'.' + extension;
+        fifo = dir.filePath(QStringLiteral("pipe") + ext);
         ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
-        fifoLink = dir.filePath(QStringLiteral("pipe-link.txt"));
+        fifoLink = dir.filePath(QStringLiteral("pipe-link") + ext);
         QFile::link(fifo, fifoLink);
         // A null device of our own, where one may be made (root): the code
         // under test may then replace it without harm. Otherwise only a link
         // to /dev/null, which an ordinary user's failing test cannot replace.
-        const QString node = dir.filePath(QStringLiteral("null.txt"));
+        const QString node = dir.filePath(QStringLiteral("null") + ext);
         if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
             device = node;
         else if (::geteuid() != 0)
             device = QStringLiteral("/dev/null");
         if (!device.isEmpty()) {
-            deviceLink = dir.filePath(QStringLiteral("null-link.txt"));
+            deviceLink = dir.filePath(QStringLiteral("null-link") + ext);
             QFile::link(device, deviceLink);
         }
     }
