@@ -32,8 +32,10 @@ TEST(FISpecialFiles, PictureFilesThatAreNoRegularFilesAreRefusedAtOnce) {
     };
     const Use uses[] = {
         {"TFIBitmap.LoadFromFile", [](const QString& f) { return TFIBitmap().LoadFromFile(f, 0); }},
-        {"JPEGTransform from it", [&](const QString& f) { return JPEGTransform(f, dest, 5, false); }},
-        {"JPEGTransform onto it", [&](const QString& f) { return JPEGTransform(jpeg, f, 5, false); }},
+        {"JPEGTransform from it",
+         [&](const QString& f) { return JPEGTransform(f, dest, 5, false); }},
+        {"JPEGTransform onto it",
+         [&](const QString& f) { return JPEGTransform(jpeg, f, 5, false); }},
         {"JPEGCrop from it", [&](const QString& f) { return JPEGCrop(f, dest, 0, 0, 8, 8); }},
         {"TFIMultiBitmap.Open", [](const QString& f) { return TFIMultiBitmap().Open(f, true, 0); }},
         {"TFIMultiBitmap.CreateBitmap",
@@ -52,8 +54,8 @@ TEST(FISpecialFiles, PictureFilesThatAreNoRegularFilesAreRefusedAtOnce) {
                 EXPECT_FALSE(guard.fired()) << "the open waited on the FIFO";
             }
             EXPECT_FALSE(ok);
-            EXPECT_TRUE(FILastMessage().contains(QLatin1String("not a regular file"),
-                                                 Qt::CaseInsensitive))
+            EXPECT_TRUE(
+                FILastMessage().contains(QLatin1String("not a regular file"), Qt::CaseInsensitive))
                 << FILastMessage().toStdString();
             EXPECT_EQ(files.state(), before);
         }

@@ -25,7 +25,8 @@ TEST(SpecialFiles, ScriptFileRoutinesRefuseThemWithoutWaiting) {
         {"B := TBitmap.Create; B.LoadFromFile(F);", refused.c_str()},
         {"P := TPicture.Create; P.LoadFromFile(F);", refused.c_str()},
         {"T := TTreeView.Create(nil); T.LoadFromFile(F);", refused.c_str()},
-        {"FI := TFIBitmap.Create(1, 0, 0, 0); Writeln(BoolToStr(FI.LoadFromFile(F, 0), True));", "False"},
+        {"FI := TFIBitmap.Create(1, 0, 0, 0); Writeln(BoolToStr(FI.LoadFromFile(F, 0), True));",
+         "False"},
         {"Writeln(IntToStr(Informer.GetFileTypeFromFile(F)));", "-1"},
         {"Writeln(BoolToStr(CopyFile(F, D, False), True) + ' ' + BoolToStr(FileExists(D), True));",
          "False False"},
@@ -43,8 +44,9 @@ TEST(SpecialFiles, ScriptFileRoutinesRefuseThemWithoutWaiting) {
             const std::string src =
                 "var F, D: WideString; L: TStringList; W: TWideStringList; M: TMemoryStream;\n"
                 "S: TFileStream; B: TBitmap; P: TPicture; T: TTreeView; FI: TFIBitmap;\n"
-                "begin F := '" + target.path.toStdString() + "'; D := '" +
-                regular.toStdString() + "';\ntry " + c.statements +
+                "begin F := '" +
+                target.path.toStdString() + "'; D := '" + regular.toStdString() + "';\ntry " +
+                c.statements +
                 "\nexcept Writeln(ExceptionClassName + ': ' + ExceptionMessage); end;\n"
                 "if FileExists(D) then DeleteFile(D); end.\n";
             scripttest::RunResult r;
@@ -54,8 +56,8 @@ TEST(SpecialFiles, ScriptFileRoutinesRefuseThemWithoutWaiting) {
                 EXPECT_FALSE(guard.fired()) << "the open waited on the FIFO";
             }
             EXPECT_TRUE(r.ran) << r.error;
-            EXPECT_EQ(r.output.join(u'|'), QString::fromUtf8(c.output).replace(
-                                               QLatin1String("%1"), target.path));
+            EXPECT_EQ(r.output.join(u'|'),
+                      QString::fromUtf8(c.output).replace(QLatin1String("%1"), target.path));
             EXPECT_EQ(files.state(), before);
         }
     }
