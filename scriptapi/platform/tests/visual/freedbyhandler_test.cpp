@@ -76,12 +76,12 @@ class FreedByHandler : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FreedByHandler, TheChangeStopsCleanly) {
     const Case& c = GetParam();
-    const std::string src = std::string(kPrelude) + "begin " + c.setup + "\n" + c.event +
-                            ";\ntry " + c.trigger +
-                            "; Writeln('went on'); except\n"
-                            "Writeln(ExceptionClassName + ': ' + ExceptionMessage); end;\n"
-                            "try V.Free; Writeln('freed twice'); except Writeln(ExceptionMessage); end; "
-                            "end.\n";
+    const std::string src =
+        std::string(kPrelude) + "begin " + c.setup + "\n" + c.event + ";\ntry " + c.trigger +
+        "; Writeln('went on'); except\n"
+        "Writeln(ExceptionClassName + ': ' + ExceptionMessage); end;\n"
+        "try V.Free; Writeln('freed twice'); except Writeln(ExceptionMessage); end; "
+        "end.\n";
     const scripttest::RunResult r = scripttest::runScript(src);
     ASSERT_TRUE(r.ran) << r.error << "\n" << src;
     const std::string freed = "Access violation: the object has been freed";
