@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
@@ -94,7 +95,11 @@ public:
 class HangGuard {
 public:
     explicit HangGuard(QStringList fifos, std::chrono::milliseconds after = std::chrono::seconds(5))
-        : fifos_(std::move(fifos)), thread_([this, after] { run(after); }) {}
+        : fifos_(std::move(fifos)), thread_([this, after] { run(after); }) {
+        // Code let through may write to the FIFO after its reader is gone:
+        // that must fail the test, not end the test program.
+        std::signal(SIGPIPE, SIG_IGN);
+    }
     ~HangGuard() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
