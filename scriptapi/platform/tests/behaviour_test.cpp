@@ -584,8 +584,20 @@ TEST(Parser, ErrorHandlerCanHandleErrors) {
     const std::string prelude =
         "var M: TMemoryStream; L: TStringList; P: TParser; Count: Integer;\n"
         "procedure OnErr(Sender: TObject; const Message: string; var Handled: Boolean);\n"
-        "begin Inc(Count); Writeln('handled ' + Message); Handled := True; end;\n";
+        "begin Inc(Count); Writeln('handled ' + Message); Handled := True; end;\n"
+        "procedure FreeIt(Sender: TObject; const Message: string; var Handled: Boolean);\n"
+        "begin P.Free; Handled := True; end;\n";
     const Case cases[] = {
+        // A handler that frees the parser stops it, raised by the script or
+        // met while scanning.
+        {"M := TMemoryStream.Create; L := TStringList.Create; L.Text := 'a ''b'; "
+         "L.SaveToStream(M); "
+         "M.Position := 0; P := TParser.Create(M, @FreeIt);\n"
+         "try P.Error('x'); Writeln('went on'); except Writeln(ExceptionMessage); end;\n"
+         "M.Position := 0; P := TParser.Create(M, @FreeIt);\n"
+         "try P.NextToken; Writeln('went on'); except Writeln(ExceptionMessage); end; M.Free; "
+         "L.Free;",
+         "Access violation: the object has been freed|Access violation: the object has been freed"},
         {"M := TMemoryStream.Create; L := TStringList.Create; L.Text := 'abc'; L.SaveToStream(M); "
          "M.Position := 0; "
          "P := TParser.Create(M, @OnErr); P.ErrorFmt('bad %d', [7]); P.Error('plain'); "
