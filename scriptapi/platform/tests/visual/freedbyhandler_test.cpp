@@ -19,7 +19,7 @@ struct Case {
 
 // Handlers of each event shape; every one frees V.
 const char* const kPrelude =
-    "var V: TObject; B: TBitmap; F: TFont; P: TPicture; IL: TImageList; M: TMainMenu;\n"
+    "var V: TObject; B: TBitmap; F: TFont; P: TPicture; IL, IL2: TImageList; M: TMainMenu;\n"
     "MI: TMenuItem; TB: TTrackBar; T: TTreeView; N, C: TTreeNode; Form: TForm;\n"
     "procedure Gone(Sender: TObject); begin V.Free; end;\n"
     "procedure GoneNode(Sender: TObject; Node: TTreeNode); begin V.Free; end;\n"
@@ -39,7 +39,11 @@ const Case kCases[] = {
     {"ImageListOnChange",
      "IL := TImageList.Create(nil); V := IL; B := TBitmap.Create; B.Width := 16; "
      "B.Height := 16;",
-     "IL.OnChange := @Gone", "IL.Add(B, nil)", true},
+     "IL.OnChange := @Gone", "IL.Add(B, nil)"},
+    {"ImageListOnChangeOfAddImage",
+     "IL := TImageList.Create(nil); V := IL; B := TBitmap.Create; B.Width := 16; "
+     "B.Height := 16; IL2 := TImageList.Create(nil); IL2.Add(B, nil);",
+     "IL.OnChange := @Gone", "IL.AddImage(IL2, 0)"},
     {"MainMenuOnChange",
      "M := TMainMenu.Create(nil); MI := TMenuItem.Create(M); M.Items.Add(MI); V := M;",
      "M.OnChange := @GoneMenu", "MI.Caption := 'x'", true},
