@@ -105,7 +105,7 @@ HandleStatus TObject::freeFromScript(Handle h) {
 }
 
 void raiseObjectFreed() {
-    throw EAccessViolation(QStringLiteral("Access violation: the object has been freed"));
+    throw EObjectFreed(QStringLiteral("Access violation: the object has been freed"));
 }
 
 } // namespace rtl

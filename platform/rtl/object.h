@@ -197,8 +197,8 @@ template <class T> void FreeAndNil(T*& p) {
     if (o) o->Free();
 }
 
-// Raises EAccessViolation "Access violation: the object has been freed": what
-// a method says when a handler it ran freed its object.
+// Raises EObjectFreed (an EAccessViolation) "Access violation: the object has
+// been freed": what a method says when a handler it ran freed its object.
 [[noreturn]] void raiseObjectFreed();
 
 // Runs a handler of self's that may free self (a script's handler may free
