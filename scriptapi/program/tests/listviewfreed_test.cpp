@@ -55,8 +55,7 @@ TEST_P(ListViewFreedByHandler, TheChangeStops) {
     const scripttest::RunResult r = scripttest::runScript(src);
     ASSERT_TRUE(r.ran) << r.error << "\n" << src;
     const std::string freed = "Access violation: the object has been freed";
-    EXPECT_EQ(r.output.join(u'|').toStdString(), "EAccessViolation: " + freed + "|" + freed)
-        << src;
+    EXPECT_EQ(r.output.join(u'|').toStdString(), "EAccessViolation: " + freed + "|" + freed) << src;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ListViewFreedByHandler, ::testing::ValuesIn(kCases),
