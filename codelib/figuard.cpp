@@ -2,12 +2,16 @@
 
 #include "codelib/fimessages.h"
 
+#include "platform/rtl/sourcefile.h"
+
 #include <turbojpeg.h>
 
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace codelib::fi {
 
@@ -18,13 +22,33 @@ QByteArray nativeName(const QString& fileName) {
 }
 
 std::FILE* openFile(const QString& fileName, const char* mode, FIFormat format) {
-    std::FILE* f = std::fopen(nativeName(fileName).constData(), mode);
+    // Through the open for named files: fopen of a FIFO waits for its writer.
+    const bool update = std::strchr(mode, '+') != nullptr;
+    int flags = update ? O_RDWR : O_WRONLY;
+    if (mode[0] == 'r')
+        flags = update ? O_RDWR : O_RDONLY;
+    else
+        flags |= O_CREAT | (mode[0] == 'a' ? O_APPEND : O_TRUNC);
+    const rtl::OpenedFile opened = rtl::openRegularFile(fileName, flags);
+    std::FILE* f = opened ? ::fdopen(opened.fd, mode) : nullptr;
     if (!f) {
-        const int err = errno;
-        FIReportMessage(format, QStringLiteral("Cannot open file \"%1\": %2")
-                                    .arg(fileName, QString::fromLocal8Bit(std::strerror(err))));
+        const QString why = opened ? QString::fromLocal8Bit(std::strerror(errno)) : opened.reason();
+        if (opened) ::close(opened.fd);
+        FIReportMessage(format, QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, why));
     }
     return f;
+}
+
+bool openable(const QString& fileName, FIFormat format, bool mayBeNew) {
+    const rtl::OpenedFile opened = rtl::openRegularFile(fileName, O_RDONLY);
+    if (opened) {
+        ::close(opened.fd);
+        return true;
+    }
+    if (mayBeNew && opened.error == ENOENT) return true;
+    FIReportMessage(format,
+                    QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, opened.reason()));
+    return false;
 }
 
 namespace {

@@ -22,6 +22,10 @@ QByteArray nativeName(const QString& fileName);
 // Opens a file for FreeImage's handle I/O; reports the system's reason on
 // failure. The caller closes it with fclose.
 std::FILE* openFile(const QString& fileName, const char* mode, FIFormat format);
+// For FreeImage's functions that open a file by name: true when the name is
+// a regular file that opens for reading (or, mayBeNew, is not there yet);
+// otherwise reports why, as openFile does. A FIFO would block them.
+bool openable(const QString& fileName, FIFormat format, bool mayBeNew);
 
 // Handle I/O over a stdio FILE* and over a FreeImage memory stream (FIMEMORY*).
 FreeImageIO* stdioIO();

@@ -5,14 +5,17 @@
 #include "codelib/fimessages.h"
 
 #include "platform/rtl/lifecycle.h"
+#include "platform/rtl/sourcefile.h"
 #include "platform/rtl/stream.h"
 
 #include <QByteArray>
 #include <cstdint>
 #include <deque>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <unistd.h>
 
 namespace codelib {
 
@@ -75,7 +78,17 @@ std::string TFIInformer::GetFIFRegExpr(FIFormat FIF) const {
 }
 
 FIFormat TFIInformer::GetFileTypeFromFile(const QString& FileName) const {
-    return FreeImage_GetFileType(fi::nativeName(FileName).constData(), 0);
+    // Opened here rather than by FreeImage, whose fopen waits on a FIFO.
+    const rtl::OpenedFile opened = rtl::openRegularFile(FileName, O_RDONLY);
+    if (!opened) return kFIFormatUnknown;
+    std::FILE* f = ::fdopen(opened.fd, "rb");
+    if (!f) {
+        ::close(opened.fd);
+        return kFIFormatUnknown;
+    }
+    const FIFormat format = FreeImage_GetFileTypeFromHandle(fi::stdioIO(), f, 0);
+    std::fclose(f);
+    return format;
 }
 
 FIFormat TFIInformer::GetFileTypeFromHandle(FreeImageIO* IO, FIHandle Handle, int Size) const {

@@ -2,13 +2,16 @@
 
 #include "codelib/figuard_p.h"
 #include "codelib/fimessages.h"
+#include "platform/rtl/sourcefile.h"
 #include "platform/rtl/textfile.h"
 
 #include <QFile>
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 #include <utility>
 
 namespace codelib {
@@ -34,9 +37,13 @@ struct TjBuffer {
 };
 
 bool readSource(const QString& name, QByteArray& bytes) {
-    QFile file(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    if (!file.open(QIODevice::ReadOnly)) {
-        report(QStringLiteral("Cannot open file \"%1\": %2").arg(name, file.errorString()));
+    // Through the open for named files: a FIFO would block QFile's open.
+    const rtl::OpenedFile opened = rtl::openRegularFile(name, O_RDONLY);
+    QFile file;
+    if (!opened || !file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (opened) ::close(opened.fd);
+        report(QStringLiteral("Cannot open file \"%1\": %2")
+                   .arg(name, opened ? file.errorString() : opened.reason()));
         return false;
     }
     if (file.size() > static_cast<qint64>(kFIMaxPixelBytes)) {

@@ -39,6 +39,10 @@ void TFIMultiBitmap::SetMultiBitmap(FIMULTIBITMAP* Value) {
 
 bool TFIMultiBitmap::CreateBitmap(FIFormat Format, const QString& FileName, int Flags) {
     FIClearLastMessage();
+    if (!fi::openable(FileName, Format, true)) {
+        replace(nullptr); // as a failed open does
+        return false;
+    }
     FIMULTIBITMAP* multi = FreeImage_OpenMultiBitmap(static_cast<FREE_IMAGE_FORMAT>(Format),
                                                      fi::nativeName(FileName).constData(), TRUE,
                                                      FALSE, memoryCache_, Flags);
@@ -50,6 +54,10 @@ bool TFIMultiBitmap::Open(const QString& FileName, bool ReadOnly, int Flags) {
     FIClearLastMessage();
     const FIFormat format = Informer()->GetFIFFromFileName(FileName);
     if (format != FIF_ICO && format != FIF_TIFF && format != FIF_GIF) return false;
+    if (!fi::openable(FileName, format, false)) {
+        replace(nullptr);
+        return false;
+    }
     FIMULTIBITMAP* multi = FreeImage_OpenMultiBitmap(static_cast<FREE_IMAGE_FORMAT>(format),
                                                      fi::nativeName(FileName).constData(), FALSE,
                                                      ReadOnly, memoryCache_, Flags);

@@ -1,7 +1,11 @@
 #include "host/serialstream.h"
 
+#include "platform/rtl/sourcefile.h"
+
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -24,7 +28,12 @@ TSerialStream* TSerialStream::create(const QString& path, std::shared_ptr<Upload
 
 TSerialStream::TSerialStream(const QString& path, std::shared_ptr<UploadSignals> signals)
     : header_{{&table_}, this}, signals_(std::move(signals)), file_(path) {
-    open_ = file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    // Through the open for named files: the user may have picked a FIFO,
+    // whose open would hold the upload thread where Cancel cannot reach.
+    const rtl::OpenedFile opened = rtl::openRegularFile(path, O_RDONLY);
+    open_ = opened && file_.open(opened.fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                                 QFileDevice::AutoCloseHandle);
+    if (opened && !open_) ::close(opened.fd);
     ++g_live;
 }
 

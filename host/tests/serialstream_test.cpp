@@ -1,6 +1,8 @@
 #include "host/serialstream.h"
 #include "host/uploadlog.h"
 
+#include "platform/rtl/tests/specialfiles.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -101,6 +103,18 @@ TEST_F(SerialStream, CancelAndMissingFilesRefuseReads) {
     EXPECT_EQ(m->vtbl->Size(m), -1);
     EXPECT_EQ(m->vtbl->Read(m, buf, 16), -1) << "not an empty file";
     missing->Release();
+    // A FIFO or a device picked for upload: refused without waiting.
+    rtltest::SpecialFiles special;
+    for (const rtltest::SpecialFiles::Target& target : special.targets()) {
+        SCOPED_TRACE(target.what);
+        rtltest::HangGuard guard({special.fifo});
+        TSerialStream* odd = TSerialStream::create(target.path, signals);
+        EXPECT_FALSE(guard.fired()) << "the open waited on the FIFO";
+        IUploadStream* o = odd->stream();
+        EXPECT_EQ(o->vtbl->Size(o), -1);
+        EXPECT_EQ(o->vtbl->Read(o, buf, 16), -1);
+        odd->Release();
+    }
 
     TSerialStream* owner = TSerialStream::create(path, signals);
     IUploadStream* s = owner->stream();

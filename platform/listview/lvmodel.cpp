@@ -19,10 +19,16 @@ template <class T> T* at(const std::vector<std::unique_ptr<T>>& v, int index) {
     return v[static_cast<std::size_t>(index)].get();
 }
 
-// Asks a guarded change: the "changing" event may refuse.
-template <class E, class... A> bool allowed(const E& e, A... args) {
+// Asks a guarded change: the "changing" event may refuse. Its handler may
+// also free the list view (and the part with it) or the part alone: the
+// change then stops with "the object has been freed" before it touches
+// either.
+template <class E, class P> bool allowed(const E& e, TCustomEasyListview* lv, P* part) {
+    if (!e) return true;
+    const rtl::TWeak<rtl::TObject> alive(part);
     bool allow = true;
-    if (e) e(args..., allow);
+    rtl::raiseGuarded(lv, e, lv, part, allow);
+    if (!alive.get()) rtl::raiseObjectFreed();
     return allow;
 }
 
@@ -1170,7 +1176,10 @@ void TEasyColumn::SetWidth(int w) {
     TCustomEasyListview* lv = OwnerListView();
     if (lv) {
         bool allow = true;
-        if (lv->OnColumnSizeChanging) lv->OnColumnSizeChanging(lv, this, width_, w, allow);
+        const rtl::TWeak<rtl::TObject> alive(this);
+        const int old = width_;
+        rtl::raiseGuarded(lv, lv->OnColumnSizeChanging, lv, this, old, w, allow);
+        if (!alive.get()) rtl::raiseObjectFreed();
         if (!allow) return;
     }
     width_ = w;

@@ -2,6 +2,7 @@
 
 #include "platform/net/urlparts.h"
 #include "platform/rtl/codepage.h"
+#include "platform/rtl/sourcefile.h"
 #include "platform/rtl/stream.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/textfile.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace net::syna {
@@ -40,8 +42,15 @@ int pos1(size_t p) {
 }
 
 void appendLine(std::string_view dumpFile, const std::string& text) {
-    FILE* f = std::fopen(localFileName(dumpFile).c_str(), "ab");
-    if (!f) return;
+    // A script names the file: a FIFO's open would wait for its reader.
+    const rtl::OpenedFile opened =
+        rtl::openRegularFile(rtl::fromAnsi(dumpFile), O_WRONLY | O_CREAT | O_APPEND);
+    if (!opened) return;
+    FILE* f = ::fdopen(opened.fd, "ab");
+    if (!f) {
+        ::close(opened.fd);
+        return;
+    }
     std::fwrite(text.data(), 1, text.size(), f);
     std::fwrite("\r\n", 1, 2, f);
     std::fclose(f);

@@ -95,4 +95,13 @@ KS_RTL_EXCEPTION(EInvalidOperation, Exception)
 KS_RTL_EXCEPTION(EThread, Exception)
 KS_RTL_EXCEPTION(EIniFileException, Exception)
 
+// What raiseObjectFreed (object.h) throws when a handler freed the object
+// whose change raised it. Scripts see an EAccessViolation; the event
+// boundary between Qt and the components drops it, since what the user did
+// has simply ended with the object.
+class EObjectFreed : public EAccessViolation {
+public:
+    using EAccessViolation::EAccessViolation;
+};
+
 } // namespace rtl

@@ -1,6 +1,7 @@
 #include "platform/rtl/filehandle.h"
 
 #include "platform/rtl/oserror.h"
+#include "platform/rtl/sourcefile.h"
 #include "platform/rtl/textfile.h"
 
 #include <QFile>
@@ -76,7 +77,7 @@ Handle FileHandle::open(const QString& path, std::uint16_t mode, QString* error)
         return kNoHandle;
     };
     unsigned access = 0, share = 0;
-    int flags = O_CLOEXEC;
+    int flags = 0;
     const bool create = mode == fmCreate;
     if (create) {
         access = kRead | kWrite;
@@ -101,12 +102,19 @@ Handle FileHandle::open(const QString& path, std::uint16_t mode, QString* error)
         if (!shareOf(mode, &share)) return fail(EINVAL);
     }
     if (path.isEmpty()) return fail(ENOENT);
-    const QByteArray name = QFile::encodeName(native);
-    const int fd = ::open(name.constData(), flags, 0666);
-    if (fd < 0) return fail(errno);
+    // A pipe or a device is refused: opening a FIFO would wait for its other
+    // end for ever, and Windows opens neither as a file either.
+    const OpenedFile opened = openRegularFile(native, flags);
+    if (opened.notRegular) {
+        setLastOSErrorFromErrno(EACCES, native);
+        if (error) *error = opened.reason();
+        return kNoHandle;
+    }
+    if (!opened) return fail(opened.error);
+    const int fd = opened.fd;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (fstat(fd, &st) != 0) {
+        const int err = errno;
         ::close(fd);
         return fail(err);
     }

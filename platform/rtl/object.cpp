@@ -104,4 +104,8 @@ HandleStatus TObject::freeFromScript(Handle h) {
     return HandleStatus::Ok;
 }
 
+void raiseObjectFreed() {
+    throw EObjectFreed(QStringLiteral("Access violation: the object has been freed"));
+}
+
 } // namespace rtl

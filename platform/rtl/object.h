@@ -197,6 +197,24 @@ template <class T> void FreeAndNil(T*& p) {
     if (o) o->Free();
 }
 
+// Raises EObjectFreed (an EAccessViolation) "Access violation: the object has
+// been freed": what a method says when a handler it ran freed its object.
+[[noreturn]] void raiseObjectFreed();
+
+// Runs a handler of self's that may free self (a script's handler may free
+// the object whose event it serves). The handler is copied first, since the
+// slot it sits in goes with the object; when self is gone afterwards the
+// caller is stopped by raiseObjectFreed instead of going on with a freed
+// this. Every "raise the event, then change myself" path goes through here.
+template <class Event, class... Args>
+void raiseGuarded(TObject* self, const Event& event, Args&&... args) {
+    if (!event) return;
+    const Event handler = event;
+    const Handle h = self->handle(); // kNoHandle while self is being destroyed
+    handler(std::forward<Args>(args)...);
+    if (h != kNoHandle && !TObject::fromHandle(h)) raiseObjectFreed();
+}
+
 // A weak reference to a TObject: resolves to nullptr once the object is gone.
 // Holds the object's handle, so it costs one lock-free lookup to read.
 template <class T = TObject> class TWeak {

@@ -237,7 +237,7 @@ void TParser::ErrorFmt(const std::string& ident, std::span<const FormatArg> args
 
 void TParser::ErrorStr(const std::string& message) {
     bool handled = false;
-    if (onError_) onError_(this, message, handled);
+    raiseGuarded(this, onError_, this, message, handled); // the handler may free the parser
     if (!handled)
         throw EParserError(QStringLiteral("%1 on line %2").arg(fromAnsi(message)).arg(sourceLine_));
 }

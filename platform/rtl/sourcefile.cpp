@@ -12,6 +12,47 @@
 
 namespace rtl {
 
+QString OpenedFile::reason() const {
+    if (notRegular || error == EISDIR) return QStringLiteral("It is not a regular file");
+    if (error == ENOENT) return QStringLiteral("No such file or directory");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+OpenedFile openRegularFile(const QString& path, int flags) {
+    OpenedFile r;
+    const QByteArray name = QFile::encodeName(toNativeSeparators(path));
+    auto refuse = [&](const struct stat& st) {
+        if (S_ISDIR(st.st_mode))
+            r.error = EISDIR;
+        else
+            r.notRegular = true;
+        return r;
+    };
+    struct stat st;
+    if (::stat(name.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return refuse(st);
+    } else if (errno != ENOENT || !(flags & O_CREAT)) {
+        r.error = errno;
+        return r;
+    }
+    const int fd = ::open(name.constData(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    if (fd < 0) {
+        r.error = errno;
+        return r;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
+        ::close(fd);
+        if (!S_ISREG(st.st_mode)) return refuse(st);
+        r.error = error;
+        return r;
+    }
+    // O_NONBLOCK does nothing to a regular file, so it may stay.
+    r.fd = fd;
+    r.size = st.st_size;
+    return r;
+}
+
 FileBytes readRegularFile(const QString& path, qint64 limit) {
     FileBytes result;
     const QString native = toNativeSeparators(path);
@@ -23,29 +64,23 @@ FileBytes readRegularFile(const QString& path, qint64 limit) {
     };
     // The user reads these inside the program's own messages: Russian.
     auto reason = [](int error) { return osErrorText(error); };
-    const QString notRegular = QStringLiteral("Это не обычный файл");
     const QString tooLarge = QStringLiteral("Файл больше %1 байт").arg(QString::number(limit));
-    // The catalogue reads thousands of headers: four system calls a file.
-    const QByteArray name = QFile::encodeName(native);
-    struct stat st;
-    if (::stat(name.constData(), &st) != 0) {
-        const int error = errno;
-        return fail(reason(error));
-    }
-    if (!S_ISREG(st.st_mode)) return fail(notRegular);
-    if (st.st_size > limit) return fail(tooLarge);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return fail(reason(errno));
+    // The catalogue reads thousands of headers: five system calls a file.
+    const OpenedFile opened = openRegularFile(native, O_RDONLY);
+    if (!opened)
+        return fail(opened.notRegular || opened.error == EISDIR
+                        ? QStringLiteral("Это не обычный файл")
+                        : reason(opened.error));
+    const int fd = opened.fd;
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail(notRegular);
-    if (st.st_size > limit) return fail(tooLarge);
+    if (opened.size > limit) return fail(tooLarge);
     // Read to the end, one byte past the bound at most: the size is a hint
     // (the file may grow meanwhile, and /proc files say 0).
     QByteArray& bytes = result.bytes;
-    bytes.resize(qsizetype(std::min<qint64>(st.st_size, limit)) + 1);
+    bytes.resize(qsizetype(std::min<qint64>(opened.size, limit)) + 1);
     qsizetype used = 0;
     for (;;) {
         if (used == bytes.size()) {

@@ -18,6 +18,25 @@ namespace rtl {
 // No script, unit or form comes near this; a file beyond it is refused.
 inline constexpr qint64 kMaxSourceFileBytes = qint64(32) << 20;
 
+// What openRegularFile opened, or why it did not.
+struct OpenedFile {
+    int fd = -1;             // the descriptor (the caller closes it), -1 on failure
+    int error = 0;           // errno of the failure; EISDIR for a folder
+    bool notRegular = false; // the name is a pipe, a device or a socket
+    qint64 size = 0;         // the file's size when it was opened
+    explicit operator bool() const noexcept { return fd >= 0; }
+    // The cause in the system's words, or "It is not a regular file".
+    QString reason() const;
+};
+
+// The one way to open a file that a script or a user names: flags are
+// open(2)'s access flags (O_CREAT and O_TRUNC allowed). A name that exists
+// and is not a regular file is refused before it is opened (opening a FIFO
+// blocks until its other end opens, opening a device may act on it); the
+// open itself does not block and what it opened is checked again, in case
+// the name was replaced meanwhile.
+OpenedFile openRegularFile(const QString& path, int flags);
+
 struct FileBytes : FileResult {
     QByteArray bytes;
 };

@@ -391,12 +391,14 @@ public:
         if (sorted_) sortedError();
         check(index);
         Changing();
+        check(index);
         items_[static_cast<std::size_t>(index)].text = s;
         Changed();
     }
     void PutObject(int index, TObject* object) override {
         check(index);
         Changing();
+        check(index);
         items_[static_cast<std::size_t>(index)].object = TWeak<TObject>(object);
         Changed();
     }
@@ -407,18 +409,29 @@ public:
             if (duplicates_ == TDuplicates::dupIgnore) return index;
             if (duplicates_ == TDuplicates::dupError) duplicateError();
         }
-        insertItem(index, s, object);
+        Changing();
+        // The handler may have changed the list: the place is found again.
+        if (!sorted_)
+            index = GetCount();
+        else
+            Find(s, index);
+        items_.insert(items_.begin() + index, Item{s, TWeak<TObject>(object)});
+        Changed();
         return index;
     }
     void Insert(int index, const String& s) override { InsertObject(index, s, nullptr); }
     void InsertObject(int index, const String& s, TObject* object) override {
         if (sorted_) sortedError();
         if (index < 0 || index > GetCount()) indexError(index);
-        insertItem(index, s, object);
+        Changing();
+        if (index > GetCount()) indexError(index);
+        items_.insert(items_.begin() + index, Item{s, TWeak<TObject>(object)});
+        Changed();
     }
     void Delete(int index) override {
         check(index);
         Changing();
+        check(index);
         items_.erase(items_.begin() + index);
         Changed();
     }
@@ -434,6 +447,8 @@ public:
         check(a);
         check(b);
         Changing();
+        check(a);
+        check(b);
         std::swap(items_[static_cast<std::size_t>(a)], items_[static_cast<std::size_t>(b)]);
         Changed();
     }
@@ -444,6 +459,8 @@ public:
         check(from);
         check(to);
         Changing();
+        check(from);
+        check(to);
         Item item = std::move(items_[static_cast<std::size_t>(from)]);
         items_.erase(items_.begin() + from);
         items_.insert(items_.begin() + to, std::move(item));
@@ -552,11 +569,13 @@ protected:
         else
             Changed();
     }
+    // A handler may free the list (the mutator then raises without going
+    // on) or change it (the mutator checks its positions again).
     virtual void Changing() {
-        if (Base::UpdateCount() == 0 && onChanging_) onChanging_(this);
+        if (Base::UpdateCount() == 0) raiseGuarded(this, onChanging_, this);
     }
     virtual void Changed() {
-        if (Base::UpdateCount() == 0 && onChange_) onChange_(this);
+        if (Base::UpdateCount() == 0) raiseGuarded(this, onChange_, this);
     }
     bool caseSensitiveFlag() const noexcept { return caseSensitive_; }
 
@@ -567,11 +586,6 @@ private:
     };
     void check(int index) const {
         if (index < 0 || index >= GetCount()) indexError(index);
-    }
-    void insertItem(int index, const String& s, TObject* object) {
-        Changing();
-        items_.insert(items_.begin() + index, Item{s, TWeak<TObject>(object)});
-        Changed();
     }
     void sortItems() {
         std::stable_sort(items_.begin(), items_.end(), [this](const Item& a, const Item& b) {

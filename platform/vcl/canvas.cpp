@@ -140,12 +140,14 @@ void TCanvas::prepareText(QPainter* p) {
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+// A handler may free the canvas (with the bitmap it draws on): the drawing
+// then stops with "the object has been freed".
 void TCanvas::Changing() {
-    if (onChanging_) onChanging_(this);
+    rtl::raiseGuarded(this, onChanging_, this);
 }
 
 void TCanvas::Changed() {
-    if (onChange_) onChange_(this);
+    rtl::raiseGuarded(this, onChange_, this);
     ownerChanged();
 }
 

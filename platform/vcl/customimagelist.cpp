@@ -48,7 +48,9 @@ TCustomImageList::~TCustomImageList() {
 void TCustomImageList::Changed() {
     strip_.reset();
     stripMask_.reset();
-    if (onChange_) onChange_(this);
+    // AddIcon and AddImage answer the count after it: a handler that frees
+    // the list stops them.
+    rtl::raiseGuarded(this, onChange_, this);
 }
 
 void TCustomImageList::check(int index) const {

@@ -6,6 +6,7 @@
 // never unwinds through Qt's event loop. The application installs its
 // HandleException as the sink; without one the exception is logged.
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/object.h"
 
 #include <exception>
@@ -22,10 +23,14 @@ ExceptionSink setExceptionSink(ExceptionSink sink);
 void reportException(rtl::TObject* sender, std::exception_ptr error) noexcept;
 
 // Runs fn; whatever it throws goes to reportException. Returns false when it threw.
+// A change stopped because a handler freed its object (rtl::EObjectFreed)
+// is no error to report: the user's action ended with the object.
 template <class F> bool guarded(rtl::TObject* sender, F&& fn) noexcept {
     try {
         std::forward<F>(fn)();
         return true;
+    } catch (const rtl::EObjectFreed&) {
+        return false;
     } catch (...) {
         reportException(sender, std::current_exception());
         return false;

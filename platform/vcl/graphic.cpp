@@ -19,7 +19,7 @@ void TGraphic::SetTransparent(bool v) {
 
 void TGraphic::Changed() {
     modified_ = true;
-    if (onChange_) onChange_(this);
+    rtl::raiseGuarded(this, onChange_, this); // the handler may free this
     if (ownerNotify_) ownerNotify_();
 }
 

@@ -31,7 +31,7 @@ protected:
             return;
         }
         pending_ = false;
-        if (onChange_) onChange_(this);
+        rtl::raiseGuarded(this, onChange_, this); // the handler may free this
         if (ownerNotify_) ownerNotify_();
     }
 

@@ -69,7 +69,7 @@ void TPicture::UnregisterFileFormat(const QString& extension) {
 }
 
 void TPicture::changed() {
-    if (onChange_) onChange_(this);
+    rtl::raiseGuarded(this, onChange_, this); // the handler may free this
     if (ownerNotify_) ownerNotify_();
 }
 

@@ -42,8 +42,10 @@ void TTrackBar::SetPosition(int v) {
     Changed();
 }
 
+// SetMin and SetMax go on after the position's change: a handler that frees
+// the bar stops them.
 void TTrackBar::Changed() {
-    if (onChange_) onChange_(this);
+    rtl::raiseGuarded(this, onChange_, this);
 }
 
 void TTrackBar::SetFrequency(int v) {

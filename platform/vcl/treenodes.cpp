@@ -303,10 +303,14 @@ void TTreeNode::SetExpanded(bool v) {
     if (v == cold_->expanded_) return;
     TTreeView* tv = TreeView();
     if (v && !HasChildren()) return;
+    // The handlers may free the node (or the view with it).
+    const rtl::TWeak<TTreeNode> self(this);
     if (tv && !tv->canExpand(this, v)) return;
+    if (!self.get()) rtl::raiseObjectFreed();
     cold_->expanded_ = v;
     changed(false); // the rows shown change, the order of the nodes does not
     if (tv) tv->expanded(this, v);
+    if (!self.get()) rtl::raiseObjectFreed();
 }
 
 void TTreeNode::Expand(bool recurse) {

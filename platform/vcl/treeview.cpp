@@ -435,12 +435,13 @@ void TTreeView::nodeAdded(TTreeNode* node) {
     // The bars follow at the next paint or look at them; a node at a time
     // would walk every row per add.
     rowsValid_ = false;
-    if (OnAddition_) OnAddition_(this, node);
+    rtl::raiseGuarded(this, OnAddition_, this, node); // the handler may free the view
     if (items_->UpdateCount() == 0) Invalidate();
 }
 
 void TTreeView::nodeDeleting(TTreeNode* node) {
-    if (OnDeletion_) OnDeletion_(this, node);
+    // A handler that frees the view (and so every node) stops the deletion.
+    rtl::raiseGuarded(this, OnDeletion_, this, node);
     if (node == editing_) {
         editing_ = nullptr;
         if (editor_) editor_->SetVisible(false);
@@ -449,7 +450,7 @@ void TTreeView::nodeDeleting(TTreeNode* node) {
     selection_.erase(std::remove(selection_.begin(), selection_.end(), node), selection_.end());
     if (node == selected_) {
         selected_ = nullptr;
-        if (OnChange_) OnChange_(this, nullptr);
+        rtl::raiseGuarded(this, OnChange_, this, nullptr);
     }
     rowsValid_ = false;
 }

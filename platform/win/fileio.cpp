@@ -4,6 +4,8 @@
 #include "platform/win/lasterror.h"
 #include "platform/win/paths.h"
 
+#include "platform/rtl/sourcefile.h"
+
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -62,7 +64,7 @@ bool renameNoReplace(const QByteArray& from, const QByteArray& to) {
 
 int openFile(const QString& path, FileAccess access, FileShare share) {
     QByteArray p = encodePath(path);
-    int flags = O_CLOEXEC | O_NOFOLLOW;
+    int flags = O_NOFOLLOW;
     switch (access) {
     case FileAccess::Read:
         flags |= O_RDONLY;
@@ -79,8 +81,11 @@ int openFile(const QString& path, FileAccess access, FileShare share) {
     if (S_ISDIR(st.st_mode)) return failWith(ERROR_ACCESS_DENIED), -1;
     if (access != FileAccess::Read && isReadOnlyMode(st.st_mode))
         return failWith(ERROR_ACCESS_DENIED), -1;
-    int fd = ::open(p.constData(), flags);
-    if (fd < 0) return failWithErrno(), -1;
+    // A FIFO or a device is no file to open here (a FIFO's open would wait).
+    const rtl::OpenedFile opened = rtl::openRegularFile(path, flags);
+    if (opened.notRegular) return failWith(ERROR_ACCESS_DENIED), -1;
+    if (!opened) return failWithErrno(opened.error), -1;
+    const int fd = opened.fd;
     (void)share; // no mandatory sharing between processes on Linux
     setLastError(ERROR_SUCCESS);
     return fd;
@@ -134,13 +139,17 @@ bool moveFile(const QString& from, const QString& to) {
 bool copyFile(const QString& from, const QString& to, bool failIfExists) {
     QByteArray f = encodePath(from), t = encodePath(to);
     if (f.isEmpty() || t.isEmpty()) return failWith(ERROR_PATH_NOT_FOUND);
-    int in = ::open(f.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return failWithErrno();
+    // Only regular files are copied: the open of a FIFO would wait for its
+    // writer, a device would read without end.
+    const rtl::OpenedFile opened = rtl::openRegularFile(from, O_RDONLY);
+    if (opened.notRegular || opened.error == EISDIR) return failWith(ERROR_ACCESS_DENIED);
+    if (!opened) return failWithErrno(opened.error);
+    const int in = opened.fd;
     struct stat src;
-    if (::fstat(in, &src) != 0 || S_ISDIR(src.st_mode)) {
+    if (::fstat(in, &src) != 0) {
         int err = errno;
         ::close(in);
-        return S_ISDIR(src.st_mode) ? failWith(ERROR_ACCESS_DENIED) : failWithErrno(err);
+        return failWithErrno(err);
     }
     struct stat dst;
     bool exists = ::stat(t.constData(), &dst) == 0;
@@ -150,8 +159,8 @@ bool copyFile(const QString& from, const QString& to, bool failIfExists) {
             code = ERROR_SHARING_VIOLATION;
         else if (failIfExists)
             code = ERROR_FILE_EXISTS;
-        else if (S_ISDIR(dst.st_mode) || isReadOnlyMode(dst.st_mode))
-            code = ERROR_ACCESS_DENIED;
+        else if (!S_ISREG(dst.st_mode) || isReadOnlyMode(dst.st_mode))
+            code = ERROR_ACCESS_DENIED; // the rename would put a file in place of a FIFO or device
         if (code != ERROR_SUCCESS) {
             ::close(in);
             return failWith(code);

@@ -3,6 +3,7 @@
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/streammemory.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/rtl/tests/specialfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -235,6 +236,16 @@ TEST(SynaUtil, FilesTakeCp1251NamesWithBackslashes) {
     QFile f(dir.path() + QString::fromUtf8("/Папка/dump.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().toStdString(), " +#$41 +#$42\r\n +'A' +'B'\r\n");
+    // A FIFO or a device as the dump file: nothing written, nothing waited for.
+    rtltest::SpecialFiles special;
+    const std::string state = special.state();
+    for (const rtltest::SpecialFiles::Target& target : special.targets()) {
+        SCOPED_TRACE(target.what);
+        rtltest::HangGuard guard({special.fifo});
+        Dump("AB", rtl::toAnsi(target.path));
+        EXPECT_FALSE(guard.fired()) << "the open waited on the FIFO";
+    }
+    EXPECT_EQ(special.state(), state);
     EXPECT_EQ(GetTempFile(base + "\\missing", "ks"), "");
 }
 

@@ -6,6 +6,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/vcl/commoncalendar.h"
 #include "platform/vcl/edit.h"
+#include "platform/vcl/eventguard.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/hotkey.h"
 #include "platform/vcl/progressbar.h"
@@ -41,6 +42,26 @@ protected:
     }
     TForm* form = nullptr;
 };
+
+// The user's key moves the bar and its OnChange frees the form: the key's
+// handling stops there, and nobody is told of an error.
+TEST_F(CommonCtrlsTest, TrackBarFreedByItsOnChangeDuringAKeyStopsQuietly) {
+    auto* t = add<TTrackBar>();
+    t->SetMax(20);
+    int reported = 0;
+    const ExceptionSink before =
+        setExceptionSink([&](rtl::TObject*, std::exception_ptr) { ++reported; });
+    t->SetOnChange(TNotifyEvent([this](rtl::TObject*) { rtl::FreeAndNil(form); }));
+    form->Show();
+    pump();
+    t->SetFocus();
+    const rtl::TWeak<TTrackBar> alive(t);
+    vcltest::key(t, Qt::Key_Down);
+    setExceptionSink(before);
+    EXPECT_FALSE(alive.get());
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(reported, 0);
+}
 
 TEST_F(CommonCtrlsTest, TrackBarKeepsItsRangeAndPutsMinimumOnTopWhenVertical) {
     auto* t = add<TTrackBar>();

@@ -308,6 +308,79 @@ TEST(StringLists, SortingDuplicatesNamesValuesAndText) {
     run(cases, std::size(cases), prelude);
 }
 
+// A change handler may free its list or change it under the mutator that
+// raised it: the mutator stops with a script error instead of working on a
+// freed or shorter list.
+TEST(StringLists, ChangeHandlersThatFreeOrChangeTheList) {
+    const char* const classes[] = {"TStringList", "TWideStringList"};
+    const char* const handlers[] = {"OnChanging", "OnChange"};
+    const char* const mutators[] = {
+        "L.Add('c')",
+        "L.Delete(0)",
+        "L.Clear",
+        "L.Sort",
+        "L.Exchange(0, 1)",
+        "L[0] := 'z'",
+        "L.Text := 'p'",
+        "L.Insert(1, 'i')",
+        "L.Move(0, 1)",
+        "L.Values['k'] := 'v'",
+        "L.CommaText := 'x,y'",
+        "L.BeginUpdate",
+    };
+    const std::string freed = "EAccessViolation: Access violation: the object has been freed";
+    for (const char* cls : classes)
+        for (const char* handler : handlers)
+            for (const char* mutator : mutators) {
+                // BeginUpdate is a change only to OnChanging.
+                if (std::string(mutator) == "L.BeginUpdate" && std::string(handler) == "OnChange")
+                    continue;
+                const std::string src =
+                    std::string("var L: ") + cls +
+                    ";\nprocedure Gone(Sender: TObject); begin L.Free; end;\n"
+                    "begin L := " +
+                    cls + ".Create; L.Add('b'); L.Add('a'); L." + handler +
+                    " := @Gone;\n"
+                    "try " +
+                    mutator +
+                    "; Writeln('went on'); except\n"
+                    "Writeln(ExceptionClassName + ': ' + ExceptionMessage); end;\n"
+                    "try Writeln(IntToStr(L.Count)); except\n"
+                    "Writeln(ExceptionClassName + ': ' + ExceptionMessage); end; end.\n";
+                const scripttest::RunResult r = scripttest::runScript(src);
+                EXPECT_TRUE(r.ran) << src << "\n" << r.error;
+                EXPECT_EQ(r.output.join(u'|').toStdString(), freed + "|" + freed) << src;
+            }
+    // A handler that empties the list: positions checked before it ran are
+    // checked again.
+    const Case shrunk[] = {
+        {"L.Delete(1);", "EStringListError: List index out of bounds (1)|0"},
+        {"L[1] := 'x';", "EStringListError: List index out of bounds (1)|0"},
+        {"L.Objects[1] := L;", "EStringListError: List index out of bounds (1)|0"},
+        {"L.Exchange(0, 1);", "EStringListError: List index out of bounds (0)|0"},
+        {"L.Move(1, 0);", "EStringListError: List index out of bounds (1)|0"},
+        {"L.Insert(2, 'x');", "EStringListError: List index out of bounds (2)|0"},
+        {"L.Add('x');", "went on|1"},
+    };
+    for (const char* cls : classes)
+        for (const Case& c : shrunk) {
+            const std::string src =
+                std::string("var L: ") + cls +
+                ";\nprocedure Empty(Sender: TObject); begin L.OnChanging := nil; L.Clear; end;\n"
+                "begin L := " +
+                cls +
+                ".Create; L.Add('b'); L.Add('a'); L.OnChanging := @Empty;\n"
+                "try " +
+                c.source +
+                " Writeln('went on'); except\n"
+                "Writeln(ExceptionClassName + ': ' + ExceptionMessage); end;\n"
+                "Writeln(IntToStr(L.Count)); L.Free; end.\n";
+            const scripttest::RunResult r = scripttest::runScript(src);
+            EXPECT_TRUE(r.ran) << src << "\n" << r.error;
+            EXPECT_EQ(r.output.join(u'|').toStdString(), c.output) << src;
+        }
+}
+
 TEST(Streams, ReadsAndWritesPastTheEnd) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -511,8 +584,20 @@ TEST(Parser, ErrorHandlerCanHandleErrors) {
     const std::string prelude =
         "var M: TMemoryStream; L: TStringList; P: TParser; Count: Integer;\n"
         "procedure OnErr(Sender: TObject; const Message: string; var Handled: Boolean);\n"
-        "begin Inc(Count); Writeln('handled ' + Message); Handled := True; end;\n";
+        "begin Inc(Count); Writeln('handled ' + Message); Handled := True; end;\n"
+        "procedure FreeIt(Sender: TObject; const Message: string; var Handled: Boolean);\n"
+        "begin P.Free; Handled := True; end;\n";
     const Case cases[] = {
+        // A handler that frees the parser stops it, raised by the script or
+        // met while scanning.
+        {"M := TMemoryStream.Create; L := TStringList.Create; L.Text := 'a ''b'; "
+         "L.SaveToStream(M); "
+         "M.Position := 0; P := TParser.Create(M, @FreeIt);\n"
+         "try P.Error('x'); Writeln('went on'); except Writeln(ExceptionMessage); end;\n"
+         "M.Position := 0; P := TParser.Create(M, @FreeIt);\n"
+         "try P.NextToken; Writeln('went on'); except Writeln(ExceptionMessage); end; M.Free; "
+         "L.Free;",
+         "Access violation: the object has been freed|Access violation: the object has been freed"},
         {"M := TMemoryStream.Create; L := TStringList.Create; L.Text := 'abc'; L.SaveToStream(M); "
          "M.Position := 0; "
          "P := TParser.Create(M, @OnErr); P.ErrorFmt('bad %d', [7]); P.Error('plain'); "
