@@ -566,15 +566,15 @@ void CodeGen::stmtAssign(Node* s) {
             return;
         }
     }
-    ast::Index ix{lhs}; // when lhs is an element
+    auto ix = [&] { return ast::Index{lhs}; }; // when lhs is an element
     // A string element: s[i] := c
-    if (lhs->kind == NK::Index && ix.base()->type->isString()) {
+    if (lhs->kind == NK::Index && ix().base()->type->isString()) {
         int v = gen(rhs);
-        int at = gen(ix.index());
-        LVal sl = lval(ix.base());
+        int at = gen(ix().index());
+        LVal sl = lval(ix().base());
         int addr = addrOf(sl);
         setPos(lhs);
-        emit(makeABC(ix.base()->type->kind == TK::WStr ? Op::WSETCH : Op::SSETCH, unsigned(addr),
+        emit(makeABC(ix().base()->type->kind == TK::WStr ? Op::WSETCH : Op::SSETCH, unsigned(addr),
                      unsigned(at), unsigned(v)));
         return;
     }

@@ -710,17 +710,17 @@ void CodeGen::genCond(Node* e, bool jumpIf, std::vector<int>& jumps) {
         genCond(ast::Unary{e}.operand(), !jumpIf, jumps);
         return;
     }
-    ast::Binary b{e};
-    if (e->kind == NK::Binary && b.opc() == OpcBool && ctx_.options.booleanShortCircuit &&
+    auto b = [&] { return ast::Binary{e}; }; // when e is a Binary
+    if (e->kind == NK::Binary && b().opc() == OpcBool && ctx_.options.booleanShortCircuit &&
         (e->op == Tok::KwAnd || e->op == Tok::KwOr)) {
         bool isAnd = e->op == Tok::KwAnd;
         if (isAnd != jumpIf) { // and/false, or/true: both jump to the target
-            genCond(b.lhs(), jumpIf, jumps);
-            genCond(b.rhs(), jumpIf, jumps);
+            genCond(b().lhs(), jumpIf, jumps);
+            genCond(b().rhs(), jumpIf, jumps);
         } else {
             std::vector<int> skip;
-            genCond(b.lhs(), !jumpIf, skip);
-            genCond(b.rhs(), jumpIf, jumps);
+            genCond(b().lhs(), !jumpIf, skip);
+            genCond(b().rhs(), jumpIf, jumps);
             for (int j : skip)
                 patchHere(j);
         }
@@ -728,18 +728,18 @@ void CodeGen::genCond(Node* e, bool jumpIf, std::vector<int>& jumps) {
     }
     if (e->kind == NK::Binary) {
         Tok op = e->op;
-        int opc = b.opc();
+        int opc = b().opc();
         bool isCmp = op == Tok::Eq || op == Tok::Ne || op == Tok::Lt || op == Tok::Le ||
                      op == Tok::Gt || op == Tok::Ge;
-        bool method = b.lhs()->type->kind == TK::Method || b.rhs()->type->kind == TK::Method ||
-                      b.lhs()->type->kind == TK::Pointer ||
-                      b.rhs()->type->kind == TK::Pointer; // (compared in genBinary)
+        bool method = b().lhs()->type->kind == TK::Method || b().rhs()->type->kind == TK::Method ||
+                      b().lhs()->type->kind == TK::Pointer ||
+                      b().rhs()->type->kind == TK::Pointer; // (compared in genBinary)
         if (isCmp && !method &&
             (opc == OpcInt || opc == OpcInt64 || opc == OpcOrd || opc == OpcBool || opc == OpcRef ||
              opc == OpcCurr || (opc == OpcFloat && jumpIf && op != Tok::Eq && op != Tok::Ne))) {
             size_t mark = temps_.size();
-            int ra = gen(b.lhs());
-            int rb = gen(b.rhs());
+            int ra = gen(b().lhs());
+            int rb = gen(b().rhs());
             setPos(e);
             if (!jumpIf) {
                 switch (op) {
