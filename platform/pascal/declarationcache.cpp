@@ -26,14 +26,12 @@ Node* parse(DeclarationCache::Form form, const std::string& text, NodeArena& are
 
 // True when checking the tree writes into it: expressions (default values,
 // subrange bounds) get their types and conversions from the checker.
-bool writable(const Node* n) {
+bool writable(Node* n) {
     if (!n) return false;
     if (n->kind == NK::TSubrange) return true;
     if (n->kind != NK::Name && n->kind >= NK::IntLit && n->kind <= NK::Inherited) return true;
-    if (n->kind == NK::ParamGroup && size_t(n->extra) + 1 < n->kids.size() &&
-        n->kids[size_t(n->extra) + 1])
-        return true;
-    for (const Node* k : n->kids)
+    if (n->kind == NK::ParamGroup && n->a(ast::ParamGroup{n}.nameCount() + 1)) return true;
+    for (Node* k : n->kids)
         if (writable(k)) return true;
     return false;
 }
