@@ -493,4 +493,93 @@ private:
     std::deque<Node> nodes_;
 };
 
+namespace ast {
+
+// The parser's way to make a node: a Builder<K> makes a node of kind K and
+// writes the kind's `flag` and `extra` positions (documented at NK) the only
+// way they may be written for K; a builder offers no write for another kind.
+// Children in plain order are added through the node (b->kids); those whose
+// place a count records go through the builder, which keeps the count.
+template <NK Kind> class Builder {
+public:
+    Builder(NodeArena& arena, uint32_t row, uint32_t col) : n_(arena.make(Kind, row, col)) {}
+    Node* operator->() const { return n_; }
+    operator Node*() const { return n_; }
+
+    // StrLit
+    void setWide(bool wide) const requires(Kind == NK::StrLit) { n_->flag = wide; }
+    // SetCons: the "(...)" value of a typed constant, an array's or a record's
+    void markArrayConstant() const requires(Kind == NK::SetCons) { n_->flag = true; }
+    void markRecordConstant() const requires(Kind == NK::SetCons) {
+        n_->flag = true;
+        n_->extra = 2;
+    }
+    // Compound: the else part of an except block
+    void markElsePart() const requires(Kind == NK::Compound) { n_->flag = true; }
+    void setDownto() const requires(Kind == NK::For) { n_->flag = true; }
+    void setElse(Node* statements) const requires(Kind == NK::Case) {
+        n_->kids.push_back(statements);
+        n_->extra = 1;
+    }
+    // CaseArm, With: the statement after the labels or subjects added so far
+    void setStatement(Node* statement) const requires(Kind == NK::CaseArm || Kind == NK::With) {
+        n_->extra = int(n_->kids.size());
+        n_->kids.push_back(statement);
+    }
+    void markFinally() const requires(Kind == NK::Try) { n_->flag = true; }
+    // Block: a unit's, and its finalization after the initialization
+    void markUnit() const requires(Kind == NK::Block) { n_->flag = true; }
+    void setFinalization(Node* statements) const requires(Kind == NK::Block) {
+        n_->kids.push_back(statements);
+        n_->extra = 1;
+    }
+    void markForward() const requires(Kind == NK::DeclRoutine) { n_->flag = true; }
+    void setExternal(Node* importText) const requires(Kind == NK::DeclRoutine) {
+        n_->kids.push_back(nullptr);
+        n_->kids.push_back(importText);
+        n_->extra = 2;
+    }
+    // DeclVar: after the names added so far
+    void setTypeAndInit(Node* type, Node* init) const requires(Kind == NK::DeclVar) {
+        n_->extra = int(n_->kids.size());
+        n_->kids.push_back(type);
+        n_->kids.push_back(init);
+    }
+    // Heading, as the last child: a function's
+    void setResultType(Node* type) const requires(Kind == NK::Heading) {
+        n_->kids.push_back(type);
+        n_->flag = true;
+    }
+    void setGroup(const std::vector<Node*>& names, Node* type, Node* defaultValue) const
+        requires(Kind == NK::ParamGroup) {
+        n_->extra = int(names.size());
+        n_->kids = names;
+        n_->kids.push_back(type);
+        n_->kids.push_back(defaultValue);
+    }
+    // TArray: an open array parameter's, or "array of const" (no children)
+    void markOpen() const requires(Kind == NK::TArray) { n_->flag = true; }
+    void markArrayOfConst() const requires(Kind == NK::TArray) {
+        n_->op = Tok::KwConst;
+        n_->flag = true;
+    }
+    // TArray: ends the index types added so far, before the element type;
+    // returns their number (0: a dynamic array)
+    size_t closeIndexes() const requires(Kind == NK::TArray) {
+        n_->extra = int(n_->kids.size());
+        return n_->kids.size();
+    }
+    // TFieldGroup: after the names added so far
+    void setType(Node* type) const requires(Kind == NK::TFieldGroup) {
+        n_->extra = int(n_->kids.size());
+        n_->kids.push_back(type);
+    }
+    void markOfObject() const requires(Kind == NK::TProc) { n_->flag = true; }
+
+private:
+    Node* n_;
+};
+
+} // namespace ast
+
 } // namespace pascal
