@@ -176,6 +176,11 @@ enum OPC : uint8_t {
     OpcCurr, // Currency (int64 counts of 1/10000)
 };
 
+namespace ast {
+struct View;
+template <NK Kind> class Builder;
+} // namespace ast
+
 struct Node {
     NK kind;
     uint32_t row = 0, col = 0;
@@ -195,8 +200,15 @@ struct Node {
     uint8_t callKind = 0; // CK of a checked NK::Call
     Node* a(size_t i) const { return i < kids.size() ? kids[i] : nullptr; }
 
-    bool flag = false; // see NK: what it means depends on the kind
-    int extra = 0;     // see NK: what it means depends on the kind
+private:
+    // What these two mean depends on the kind (see NK): only the views and
+    // builders below read and write them, each for its own kind, and the
+    // declaration cache's codec stores them whole.
+    bool flag = false;
+    int extra = 0;
+    friend struct ast::View;
+    template <NK Kind> friend class ast::Builder;
+    friend struct NodeCodec;
 };
 
 // Typed views of nodes: each names the children, `flag` and `extra` of one
