@@ -136,7 +136,7 @@ void Checker::declConst(Node* d, Scope* scope) {
     ast::DeclConst dc{d};
     Type* ty = dc.type() ? typeOf(dc.type(), scope) : nullptr;
     Node* v = dc.value();
-    if (v->kind == NK::SetCons && v->flag) {
+    if (v->kind == NK::SetCons && ast::SetCons{v}.isConstantList()) {
         if (!ty || (ty->kind != TK::Array && ty->kind != TK::Record))
             error(v, "Array or record type required for this constant");
         arrayConst(d, ty, scope);
@@ -180,7 +180,8 @@ void Checker::arrayConst(Node* d, Type* ty, Scope* scope) {
     std::function<void(Node*, Type*, Node*)> fill = [&](Node* item, Type* at, Node* target_) {
         if (at->kind == TK::Array || at->kind == TK::Record) {
             bool isRec = at->kind == TK::Record;
-            if (item->kind != NK::SetCons || !item->flag || (item->extra == 2) != isRec)
+            if (item->kind != NK::SetCons || !ast::SetCons{item}.isConstantList() ||
+                ast::SetCons{item}.isRecordConstant() != isRec)
                 error(item, isRec ? "Record constant expected" : "'(' expected");
             if (!isRec) {
                 if (int64_t(item->kids.size()) != at->count())
@@ -849,7 +850,7 @@ void Checker::stmtTry(Node* s) {
             if (!ts) error(tn, "Unknown identifier '" + tn->name + "'");
             if (ts->kind != SK::TypeName || ts->type->kind != TK::Class)
                 error(tn, "Class type expected");
-            h->extra = ctx_.classIndex(ts->type->cls);
+            ast::OnHandler{h}.setClassIndex(ctx_.classIndex(ts->type->cls));
             h->type = ts->type;
             Scope* save = scope_;
             if (!h->key.empty()) {

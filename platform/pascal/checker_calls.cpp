@@ -61,7 +61,7 @@ Node* Checker::arrayAsOpen(Node* a, Node* arr, const Param& p) {
     if (p.byRef()) {
         requireLValue(arr, true);
         markAddress(arr);
-        c->extra |= ArrayAsOpenWriteBack;
+        ast::Convert{c}.addArrayAsOpen(ArrayAsOpenWriteBack);
     }
     auto position = [&](Node* x) {
         Node* v = valueOf(expr(x, arr->type->index));
@@ -75,7 +75,7 @@ Node* Checker::arrayAsOpen(Node* a, Node* arr, const Param& p) {
     } else if (a != arr) { // A[L..H]
         for (Node* bound : a->kids[1]->kids)
             c->kids.push_back(position(bound));
-        c->extra |= ArrayAsOpenRange;
+        ast::Convert{c}.addArrayAsOpen(ArrayAsOpenRange);
     }
     return c;
 }
@@ -102,7 +102,7 @@ Node* Checker::routineCall(Node* at, Routine* r, Node* self, std::vector<Node*>&
         c->callKind = CkScript;
     } else {
         c->callKind = CkNative;
-        c->extra = ctx_.importIndex(r);
+        ast::Call{c}.setImport(ctx_.importIndex(r));
     }
     c->kids = {at};
     for (Node* a : args)
@@ -129,7 +129,7 @@ Node* Checker::exprCall(Node* e, Node* callee, std::vector<Node*> args, Type* ex
             else if (target->kind == NK::Call && target->callKind == CkIntrinsic) {
                 Node* c = ctx_.arena.make(NK::Call, e->row, e->col);
                 c->kids = {callee};
-                return exprIntrinsic(c, target->extra, args);
+                return exprIntrinsic(c, ast::Call{target}.intrinsic(), args);
             } else {
                 callee = target;
             }
@@ -190,7 +190,7 @@ Node* Checker::exprCall(Node* e, Node* callee, std::vector<Node*> args, Type* ex
         c->type = to;
         if (to->kind == TK::Class && from->kind == TK::Class) {
             c->kids = {callee, x};
-            c->extra = ctx_.classIndex(to->cls);
+            ast::Call{c}.setClassIndex(ctx_.classIndex(to->cls));
             return c; // checked at run time
         }
         if (to->kind == TK::Class && from->kind == TK::Nil) return coerce(x, to);
@@ -233,7 +233,7 @@ Node* Checker::exprCall(Node* e, Node* callee, std::vector<Node*> args, Type* ex
 
 Node* Checker::exprIntrinsic(Node* c, int id, std::vector<Node*>& args) {
     c->callKind = CkIntrinsic;
-    c->extra = id;
+    ast::Call{c}.setIntrinsic(id);
     Node* at = c;
     auto nargs = [&](size_t lo, size_t hi) {
         if (args.size() < lo) error(at, "Not enough actual parameters");

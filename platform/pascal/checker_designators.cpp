@@ -33,7 +33,7 @@ Node* Checker::addressOf(Node* e) {
     }
     a.operand() = x;
     e->type = T.pointerTo(x->type);
-    e->extra = 1; // a data pointer (not a routine)
+    ast::AddrOf{e}.markPointer(); // a data pointer (not a routine)
     return e;
 }
 
@@ -57,7 +57,7 @@ Node* Checker::exprName(Node* e, Type* expected) {
                     fn->kids = {base};
                     fn->name = e->name;
                     fn->key = e->key;
-                    fn->extra = f.offset;
+                    ast::Field{fn}.setOffset(f.offset);
                     fn->type = f.type;
                     return fn;
                 }
@@ -165,7 +165,7 @@ Node* Checker::exprField(Node* e) {
         for (const Field& fd : bt->fields)
             if (fd.key == e->key) {
                 f.base() = base;
-                e->extra = fd.offset;
+                f.setOffset(fd.offset);
                 e->type = fd.type;
                 return e;
             }
@@ -199,7 +199,7 @@ Node* Checker::member(Node* e, Node* base, std::vector<Node*>& args, bool called
         imp.name = owner->key + "." + m->key;
         imp.sig = m->sig;
         imp.slot = m->slot;
-        c->extra = int(ctx_.program->imports.size());
+        ast::Call{c}.setImport(int(ctx_.program->imports.size()));
         ctx_.program->imports.push_back(imp);
         c->kids = {e, base};
         for (Node* a : args)
@@ -231,7 +231,8 @@ Node* Checker::member(Node* e, Node* base, std::vector<Node*>& args, bool called
             if (p->access == PropAccess::ReadOnly) error(e, "Cannot write a read-only property");
             Node* c = ctx_.arena.make(NK::Call, e->row, e->col);
             c->callKind = CkPropSet;
-            c->extra = ctx_.importMember(ImportKind::PropWrite, owner, p->key, nullptr);
+            ast::Call{c}.setImport(
+                ctx_.importMember(ImportKind::PropWrite, owner, p->key, nullptr));
             c->kids = {e, base, nullptr};
             checkIndexes(e, p, args);
             for (Node* a : args)
@@ -258,7 +259,7 @@ Node* Checker::propertyRead(Node* at, Node* self, const ClassInfo* owner, const 
     checkIndexes(at, p, idx);
     Node* c = ctx_.arena.make(NK::Call, at->row, at->col);
     c->callKind = CkPropGet;
-    c->extra = ctx_.importMember(ImportKind::PropRead, owner, p->key, nullptr);
+    ast::Call{c}.setImport(ctx_.importMember(ImportKind::PropRead, owner, p->key, nullptr));
     c->kids = {at, self};
     for (Node* a : idx)
         c->kids.push_back(a);
@@ -270,8 +271,8 @@ Node* Checker::methodCall(Node* at, Node* self, const ClassInfo* owner, const Me
                           std::vector<Node*>& args, bool isCtor, Node* classRef) {
     Node* c = ctx_.arena.make(NK::Call, at->row, at->col);
     c->callKind = isCtor ? CkCtor : CkMethod;
-    c->extra = ctx_.importMember(isCtor ? ImportKind::Constructor : ImportKind::Method, owner,
-                                 m->key, m->sig);
+    ast::Call{c}.setImport(ctx_.importMember(isCtor ? ImportKind::Constructor : ImportKind::Method,
+                                             owner, m->key, m->sig));
     c->kids = {at, isCtor ? classRef : self};
     checkArgs(at, m->sig, args, 0);
     for (Node* a : args)

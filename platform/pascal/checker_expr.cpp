@@ -384,7 +384,7 @@ Node* Checker::expr(Node* e, Type* expected) {
     }
     case NK::StrLit: {
         ConstValue v;
-        if (e->flag) {
+        if (ast::StrLit{e}.isWide()) {
             v.ws = Lexer::decodeWide(
                 std::string_view(mod_->source).substr(e->srcBegin, e->srcEnd - e->srcBegin),
                 rtl::ansiToWideChar);
@@ -444,7 +444,7 @@ Node* Checker::expr(Node* e, Type* expected) {
                 tn->type->kind != TK::Interface)
                 error(tn, "Interface type expected");
             e->kids = {obj};
-            e->extra = obj->type->cls->inheritsFrom(tn->type->cls) ? -1 : -2;
+            ast::TypeTest{e}.setClassIndex(obj->type->cls->inheritsFrom(tn->type->cls) ? -1 : -2);
             e->type = tn->type;
             r = e;
             break;
@@ -454,7 +454,7 @@ Node* Checker::expr(Node* e, Type* expected) {
             tn->type->kind != TK::Class)
             error(tn, "Class type expected");
         e->kids = {obj};
-        e->extra = ctx_.classIndex(tn->type->cls);
+        ast::TypeTest{e}.setClassIndex(ctx_.classIndex(tn->type->cls));
         e->type = e->kind == NK::Is ? T.tBoolean : tn->type;
         r = e;
         break;

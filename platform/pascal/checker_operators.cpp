@@ -108,7 +108,7 @@ Node* Checker::exprBinary(Node* e) {
         }
         e->kids = {l, r};
         e->type = T.tBoolean;
-        e->extra = OpcSet;
+        ast::Binary{e}.setOpc(OpcSet);
         return e;
     }
     bool isCmp = op == Tok::Eq || op == Tok::Ne || op == Tok::Lt || op == Tok::Le ||
@@ -232,7 +232,7 @@ Node* Checker::exprBinary(Node* e) {
         if (r->kind == NK::SetCons && !r->type->base) r->type = opT;
     }
     e->kids = {l, r};
-    e->extra = opc;
+    ast::Binary{e}.setOpc(OPC(opc));
     e->type = isCmp ? T.tBoolean : (opc == OpcBool ? T.tBoolean : opT);
     return foldConst(e);
 }
@@ -264,14 +264,14 @@ Node* Checker::foldConst(Node* e) {
             return false;
         }
     };
-    switch (e->extra) {
+    switch (ast::Binary{e}.opc()) {
     case OpcInt:
     case OpcInt64:
     case OpcOrd:
     case OpcBool: {
         int64_t x = a.i, y = b.i;
         uint64_t ux = uint64_t(x), uy = uint64_t(y);
-        Ord o = e->extra == OpcInt ? Ord::S32 : Ord::S64;
+        Ord o = ast::Binary{e}.opc() == OpcInt ? Ord::S32 : Ord::S64;
         switch (op) {
         case Tok::Plus:
             v.i = wrapTo(int64_t(ux + uy), o);
@@ -412,7 +412,7 @@ Node* Checker::exprSet(Node* e, Type* expected) {
             k = coerce(valueOf(expr(k, el)), el);
         }
         e->type = expected;
-        e->extra = 1; // array constructor
+        ast::SetCons{e}.markArrayConstructor();
         return e;
     }
     Type* elemT = expected && expected->kind == TK::Set ? expected->base : nullptr;

@@ -99,9 +99,9 @@ int CodeGen::emitCmpJump(Op op, int a, int b) {
 void CodeGen::patchTo(int at, int target) {
     Instr& in = f_->code[size_t(at)];
     // Offsets are relative to the instruction that jumps (for an extension
-    // word, the instruction before it).
+    // word, the instruction before it). A jump table's words are not patched
+    // here: the case statement writes them itself, relative to the JTAB.
     int from = in.op == Op::NOP ? at - 1 : at;
-    if (in.op == Op::NOP && f_->code[size_t(at - 1)].op == Op::JTAB) from = at; // not used
     in = makeABx(in.op, in.a, target - from);
 }
 
@@ -566,15 +566,15 @@ void CodeGen::stmtAssign(Node* s) {
             return;
         }
     }
-    ast::Index ix{lhs}; // when lhs is an element
+    auto ix = [&] { return ast::Index{lhs}; }; // when lhs is an element
     // A string element: s[i] := c
-    if (lhs->kind == NK::Index && ix.base()->type->isString()) {
+    if (lhs->kind == NK::Index && ix().base()->type->isString()) {
         int v = gen(rhs);
-        int at = gen(ix.index());
-        LVal sl = lval(ix.base());
+        int at = gen(ix().index());
+        LVal sl = lval(ix().base());
         int addr = addrOf(sl);
         setPos(lhs);
-        emit(makeABC(ix.base()->type->kind == TK::WStr ? Op::WSETCH : Op::SSETCH, unsigned(addr),
+        emit(makeABC(ix().base()->type->kind == TK::WStr ? Op::WSETCH : Op::SSETCH, unsigned(addr),
                      unsigned(at), unsigned(v)));
         return;
     }
@@ -592,19 +592,19 @@ void CodeGen::stmtAssign(Node* s) {
         (void)addr;
     }
     int v = gen(rhs);
-    if (lhs->kind == NK::Index && ix.base()->type->kind == TK::DynArray) {
+    if (lhs->kind == NK::Index && ix().base()->type->kind == TK::DynArray) {
         const Type* et = lhs->type;
         bool i32 = et->kind == TK::Integer && et->ord == Ord::S32;
         bool f64 = et->kind == TK::Float && (et->fk == FK::Double || et->fk == FK::Extended);
         if (i32 || f64) {
-            int at = gen(ix.index());
-            int va = i32 ? arrayAddress(ix.base()) : -1;
+            int at = gen(ix().index());
+            int va = i32 ? arrayAddress(ix().base()) : -1;
             if (va >= 0) {
                 setPos(lhs);
                 emit(makeABC(Op::DYNSTV_I32, unsigned(va), unsigned(at), unsigned(v)));
                 return;
             }
-            int arr = genBorrowed(ix.base());
+            int arr = genBorrowed(ix().base());
             setPos(lhs);
             emit(makeABC(i32 ? Op::DYNST_I32 : Op::DYNST_F64, unsigned(arr), unsigned(at),
                          unsigned(v)));

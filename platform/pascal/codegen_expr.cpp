@@ -175,7 +175,7 @@ int CodeGen::gen(Node* e, int want) {
     case NK::Call:
         return genCall(e, want);
     case NK::SetCons:
-        return e->extra == 1 ? genArrayCons(e, want) : genSet(e, want);
+        return ast::SetCons{e}.isArrayConstructor() ? genArrayCons(e, want) : genSet(e, want);
     case NK::Is: {
         int o = gen(ast::TypeTest{e}.object());
         int c = loadInt(ast::TypeTest{e}.classIndex());
@@ -185,7 +185,8 @@ int CodeGen::gen(Node* e, int want) {
     }
     case NK::As: {
         if (e->type->kind == TK::Interface) {
-            if (e->extra == -1) return gen(ast::TypeTest{e}.object(), want); // to an ancestor
+            if (ast::TypeTest{e}.classIndex() == -1) // to an ancestor
+                return gen(ast::TypeTest{e}.object(), want);
             int o = gen(ast::TypeTest{e}.object());
             int g = tempFor(ctx_.types->tAStr);
             emit(makeABx(Op::LOADSTR, unsigned(g), addString(e->type->cls->guid)));
@@ -710,17 +711,17 @@ void CodeGen::genCond(Node* e, bool jumpIf, std::vector<int>& jumps) {
         genCond(ast::Unary{e}.operand(), !jumpIf, jumps);
         return;
     }
-    ast::Binary b{e};
-    if (e->kind == NK::Binary && b.opc() == OpcBool && ctx_.options.booleanShortCircuit &&
+    auto b = [&] { return ast::Binary{e}; }; // when e is a Binary
+    if (e->kind == NK::Binary && b().opc() == OpcBool && ctx_.options.booleanShortCircuit &&
         (e->op == Tok::KwAnd || e->op == Tok::KwOr)) {
         bool isAnd = e->op == Tok::KwAnd;
         if (isAnd != jumpIf) { // and/false, or/true: both jump to the target
-            genCond(b.lhs(), jumpIf, jumps);
-            genCond(b.rhs(), jumpIf, jumps);
+            genCond(b().lhs(), jumpIf, jumps);
+            genCond(b().rhs(), jumpIf, jumps);
         } else {
             std::vector<int> skip;
-            genCond(b.lhs(), !jumpIf, skip);
-            genCond(b.rhs(), jumpIf, jumps);
+            genCond(b().lhs(), !jumpIf, skip);
+            genCond(b().rhs(), jumpIf, jumps);
             for (int j : skip)
                 patchHere(j);
         }
@@ -728,18 +729,18 @@ void CodeGen::genCond(Node* e, bool jumpIf, std::vector<int>& jumps) {
     }
     if (e->kind == NK::Binary) {
         Tok op = e->op;
-        int opc = b.opc();
+        int opc = b().opc();
         bool isCmp = op == Tok::Eq || op == Tok::Ne || op == Tok::Lt || op == Tok::Le ||
                      op == Tok::Gt || op == Tok::Ge;
-        bool method = b.lhs()->type->kind == TK::Method || b.rhs()->type->kind == TK::Method ||
-                      b.lhs()->type->kind == TK::Pointer ||
-                      b.rhs()->type->kind == TK::Pointer; // (compared in genBinary)
+        bool method = b().lhs()->type->kind == TK::Method || b().rhs()->type->kind == TK::Method ||
+                      b().lhs()->type->kind == TK::Pointer ||
+                      b().rhs()->type->kind == TK::Pointer; // (compared in genBinary)
         if (isCmp && !method &&
             (opc == OpcInt || opc == OpcInt64 || opc == OpcOrd || opc == OpcBool || opc == OpcRef ||
              opc == OpcCurr || (opc == OpcFloat && jumpIf && op != Tok::Eq && op != Tok::Ne))) {
             size_t mark = temps_.size();
-            int ra = gen(b.lhs());
-            int rb = gen(b.rhs());
+            int ra = gen(b().lhs());
+            int rb = gen(b().rhs());
             setPos(e);
             if (!jumpIf) {
                 switch (op) {
@@ -847,7 +848,7 @@ int CodeGen::arrayAsOpen(Node* e, int& addr, int& first) {
     // The array stays where it is until the write-back: an element of a
     // dynamic array is held meanwhile.
     ++holdArrays_;
-    addr = e->extra & ArrayAsOpenWriteBack ? addrOf(lval(arr)) : gen(arr);
+    addr = ast::Convert{e}.arrayAsOpen() & ArrayAsOpenWriteBack ? addrOf(lval(arr)) : gen(arr);
     --holdArrays_;
     int d = tempFor(e->type);
     setPos(e);
@@ -856,8 +857,9 @@ int CodeGen::arrayAsOpen(Node* e, int& addr, int& first) {
         return rt(RtArrToDyn, d, {addr, loadInt(at->id)});
     }
     int count;
-    if (e->extra & ArrayAsOpenRange) { // A[L..H]: from L - Low(A), H - L + 1 elements
-        int lo = gen(e->kids[1]);      // {array, L, H}
+    if (ast::Convert{e}.arrayAsOpen() &
+        ArrayAsOpenRange) {       // A[L..H]: from L - Low(A), H - L + 1 elements
+        int lo = gen(e->kids[1]); // {array, L, H}
         int hi = gen(e->kids[2]);
         first = scalarTemp();
         count = scalarTemp();
@@ -919,7 +921,7 @@ int CodeGen::genCall(Node* e, int want) {
         Node* a = call.arg(k);
         const Param* p = param(k);
         if (a->kind == NK::Convert && a->conv == CV::ArrayAsOpen &&
-            (a->extra & ArrayAsOpenWriteBack)) {
+            (ast::Convert{a}.arrayAsOpen() & ArrayAsOpenWriteBack)) {
             WriteBack wb{-1, -1, newReg(RegKind::Agg, a->type), ast::Convert{a}.operand()->type,
                          a->type};
             int v = arrayAsOpen(a, wb.addr, wb.first);
@@ -1006,7 +1008,8 @@ int CodeGen::genIntrinsic(Node* e, int want) {
     const TypeTable& T = *ctx_.types;
     auto arg = [&](size_t i) { return ast::Call{e}.arg(i); };
     auto dst = [&](const Type* t) { return want >= 0 ? want : tempFor(t); };
-    switch (e->extra) {
+    const int id = ast::Call{e}.intrinsic();
+    switch (id) {
     case InLength: {
         int v = gen(arg(0));
         int d = dst(T.tInteger);
@@ -1044,7 +1047,7 @@ int CodeGen::genIntrinsic(Node* e, int want) {
         LVal lv = lval(x);
         int cur = load(lv, -1);
         int d = lv.kind == LVal::Reg ? lv.reg : scalarTemp();
-        bool neg = e->extra == InDec;
+        bool neg = id == InDec;
         if (n >= 0) {
             emit(makeABC(neg ? Op::SUB_L : Op::ADD_L, unsigned(d), unsigned(cur), unsigned(n)));
             if (t->ord != Ord::S64)
@@ -1065,7 +1068,7 @@ int CodeGen::genIntrinsic(Node* e, int want) {
         const Type* t = e->type;
         int v = gen(arg(0));
         int d = dst(t);
-        int one = loadInt(e->extra == InSucc ? 1 : -1);
+        int one = loadInt(id == InSucc ? 1 : -1);
         emit(makeABC(Op::ADD_L, unsigned(d), unsigned(v), unsigned(one)));
         if (t->ord != Ord::S64)
             emit(makeABC(Op::NARROW, unsigned(d), unsigned(d), unsigned(t->ord)));
@@ -1108,7 +1111,7 @@ int CodeGen::genIntrinsic(Node* e, int want) {
         int v = gen(arg(0));
         int d = dst(T.tInt64);
         setPos(e);
-        emit(makeABC(e->extra == InRound ? Op::ROUND_F : Op::TRUNC_F, unsigned(d), unsigned(v), 0));
+        emit(makeABC(id == InRound ? Op::ROUND_F : Op::TRUNC_F, unsigned(d), unsigned(v), 0));
         return d;
     }
     case InInclude:
@@ -1116,8 +1119,7 @@ int CodeGen::genIntrinsic(Node* e, int want) {
         int v = gen(arg(1));
         int a = addrOf(lval(arg(0)));
         setPos(e);
-        emit(makeABC(e->extra == InInclude ? Op::SET_INCL : Op::SET_EXCL, unsigned(a), unsigned(v),
-                     0));
+        emit(makeABC(id == InInclude ? Op::SET_INCL : Op::SET_EXCL, unsigned(a), unsigned(v), 0));
         return 0;
     }
     case InExit: {

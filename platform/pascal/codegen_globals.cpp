@@ -36,17 +36,19 @@ bool isLoop(NK k) {
     return k == NK::While || k == NK::Repeat || k == NK::For;
 }
 
-// An expression node whose code calls out of the routine.
-bool callsOut(const Node* e) {
+// An expression node whose code calls out of the routine. (The walks over
+// the tree take it writable, as the views of its nodes do.)
+bool callsOut(Node* e) {
     if (e->kind == NK::Call)
-        return !(e->callKind == CkCast || (e->callKind == CkIntrinsic && e->extra != InSupports));
+        return !(e->callKind == CkCast ||
+                 (e->callKind == CkIntrinsic && ast::Call{e}.intrinsic() != InSupports));
     return e->kind == NK::As && e->type && e->type->kind == TK::Interface;
 }
 
-bool subtreeCalls(const Node* n) {
+bool subtreeCalls(Node* n) {
     if (!n) return false;
     if (callsOut(n)) return true;
-    for (const Node* k : n->kids)
+    for (Node* k : n->kids)
         if (subtreeCalls(k)) return true;
     return false;
 }
@@ -63,20 +65,20 @@ struct RegionScan {
     int64_t calls = 0;
     bool reject = false;
 
-    void expr(const Node* e, int64_t w, std::vector<Symbol*>& names) {
+    void expr(Node* e, int64_t w, std::vector<Symbol*>& names) {
         if (!e || reject) return;
-        if (e->kind == NK::Deref || (e->kind == NK::AddrOf && e->extra == 1)) {
+        if (e->kind == NK::Deref || (e->kind == NK::AddrOf && ast::AddrOf{e}.isPointer())) {
             reject = true;
             return;
         }
         if (callsOut(e)) calls += w;
         if (e->kind == NK::Name && e->sym && e->sym->kind == SK::Var && e->sym->global)
             names.push_back(e->sym);
-        for (const Node* k : e->kids)
+        for (Node* k : e->kids)
             expr(k, w, names);
     }
 
-    void stmt(const Node* s, int64_t w) {
+    void stmt(Node* s, int64_t w) {
         if (!s || reject) return;
         if (s->kind == NK::Try) {
             reject = true;
@@ -88,7 +90,7 @@ struct RegionScan {
                 if (s->kids[i] && s->kids[i]->sym) excluded.insert(s->kids[i]->sym);
         std::vector<Symbol*> names;
         bool calling = false;
-        for (const Node* k : s->kids) {
+        for (Node* k : s->kids) {
             if (!k) continue;
             if (isExprKind(k->kind)) {
                 expr(k, w, names);
@@ -108,7 +110,7 @@ struct RegionScan {
 bool CodeGen::statementCalls(Node* s) const {
     if (!s) return false;
     if (isExprKind(s->kind)) return subtreeCalls(s);
-    for (const Node* k : s->kids)
+    for (Node* k : s->kids)
         if (k && isExprKind(k->kind) && subtreeCalls(k)) return true;
     return false;
 }

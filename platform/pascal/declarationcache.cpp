@@ -26,14 +26,12 @@ Node* parse(DeclarationCache::Form form, const std::string& text, NodeArena& are
 
 // True when checking the tree writes into it: expressions (default values,
 // subrange bounds) get their types and conversions from the checker.
-bool writable(const Node* n) {
+bool writable(Node* n) {
     if (!n) return false;
     if (n->kind == NK::TSubrange) return true;
     if (n->kind != NK::Name && n->kind >= NK::IntLit && n->kind <= NK::Inherited) return true;
-    if (n->kind == NK::ParamGroup && size_t(n->extra) + 1 < n->kids.size() &&
-        n->kids[size_t(n->extra) + 1])
-        return true;
-    for (const Node* k : n->kids)
+    if (n->kind == NK::ParamGroup && n->a(ast::ParamGroup{n}.nameCount() + 1)) return true;
+    for (Node* k : n->kids)
         if (writable(k)) return true;
     return false;
 }
@@ -72,7 +70,16 @@ void getString(const char*& p, std::string& s) {
     p += n;
 }
 
-void pack(const Node* n, std::string& out) {
+} // namespace
+
+// Packs a node and its children, and makes them again: it keeps each node's
+// kind data (its `flag` and `extra`) as it finds it, without reading it.
+struct NodeCodec {
+    static void pack(const Node* n, std::string& out);
+    static Node* unpack(const char*& p, NodeArena& arena);
+};
+
+void NodeCodec::pack(const Node* n, std::string& out) {
     if (!n) {
         out.push_back('\0');
         return;
@@ -114,7 +121,7 @@ void pack(const Node* n, std::string& out) {
         pack(k, out);
 }
 
-Node* unpack(const char*& p, NodeArena& arena) {
+Node* NodeCodec::unpack(const char*& p, NodeArena& arena) {
     if (*p++ == '\0') return nullptr;
     const auto kind = NK(uint8_t(p[0]));
     const auto op = Tok(uint8_t(p[1]));
@@ -149,8 +156,6 @@ Node* unpack(const char*& p, NodeArena& arena) {
     return n;
 }
 
-} // namespace
-
 DeclarationCache& DeclarationCache::shared() {
     static DeclarationCache cache;
     return cache;
@@ -173,7 +178,7 @@ Node* DeclarationCache::tree(Form form, const std::string& text, NodeArena& keep
     if (e) { // entries are never changed or removed once published
         if (e->error) throw *e->error;
         const char* p = e->packed.data();
-        return unpack(p, e->writable ? keep : scratch);
+        return NodeCodec::unpack(p, e->writable ? keep : scratch);
     }
     // Seen for the first time: parsed for this caller only. A process that
     // declares a text once (a single compile, or hosts whose declarations
@@ -186,9 +191,9 @@ Node* DeclarationCache::tree(Form form, const std::string& text, NodeArena& keep
             Node* tree = parse(form, text, scratch);
             if (!writable(tree)) return tree;
             std::string packed; // the checker writes into it: a copy in `keep`
-            pack(tree, packed);
+            NodeCodec::pack(tree, packed);
             const char* p = packed.data();
-            return unpack(p, keep);
+            return NodeCodec::unpack(p, keep);
         }
     }
     // Seen before: the caller checks the tree parsed here.
@@ -200,11 +205,11 @@ Node* DeclarationCache::tree(Form form, const std::string& text, NodeArena& keep
         fresh.writable = writable(tree);
         // A node takes about its spelling and a dozen bytes.
         fresh.packed.reserve(text.size() * 4 + 64);
-        pack(tree, fresh.packed);
+        NodeCodec::pack(tree, fresh.packed);
         fresh.packed.shrink_to_fit();
         if (fresh.writable) {
             const char* p = fresh.packed.data();
-            tree = unpack(p, keep);
+            tree = NodeCodec::unpack(p, keep);
         }
     } catch (const CompileError& err) {
         failure = err;

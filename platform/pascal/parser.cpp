@@ -109,7 +109,7 @@ Node* Parser::parseFile() {
 
 // program := ["program" ident ";"] [uses] declarations [compound] "."
 Node* Parser::parseProgram() {
-    Node* block = make(NK::Block);
+    Node* block = build<NK::Block>();
     if (accept(Tok::KwProgram)) {
         Token n = expectIdent();
         block->name = n.text;
@@ -120,10 +120,10 @@ Node* Parser::parseProgram() {
     if (tok_.kind == Tok::KwBegin) {
         body = parseCompound();
     } else if (tok_.kind == Tok::KwEnd && opts_.allowNoBegin) {
-        body = make(NK::Compound);
+        body = build<NK::Compound>();
         next();
     } else if (tok_.kind == Tok::Eof && opts_.allowNoEnd) {
-        body = make(NK::Compound);
+        body = build<NK::Compound>();
         block->kids.push_back(body);
         return block;
     } else {
@@ -139,8 +139,8 @@ Node* Parser::parseProgram() {
 //         declarations] ["initialization" stmts | "begin" stmts] "end" "."
 Node* Parser::parseUnit() {
     isUnit_ = true;
-    Node* block = make(NK::Block);
-    block->flag = true;
+    auto block = build<NK::Block>();
+    block.markUnit();
     next();
     Token n = expectIdent();
     block->name = n.text;
@@ -149,14 +149,14 @@ Node* Parser::parseUnit() {
     accept(Tok::KwInterface);
     parseDeclarations(block, true);
     if (accept(Tok::KwImplementation)) parseDeclarations(block, false);
-    Node* body = make(NK::Compound);
+    Node* body = build<NK::Compound>();
     Node* fin = nullptr;
     if (tok_.kind == Tok::KwInitialization || tok_.kind == Tok::KwBegin) {
         next();
         parseStatementList(body, Tok::KwEnd, Tok::KwFinalization);
     }
     if (accept(Tok::KwFinalization)) {
-        fin = make(NK::Compound);
+        fin = build<NK::Compound>();
         parseStatementList(fin, Tok::KwEnd);
     }
     if (tok_.kind == Tok::KwEnd) {
@@ -164,12 +164,9 @@ Node* Parser::parseUnit() {
     } else if (!(tok_.kind == Tok::Eof && opts_.allowNoEnd)) {
         expected(tokenText(Tok::KwEnd));
     }
-    // kids: declarations..., initialization, [finalization]; extra = 1 with a finalization
+    // kids: declarations..., initialization, [finalization]
     block->kids.push_back(body);
-    if (fin) {
-        block->kids.push_back(fin);
-        block->extra = 1;
-    }
+    if (fin) block.setFinalization(fin);
     return finishUnit(block);
 }
 
@@ -181,13 +178,13 @@ Node* Parser::finishUnit(Node* block) {
 
 // uses := "uses" ident {"," ident} ";"
 Node* Parser::parseUses() {
-    Node* u = make(NK::Uses);
+    Node* u = build<NK::Uses>();
     next();
     for (;;) {
         Token id = tok_;
         if (tok_.kind != Tok::Ident && tok_.kind != Tok::StrLit) expected("Identifier");
         next();
-        Node* n = make(NK::UnitName, id);
+        Node* n = build<NK::UnitName>(id);
         n->name = id.text;
         n->key = id.kind == Tok::Ident ? id.key : upperAscii(id.text);
         u->kids.push_back(n);
@@ -217,7 +214,7 @@ void Parser::parseDeclarations(Node* block, bool inUnitInterface) {
         case Tok::KwFunction: {
             if (inUnitInterface) {
                 // In an interface section a heading alone declares the routine ahead.
-                Node* r = make(NK::DeclRoutine);
+                auto r = build<NK::DeclRoutine>();
                 Node* h = parseHeading(false);
                 r->kids.push_back(h);
                 r->name = h->name;
@@ -231,9 +228,7 @@ void Parser::parseDeclarations(Node* block, bool inUnitInterface) {
                     Token at = tok_;
                     next();
                     if (tok_.kind != Tok::StrLit) expected(tokenText(Tok::StrLit));
-                    r->kids.push_back(nullptr);
-                    r->kids.push_back(parseExpr());
-                    r->extra = 2;
+                    r.setExternal(parseExpr());
                     expect(Tok::Semi);
                     block->kids.push_back(r);
                     break;
@@ -247,7 +242,7 @@ void Parser::parseDeclarations(Node* block, bool inUnitInterface) {
                     r->kids.push_back(body);
                     expect(Tok::Semi);
                 } else {
-                    r->flag = true; // forward
+                    r.markForward();
                 }
                 block->kids.push_back(r);
             } else {
@@ -266,7 +261,7 @@ void Parser::parseConstSection(Node* block) {
     next();
     do {
         Token id = expectIdent();
-        Node* c = make(NK::DeclConst, id);
+        Node* c = build<NK::DeclConst>(id);
         c->name = id.text;
         c->key = id.key;
         Node* ty = nullptr;
@@ -289,14 +284,13 @@ Node* Parser::parseConstList(bool forceList) {
     next();
     if (tok_.kind == Tok::Ident && peekNext().kind == Tok::Colon) {
         // A record constant: "(" field ":" value {";" field ":" value} [";"] ")"
-        Node* rec = make(NK::SetCons, open);
-        rec->flag = true;
-        rec->extra = 2;
+        auto rec = build<NK::SetCons>(open);
+        rec.markRecordConstant();
         while (tok_.kind == Tok::Ident) {
             Token id = tok_;
             next();
             expect(Tok::Colon);
-            Node* f = make(NK::Name, id);
+            Node* f = build<NK::Name>(id);
             f->name = id.text;
             f->key = id.key;
             f->kids.push_back(tok_.kind == Tok::LParen ? parseConstList(false) : parseExpr());
@@ -337,15 +331,15 @@ Node* Parser::parseConstList(bool forceList) {
                 break;
             }
             if (!p) return e;
-            Node* b = make(NK::Binary);
+            Node* b = build<NK::Binary>();
             b->op = tok_.kind;
             next();
             b->kids = {e, parseBinary(2)};
             e = b;
         }
     }
-    Node* list = make(NK::SetCons, open);
-    list->flag = true; // an array constant
+    auto list = build<NK::SetCons>(open);
+    list.markArrayConstant();
     list->kids = items;
     return list;
 }
@@ -355,7 +349,7 @@ void Parser::parseTypeSection(Node* block) {
     next();
     do {
         Token id = expectIdent();
-        Node* d = make(NK::DeclType, id);
+        Node* d = build<NK::DeclType>(id);
         d->name = id.text;
         d->key = id.key;
         expect(Tok::Eq);
@@ -369,10 +363,10 @@ void Parser::parseTypeSection(Node* block) {
 void Parser::parseVarSection(Node* block) {
     next();
     do {
-        Node* d = make(NK::DeclVar);
+        auto d = build<NK::DeclVar>();
         for (;;) {
             Token id = expectIdent();
-            Node* n = make(NK::Name, id);
+            Node* n = build<NK::Name>(id);
             n->name = id.text;
             n->key = id.key;
             d->kids.push_back(n);
@@ -382,10 +376,7 @@ void Parser::parseVarSection(Node* block) {
         Node* ty = parseType();
         Node* init = nullptr;
         if (accept(Tok::Eq)) init = parseExpr();
-        // kids: names..., then type, then init (may be null)
-        d->extra = int(d->kids.size());
-        d->kids.push_back(ty);
-        d->kids.push_back(init);
+        d.setTypeAndInit(ty, init); // init may be null
         expect(Tok::Semi);
         block->kids.push_back(d);
     } while (tok_.kind == Tok::Ident);
@@ -394,24 +385,21 @@ void Parser::parseVarSection(Node* block) {
 // routine := heading ";" ( "forward" ";" | "external" expr ";" | block ";" )
 Node* Parser::parseRoutine() {
     DepthGuard guard(*this);
-    Node* r = make(NK::DeclRoutine);
+    auto r = build<NK::DeclRoutine>();
     Node* h = parseHeading(false);
     r->kids.push_back(h);
     r->name = h->name;
     r->key = h->key;
     expect(Tok::Semi);
     if (accept(Tok::KwForward)) {
-        r->flag = true;
+        r.markForward();
         expect(Tok::Semi);
         return r;
     }
     if (tok_.kind == Tok::KwExternal) {
         next();
         if (tok_.kind != Tok::StrLit) expected(tokenText(Tok::StrLit));
-        Node* e = parseExpr();
-        r->kids.push_back(nullptr);
-        r->kids.push_back(e);
-        r->extra = 2; // external
+        r.setExternal(parseExpr());
         expect(Tok::Semi);
         return r;
     }
@@ -423,7 +411,7 @@ Node* Parser::parseRoutine() {
 
 // heading := ("procedure" | "function" | "constructor") ident ["(" params ")"] [":" type]
 Node* Parser::parseHeading(bool allowConstructor) {
-    Node* h = make(NK::Heading);
+    auto h = build<NK::Heading>();
     if (tok_.kind == Tok::KwFunction)
         h->op = Tok::KwFunction;
     else if (tok_.kind == Tok::KwProcedure)
@@ -444,8 +432,7 @@ Node* Parser::parseHeading(bool allowConstructor) {
     }
     if (h->op == Tok::KwFunction) {
         expect(Tok::Colon);
-        h->kids.push_back(parseParamType()); // last kid: result type
-        h->flag = true;
+        h.setResultType(parseParamType());
     }
     return h;
 }
@@ -454,7 +441,7 @@ Node* Parser::parseHeading(bool allowConstructor) {
 //           [":" param-type ["=" expr]]
 void Parser::parseParams(Node* heading) {
     for (;;) {
-        Node* g = make(NK::ParamGroup);
+        auto g = build<NK::ParamGroup>();
         if (accept(Tok::KwConst))
             g->op = Tok::KwConst;
         else if (accept(Tok::KwVar))
@@ -464,7 +451,7 @@ void Parser::parseParams(Node* heading) {
         std::vector<Node*> names;
         for (;;) {
             Token id = expectIdent();
-            Node* n = make(NK::Name, id);
+            Node* n = build<NK::Name>(id);
             n->name = id.text;
             n->key = id.key;
             names.push_back(n);
@@ -478,10 +465,7 @@ void Parser::parseParams(Node* heading) {
         } else if (g->op != Tok::KwVar && g->op != Tok::KwConst && g->op != Tok::KwOut) {
             expected(tokenText(Tok::Colon));
         }
-        g->extra = int(names.size());
-        g->kids = names;
-        g->kids.push_back(ty);
-        g->kids.push_back(def);
+        g.setGroup(names, ty, def);
         heading->kids.push_back(g);
         if (!accept(Tok::Semi)) break;
         if (tok_.kind == Tok::RParen) break; // tolerated trailing ";"
@@ -491,12 +475,12 @@ void Parser::parseParams(Node* heading) {
 // param-type := "array" "of" ("const" | type) | type
 Node* Parser::parseParamType() {
     if (tok_.kind == Tok::KwArray && peekNext().kind == Tok::KwOf) {
-        Node* a = make(NK::TArray);
+        auto a = build<NK::TArray>();
         next();
         next();
-        a->flag = true; // open array
+        a.markOpen();
         if (accept(Tok::KwConst)) {
-            a->op = Tok::KwConst;
+            a.markArrayOfConst();
             return a;
         }
         a->kids.push_back(parseParamType());
@@ -512,22 +496,22 @@ Node* Parser::parseType() {
     DepthGuard guard(*this);
     switch (tok_.kind) {
     case Tok::Caret: {
-        Node* p = make(NK::TPointer);
+        Node* p = build<NK::TPointer>();
         next();
         if (tok_.kind == Tok::KwString) {
-            p->kids.push_back(make(NK::TString));
+            p->kids.push_back(build<NK::TString>());
             next();
             return p;
         }
         Token id = expectIdent();
-        Node* tn = make(NK::TName, id);
+        Node* tn = build<NK::TName>(id);
         tn->name = id.text;
         tn->key = id.key;
         p->kids.push_back(tn);
         return p;
     }
     case Tok::KwString: {
-        Node* n = make(NK::TString);
+        Node* n = build<NK::TString>();
         next();
         if (accept(Tok::LBrack)) { // string[N]: a short string, held as string
             parseExpr();
@@ -536,11 +520,11 @@ Node* Parser::parseType() {
         return n;
     }
     case Tok::LParen: {
-        Node* e = make(NK::TEnum);
+        Node* e = build<NK::TEnum>();
         next();
         for (;;) {
             Token id = expectIdent();
-            Node* n = make(NK::Name, id);
+            Node* n = build<NK::Name>(id);
             n->name = id.text;
             n->key = id.key;
             e->kids.push_back(n);
@@ -550,25 +534,25 @@ Node* Parser::parseType() {
         return e;
     }
     case Tok::KwSet: {
-        Node* s = make(NK::TSet);
+        Node* s = build<NK::TSet>();
         next();
         expect(Tok::KwOf);
         s->kids.push_back(parseType());
         return s;
     }
     case Tok::KwArray: {
-        Node* a = make(NK::TArray);
+        auto a = build<NK::TArray>();
         next();
         if (accept(Tok::LBrack)) {
             for (;;) {
                 // A range or an ordinal type name.
                 Node* lo = parseExpr();
                 if (accept(Tok::DotDot)) {
-                    Node* r = make(NK::TSubrange);
+                    Node* r = build<NK::TSubrange>();
                     r->kids = {lo, parseExpr()};
                     a->kids.push_back(r);
                 } else {
-                    Node* tn = make(NK::TName);
+                    Node* tn = build<NK::TName>();
                     if (lo->kind != NK::Name) error("Invalid array bounds");
                     tn->name = lo->name;
                     tn->key = lo->key;
@@ -581,11 +565,9 @@ Node* Parser::parseType() {
             expect(Tok::RBrack);
         }
         expect(Tok::KwOf);
-        a->extra = int(a->kids.size());                   // number of index ranges
-        if (a->extra == 0 && tok_.kind == Tok::KwConst) { // "array of const" as a type
+        if (a.closeIndexes() == 0 && tok_.kind == Tok::KwConst) { // "array of const" as a type
             next();
-            a->op = Tok::KwConst;
-            a->flag = true;
+            a.markArrayOfConst();
             return a;
         }
         a->kids.push_back(parseType());
@@ -597,7 +579,7 @@ Node* Parser::parseType() {
     case Tok::KwFunction:
         return parseProcType();
     case Tok::KwClass: {
-        Node* c = make(NK::TClassOf);
+        Node* c = build<NK::TClassOf>();
         next();
         expect(Tok::KwOf);
         Token id = expectIdent();
@@ -610,7 +592,7 @@ Node* Parser::parseType() {
         const Token& nx = peekNext();
         if (nx.kind != Tok::DotDot && nx.kind != Tok::Plus && nx.kind != Tok::Minus &&
             nx.kind != Tok::Star && nx.kind != Tok::LParen) {
-            Node* n = make(NK::TName);
+            Node* n = build<NK::TName>();
             n->name = tok_.text;
             n->key = tok_.key;
             next();
@@ -619,7 +601,7 @@ Node* Parser::parseType() {
         [[fallthrough]];
     }
     default: {
-        Node* r = make(NK::TSubrange);
+        Node* r = build<NK::TSubrange>();
         Node* lo = parseExpr();
         if (tok_.kind != Tok::DotDot) expected("Type");
         next();
@@ -631,21 +613,20 @@ Node* Parser::parseType() {
 
 // record := "record" { ident {"," ident} ":" type ";" } "end"
 Node* Parser::parseRecord() {
-    Node* r = make(NK::TRecord);
+    Node* r = build<NK::TRecord>();
     next();
     while (tok_.kind == Tok::Ident) {
-        Node* g = make(NK::TFieldGroup);
+        auto g = build<NK::TFieldGroup>();
         for (;;) {
             Token id = expectIdent();
-            Node* n = make(NK::Name, id);
+            Node* n = build<NK::Name>(id);
             n->name = id.text;
             n->key = id.key;
             g->kids.push_back(n);
             if (!accept(Tok::Comma)) break;
         }
         expect(Tok::Colon);
-        g->extra = int(g->kids.size());
-        g->kids.push_back(parseType());
+        g.setType(parseType());
         r->kids.push_back(g);
         if (!accept(Tok::Semi)) break;
     }
@@ -655,8 +636,8 @@ Node* Parser::parseRecord() {
 
 // proc-type := ("procedure" | "function") ["(" params ")"] [":" type] ["of" "object"]
 Node* Parser::parseProcType() {
-    Node* p = make(NK::TProc);
-    Node* h = make(NK::Heading);
+    auto p = build<NK::TProc>();
+    auto h = build<NK::Heading>();
     h->op = tok_.kind;
     next();
     if (tok_.kind == Tok::Ident) next(); // a name in a declaration text is ignored
@@ -666,13 +647,12 @@ Node* Parser::parseProcType() {
     }
     if (h->op == Tok::KwFunction) {
         expect(Tok::Colon);
-        h->kids.push_back(parseParamType());
-        h->flag = true;
+        h.setResultType(parseParamType());
     }
     if (accept(Tok::KwOf)) {
         if (tok_.kind != Tok::Ident || tok_.key != "OBJECT") expected("'OBJECT'");
         next();
-        p->flag = true;
+        p.markOfObject();
     }
     p->kids.push_back(h);
     return p;
@@ -680,7 +660,7 @@ Node* Parser::parseProcType() {
 
 // block := declarations compound
 Node* Parser::parseBlock(bool /*main*/) {
-    Node* b = make(NK::Block);
+    Node* b = build<NK::Block>();
     parseDeclarations(b, false);
     if (tok_.kind != Tok::KwBegin) expected(tokenText(Tok::KwBegin));
     b->kids.push_back(parseCompound());
@@ -689,7 +669,7 @@ Node* Parser::parseBlock(bool /*main*/) {
 
 // compound := "begin" statements "end"
 Node* Parser::parseCompound() {
-    Node* c = make(NK::Compound);
+    Node* c = build<NK::Compound>();
     expect(Tok::KwBegin);
     parseStatementList(c, Tok::KwEnd);
     expect(Tok::KwEnd);
@@ -741,14 +721,14 @@ Node* Parser::parseStatement() {
     case Tok::KwExcept:
     case Tok::KwFinally:
     case Tok::KwElse:
-        return make(NK::Empty);
+        return build<NK::Empty>();
     case Tok::Ident:
     case Tok::LParen:
     case Tok::At: {
         Token start = tok_;
         Node* lhs = parseUnary();
         if (tok_.kind == Tok::Assign) {
-            Node* a = make(NK::Assign, start);
+            Node* a = build<NK::Assign>(start);
             Token at = tok_;
             next();
             a->row = at.row;
@@ -756,7 +736,7 @@ Node* Parser::parseStatement() {
             a->kids = {lhs, parseExpr()};
             return a;
         }
-        Node* c = make(NK::CallStmt, start);
+        Node* c = build<NK::CallStmt>(start);
         c->kids.push_back(lhs);
         return c;
     }
@@ -767,7 +747,7 @@ Node* Parser::parseStatement() {
 
 // if := "if" expr "then" statement ["else" statement]
 Node* Parser::parseIf() {
-    Node* n = make(NK::If);
+    Node* n = build<NK::If>();
     next();
     Node* c = parseExpr();
     expect(Tok::KwThen);
@@ -781,7 +761,7 @@ Node* Parser::parseIf() {
 // case := "case" expr "of" arm {";" arm} [";"] ["else" statements] "end"
 // arm  := label {"," label} ":" statement;  label := expr [".." expr]
 Node* Parser::parseCase() {
-    Node* n = make(NK::Case);
+    auto n = build<NK::Case>();
     next();
     n->kids.push_back(parseExpr());
     expect(Tok::KwOf);
@@ -789,15 +769,15 @@ Node* Parser::parseCase() {
     while (tok_.kind != Tok::KwEnd) {
         if (tok_.kind == Tok::KwElse) {
             next();
-            elseList = make(NK::Compound);
+            elseList = build<NK::Compound>();
             parseStatementList(elseList, Tok::KwEnd);
             break;
         }
-        Node* arm = make(NK::CaseArm);
+        auto arm = build<NK::CaseArm>();
         for (;;) {
             Node* lo = parseExpr();
             if (accept(Tok::DotDot)) {
-                Node* r = make(NK::Range);
+                Node* r = build<NK::Range>();
                 r->row = lo->row;
                 r->col = lo->col;
                 r->kids = {lo, parseExpr()};
@@ -808,31 +788,29 @@ Node* Parser::parseCase() {
             if (!accept(Tok::Comma)) break;
         }
         expect(Tok::Colon);
-        arm->extra = int(arm->kids.size());
-        arm->kids.push_back(parseStatement());
+        arm.setStatement(parseStatement());
         n->kids.push_back(arm);
         if (!accept(Tok::Semi)) {
             if (tok_.kind != Tok::KwEnd && tok_.kind != Tok::KwElse) expected(tokenText(Tok::Semi));
         }
     }
     expect(Tok::KwEnd);
-    n->extra = elseList ? 1 : 0;
-    if (elseList) n->kids.push_back(elseList);
+    if (elseList) n.setElse(elseList);
     return n;
 }
 
 // for := "for" ident ":=" expr ("to" | "downto") expr "do" statement
 Node* Parser::parseFor() {
-    Node* n = make(NK::For);
+    auto n = build<NK::For>();
     next();
     Token id = expectIdent();
-    Node* v = make(NK::Name, id);
+    Node* v = build<NK::Name>(id);
     v->name = id.text;
     v->key = id.key;
     expect(Tok::Assign);
     Node* from = parseExpr();
     if (accept(Tok::KwDownto))
-        n->flag = true;
+        n.setDownto();
     else
         expect(Tok::KwTo);
     Node* to = parseExpr();
@@ -843,7 +821,7 @@ Node* Parser::parseFor() {
 
 // while := "while" expr "do" statement
 Node* Parser::parseWhile() {
-    Node* n = make(NK::While);
+    Node* n = build<NK::While>();
     next();
     Node* c = parseExpr();
     expect(Tok::KwDo);
@@ -853,9 +831,9 @@ Node* Parser::parseWhile() {
 
 // repeat := "repeat" statements "until" expr
 Node* Parser::parseRepeat() {
-    Node* n = make(NK::Repeat);
+    Node* n = build<NK::Repeat>();
     next();
-    Node* body = make(NK::Compound);
+    Node* body = build<NK::Compound>();
     parseStatementList(body, Tok::KwUntil);
     expect(Tok::KwUntil);
     n->kids = {body, parseExpr()};
@@ -864,29 +842,28 @@ Node* Parser::parseRepeat() {
 
 // with := "with" expr {"," expr} "do" statement
 Node* Parser::parseWith() {
-    Node* n = make(NK::With);
+    auto n = build<NK::With>();
     next();
     for (;;) {
         n->kids.push_back(parseExpr());
         if (!accept(Tok::Comma)) break;
     }
     expect(Tok::KwDo);
-    n->extra = int(n->kids.size());
-    n->kids.push_back(parseStatement());
+    n.setStatement(parseStatement());
     return n;
 }
 
 // try := "try" statements ("except" handlers "end" | "finally" statements "end")
 // handlers := statements | {"on" [ident ":"] type "do" statement ";"} ["else" statements]
 Node* Parser::parseTry() {
-    Node* n = make(NK::Try);
+    auto n = build<NK::Try>();
     next();
-    Node* body = make(NK::Compound);
+    Node* body = build<NK::Compound>();
     parseStatementList(body, Tok::KwExcept, Tok::KwFinally);
     n->kids.push_back(body);
     if (accept(Tok::KwFinally)) {
-        n->flag = true;
-        Node* fin = make(NK::Compound);
+        n.markFinally();
+        Node* fin = build<NK::Compound>();
         parseStatementList(fin, Tok::KwEnd);
         expect(Tok::KwEnd);
         n->kids.push_back(fin);
@@ -895,19 +872,19 @@ Node* Parser::parseTry() {
     expect(Tok::KwExcept);
     if (tok_.kind == Tok::KwOn) {
         while (tok_.kind == Tok::KwOn) {
-            Node* h = make(NK::OnHandler);
+            Node* h = build<NK::OnHandler>();
             next();
             Token id = expectIdent();
             if (accept(Tok::Colon)) {
                 h->name = id.text;
                 h->key = id.key;
                 Token ty = expectIdent();
-                Node* tn = make(NK::TName, ty);
+                Node* tn = build<NK::TName>(ty);
                 tn->name = ty.text;
                 tn->key = ty.key;
                 h->kids.push_back(tn);
             } else {
-                Node* tn = make(NK::TName, id);
+                Node* tn = build<NK::TName>(id);
                 tn->name = id.text;
                 tn->key = id.key;
                 h->kids.push_back(tn);
@@ -918,13 +895,13 @@ Node* Parser::parseTry() {
             if (!accept(Tok::Semi)) break;
         }
         if (accept(Tok::KwElse)) {
-            Node* e = make(NK::Compound);
+            auto e = build<NK::Compound>();
             parseStatementList(e, Tok::KwEnd);
-            e->flag = true; // the else part
+            e.markElsePart();
             n->kids.push_back(e);
         }
     } else {
-        Node* h = make(NK::Compound);
+        Node* h = build<NK::Compound>();
         parseStatementList(h, Tok::KwEnd);
         n->kids.push_back(h);
     }
@@ -934,7 +911,7 @@ Node* Parser::parseTry() {
 
 // raise := "raise" [expr]
 Node* Parser::parseRaise() {
-    Node* n = make(NK::Raise);
+    Node* n = build<NK::Raise>();
     next();
     if (tok_.kind != Tok::Semi && tok_.kind != Tok::KwEnd && tok_.kind != Tok::KwElse &&
         tok_.kind != Tok::KwUntil && tok_.kind != Tok::KwExcept && tok_.kind != Tok::KwFinally)
@@ -958,10 +935,9 @@ Node* Parser::parseBinary(int minPrec) {
         Token op = tok_;
         next();
         Node* rhs = parseBinary(p + 1);
-        Node* b = make(op.kind == Tok::KwIs   ? NK::Is
-                       : op.kind == Tok::KwAs ? NK::As
-                                              : NK::Binary,
-                       op);
+        Node* b = op.kind == Tok::KwIs   ? static_cast<Node*>(build<NK::Is>(op))
+                  : op.kind == Tok::KwAs ? static_cast<Node*>(build<NK::As>(op))
+                                         : static_cast<Node*>(build<NK::Binary>(op));
         b->op = op.kind;
         b->kids = {lhs, rhs};
         lhs = b;
@@ -972,7 +948,7 @@ Node* Parser::parseBinary(int minPrec) {
 Node* Parser::parseUnary() {
     DepthGuard guard(*this);
     if (tok_.kind == Tok::KwNot || tok_.kind == Tok::Minus || tok_.kind == Tok::Plus) {
-        Node* u = make(NK::Unary);
+        Node* u = build<NK::Unary>();
         u->op = tok_.kind;
         next();
         // "not" binds to a factor; "-" to a term (as Delphi).
@@ -980,7 +956,7 @@ Node* Parser::parseUnary() {
         return u;
     }
     if (tok_.kind == Tok::At) {
-        Node* u = make(NK::AddrOf);
+        Node* u = build<NK::AddrOf>();
         next();
         u->kids.push_back(parseUnary());
         return u;
@@ -992,13 +968,13 @@ Node* Parser::parseUnary() {
 Node* Parser::parsePrimary() {
     switch (tok_.kind) {
     case Tok::IntLit: {
-        Node* n = make(NK::IntLit);
+        Node* n = build<NK::IntLit>();
         n->ival = tok_.ival;
         next();
         return n;
     }
     case Tok::FloatLit: {
-        Node* n = make(NK::FloatLit);
+        Node* n = build<NK::FloatLit>();
         n->fval = tok_.fval;
         n->srcBegin = tok_.begin; // the spelling: exact Currency constants
         n->srcEnd = tok_.end;
@@ -1006,29 +982,29 @@ Node* Parser::parsePrimary() {
         return n;
     }
     case Tok::StrLit: {
-        Node* n = make(NK::StrLit);
+        auto n = build<NK::StrLit>();
         n->text = tok_.text;
-        n->flag = tok_.wide;
+        n.setWide(tok_.wide);
         n->srcBegin = tok_.begin;
         n->srcEnd = tok_.end;
         next();
         return parseDesignatorTail(n);
     }
     case Tok::KwNil: {
-        Node* n = make(NK::NilLit);
+        Node* n = build<NK::NilLit>();
         next();
         return n;
     }
     case Tok::KwString: {
         // string(x) as a cast
-        Node* n = make(NK::Name);
+        Node* n = build<NK::Name>();
         n->name = "string";
         n->key = "STRING";
         next();
         return parseDesignatorTail(n);
     }
     case Tok::Ident: {
-        Node* n = make(NK::Name);
+        Node* n = build<NK::Name>();
         n->name = tok_.text;
         n->key = tok_.key;
         next();
@@ -1064,19 +1040,19 @@ Node* Parser::parseDesignatorTail(Node* base) {
                 id.text = id.key;
             }
             next();
-            Node* f = make(NK::Field, id);
+            Node* f = build<NK::Field>(id);
             f->name = id.text;
             f->key = id.key;
             f->kids.push_back(base);
             base = f;
         } else if (tok_.kind == Tok::LBrack) {
-            Node* ix = make(NK::Index);
+            Node* ix = build<NK::Index>();
             next();
             ix->kids.push_back(base);
             for (;;) {
                 Node* x = parseExpr();
                 if (tok_.kind == Tok::DotDot) { // A[L..H]: a slice (open-array arguments)
-                    Node* r = make(NK::Range);
+                    Node* r = build<NK::Range>();
                     next();
                     r->kids = {x, parseExpr()};
                     x = r;
@@ -1087,7 +1063,7 @@ Node* Parser::parseDesignatorTail(Node* base) {
             expect(Tok::RBrack);
             base = ix;
         } else if (tok_.kind == Tok::LParen) {
-            Node* c = make(NK::Call);
+            Node* c = build<NK::Call>();
             c->row = base->row;
             c->col = base->col;
             next();
@@ -1096,7 +1072,7 @@ Node* Parser::parseDesignatorTail(Node* base) {
             expect(Tok::RParen);
             base = c;
         } else if (tok_.kind == Tok::Caret) {
-            Node* d = make(NK::Deref);
+            Node* d = build<NK::Deref>();
             next();
             d->kids.push_back(base);
             base = d;
@@ -1115,13 +1091,13 @@ void Parser::parseArgs(Node* call, Tok) {
 
 // set-constructor := "[" [element {"," element}] "]";  element := expr [".." expr]
 Node* Parser::parseSetCons() {
-    Node* s = make(NK::SetCons);
+    Node* s = build<NK::SetCons>();
     next();
     if (tok_.kind != Tok::RBrack) {
         for (;;) {
             Node* lo = parseExpr();
             if (accept(Tok::DotDot)) {
-                Node* r = make(NK::Range);
+                Node* r = build<NK::Range>();
                 r->row = lo->row;
                 r->col = lo->col;
                 r->kids = {lo, parseExpr()};

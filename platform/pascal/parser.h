@@ -47,8 +47,10 @@ private:
     bool accept(Tok k);
     void expect(Tok k);
     Token expectIdent();
-    Node* make(NK k) { return arena_.make(k, tok_.row, tok_.col); }
-    Node* make(NK k, const Token& t) { return arena_.make(k, t.row, t.col); }
+    // Every node is made through the builder of its kind, at the current
+    // token or at t.
+    template <NK K> ast::Builder<K> build() { return {arena_, tok_.row, tok_.col}; }
+    template <NK K> ast::Builder<K> build(const Token& t) { return {arena_, t.row, t.col}; }
 
     Node* parseProgram();
     Node* parseUnit();

@@ -4,7 +4,7 @@
 // hold (counted references only by the reference instructions, addresses
 // only by memory instructions) and that memory instructions on frame,
 // global and constant data stay within it and respect its managed slots.
-// Runs after the structure checks of compiledcode.cpp (registers, jumps,
+// Runs after the structure checks of compiledcode_checks.cpp (registers, jumps,
 // indexes and extension words are already known to be in range).
 
 #include "platform/pascal/program.h"
