@@ -56,9 +56,9 @@ TEST(FISpecialFiles, PictureFilesThatAreNoRegularFilesAreRefusedAtOnce) {
             EXPECT_FALSE(ok);
             // Readers report the open's cause, the durable writer its own
             // Russian one.
-            EXPECT_TRUE(
-                FILastMessage().contains(QLatin1String("not a regular file"), Qt::CaseInsensitive) ||
-                FILastMessage().contains(QStringLiteral("Это не обычный файл")))
+            EXPECT_TRUE(FILastMessage().contains(QLatin1String("not a regular file"),
+                                                 Qt::CaseInsensitive) ||
+                        FILastMessage().contains(QStringLiteral("Это не обычный файл")))
                 << FILastMessage().toStdString();
             EXPECT_EQ(files.state(), before);
         }

@@ -271,8 +271,7 @@ FileResult replaceFile(const QString& path, QByteArrayView bytes, bool flush) {
         if (S_ISDIR(st.st_mode)) return failErrno(EISDIR, osErrorText(EISDIR));
         // The rename would put a regular file in place of a pipe or a
         // device (as root, of /dev/null itself).
-        if (!S_ISREG(st.st_mode))
-            return failErrno(EACCES, QStringLiteral("Это не обычный файл"));
+        if (!S_ISREG(st.st_mode)) return failErrno(EACCES, QStringLiteral("Это не обычный файл"));
         if (!(st.st_mode & S_IWUSR))
             return failErrno(EACCES, QStringLiteral("Файл доступен только для чтения"));
         exists = true;
