@@ -454,9 +454,8 @@ bool THTTPSend::decompress() {
     std::vector<std::string> codings;
     for (size_t at = 0; at <= contentCoding_.size();) {
         const size_t comma = std::min(contentCoding_.find(',', at), contentCoding_.size());
-        std::string c = trim(contentCoding_.substr(at, comma - at));
-        for (char& ch : c)
-            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        // Coding names are tokens, compared without case (RFC 9110).
+        const std::string c = rtl::asciiLowerCase(trim(contentCoding_.substr(at, comma - at)));
         if (!c.empty() && c != "identity") codings.push_back(c);
         at = comma + 1;
     }
