@@ -172,6 +172,11 @@ std::vector<Visit> visits() {
                          if (b->text() == QStringLiteral("Нет")) return b->click();
                      box->close();
                  }});
+    v.push_back({QStringLiteral("Decompile"), [](host::TMain&) {
+                     ASSERT_NE(host::CodeEditor, nullptr);
+                     host::CodeEditor->OpenFile(dataFile("SelectGenre.kss"));
+                     runEditorAction("ActRunDecompile");
+                 }});
     v.push_back({QStringLiteral("Editor closed"), [](host::TMain&) {}, editorWindow,
                  [](QWidget* w) { w->close(); }});
     v.push_back({QStringLiteral("Message box"), [](host::TMain&) {
