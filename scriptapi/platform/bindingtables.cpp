@@ -6,6 +6,8 @@
 #include "platform/rtl/textcase.h"
 
 #include <cctype>
+#include <cstring>
+#include <stdexcept>
 
 namespace scriptapi {
 
@@ -32,6 +34,20 @@ void runFactory(pascal::NativeCall& c) {
 }
 
 } // namespace
+
+const MemberDecl& boundMember(const ClassTable& cls, const MemberDecl& row) {
+    if (row.kind != MemberDecl::Published) return row;
+    const std::span<const MemberBindings> tables = row.bindings();
+    for (const rtl::ClassInfo* k = &cls.runtimeClass(); k; k = k->parent) {
+        for (const MemberBindings& t : tables) {
+            if (&t.cppClass() != k) continue;
+            for (const MemberDecl& m : t.members)
+                if (std::strcmp(m.text, row.text) == 0) return m;
+        }
+    }
+    throw std::logic_error(std::string(cls.name) + "." + row.text +
+                           ": no class of its run-time class chain binds it");
+}
 
 std::string declaredName(const char* text) {
     const char* p = text;
@@ -77,7 +93,8 @@ void declareClassAhead(pascal::Compiler& c, const char* name) {
 void DeclareScriptClass(pascal::Compiler& c, const ClassTable& cls) {
     const std::string parent(cls.parent ? cls.parent : "");
     pascal::ClassDecl k = c.declareClass(parent.empty() ? nullptr : c.findClass(parent), cls.name);
-    for (const MemberDecl& m : cls.members) {
+    for (const MemberDecl& row : cls.members) {
+        const MemberDecl& m = boundMember(cls, row);
         if (m.kind == MemberDecl::Method)
             k.declareMethod(m.text);
         else
@@ -90,7 +107,8 @@ void BindScriptClass(pascal::Executor& exec, const ClassTable& cls) {
     const rtl::ClassInfo& info = cls.runtimeClass();
     pascal::ClassBinding& b = exec.bindClass(RuntimeClasses::nativeOf(info), cls.name);
     exec.setPropertyFallback(PublishedProperties::resolve);
-    for (const MemberDecl& m : cls.members) {
+    for (const MemberDecl& row : cls.members) {
+        const MemberDecl& m = boundMember(cls, row);
         if (m.kind == MemberDecl::Method) {
             if (!m.fn) continue;
             if (isConstructorText(m.text))
