@@ -2,6 +2,7 @@
 
 #include "scriptapi/platform/bindingtables.h"
 #include "scriptapi/platform/scriptmethod.h"
+#include "scriptapi/platform/visualbindings.h"
 #include "scriptapi/platform/visualcells.h"
 #include "scriptapi/platform/visualfactories.h"
 #include "scriptapi/platform/visualmembers.h"
@@ -297,11 +298,11 @@ const MemberDecl kTScrollBoxMembers[] = {
     KS_P_ANCHORS,
     KS_P_AUTOSCROLL,
     KS_P_AUTOSIZE,
-    KS_RW("BevelEdges", "TBevelEdges", &TWinControl::BevelEdges, &TWinControl::SetBevelEdges),
-    KS_RW("BevelInner", "TBevelCut", &TWinControl::BevelInner, &TWinControl::SetBevelInner),
-    KS_RW("BevelOuter", "TBevelCut", &TWinControl::BevelOuter, &TWinControl::SetBevelOuter),
-    KS_RW("BevelKind", "TBevelKind", &TWinControl::BevelKind, &TWinControl::SetBevelKind),
-    KS_RW("BevelWidth", "TBevelWidth", &TWinControl::BevelWidth, &TWinControl::SetBevelWidth),
+    KS_PUB("BevelEdges"),
+    KS_PUB("BevelInner"),
+    KS_PUB("BevelOuter"),
+    KS_PUB("BevelKind"),
+    KS_PUB("BevelWidth"),
     KS_P_BIDIMODE,
     KS_RW("BorderStyle", "TBorderStyle", &vcl::TScrollBox::BorderStyle,
           &vcl::TScrollBox::SetBorderStyle),
@@ -394,7 +395,7 @@ const MemberDecl kTCustomFormMembers[] = {
     KS_RO("FormState", "TFormState", &TCustomForm::FormState),
     KS_P_HELPFILE,
     KS_P_KEYPREVIEW,
-    KS_RW("Left", "Integer", &TControl::Left, &TControl::SetLeft),
+    KS_PUB("Left"),
     KS_P_MENU,
     KS_RW("ModalResult", "TModalResult", &TCustomForm::ModalResult, &TCustomForm::SetModalResult),
     KS_SUBRO("Monitor", "TMonitor", &TCustomForm::Monitor),
@@ -402,7 +403,7 @@ const MemberDecl kTCustomFormMembers[] = {
     KS_P_POPUPPARENT,
     KS_P_SCREENSNAP,
     KS_P_SNAPBUFFER,
-    KS_RW("Top", "Integer", &TControl::Top, &TControl::SetTop),
+    KS_PUB("Top"),
     KS_P_WINDOWSTATE,
 };
 
@@ -426,10 +427,10 @@ const MemberDecl kTFormMembers[] = {
     KS_RW("BorderIcons", "TBorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons),
     KS_P_FORMBORDERSTYLE,
     KS_RW("BorderWidth", "TBorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth),
-    KS_RW("Caption", "TWideCaption", &TControl::Caption, &TControl::SetCaption),
+    KS_PUB("Caption"),
     KS_RO("ClientHandle", "HWND", &TForm::ClientHandle),
-    KS_RW("ClientHeight", "Integer", &TControl::ClientHeight, &TControl::SetClientHeight),
-    KS_RW("ClientWidth", "Integer", &TControl::ClientWidth, &TControl::SetClientWidth),
+    KS_PUB("ClientHeight"),
+    KS_PUB("ClientWidth"),
     KS_P_COLOR,
     KS_P_CONSTRAINTS,
     KS_P_CTL3D,
@@ -440,7 +441,7 @@ const MemberDecl kTFormMembers[] = {
     KS_P_ENABLED,
     KS_P_FONT,
     KS_RW("FormStyle", "TFormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle),
-    KS_RW("Height", "Integer", &TControl::Height, &TControl::SetHeight),
+    KS_PUB("Height"),
     KS_P_HELPFILE,
     KS_P_WIDEHINT,
     KS_SUB("HorzScrollBar", "TControlScrollBar", &TScrollingWinControl::HorzScrollBar),
@@ -472,7 +473,7 @@ const MemberDecl kTFormMembers[] = {
           &TCustomForm::SetTransparentColorValue),
     KS_SUB("VertScrollBar", "TControlScrollBar", &TScrollingWinControl::VertScrollBar),
     KS_P_VISIBLE,
-    KS_RW("Width", "Integer", &TControl::Width, &TControl::SetWidth),
+    KS_PUB("Width"),
     KS_RW("WindowMenu", "TMenuItem", &TForm::WindowMenu, &TForm::SetWindowMenu),
     KS_P_WINDOWSTATE,
     KS_ALIGN_EVENTS,
