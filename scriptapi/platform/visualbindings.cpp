@@ -7,7 +7,8 @@ namespace scriptapi::visual {
 std::span<const MemberBindings> memberBindings() {
     static const std::vector<MemberBindings> all = [] {
         std::vector<MemberBindings> v;
-        for (auto part : {controlsBindings}) {
+        for (auto part : {controlsBindings, formsBindings, stdCtrlsBindings, extCtrlsBindings,
+                          comCtrlsBindings}) {
             const std::span<const MemberBindings> p = part();
             v.insert(v.end(), p.begin(), p.end());
         }

@@ -16,6 +16,10 @@ std::span<const MemberBindings> memberBindings();
 
 // Each plug-in's tables, for the classes it declares first.
 std::span<const MemberBindings> controlsBindings();
+std::span<const MemberBindings> formsBindings();
+std::span<const MemberBindings> stdCtrlsBindings();
+std::span<const MemberBindings> extCtrlsBindings();
+std::span<const MemberBindings> comCtrlsBindings();
 
 } // namespace scriptapi::visual
 
