@@ -400,6 +400,12 @@ const MemberDecl kTControlBound[] = {
     KS_RW("OnConstrainedResize", "TConstrainedResizeEvent", &vcl::TControl::OnConstrainedResize,
           &vcl::TControl::SetOnConstrainedResize),
     KS_RW("OnResize", "TNotifyEvent", &vcl::TControl::OnResize, &vcl::TControl::SetOnResize),
+    KS_RW("OnMouseWheel", "TMouseWheelEvent", &vcl::TControl::OnMouseWheel,
+          &vcl::TControl::SetOnMouseWheel),
+    KS_RW("OnMouseWheelDown", "TMouseWheelUpDownEvent", &vcl::TControl::OnMouseWheelDown,
+          &vcl::TControl::SetOnMouseWheelDown),
+    KS_RW("OnMouseWheelUp", "TMouseWheelUpDownEvent", &vcl::TControl::OnMouseWheelUp,
+          &vcl::TControl::SetOnMouseWheelUp),
 };
 const MemberDecl kTWinControlBound[] = {
     KS_RW("DoubleBuffered", "Boolean", &vcl::TWinControl::DoubleBuffered,

@@ -226,6 +226,8 @@ const MemberDecl kTControlScrollBarBound[] = {
 const MemberDecl kTScrollingWinControlBound[] = {
     KS_SUB("HorzScrollBar", "TControlScrollBar", &vcl::TScrollingWinControl::HorzScrollBar),
     KS_SUB("VertScrollBar", "TControlScrollBar", &vcl::TScrollingWinControl::VertScrollBar),
+    KS_RW("AutoScroll", "Boolean", &TScrollingWinControl::AutoScroll,
+          &TScrollingWinControl::SetAutoScroll),
 };
 const MemberDecl kTScrollBoxBound[] = {
     KS_RW("BorderStyle", "TBorderStyle", &vcl::TScrollBox::BorderStyle,
@@ -262,6 +264,31 @@ const MemberDecl kTCustomFormBound[] = {
           &vcl::TCustomForm::SetTransparentColor),
     KS_RW("TransparentColorValue", "TColor", &vcl::TCustomForm::TransparentColorValue,
           &vcl::TCustomForm::SetTransparentColorValue),
+    KS_RW("ActiveControl", "TWinControl", &TCustomForm::ActiveControl,
+          &TCustomForm::SetActiveControl),
+    KS_RW("BorderStyle", "TFormBorderStyle", &TCustomForm::BorderStyle,
+          &TCustomForm::SetBorderStyle),
+    KS_RW("KeyPreview", "Boolean", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview),
+    KS_RW("Menu", "TMainMenu", &TCustomForm::Menu, &TCustomForm::SetMenu),
+    KS_RW("PopupMode", "TPopupMode", &TCustomForm::PopupMode, &TCustomForm::SetPopupMode),
+    KS_RW("PopupParent", "TCustomForm", &TCustomForm::PopupParent, &TCustomForm::SetPopupParent),
+    KS_RW("ScreenSnap", "Boolean", &TCustomForm::ScreenSnap, &TCustomForm::SetScreenSnap),
+    KS_RW("SnapBuffer", "Integer", &TCustomForm::SnapBuffer, &TCustomForm::SetSnapBuffer),
+    KS_RW("WindowState", "TWindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState),
+    KS_RW("OnActivate", "TNotifyEvent", &vcl::TCustomForm::OnActivate,
+          &vcl::TCustomForm::SetOnActivate),
+    KS_RW("OnClose", "TCloseEvent", &vcl::TCustomForm::OnClose, &vcl::TCustomForm::SetOnClose),
+    KS_RW("OnCloseQuery", "TCloseQueryEvent", &vcl::TCustomForm::OnCloseQuery,
+          &vcl::TCustomForm::SetOnCloseQuery),
+    KS_RW("OnCreate", "TNotifyEvent", &vcl::TCustomForm::OnCreate, &vcl::TCustomForm::SetOnCreate),
+    KS_RW("OnDestroy", "TNotifyEvent", &vcl::TCustomForm::OnDestroy,
+          &vcl::TCustomForm::SetOnDestroy),
+    KS_RW("OnDeactivate", "TNotifyEvent", &vcl::TCustomForm::OnDeactivate,
+          &vcl::TCustomForm::SetOnDeactivate),
+    KS_RW("OnHide", "TNotifyEvent", &vcl::TCustomForm::OnHide, &vcl::TCustomForm::SetOnHide),
+    KS_RW("OnHelp", "THelpEvent", &vcl::TCustomForm::OnHelp, &vcl::TCustomForm::SetOnHelp),
+    KS_RW("OnPaint", "TNotifyEvent", &vcl::TCustomForm::OnPaint, &vcl::TCustomForm::SetOnPaint),
+    KS_RW("OnShow", "TNotifyEvent", &vcl::TCustomForm::OnShow, &vcl::TCustomForm::SetOnShow),
 };
 const MemberDecl kTFormBound[] = {
     KS_RO("ActiveMDIChild", "TForm", &vcl::TForm::ActiveMDIChild),
@@ -313,6 +340,10 @@ const MemberDecl kTScreenBound[] = {
     KS_RO("PixelsPerInch", "Integer", &vcl::TScreen::PixelsPerInch),
     KS_SUBRO("PrimaryMonitor", "TMonitor", &vcl::TScreen::PrimaryMonitor),
     KS_RO("Width", "Integer", &vcl::TScreen::Width),
+    KS_RW("OnActiveControlChange", "TNotifyEvent", &vcl::TScreen::OnActiveControlChange,
+          &vcl::TScreen::SetOnActiveControlChange),
+    KS_RW("OnActiveFormChange", "TNotifyEvent", &vcl::TScreen::OnActiveFormChange,
+          &vcl::TScreen::SetOnActiveFormChange),
 };
 const MemberDecl kTApplicationBound[] = {
     KS_RO("Active", "Boolean", &vcl::TApplication::Active),
@@ -351,6 +382,29 @@ const MemberDecl kTApplicationBound[] = {
           &vcl::TApplication::SetUpdateFormatSettings),
     KS_RW("UpdateMetricSettings", "Boolean", &vcl::TApplication::UpdateMetricSettings,
           &vcl::TApplication::SetUpdateMetricSettings),
+    KS_RW("OnActionExecute", "TActionEvent", &vcl::TApplication::OnActionExecute,
+          &vcl::TApplication::SetOnActionExecute),
+    KS_RW("OnActionUpdate", "TActionEvent", &vcl::TApplication::OnActionUpdate,
+          &vcl::TApplication::SetOnActionUpdate),
+    KS_RW("OnActivate", "TNotifyEvent", &vcl::TApplication::OnActivate,
+          &vcl::TApplication::SetOnActivate),
+    KS_RW("OnDeactivate", "TNotifyEvent", &vcl::TApplication::OnDeactivate,
+          &vcl::TApplication::SetOnDeactivate),
+    KS_RW("OnGetActiveFormHandle", "TGetHandleEvent", &vcl::TApplication::OnGetActiveFormHandle,
+          &vcl::TApplication::SetOnGetActiveFormHandle),
+    KS_RW("OnGetMainFormHandle", "TGetHandleEvent", &vcl::TApplication::OnGetMainFormHandle,
+          &vcl::TApplication::SetOnGetMainFormHandle),
+    KS_RW("OnIdle", "TIdleEvent", &vcl::TApplication::OnIdle, &vcl::TApplication::SetOnIdle),
+    KS_RW("OnHelp", "THelpEvent", &vcl::TApplication::OnHelp, &vcl::TApplication::SetOnHelp),
+    KS_RW("OnHint", "TNotifyEvent", &vcl::TApplication::OnHint, &vcl::TApplication::SetOnHint),
+    KS_RW("OnMinimize", "TNotifyEvent", &vcl::TApplication::OnMinimize,
+          &vcl::TApplication::SetOnMinimize),
+    KS_RW("OnModalBegin", "TNotifyEvent", &vcl::TApplication::OnModalBegin,
+          &vcl::TApplication::SetOnModalBegin),
+    KS_RW("OnModalEnd", "TNotifyEvent", &vcl::TApplication::OnModalEnd,
+          &vcl::TApplication::SetOnModalEnd),
+    KS_RW("OnRestore", "TNotifyEvent", &vcl::TApplication::OnRestore,
+          &vcl::TApplication::SetOnRestore),
 };
 const MemberDecl kTApplicationWBound[] = {
     KS_RW("Hint", "WideString", &vcl::TApplicationW::Hint, &vcl::TApplicationW::SetHint),
@@ -404,134 +458,89 @@ const MemberDecl kTScrollingWinControlMembers[] = {
 };
 
 // Rows that several classes share.
-#define KS_P_ALIGN KS_RW("Align", "TAlign", &TControl::Align, &TControl::SetAlign)
-#define KS_P_ANCHORS KS_RW("Anchors", "TAnchors", &TControl::Anchors, &TControl::SetAnchors)
-#define KS_P_AUTOSCROLL                                                                            \
-    KS_RW("AutoScroll", "Boolean", &TScrollingWinControl::AutoScroll,                              \
-          &TScrollingWinControl::SetAutoScroll)
-#define KS_P_AUTOSIZE KS_RW("AutoSize", "Boolean", &TControl::AutoSize, &TControl::SetAutoSize)
-#define KS_P_BIDIMODE KS_RW("BiDiMode", "TBiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode)
-#define KS_P_COLOR KS_RW("Color", "TColor", &TControl::Color, &TControl::SetColor)
-#define KS_P_CONSTRAINTS KS_SUB("Constraints", "TSizeConstraints", &TControl::Constraints)
-#define KS_P_CTL3D KS_RW("Ctl3D", "Boolean", &TWinControl::Ctl3D, &TWinControl::SetCtl3D)
-#define KS_P_DRAGCURSOR                                                                            \
-    KS_RW("DragCursor", "TCursor", &TControl::DragCursor, &TControl::SetDragCursor)
-#define KS_P_DRAGKIND KS_RW("DragKind", "TDragKind", &TControl::DragKind, &TControl::SetDragKind)
-#define KS_P_DRAGMODE KS_RW("DragMode", "TDragMode", &TControl::DragMode, &TControl::SetDragMode)
-#define KS_P_ENABLED KS_RW("Enabled", "Boolean", &TControl::Enabled, &TControl::SetEnabled)
 #define KS_P_FONT property("Font", "TFont", 0, TControl_Font_Read, &call<&TControl::SetFont>)
-#define KS_P_WIDEHINT KS_RW("Hint", "WideString", &TControl::Hint, &TControl::SetHint)
-#define KS_P_PADDING KS_SUB("Padding", "TPadding", &TWinControl::Padding)
-#define KS_P_PARENTBIDIMODE                                                                        \
-    KS_RW("ParentBiDiMode", "Boolean", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode)
-#define KS_P_PARENTBACKGROUND                                                                      \
-    KS_RW("ParentBackground", "Boolean", &TWinControl::ParentBackground,                           \
-          &TWinControl::SetParentBackground)
-#define KS_P_PARENTCOLOR                                                                           \
-    KS_RW("ParentColor", "Boolean", &TControl::ParentColor, &TControl::SetParentColor)
-#define KS_P_PARENTCTL3D                                                                           \
-    KS_RW("ParentCtl3D", "Boolean", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D)
-#define KS_P_PARENTFONT                                                                            \
-    KS_RW("ParentFont", "Boolean", &TControl::ParentFont, &TControl::SetParentFont)
-#define KS_P_PARENTSHOWHINT                                                                        \
-    KS_RW("ParentShowHint", "Boolean", &TControl::ParentShowHint, &TControl::SetParentShowHint)
-#define KS_P_POPUPMENU                                                                             \
-    KS_RW("PopupMenu", "TPopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
-#define KS_P_SHOWHINT KS_RW("ShowHint", "Boolean", &TControl::ShowHint, &TControl::SetShowHint)
-#define KS_P_TABORDER                                                                              \
-    KS_RW("TabOrder", "TTabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
-#define KS_P_TABSTOP KS_RW("TabStop", "Boolean", &TWinControl::TabStop, &TWinControl::SetTabStop)
-#define KS_P_VISIBLE KS_RW("Visible", "Boolean", &TControl::Visible, &TControl::SetVisible)
-#define KS_E(Name, Type, Class) KS_RW(#Name, Type, &Class::Name, &Class::Set##Name)
 
 #define KS_CONTROL_EVENTS_1                                                                        \
-    KS_E(OnCanResize, "TCanResizeEvent", TControl), KS_E(OnClick, "TNotifyEvent", TControl),       \
-        KS_E(OnConstrainedResize, "TConstrainedResizeEvent", TControl),                            \
-        KS_E(OnContextPopup, "TContextPopupEvent", TControl),                                      \
-        KS_E(OnDblClick, "TNotifyEvent", TControl), KS_E(OnDragDrop, "TDragDropEvent", TControl),  \
-        KS_E(OnDragOver, "TDragOverEvent", TControl), KS_E(OnEndDrag, "TEndDragEvent", TControl),  \
-        KS_E(OnEnter, "TNotifyEvent", TWinControl), KS_E(OnExit, "TNotifyEvent", TWinControl),     \
+    KS_PUB("OnCanResize"), KS_PUB("OnClick"), KS_PUB("OnConstrainedResize"),                       \
+        KS_PUB("OnContextPopup"), KS_PUB("OnDblClick"), KS_PUB("OnDragDrop"),                      \
+        KS_PUB("OnDragOver"), KS_PUB("OnEndDrag"), KS_PUB("OnEnter"), KS_PUB("OnExit"),            \
         property("OnGetSiteInfo", "TGetSiteInfoEvent", 0, nullptr, nullptr)
 #define KS_MOUSE_EVENTS                                                                            \
-    KS_E(OnMouseActivate, "TMouseActivateEvent", TControl),                                        \
-        KS_E(OnMouseDown, "TMouseEvent", TControl), KS_E(OnMouseEnter, "TNotifyEvent", TControl),  \
-        KS_E(OnMouseLeave, "TNotifyEvent", TControl),                                              \
-        KS_E(OnMouseMove, "TMouseMoveEvent", TControl), KS_E(OnMouseUp, "TMouseEvent", TControl),  \
-        KS_E(OnMouseWheel, "TMouseWheelEvent", TControl),                                          \
-        KS_E(OnMouseWheelDown, "TMouseWheelUpDownEvent", TControl),                                \
-        KS_E(OnMouseWheelUp, "TMouseWheelUpDownEvent", TControl)
+    KS_PUB("OnMouseActivate"), KS_PUB("OnMouseDown"), KS_PUB("OnMouseEnter"),                      \
+        KS_PUB("OnMouseLeave"), KS_PUB("OnMouseMove"), KS_PUB("OnMouseUp"),                        \
+        KS_PUB("OnMouseWheel"), KS_PUB("OnMouseWheelDown"), KS_PUB("OnMouseWheelUp")
 #define KS_CONTROL_EVENTS                                                                          \
-    KS_CONTROL_EVENTS_1, KS_MOUSE_EVENTS, KS_E(OnResize, "TNotifyEvent", TControl),                \
-        KS_E(OnStartDrag, "TStartDragEvent", TControl)
+    KS_CONTROL_EVENTS_1, KS_MOUSE_EVENTS, KS_PUB("OnResize"), KS_PUB("OnStartDrag")
 
 const MemberDecl kTScrollBoxMembers[] = {
-    KS_P_ALIGN,
-    KS_P_ANCHORS,
-    KS_P_AUTOSCROLL,
-    KS_P_AUTOSIZE,
+    KS_PUB("Align"),
+    KS_PUB("Anchors"),
+    KS_PUB("AutoScroll"),
+    KS_PUB("AutoSize"),
     KS_PUB("BevelEdges"),
     KS_PUB("BevelInner"),
     KS_PUB("BevelOuter"),
     KS_PUB("BevelKind"),
     KS_PUB("BevelWidth"),
-    KS_P_BIDIMODE,
+    KS_PUB("BiDiMode"),
     KS_PUB("BorderStyle"),
-    KS_P_COLOR,
-    KS_P_CONSTRAINTS,
-    KS_P_CTL3D,
-    KS_P_DRAGCURSOR,
-    KS_P_DRAGKIND,
-    KS_P_DRAGMODE,
-    KS_P_ENABLED,
+    KS_PUB("Color"),
+    KS_PUB("Constraints"),
+    KS_PUB("Ctl3D"),
+    KS_PUB("DragCursor"),
+    KS_PUB("DragKind"),
+    KS_PUB("DragMode"),
+    KS_PUB("Enabled"),
     KS_P_FONT,
-    KS_P_WIDEHINT,
-    KS_P_PADDING,
-    KS_P_PARENTBIDIMODE,
-    KS_P_PARENTBACKGROUND,
-    KS_P_PARENTCOLOR,
-    KS_P_PARENTCTL3D,
-    KS_P_PARENTFONT,
-    KS_P_PARENTSHOWHINT,
-    KS_P_POPUPMENU,
-    KS_P_SHOWHINT,
-    KS_P_TABORDER,
-    KS_P_TABSTOP,
-    KS_P_VISIBLE,
+    KS_PUB("Hint"),
+    KS_PUB("Padding"),
+    KS_PUB("ParentBiDiMode"),
+    KS_PUB("ParentBackground"),
+    KS_PUB("ParentColor"),
+    KS_PUB("ParentCtl3D"),
+    KS_PUB("ParentFont"),
+    KS_PUB("ParentShowHint"),
+    KS_PUB("PopupMenu"),
+    KS_PUB("ShowHint"),
+    KS_PUB("TabOrder"),
+    KS_PUB("TabStop"),
+    KS_PUB("Visible"),
     KS_CONTROL_EVENTS,
 };
 
 const MemberDecl kTFrameMembers[] = {
-    KS_P_ALIGN,          KS_P_ANCHORS,     KS_P_AUTOSCROLL,  KS_P_AUTOSIZE,
-    KS_P_BIDIMODE,       KS_P_CONSTRAINTS, KS_P_DRAGCURSOR,  KS_P_DRAGKIND,
-    KS_P_DRAGMODE,       KS_P_ENABLED,     KS_P_COLOR,       KS_P_CTL3D,
-    KS_P_FONT,           KS_P_WIDEHINT,    KS_P_PADDING,     KS_P_PARENTBACKGROUND,
-    KS_P_PARENTBIDIMODE, KS_P_PARENTCOLOR, KS_P_PARENTCTL3D, KS_P_PARENTFONT,
-    KS_P_PARENTSHOWHINT, KS_P_POPUPMENU,   KS_P_SHOWHINT,    KS_P_TABORDER,
-    KS_P_TABSTOP,        KS_P_VISIBLE,     KS_ALIGN_EVENTS,  KS_CONTROL_EVENTS,
+    KS_PUB("Align"),
+    KS_PUB("Anchors"),
+    KS_PUB("AutoScroll"),
+    KS_PUB("AutoSize"),
+    KS_PUB("BiDiMode"),
+    KS_PUB("Constraints"),
+    KS_PUB("DragCursor"),
+    KS_PUB("DragKind"),
+    KS_PUB("DragMode"),
+    KS_PUB("Enabled"),
+    KS_PUB("Color"),
+    KS_PUB("Ctl3D"),
+    KS_P_FONT,
+    KS_PUB("Hint"),
+    KS_PUB("Padding"),
+    KS_PUB("ParentBackground"),
+    KS_PUB("ParentBiDiMode"),
+    KS_PUB("ParentColor"),
+    KS_PUB("ParentCtl3D"),
+    KS_PUB("ParentFont"),
+    KS_PUB("ParentShowHint"),
+    KS_PUB("PopupMenu"),
+    KS_PUB("ShowHint"),
+    KS_PUB("TabOrder"),
+    KS_PUB("TabStop"),
+    KS_PUB("Visible"),
+    KS_ALIGN_EVENTS,
+    KS_CONTROL_EVENTS,
 };
 
-#define KS_P_ACTION KS_RW("Action", "TBasicAction", &TControl::Action, &TControl::SetAction)
-#define KS_P_ACTIVECONTROL                                                                         \
-    KS_RW("ActiveControl", "TWinControl", &TCustomForm::ActiveControl,                             \
-          &TCustomForm::SetActiveControl)
-#define KS_P_FORMBORDERSTYLE                                                                       \
-    KS_RW("BorderStyle", "TFormBorderStyle", &TCustomForm::BorderStyle,                            \
-          &TCustomForm::SetBorderStyle)
 #define KS_P_HELPFILE                                                                              \
     KS_RWA("HelpFile", "string", &TCustomForm::HelpFile, &TCustomForm::SetHelpFile)
-#define KS_P_KEYPREVIEW                                                                            \
-    KS_RW("KeyPreview", "Boolean", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview)
-#define KS_P_MENU KS_RW("Menu", "TMainMenu", &TCustomForm::Menu, &TCustomForm::SetMenu)
-#define KS_P_POPUPMODE                                                                             \
-    KS_RW("PopupMode", "TPopupMode", &TCustomForm::PopupMode, &TCustomForm::SetPopupMode)
-#define KS_P_POPUPPARENT                                                                           \
-    KS_RW("PopupParent", "TCustomForm", &TCustomForm::PopupParent, &TCustomForm::SetPopupParent)
-#define KS_P_SCREENSNAP                                                                            \
-    KS_RW("ScreenSnap", "Boolean", &TCustomForm::ScreenSnap, &TCustomForm::SetScreenSnap)
-#define KS_P_SNAPBUFFER                                                                            \
-    KS_RW("SnapBuffer", "Integer", &TCustomForm::SnapBuffer, &TCustomForm::SetSnapBuffer)
-#define KS_P_WINDOWSTATE                                                                           \
-    KS_RW("WindowState", "TWindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState)
 
 const MemberDecl kTCustomFormMembers[] = {
     method("Constructor CreateNew( AOwner : TComponent; Dummy : Integer)", TCustomForm_CreateNew),
@@ -553,27 +562,27 @@ const MemberDecl kTCustomFormMembers[] = {
     KS_M("Function ShowModal : Integer", &TCustomForm::ShowModal),
     method("Function WantChildKey( Child : TControl; var Message : TMessage) : Boolean", nullptr),
     KS_PUB("Active"),
-    KS_P_ACTIVECONTROL,
-    KS_P_ACTION,
+    KS_PUB("ActiveControl"),
+    KS_PUB("Action"),
     KS_PUB("ActiveOleControl"),
-    KS_P_FORMBORDERSTYLE,
+    KS_PUB("BorderStyle"),
     KS_PUB("Canvas"),
-    KS_P_COLOR,
+    KS_PUB("Color"),
     KS_PUB("DropTarget"),
     KS_P_FONT,
     KS_PUB("FormState"),
     KS_P_HELPFILE,
-    KS_P_KEYPREVIEW,
+    KS_PUB("KeyPreview"),
     KS_PUB("Left"),
-    KS_P_MENU,
+    KS_PUB("Menu"),
     KS_PUB("ModalResult"),
     KS_PUB("Monitor"),
-    KS_P_POPUPMODE,
-    KS_P_POPUPPARENT,
-    KS_P_SCREENSNAP,
-    KS_P_SNAPBUFFER,
+    KS_PUB("PopupMode"),
+    KS_PUB("PopupParent"),
+    KS_PUB("ScreenSnap"),
+    KS_PUB("SnapBuffer"),
     KS_PUB("Top"),
-    KS_P_WINDOWSTATE,
+    KS_PUB("WindowState"),
 };
 
 const MemberDecl kTFormMembers[] = {
@@ -582,88 +591,88 @@ const MemberDecl kTFormMembers[] = {
     KS_M("Procedure Next", &TForm::Next),
     KS_M("Procedure Previous", &TForm::Previous),
     KS_M("Procedure Tile", &TForm::Tile),
-    KS_P_ACTION,
-    KS_P_ACTIVECONTROL,
+    KS_PUB("Action"),
+    KS_PUB("ActiveControl"),
     KS_PUB("ActiveMDIChild"),
-    KS_P_ALIGN,
+    KS_PUB("Align"),
     KS_PUB("AlphaBlend"),
     KS_PUB("AlphaBlendValue"),
-    KS_P_ANCHORS,
-    KS_P_AUTOSCROLL,
-    KS_P_AUTOSIZE,
-    KS_P_BIDIMODE,
+    KS_PUB("Anchors"),
+    KS_PUB("AutoScroll"),
+    KS_PUB("AutoSize"),
+    KS_PUB("BiDiMode"),
     KS_PUB("BorderIcons"),
-    KS_P_FORMBORDERSTYLE,
+    KS_PUB("BorderStyle"),
     KS_RW("BorderWidth", "TBorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth),
     KS_PUB("Caption"),
     KS_PUB("ClientHandle"),
     KS_PUB("ClientHeight"),
     KS_PUB("ClientWidth"),
-    KS_P_COLOR,
-    KS_P_CONSTRAINTS,
-    KS_P_CTL3D,
+    KS_PUB("Color"),
+    KS_PUB("Constraints"),
+    KS_PUB("Ctl3D"),
     KS_PUB("DefaultMonitor"),
-    KS_P_DRAGKIND,
-    KS_P_DRAGMODE,
-    KS_P_ENABLED,
+    KS_PUB("DragKind"),
+    KS_PUB("DragMode"),
+    KS_PUB("Enabled"),
     KS_P_FONT,
     KS_PUB("FormStyle"),
     KS_PUB("Height"),
     KS_P_HELPFILE,
-    KS_P_WIDEHINT,
+    KS_PUB("Hint"),
     KS_PUB("HorzScrollBar"),
     property("Icon", "TIcon", 0, TCustomForm_Icon_Read, &call<&TCustomForm::SetIcon>),
-    KS_P_KEYPREVIEW,
+    KS_PUB("KeyPreview"),
     KS_PUB("MDIChildCount"),
     KS_PUB("MDIChildren"),
-    KS_P_MENU,
+    KS_PUB("Menu"),
     KS_PUB("ObjectMenuItem"),
     KS_PUB("OldCreateOrder"),
-    KS_P_PADDING,
-    KS_P_PARENTBIDIMODE,
-    KS_P_PARENTFONT,
+    KS_PUB("Padding"),
+    KS_PUB("ParentBiDiMode"),
+    KS_PUB("ParentFont"),
     KS_PUB("PixelsPerInch"),
-    KS_P_POPUPMENU,
-    KS_P_POPUPMODE,
-    KS_P_POPUPPARENT,
+    KS_PUB("PopupMenu"),
+    KS_PUB("PopupMode"),
+    KS_PUB("PopupParent"),
     KS_PUB("Position"),
     KS_PUB("PrintScale"),
     KS_PUB("Scaled"),
-    KS_P_SCREENSNAP,
-    KS_P_SHOWHINT,
-    KS_P_SNAPBUFFER,
+    KS_PUB("ScreenSnap"),
+    KS_PUB("ShowHint"),
+    KS_PUB("SnapBuffer"),
     KS_PUB("TileMode"),
     KS_PUB("TransparentColor"),
     KS_PUB("TransparentColorValue"),
     KS_PUB("VertScrollBar"),
-    KS_P_VISIBLE,
+    KS_PUB("Visible"),
     KS_PUB("Width"),
     KS_PUB("WindowMenu"),
-    KS_P_WINDOWSTATE,
+    KS_PUB("WindowState"),
     KS_ALIGN_EVENTS,
-    KS_E(OnActivate, "TNotifyEvent", TCustomForm),
-    KS_E(OnCanResize, "TCanResizeEvent", TControl),
-    KS_E(OnClick, "TNotifyEvent", TControl),
-    KS_E(OnClose, "TCloseEvent", TCustomForm),
-    KS_E(OnCloseQuery, "TCloseQueryEvent", TCustomForm),
-    KS_E(OnConstrainedResize, "TConstrainedResizeEvent", TControl),
-    KS_E(OnContextPopup, "TContextPopupEvent", TControl),
-    KS_E(OnCreate, "TNotifyEvent", TCustomForm),
-    KS_E(OnDblClick, "TNotifyEvent", TControl),
-    KS_E(OnDestroy, "TNotifyEvent", TCustomForm),
-    KS_E(OnDeactivate, "TNotifyEvent", TCustomForm),
-    KS_E(OnDragDrop, "TDragDropEvent", TControl),
-    KS_E(OnDragOver, "TDragOverEvent", TControl),
+    KS_PUB("OnActivate"),
+    KS_PUB("OnCanResize"),
+    KS_PUB("OnClick"),
+    KS_PUB("OnClose"),
+    KS_PUB("OnCloseQuery"),
+    KS_PUB("OnConstrainedResize"),
+    KS_PUB("OnContextPopup"),
+    KS_PUB("OnCreate"),
+    KS_PUB("OnDblClick"),
+    KS_PUB("OnDestroy"),
+    KS_PUB("OnDeactivate"),
+    KS_PUB("OnDragDrop"),
+    KS_PUB("OnDragOver"),
     property("OnGetSiteInfo", "TGetSiteInfoEvent", 0, nullptr, nullptr),
-    KS_E(OnHide, "TNotifyEvent", TCustomForm),
-    KS_E(OnHelp, "THelpEvent", TCustomForm),
-    KS_E(OnKeyDown, "TKeyEvent", TWinControl),
-    KS_E(OnKeyPress, "TKeyPressEvent", TWinControl),
-    KS_E(OnKeyUp, "TKeyEvent", TWinControl),
+    KS_PUB("OnHide"),
+    KS_PUB("OnHelp"),
+    KS_PUB("OnKeyDown"),
+    KS_PUB("OnKeyPress"),
+    KS_PUB("OnKeyUp"),
     KS_MOUSE_EVENTS,
-    KS_E(OnPaint, "TNotifyEvent", TCustomForm),
-    KS_E(OnResize, "TNotifyEvent", TControl),
-    KS_E(OnShow, "TNotifyEvent", TCustomForm),
+    KS_PUB("OnPaint"),
+    KS_PUB("OnResize"),
+    KS_PUB("OnShow"),
 };
 
 const MemberDecl kTMonitorMembers[] = {
@@ -719,8 +728,8 @@ const MemberDecl kTScreenMembers[] = {
     KS_PUB("PixelsPerInch"),
     KS_PUB("PrimaryMonitor"),
     KS_PUB("Width"),
-    KS_E(OnActiveControlChange, "TNotifyEvent", TScreen),
-    KS_E(OnActiveFormChange, "TNotifyEvent", TScreen),
+    KS_PUB("OnActiveControlChange"),
+    KS_PUB("OnActiveFormChange"),
 };
 
 using A = TApplication;
@@ -786,19 +795,19 @@ const MemberDecl kTApplicationMembers[] = {
     property("Title", "string", 0, &call<&A::Title, Ansi>, keepWide<&A::Title, &A::SetTitle>),
     KS_PUB("UpdateFormatSettings"),
     KS_PUB("UpdateMetricSettings"),
-    KS_E(OnActionExecute, "TActionEvent", A),
-    KS_E(OnActionUpdate, "TActionEvent", A),
-    KS_E(OnActivate, "TNotifyEvent", A),
-    KS_E(OnDeactivate, "TNotifyEvent", A),
-    KS_E(OnGetActiveFormHandle, "TGetHandleEvent", A),
-    KS_E(OnGetMainFormHandle, "TGetHandleEvent", A),
-    KS_E(OnIdle, "TIdleEvent", A),
-    KS_E(OnHelp, "THelpEvent", A),
-    KS_E(OnHint, "TNotifyEvent", A),
-    KS_E(OnMinimize, "TNotifyEvent", A),
-    KS_E(OnModalBegin, "TNotifyEvent", A),
-    KS_E(OnModalEnd, "TNotifyEvent", A),
-    KS_E(OnRestore, "TNotifyEvent", A),
+    KS_PUB("OnActionExecute"),
+    KS_PUB("OnActionUpdate"),
+    KS_PUB("OnActivate"),
+    KS_PUB("OnDeactivate"),
+    KS_PUB("OnGetActiveFormHandle"),
+    KS_PUB("OnGetMainFormHandle"),
+    KS_PUB("OnIdle"),
+    KS_PUB("OnHelp"),
+    KS_PUB("OnHint"),
+    KS_PUB("OnMinimize"),
+    KS_PUB("OnModalBegin"),
+    KS_PUB("OnModalEnd"),
+    KS_PUB("OnRestore"),
     property("OnSettingChange", "TSettingChangeEvent", 0, TApplication_OnSettingChange_Read,
              TApplication_OnSettingChange_Write),
 };
