@@ -99,11 +99,6 @@ struct ClassTable {
     std::span<const FactoryDecl> factories;
 };
 
-// The row a published member stands for, found through the class chain of
-// the class's run-time class; a property row as it stands. Throws
-// std::logic_error naming the class and member when no table binds it.
-const MemberDecl& boundMember(const ClassTable& cls, const MemberDecl& row);
-
 // The name of a routine or method from its declaration text.
 std::string declaredName(const char* text);
 bool isConstructorText(const char* text);
@@ -115,7 +110,9 @@ void declareRoutines(pascal::Compiler& c, std::span<const RoutineDecl> routines)
 void declareClassAhead(pascal::Compiler& c, const char* name);
 
 // Declares the class with its parent, then its members in order, then its
-// default property.
+// default property. A published member is the row found on the class chain
+// of the run-time class (resolved once per process); a name no table of the
+// chain binds throws std::logic_error naming the class and member.
 void DeclareScriptClass(pascal::Compiler& c, const ClassTable& cls);
 // Binds the script name to the run-time class and registers its
 // constructors, methods, property helpers and factories.
