@@ -220,11 +220,15 @@ TEST(TFIMultiBitmap, PageNumbersOutsideTheFileAreRefused) {
 }
 
 TEST(TFIMultiBitmap, DamagedFilesFailCleanly) {
+    // A damaged file opened read-only either fails to open, leaving the
+    // object closed, or gives pages that lock as a valid bitmap or none; no
+    // lock outlives its unlock, and the file is never written.
     TempFolder dir;
     const QString good = makeFile(dir, QStringLiteral("целый.tif"), FIF_TIFF);
     const QByteArray bytes = fitest::readFile(good);
     const QList<QByteArray> broken = {QByteArray(), bytes.left(8), bytes.left(bytes.size() / 2),
                                       bytes.left(4) + fitest::noise(400), fitest::noise(400)};
+    int opened = 0;
     for (qsizetype i = 0; i < broken.size(); ++i) {
         for (const char* ext : {"tif", "gif", "ico"}) {
             SCOPED_TRACE(std::to_string(i) + ext);
@@ -232,14 +236,30 @@ TEST(TFIMultiBitmap, DamagedFilesFailCleanly) {
                 dir.file(QStringLiteral("плохой%1.%2").arg(i).arg(QLatin1String(ext)));
             fitest::writeFile(file, broken[i]);
             TFIMultiBitmap multi(true);
-            if (!multi.Open(file, true)) continue;
-            for (int p = 0; p < multi.PageCount() && p < 4; ++p) {
-                TFIBitmap page;
-                multi.LockPage(p, &page);
-                multi.UnlockPage(&page, false);
+            if (!multi.Open(file, true)) {
+                EXPECT_FALSE(multi.IsValid());
+                EXPECT_EQ(multi.PageCount(), -1);
+            } else {
+                ++opened;
+                EXPECT_GE(multi.PageCount(), 0);
+                for (int p = 0; p < multi.PageCount() && p < 4; ++p) {
+                    TFIBitmap page;
+                    multi.LockPage(p, &page);
+                    if (page.IsValid()) {
+                        EXPECT_GT(page.Width(), 0u);
+                    }
+                    multi.UnlockPage(&page, false);
+                    EXPECT_FALSE(page.IsValid());
+                    EXPECT_EQ(multi.LockedPageCount(), 0);
+                }
+                EXPECT_TRUE(multi.Close());
             }
+            EXPECT_TRUE(fitest::readFile(file) == broken[i]) << "the damaged file was written";
         }
     }
+    // The cut TIFFs keep their header: some of them open, so the page path
+    // above is taken.
+    EXPECT_GT(opened, 0);
 }
 
 TEST(TFIMultiBitmap, HugePagesAreNotLocked) {

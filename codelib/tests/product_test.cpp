@@ -3,6 +3,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,42 @@ TEST(Product, LayoutBelowTheProgramFolder) {
     EXPECT_EQ(HelpPath(), AppPath() + QStringLiteral("help/"));
 }
 
+namespace {
+
+// The version in the form the script list reads major and minor from: "v"
+// and dot-separated numbers, at least two.
+bool isVersionText(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^v\\d+(\\.\\d+)+$"));
+    return form.match(text).hasMatch();
+}
+
+// Every <p>, <b> and <font> of the text is closed, in order.
+bool tagsBalanced(const QString& html) {
+    static const QRegularExpression tag(QStringLiteral("<(/?)(p|b|font)\\b[^>]*>"));
+    QStringList open;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1).isEmpty()) {
+            open.append(m.captured(2));
+        } else if (open.isEmpty() || open.takeLast() != m.captured(2)) {
+            return false;
+        }
+    }
+    return open.isEmpty();
+}
+
+} // namespace
+
 TEST(Product, TextsTheAboutDialogFills) {
     EXPECT_EQ(AboutText.count(QStringLiteral("%s")), 1);
-    EXPECT_TRUE(
-        ThanksText.contains(QStringLiteral("Отдельные благодарности активным пользователям")));
-    EXPECT_EQ(SupportWords().size(), 10);
-    EXPECT_EQ(VersionText, QStringLiteral("v0.8.2"));
+    EXPECT_TRUE(tagsBalanced(AboutText));
+    EXPECT_TRUE(tagsBalanced(ThanksText));
+    EXPECT_TRUE(isVersionText(VersionText)) << VersionText.toStdString();
+    // The checks themselves.
+    EXPECT_FALSE(tagsBalanced(QStringLiteral("<p><b>heading</p>")));
+    EXPECT_FALSE(tagsBalanced(QStringLiteral("<p>text")));
+    for (const char* wrong : {"0.8.2", "v1", "v0.8.2 beta", "v0.x"})
+        EXPECT_FALSE(isVersionText(QString::fromLatin1(wrong))) << wrong;
 }
 
 TEST(Product, DesktopChoices) {

@@ -6,6 +6,11 @@
 #include "platform/rtl/textcase.h"
 
 #include <cctype>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
 
 namespace scriptapi {
 
@@ -29,6 +34,89 @@ std::string word(const char*& p) {
 // A factory of the tables as the engine calls it: data is its FactoryDecl.
 void runFactory(pascal::NativeCall& c) {
     returnNewObject(c, static_cast<const FactoryDecl*>(c.data)->make(c));
+}
+
+} // namespace
+
+namespace {
+
+// The lookups are made once per process: every compile declares and every
+// run binds the whole API anew, so a host pays only for a map lookup per
+// class. Each table list is indexed by the classes its tables belong to;
+// each class table's rows are resolved for its run-time class.
+struct ResolvedKey {
+    const MemberDecl* members;
+    const rtl::ClassInfo* runtimeClass;
+    bool operator==(const ResolvedKey&) const = default;
+};
+struct ResolvedKeyHash {
+    std::size_t operator()(const ResolvedKey& k) const noexcept {
+        return std::hash<const void*>()(k.members) ^
+               (std::hash<const void*>()(k.runtimeClass) << 1);
+    }
+};
+using TablesByClass =
+    std::unordered_map<const rtl::ClassInfo*, std::vector<std::span<const MemberDecl>>>;
+
+std::mutex resolvedMutex;
+std::unordered_map<MemberBindingList, TablesByClass> tablesByList;
+std::unordered_map<ResolvedKey, std::vector<const MemberDecl*>, ResolvedKeyHash> resolvedRows;
+
+const TablesByClass& tablesOf(MemberBindingList list) { // resolvedMutex held
+    auto [it, added] = tablesByList.try_emplace(list);
+    if (added)
+        for (const MemberBindings& t : list())
+            it->second[&t.cppClass()].push_back(t.members);
+    return it->second;
+}
+
+const MemberDecl* findBound(const ClassTable& cls, const MemberDecl& row) { // resolvedMutex held
+    const TablesByClass& tables = tablesOf(row.bindings);
+    for (const rtl::ClassInfo* k = &cls.runtimeClass(); k; k = k->parent) {
+        const auto found = tables.find(k);
+        if (found == tables.end()) continue;
+        for (std::span<const MemberDecl> members : found->second)
+            for (const MemberDecl& m : members)
+                if (std::strcmp(m.text, row.text) == 0) return &m;
+    }
+    return nullptr;
+}
+
+bool publishesAny(const ClassTable& cls) {
+    for (const MemberDecl& m : cls.members)
+        if (m.kind == MemberDecl::Published) return true;
+    return false;
+}
+
+// Calls each(row) for the class's rows, published ones resolved.
+template <class Each> void eachMember(const ClassTable& cls, Each each) {
+    if (!publishesAny(cls)) {
+        for (const MemberDecl& m : cls.members)
+            each(m);
+        return;
+    }
+    const std::vector<const MemberDecl*>* rows = nullptr;
+    {
+        std::lock_guard lock(resolvedMutex);
+        const ResolvedKey key{cls.members.data(), &cls.runtimeClass()};
+        auto it = resolvedRows.find(key);
+        if (it == resolvedRows.end()) {
+            std::vector<const MemberDecl*> resolved;
+            resolved.reserve(cls.members.size());
+            for (const MemberDecl& row : cls.members) {
+                const MemberDecl* m =
+                    row.kind == MemberDecl::Published ? findBound(cls, row) : &row;
+                if (!m)
+                    throw std::logic_error(std::string(cls.name) + "." + row.text +
+                                           ": no class of its run-time class chain binds it");
+                resolved.push_back(m);
+            }
+            it = resolvedRows.emplace(key, std::move(resolved)).first;
+        }
+        rows = &it->second; // entries are never removed, nor their vectors changed
+    }
+    for (const MemberDecl* m : *rows)
+        each(*m);
 }
 
 } // namespace
@@ -77,12 +165,12 @@ void declareClassAhead(pascal::Compiler& c, const char* name) {
 void DeclareScriptClass(pascal::Compiler& c, const ClassTable& cls) {
     const std::string parent(cls.parent ? cls.parent : "");
     pascal::ClassDecl k = c.declareClass(parent.empty() ? nullptr : c.findClass(parent), cls.name);
-    for (const MemberDecl& m : cls.members) {
+    eachMember(cls, [&](const MemberDecl& m) {
         if (m.kind == MemberDecl::Method)
             k.declareMethod(m.text);
         else
             k.declareProperty(m.text, m.typeList, m.access);
-    }
+    });
     if (cls.defaultProperty) k.setDefaultProperty(cls.defaultProperty);
 }
 
@@ -90,9 +178,9 @@ void BindScriptClass(pascal::Executor& exec, const ClassTable& cls) {
     const rtl::ClassInfo& info = cls.runtimeClass();
     pascal::ClassBinding& b = exec.bindClass(RuntimeClasses::nativeOf(info), cls.name);
     exec.setPropertyFallback(PublishedProperties::resolve);
-    for (const MemberDecl& m : cls.members) {
+    eachMember(cls, [&](const MemberDecl& m) {
         if (m.kind == MemberDecl::Method) {
-            if (!m.fn) continue;
+            if (!m.fn) return;
             if (isConstructorText(m.text))
                 b.registerConstructor(declaredName(m.text), m.fn);
             else
@@ -100,7 +188,7 @@ void BindScriptClass(pascal::Executor& exec, const ClassTable& cls) {
         } else if (m.read || m.write) {
             b.registerProperty(m.text, m.read, m.write);
         }
-    }
+    });
     for (const FactoryDecl& f : cls.factories)
         b.registerFactory(f.constructor, runFactory, const_cast<FactoryDecl*>(&f));
 }

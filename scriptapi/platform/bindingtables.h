@@ -46,22 +46,43 @@ struct RoutineDecl {
     pascal::NativeFn fn; // the entry point registered under the routine's name
 };
 
+struct MemberBindings;
+// Where published members are looked up: the binding tables of a layer.
+using MemberBindingList = std::span<const MemberBindings> (*)();
+
 struct MemberDecl {
-    enum Kind : std::uint8_t { Method, Property };
+    // Published: a property bound on the C++ class that introduces it (see
+    // MemberBindings); the row holds only its name.
+    enum Kind : std::uint8_t { Method, Property, Published };
     Kind kind;
     const char* text;             // a method's declaration text, or a property's name
     const char* typeList;         // properties: "Type [IndexType ...]"
     int access;                   // properties: 0 read-write, 1 read-only, 2 write-only
     pascal::NativeFn fn;          // methods and constructors
     pascal::NativeFn read, write; // property helpers <Class>_<Prop>_Read / _Write
+    MemberBindingList bindings;   // published members
 };
 constexpr MemberDecl method(const char* text, pascal::NativeFn fn) {
-    return {MemberDecl::Method, text, nullptr, 0, fn, nullptr, nullptr};
+    return {MemberDecl::Method, text, nullptr, 0, fn, nullptr, nullptr, nullptr};
 }
 constexpr MemberDecl property(const char* name, const char* typeList, int access,
                               pascal::NativeFn read, pascal::NativeFn write) {
-    return {MemberDecl::Property, name, typeList, access, nullptr, read, write};
+    return {MemberDecl::Property, name, typeList, access, nullptr, read, write, nullptr};
 }
+// A property the script class publishes from its run-time class's bindings.
+constexpr MemberDecl published(const char* name, MemberBindingList bindings) {
+    return {MemberDecl::Published, name, nullptr, 0, nullptr, nullptr, nullptr, bindings};
+}
+
+// The property rows one C++ class introduces, each written once: script
+// classes publish them by name. A published name is looked up on the
+// script class's run-time class, then on each ancestor in its class chain
+// (as C++ finds a member), so a class that declares the member again
+// serves its descendants.
+struct MemberBindings {
+    const rtl::ClassInfo& (*cppClass)();
+    std::span<const MemberDecl> members;
+};
 
 // How one of the class's constructors makes an object of this class.
 struct FactoryDecl {
@@ -89,7 +110,9 @@ void declareRoutines(pascal::Compiler& c, std::span<const RoutineDecl> routines)
 void declareClassAhead(pascal::Compiler& c, const char* name);
 
 // Declares the class with its parent, then its members in order, then its
-// default property.
+// default property. A published member is the row found on the class chain
+// of the run-time class (resolved once per process); a name no table of the
+// chain binds throws std::logic_error naming the class and member.
 void DeclareScriptClass(pascal::Compiler& c, const ClassTable& cls);
 // Binds the script name to the run-time class and registers its
 // constructors, methods, property helpers and factories.

@@ -139,6 +139,19 @@ template <auto F> void partFieldWrite(NativeCall& c) {
 #define KS_PART(Name, Type, F)                                                                     \
     ::scriptapi::property(Name, Type, 0, &fieldRead<F>, &partFieldWrite<F>)
 
+// Rows bound once, on the class that introduces them: every manager
+// publishes its list by name.
+const MemberDecl kOwnedPersistentBound[] = {
+    KS_RO("OwnerList", "TListView", &TEasyOwnedPersistent::OwnerList),
+};
+const MemberBindings kManagerBindings[] = {
+    {&TEasyOwnedPersistent::staticClassInfo, kOwnedPersistentBound},
+};
+std::span<const MemberBindings> managerBindings() {
+    return kManagerBindings;
+}
+#define KS_MANAGER_PUB(Name) ::scriptapi::published(Name, &managerBindings)
+
 // --- TLVBackgroundManager ------------------------------------------------------------
 
 using BG = TEasyBackgroundManager;
@@ -166,7 +179,7 @@ const MemberDecl kBackground[] = {
     KS_FIELD("OffsetTrack", "Boolean", &BG::OffsetTrack),
     KS_FIELD("OffsetX", "Integer", &BG::OffsetX),
     KS_FIELD("OffsetY", "Integer", &BG::OffsetY),
-    KS_RO("OwnerList", "TListView", &TEasyOwnedPersistent::OwnerList),
+    KS_MANAGER_PUB("OwnerList"),
     KS_FIELD("Tile", "Boolean", &BG::Tile),
     KS_FIELD("Transparent", "Boolean", &BG::Transparent),
 };
@@ -180,7 +193,7 @@ const MemberDecl kCellSize[] = {
     KS_M("Procedure SetSize( AWidth, AHeight : Integer)", &CS::SetSize),
     KS_FIELD("AutoSize", "Boolean", &CS::AutoSize),
     KS_RW("Height", "Integer", &CS::Height, &CS::SetHeight),
-    KS_RO("OwnerList", "TListView", &TEasyOwnedPersistent::OwnerList),
+    KS_MANAGER_PUB("OwnerList"),
     KS_RW("Width", "Integer", &CS::Width, &CS::SetWidth),
 };
 
@@ -197,14 +210,10 @@ template <auto G> void cellSizeWrite(NativeCall& c) {
     ::scriptapi::property(Name, "TLVCellSize", 0, &visual::owned<G>, &cellSizeWrite<G>)
 
 const MemberDecl kCellSizes[] = {
-    KS_CELL("FilmStrip", &CSS::FilmStrip),
-    KS_CELL("Icon", &CSS::Icon),
-    KS_CELL("SmallIcon", &CSS::SmallIcon),
-    KS_CELL("Grid", &CSS::Grid),
-    KS_CELL("Thumbnail", &CSS::Thumbnail),
-    KS_CELL("Tile", &CSS::Tile),
-    KS_CELL("List", &CSS::List),
-    KS_RO("OwnerList", "TListView", &TEasyOwnedPersistent::OwnerList),
+    KS_CELL("FilmStrip", &CSS::FilmStrip), KS_CELL("Icon", &CSS::Icon),
+    KS_CELL("SmallIcon", &CSS::SmallIcon), KS_CELL("Grid", &CSS::Grid),
+    KS_CELL("Thumbnail", &CSS::Thumbnail), KS_CELL("Tile", &CSS::Tile),
+    KS_CELL("List", &CSS::List),           KS_MANAGER_PUB("OwnerList"),
     KS_CELL("Report", &CSS::Report),
 };
 
@@ -224,7 +233,7 @@ const MemberDecl kCheck[] = {
     KS_MM("Procedure UnCheckAll", &CM::UnCheckAll),
     KS_MM("Procedure UnCheckAllInGroup( Group : TLVGroup)", &CM::UnCheckAllInGroup),
     KS_RO("Count", "Integer", &CM::Count),
-    KS_RO("OwnerList", "TListView", &TEasyOwnedPersistent::OwnerList),
+    KS_MANAGER_PUB("OwnerList"),
 };
 
 // --- TLVHeaderDragManager, TLVDragManager --------------------------------------------
@@ -241,7 +250,7 @@ const MemberDecl kHeaderDrag[] = {
     KS_FIELD("DragCursor", "TCursor", &HDM::DragCursor),
     KS_FIELD("EnableDragImage", "Boolean", &HDM::EnableDragImage),
     KS_FIELD("MouseButton", "TMouseButtonsEx", &HDM::MouseButton),
-    KS_RO("OwnerList", "TListView", &TEasyOwnedPersistent::OwnerList),
+    KS_MANAGER_PUB("OwnerList"),
 };
 
 const MemberDecl kDrag[] = {
@@ -277,7 +286,7 @@ const MemberDecl kEdit[] = {
     KS_FIELD("Color", "TColor", &EM::Color),
     KS_FIELD("Enabled", "Boolean", &EM::Enabled),
     KS_SUB("Font", "TFont", &EM::Font),
-    KS_RO("OwnerList", "TListView", &TEasyOwnedPersistent::OwnerList),
+    KS_MANAGER_PUB("OwnerList"),
     KS_FIELD("TabMoveFocus", "Boolean", &EM::TabMoveFocus),
 };
 
@@ -292,7 +301,7 @@ const MemberDecl kHotTrack[] = {
     KS_FIELD("GroupTrack", "THotTrackRectGroups", &HT::GroupTrack),
     KS_FIELD("ItemTrack", "THotTrackRectItems", &HT::ItemTrack),
     KS_FIELD("OnlyFocused", "Boolean", &HT::OnlyFocused),
-    KS_RO("OwnerList", "TListView", &TEasyOwnedPersistent::OwnerList),
+    KS_MANAGER_PUB("OwnerList"),
     KS_FIELD("Underline", "Boolean", &HT::Underline),
 };
 
@@ -307,7 +316,7 @@ const MemberDecl kSearch[] = {
     KS_FIELD("Direction", "TIncrementalSearchDir", &IS::Direction),
     KS_FIELD("Enabled", "Boolean", &IS::Enabled),
     KS_FIELD("ItemType", "TIncrementalSearchItemType", &IS::ItemType),
-    KS_RO("OwnerList", "TListView", &TEasyOwnedPersistent::OwnerList),
+    KS_MANAGER_PUB("OwnerList"),
     KS_FIELD("ResetTime", "Integer", &IS::ResetTime),
     KS_FIELD("StartType", "TIncrementalSearchStart", &IS::StartType),
 };
@@ -337,7 +346,7 @@ const MemberDecl kScrollbar[] = {
     KS_RO("MaxOffsetY", "Integer", &SB::MaxOffsetY),
     KS_RW("OffsetX", "Integer", &SB::OffsetX, &SB::SetOffsetX),
     KS_RW("OffsetY", "Integer", &SB::OffsetY, &SB::SetOffsetY),
-    KS_RO("OwnerList", "TListView", &TEasyOwnedPersistent::OwnerList),
+    KS_MANAGER_PUB("OwnerList"),
     KS_RO("Rebuilding", "Boolean", &SB::Rebuilding),
     KS_RO("VertBarVisible", "Boolean", &SB::VertBarVisible),
     KS_RO("ViewHeight", "Integer", &SB::ViewHeight),
@@ -389,7 +398,7 @@ const MemberDecl kSelection[] = {
                           SM_FocusedItem_Write),
     KS_PART("FocusedGroup", "TLVGroup", &SM::FocusedGroup),
     KS_RO("Selecting", "Boolean", &SM::Selecting),
-    KS_RO("OwnerList", "TListView", &TEasyOwnedPersistent::OwnerList),
+    KS_MANAGER_PUB("OwnerList"),
     KS_FIELD("AlphaBlend", "Boolean", &SM::AlphaBlend),
     KS_FIELD("AlphaBlendSelRect", "Boolean", &SM::AlphaBlendSelRect),
     KS_FIELD("AutoScroll", "Boolean", &SM::AutoScroll),
@@ -440,7 +449,7 @@ const MemberDecl kSort[] = {
     KS_MM("Procedure EndUpdate", &SO::EndUpdate),
     KS_MM("Procedure ReGroup( Column : TLVColumn)", &SO::ReGroup),
     KS_MM("Procedure SortAll( Force : Boolean)", &SO::SortAll),
-    KS_RO("OwnerList", "TListView", &TEasyOwnedPersistent::OwnerList),
+    KS_MANAGER_PUB("OwnerList"),
     KS_FIELD("Algorithm", "TSortAlgorithm", &SO::Algorithm),
     KS_FIELD("AutoRegroup", "Boolean", &SO::AutoRegroup),
     KS_FIELD("AutoSort", "Boolean", &SO::AutoSort),

@@ -3,6 +3,7 @@
 #include "scriptapi/platform/bindingtables.h"
 #include "scriptapi/platform/nativeargs.h"
 #include "scriptapi/platform/visualargs.h"
+#include "scriptapi/platform/visualbindings.h"
 #include "scriptapi/platform/visualcells.h"
 #include "scriptapi/platform/visualfactories.h"
 #include "scriptapi/platform/visualmembers.h"
@@ -324,15 +325,15 @@ const MemberDecl kViewerMembers[] = {
            V_GetCharAtPos),
     KS_M("Function GetTextByIndices( AStart, ALast : Integer) : WideString", &V::GetTextByIndices),
     // Control properties.
-    KS_RW("Align", "TAlign", &TControl::Align, &TControl::SetAlign),
-    KS_RW("Anchors", "TAnchors", &TControl::Anchors, &TControl::SetAnchors),
-    KS_RW("Cursor", "TCursor", &TControl::Cursor, &TControl::SetCursor),
-    KS_RW("Enabled", "Boolean", &TControl::Enabled, &TControl::SetEnabled),
-    KS_RW("PopupMenu", "TPopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu),
-    KS_RW("ShowHint", "Boolean", &TControl::ShowHint, &TControl::SetShowHint),
-    KS_RW("TabOrder", "TTabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder),
-    KS_RW("TabStop", "Boolean", &TWinControl::TabStop, &TWinControl::SetTabStop),
-    KS_RW("Visible", "Boolean", &TControl::Visible, &TControl::SetVisible),
+    KS_PUB("Align"),
+    KS_PUB("Anchors"),
+    KS_PUB("Cursor"),
+    KS_PUB("Enabled"),
+    KS_PUB("PopupMenu"),
+    KS_PUB("ShowHint"),
+    KS_PUB("TabOrder"),
+    KS_PUB("TabStop"),
+    KS_PUB("Visible"),
     // Viewer properties.
     KS_RWA("Base", "string", &V::Base, &V::SetBase),
     KS_ROA("BaseTarget", "string", &V::BaseTarget),
@@ -390,18 +391,18 @@ const MemberDecl kViewerMembers[] = {
     KS_RW("VScrollBarPosition", "Integer", &V::VScrollBarPosition, &V::SetVScrollBarPosition),
     KS_RO("VScrollBarRange", "Integer", &V::VScrollBarRange),
     // Events.
-    KS_RW("OnEnter", "TNotifyEvent", &TWinControl::OnEnter, &TWinControl::SetOnEnter),
-    KS_RW("OnExit", "TNotifyEvent", &TWinControl::OnExit, &TWinControl::SetOnExit),
-    KS_RW("OnKeyDown", "TKeyEvent", &TWinControl::OnKeyDown, &TWinControl::SetOnKeyDown),
-    KS_RW("OnKeyPress", "TKeyPressEvent", &TWinControl::OnKeyPress, &TWinControl::SetOnKeyPress),
-    KS_RW("OnKeyUp", "TKeyEvent", &TWinControl::OnKeyUp, &TWinControl::SetOnKeyUp),
-    KS_RW("OnMouseDown", "TMouseEvent", &TControl::OnMouseDown, &TControl::SetOnMouseDown),
-    KS_RW("OnMouseMove", "TMouseMoveEvent", &TControl::OnMouseMove, &TControl::SetOnMouseMove),
-    KS_RW("OnMouseUp", "TMouseEvent", &TControl::OnMouseUp, &TControl::SetOnMouseUp),
-    KS_RW("OnMouseWheel", "TMouseWheelEvent", &TControl::OnMouseWheel, &TControl::SetOnMouseWheel),
+    KS_PUB("OnEnter"),
+    KS_PUB("OnExit"),
+    KS_PUB("OnKeyDown"),
+    KS_PUB("OnKeyPress"),
+    KS_PUB("OnKeyUp"),
+    KS_PUB("OnMouseDown"),
+    KS_PUB("OnMouseMove"),
+    KS_PUB("OnMouseUp"),
+    KS_PUB("OnMouseWheel"),
     KS_EVENT(OnBitmapRequest, "TGetBitmapEvent", html::TGetBitmapEvent),
-    KS_RW("OnDragDrop", "TDragDropEvent", &TControl::OnDragDrop, &TControl::SetOnDragDrop),
-    KS_RW("OnDragOver", "TDragOverEvent", &TControl::OnDragOver, &TControl::SetOnDragOver),
+    KS_PUB("OnDragDrop"),
+    KS_PUB("OnDragOver"),
     KS_EVENT(OnFileBrowse, "TFileBrowseEvent", html::TFileBrowseEvent),
     KS_EVENT(OnHistoryChange, "TNotifyEvent", rtl::TNotifyEvent),
     property("OnHotSpotClick", "THotSpotClickEvent", 0, V_OnHotSpotClick_Read,

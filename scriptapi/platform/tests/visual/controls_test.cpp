@@ -5,11 +5,13 @@
 
 #include "scriptapi/platform/bindingtables.h"
 #include "scriptapi/platform/nativeargs.h"
+#include "scriptapi/platform/visualbindings.h"
 
 #include "platform/pascal/compiler.h"
 #include "platform/pascal/executor.h"
 #include "platform/rtl/codepage.h"
 #include "platform/vcl/applicationw.h"
+#include "platform/vcl/custompanel.h"
 #include "platform/vcl/listbox.h"
 #include "platform/vcl/wincontrol.h"
 #include "platform/win/messageboxresponder.h"
@@ -29,6 +31,7 @@ public:
     void CompileImport(pascal::Compiler& c) override {
         c.declareRoutine("function PressKey(Control: TWinControl; Code: Integer): Integer");
         c.declareRoutine("function NewListBox(Owner: TComponent): TCustomMultiSelectListControl");
+        c.declareRoutine("function PanelFrame(Panel: TWinControl): string");
     }
     void ExecImport(pascal::Executor& e) override {
         e.registerRoutine("PressKey", [](pascal::NativeCall& c) {
@@ -36,6 +39,18 @@ public:
             QChar key(static_cast<char16_t>(c.intArg(1)));
             const bool passed = w && w->dispatchKeyPress(key);
             c.returnInt(passed ? key.unicode() : 0);
+        });
+        // The panel's own bevel and border, then the ones every windowed
+        // control has, which the panel's hide.
+        e.registerRoutine("PanelFrame", [](pascal::NativeCall& c) {
+            auto* p = scriptapi::objectArg<vcl::TCustomPanel>(c, 0);
+            const auto* w = static_cast<const vcl::TWinControl*>(p);
+            scriptapi::returnAnsi(c, QStringLiteral("%1 %2 / %3 %4")
+                                         .arg(int(p->BevelOuter()))
+                                         .arg(p->BorderWidth())
+                                         .arg(int(w->BevelOuter()))
+                                         .arg(w->BorderWidth())
+                                         .toStdString());
         });
         e.registerRoutine("NewListBox", [](pascal::NativeCall& c) {
             scriptapi::returnNewObject(
@@ -210,6 +225,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, ControlsScripts, ::testing::ValuesIn(kCases),
 // The key character: what the handler sees (as its cp1251 byte) and what the
 // control gets, for characters in and out of the code page, unchanged,
 // changed and eaten.
+TEST(ControlsMembers, APublishedNameIsBoundByTheNearestClassThatDeclaresIt) {
+    // TCustomPanel declares BevelOuter and BorderWidth again (the panel's
+    // frame), TUpDown its own OnClick: the panel's rows and the up-down's
+    // event type are the ones scripts get, not TWinControl's or TControl's.
+    const scripttest::RunResult r = run(R"(
+var F: TForm; P: TPanel; U: TUpDown;
+procedure Clicked(Sender: TObject; Button: TUDBtnType);
+begin
+end;
+begin
+  F := TForm.Create(nil);
+  P := TPanel.Create(F);
+  P.Parent := F;
+  P.BevelOuter := bvSpace;
+  P.BorderWidth := 7;
+  Writeln(PanelFrame(P));
+  Writeln(IntToStr(Ord(P.BevelOuter)) + ' ' + IntToStr(P.BorderWidth));
+  U := TUpDown.Create(F);
+  U.OnClick := @Clicked;
+  Writeln(BoolToStr(Assigned(U.OnClick), True));
+  F.Free;
+end.)");
+    ASSERT_TRUE(r.ran) << r.error;
+    // bvSpace is 3; the control's own bevel keeps its bvLowered (1).
+    EXPECT_EQ(r.output.join(u'|').toStdString(), "3 7 / 1 0|3 7|True");
+}
+
+// A class of the test's own that publishes a name no class of its chain binds.
+class UnboundName final : public pascal::TPSPlugin {
+public:
+    const char* name() const override { return "UnboundName"; }
+    void CompileImport(pascal::Compiler& c) override { scriptapi::DeclareScriptClass(c, kTable); }
+    void ExecImport(pascal::Executor&) override {}
+
+private:
+    static constexpr scriptapi::MemberDecl kMembers[] = {KS_PUB("Align"), KS_PUB("NoSuchMember")};
+    static constexpr scriptapi::ClassTable kTable = {
+        "TProbe", "TWinControl", &vcl::TWinControl::staticClassInfo, kMembers, nullptr, {}};
+};
+
+TEST(ControlsMembers, ANameNoTableBindsFailsTheDeclarations) {
+    std::vector<std::unique_ptr<pascal::TPSPlugin>> extra;
+    extra.push_back(std::make_unique<UnboundName>());
+    const scripttest::RunResult r = scripttest::runScript("begin end.", std::move(extra));
+    EXPECT_FALSE(r.compiled);
+    EXPECT_NE(r.error.find("TProbe.NoSuchMember"), std::string::npos) << r.error;
+}
+
 TEST(ControlsKeys, KeyPressHandsScriptsTheEightBitChar) {
     const scripttest::RunResult r = run(R"(
 var F: TForm;
