@@ -93,9 +93,9 @@ endfunction()
 # Called once at the end of the top-level CMakeLists.txt, before the unity
 # batches replace the sources: makes each include root of ks_own_headers,
 # one link per header at its path from the source root, and removes the
-# links of headers a target no longer has. A header in a library's folder
-# that no library of the folder owns is a configure error (full build
-# only: the core build leaves libraries out).
+# links of headers a target no longer has. A header that two libraries
+# own, or one in a library's folder that no library owns (full build only:
+# the core build leaves libraries out), is a configure error.
 function(ks_stage_headers)
   get_property(targets GLOBAL PROPERTY KS_STAGED_TARGETS)
   set(owned "")
@@ -136,7 +136,18 @@ function(ks_stage_headers)
         file(REMOVE ${link})
       endif()
     endforeach()
-    list(APPEND owned ${headers})
+    # A library's header is that library's alone; a program may take a
+    # library's source, and so its header, as its own (ksrun does).
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      foreach(abs IN LISTS headers)
+        if(abs IN_LIST owned)
+          file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
+          message(FATAL_ERROR "${rel} is a header of ${t} and of another library")
+        endif()
+      endforeach()
+      list(APPEND owned ${headers})
+    endif()
   endforeach()
   if(KS_CORE_ONLY)
     return()
