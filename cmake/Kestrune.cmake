@@ -2,33 +2,171 @@
 #
 # Layer rule: a library sees only its own headers and those of the libraries
 # it links. Each library gets a private include root under the build folder
-# that holds one symbolic link, <root>/<folder> -> the source folder, so that
-# "#include "platform/win/paths.h"" resolves only for targets linked (directly
-# or through PUBLIC dependencies) with the library of platform/win. An include
-# that points up the layer table therefore fails to compile.
+# that holds a symbolic link for each of its own headers, at the header's
+# path from the source root (<root>/platform/win/paths.h ->
+# platform/win/paths.h), so that "#include "platform/win/paths.h"" resolves
+# only for targets linked (directly or through PUBLIC dependencies) with the
+# library that owns paths.cpp. Libraries that share a folder therefore see
+# none of each other's headers unless one links the other, and an include
+# that points up the layer table fails to compile.
+#
+# A library's headers follow from its sources: foo.cpp brings foo.h and
+# foo_p.h, where they exist. Headers without a source of their own (types,
+# interfaces, inline helpers) are listed after HEADERS. A folder's tests/
+# subfolder is no library's: test targets get it through ks_test_headers.
 
 set(KS_INCLUDE_STAGE ${CMAKE_BINARY_DIR}/include-stage)
 
+# Points <link> at <target>, touching nothing when it already does (so that
+# configuring again rebuilds nothing).
+function(ks_stage_link target link)
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} old)
+    if(old STREQUAL target)
+      return()
+    endif()
+    file(REMOVE ${link})
+  endif()
+  get_filename_component(parent ${link} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${target} ${link} SYMBOLIC)
+endfunction()
+
+# The include root of the folders' tests/ subfolders (test helpers such as
+# host/tests/hosttesting.h), for test programs, fuzz targets and benchmarks.
+set(KS_TEST_STAGE ${KS_INCLUDE_STAGE}/ks_test_headers)
+add_library(ks_test_headers INTERFACE)
+target_include_directories(ks_test_headers INTERFACE $<BUILD_INTERFACE:${KS_TEST_STAGE}>)
+
 # ks_add_library(<name> FOLDER <path from source root>
-#                SOURCES <files...> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+#                SOURCES <files...> [HEADERS <files...>]
+#                [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# HEADERS: the library's headers that none of its sources brings. Sources
+# added later with target_sources bring their headers too: the include
+# roots are made once every target is known (ks_stage_headers).
 function(ks_add_library name)
-  cmake_parse_arguments(A "" "FOLDER" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "FOLDER" "SOURCES;HEADERS;DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT A_FOLDER)
     message(FATAL_ERROR "ks_add_library(${name}): FOLDER is required")
   endif()
   set(stage ${KS_INCLUDE_STAGE}/${name})
-  get_filename_component(link_parent ${stage}/${A_FOLDER} DIRECTORY)
-  file(MAKE_DIRECTORY ${link_parent})
-  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${A_FOLDER} ${stage}/${A_FOLDER} SYMBOLIC)
+  # A build folder made before the per-header roots holds one link to the
+  # whole folder here: links made through it would land in the sources.
+  if(IS_SYMLINK ${stage}/${A_FOLDER})
+    file(REMOVE ${stage}/${A_FOLDER})
+  endif()
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${A_FOLDER}/tests)
+    ks_stage_link(${CMAKE_SOURCE_DIR}/${A_FOLDER}/tests ${KS_TEST_STAGE}/${A_FOLDER}/tests)
+  endif()
   add_library(${name} STATIC ${A_SOURCES})
+  ks_own_headers(${name} PUBLIC HEADERS ${A_HEADERS})
   # tests/layers checks that every library has a layer probe.
   set_property(GLOBAL APPEND PROPERTY KS_LIBRARIES ${name})
-  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${stage}>)
+  set_property(GLOBAL APPEND PROPERTY KS_LIBRARY_FOLDERS ${A_FOLDER})
   if(A_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS})
   endif()
   if(A_PRIVATE_DEPS)
     target_link_libraries(${name} PRIVATE ${A_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# ks_own_headers(<target> PUBLIC|PRIVATE [HEADERS <files...>])
+# Gives <target> an include root of its own headers (those its sources
+# bring and the listed ones), for its users too (PUBLIC) or for itself
+# (PRIVATE: a program's or fixture's headers).
+function(ks_own_headers target scope)
+  cmake_parse_arguments(A "" "" "HEADERS" ${ARGN})
+  set(headers "")
+  foreach(h IN LISTS A_HEADERS)
+    get_filename_component(abs ${h} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT EXISTS ${abs})
+      message(FATAL_ERROR "${target}: HEADERS names ${h}, which does not exist")
+    endif()
+    list(APPEND headers ${abs})
+  endforeach()
+  set_property(TARGET ${target} PROPERTY KS_HEADERS ${headers})
+  set_property(GLOBAL APPEND PROPERTY KS_STAGED_TARGETS ${target})
+  target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${KS_INCLUDE_STAGE}/${target}>)
+endfunction()
+
+# Called once at the end of the top-level CMakeLists.txt, before the unity
+# batches replace the sources: makes each include root of ks_own_headers,
+# one link per header at its path from the source root, and removes the
+# links of headers a target no longer has. A header that two libraries
+# own, or one in a library's folder that no library owns (full build only:
+# the core build leaves libraries out), is a configure error.
+function(ks_stage_headers)
+  get_property(targets GLOBAL PROPERTY KS_STAGED_TARGETS)
+  set(owned "")
+  foreach(t IN LISTS targets)
+    get_target_property(headers ${t} KS_HEADERS)
+    if(NOT headers)
+      set(headers "")
+    endif()
+    get_target_property(srcs ${t} SOURCES)
+    get_target_property(dir ${t} SOURCE_DIR)
+    foreach(s IN LISTS srcs)
+      if(s MATCHES "\\$<" OR NOT s MATCHES "\\.cpp$")
+        continue()
+      endif()
+      get_filename_component(abs ${s} ABSOLUTE BASE_DIR ${dir})
+      string(REGEX REPLACE "\\.cpp$" "" base ${abs})
+      foreach(h ${base}.h ${base}_p.h)
+        if(EXISTS ${h})
+          list(APPEND headers ${h})
+        endif()
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES headers)
+    set(stage ${KS_INCLUDE_STAGE}/${t})
+    set(wanted "")
+    foreach(abs IN LISTS headers)
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
+      if(rel MATCHES "^\\.\\./")
+        message(FATAL_ERROR "${t}: ${abs} is outside the source tree")
+      endif()
+      ks_stage_link(${abs} ${stage}/${rel})
+      list(APPEND wanted ${stage}/${rel})
+    endforeach()
+    file(MAKE_DIRECTORY ${stage})
+    file(GLOB_RECURSE present LIST_DIRECTORIES false ${stage}/*)
+    foreach(link IN LISTS present)
+      if(NOT link IN_LIST wanted)
+        file(REMOVE ${link})
+      endif()
+    endforeach()
+    # A library's header is that library's alone; a program may take a
+    # library's source, and so its header, as its own (ksrun does).
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      foreach(abs IN LISTS headers)
+        if(abs IN_LIST owned)
+          file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
+          message(FATAL_ERROR "${rel} is a header of ${t} and of another library")
+        endif()
+      endforeach()
+      list(APPEND owned ${headers})
+    endif()
+  endforeach()
+  if(KS_CORE_ONLY)
+    return()
+  endif()
+  get_property(folders GLOBAL PROPERTY KS_LIBRARY_FOLDERS)
+  list(REMOVE_DUPLICATES folders)
+  set(stray "")
+  foreach(f IN LISTS folders)
+    file(GLOB here ${CMAKE_SOURCE_DIR}/${f}/*.h)
+    foreach(h IN LISTS here)
+      if(NOT h IN_LIST owned)
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${h})
+        string(APPEND stray "\n  ${rel}")
+      endif()
+    endforeach()
+  endforeach()
+  if(stray)
+    message(FATAL_ERROR "Headers that belong to no library (list each after HEADERS in the "
+                        "ks_add_library of the library it is part of):${stray}")
   endif()
 endfunction()
 
@@ -46,7 +184,7 @@ function(ks_add_test_objects name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} OBJECT ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${KS_TEST_COMPILE_FLAGS})
-  target_link_libraries(${name} PUBLIC ${A_LIBS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PUBLIC ${A_LIBS} ks_test_headers GTest::gtest GTest::gmock)
 endfunction()
 
 # ks_add_gtest(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
@@ -59,7 +197,8 @@ function(ks_add_gtest name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${KS_TEST_COMPILE_FLAGS})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} ks_test_headers GTest::gtest GTest::gtest_main
+                                        GTest::gmock)
   set(env "QT_QPA_PLATFORM=offscreen;KS_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT

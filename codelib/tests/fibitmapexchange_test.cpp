@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QScreen>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstring>

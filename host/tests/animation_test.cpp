@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFont>
 #include <gtest/gtest.h>
 
 #include <mutex>

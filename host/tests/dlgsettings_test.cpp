@@ -27,6 +27,7 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/messageboxresponder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

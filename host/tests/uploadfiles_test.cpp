@@ -19,6 +19,7 @@
 #include "platform/vcl/screen.h"
 #include "platform/vcl/vclsetup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -7,6 +7,8 @@
 #include "platform/vcl/wincontrol.h"
 #include "platform/win/gui.h"
 
+#include <QGuiApplication>
+
 namespace vcl {
 
 bool IsVCLControl(rtl::Handle handle) {

@@ -6,6 +6,7 @@
 #include "platform/vcl/eventguard.h"
 
 #include <QApplication>
+#include <QWidget>
 
 namespace vcl {
 

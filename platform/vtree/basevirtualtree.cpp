@@ -11,6 +11,7 @@
 #include "platform/vtree/vtwidget.h"
 
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 
 namespace vtree {
