@@ -7,6 +7,7 @@
 #include "scriptapi/platform/visualcells.h"
 #include "scriptapi/platform/visualfactories.h"
 #include "scriptapi/platform/visualmembers.h"
+#include "scriptapi/platform/visualsiblings.h"
 
 #include "platform/pascal/procvalue.h"
 #include "platform/vcl/customimagelist.h"
@@ -127,7 +128,7 @@ const MemberDecl kMembers[] = {
          "TImageIndex)",
          &B::ActivateHintRect),
     KS_M("Procedure CancelHint", &B::CancelHint),
-    KS_RO("Active", "Boolean", &B::Active),
+    visual::rows::kActive<B>,
     KS_RW("CustomAnimationStyle", "TBalloonAnimationStyle", &B::CustomAnimationStyle,
           &B::SetCustomAnimationStyle),
     KS_RW("CustomAnimationTime", "Cardinal", &B::CustomAnimationTime, &B::SetCustomAnimationTime),
@@ -136,7 +137,7 @@ const MemberDecl kMembers[] = {
     KS_RW("DefaultImageIndex", "TImageIndex", &B::DefaultImageIndex, &B::SetDefaultImageIndex),
     KS_RW("DefaultHeader", "WideString", &B::DefaultHeader, &B::SetDefaultHeader),
     KS_RW("DefaultIcon", "TBalloonIconKind", &B::DefaultIcon, &B::SetDefaultIcon),
-    KS_RW("Images", "TCustomImageList", &B::Images, &B::SetImages),
+    visual::rows::kImages<B>,
     KS_RW("Options", "TBalloonOptions", &B::Options, &B::SetOptions),
     KS_RW("ApplicationHintOptions", "TApplicationHintOptions", &B::ApplicationHintOptions,
           &B::SetApplicationHintOptions),

@@ -4,6 +4,7 @@
 #include "scriptapi/platform/bindingtables.h"
 #include "scriptapi/platform/visualfactories.h"
 #include "scriptapi/platform/visualmembers.h"
+#include "scriptapi/platform/visualsiblings.h"
 
 namespace scriptapi {
 
@@ -12,9 +13,8 @@ namespace {
 using codelib::TClipboardMonitor;
 
 const MemberDecl kMembers[] = {
-    KS_RW("Enabled", "Boolean", &TClipboardMonitor::Enabled, &TClipboardMonitor::SetEnabled),
-    KS_RW("OnChange", "TNotifyEvent", &TClipboardMonitor::OnChange,
-          &TClipboardMonitor::SetOnChange),
+    visual::rows::kEnabled<TClipboardMonitor>,
+    visual::rows::kOnChange<TClipboardMonitor>,
 };
 const ClassTable kClass = {"TClipboardMonitor",
                            "TComponent",

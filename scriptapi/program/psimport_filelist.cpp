@@ -13,6 +13,7 @@ template <> struct Cell<media::TFileList*> : ObjectCell<media::TFileList> {};
 #include "scriptapi/platform/scriptmethod.h"
 #include "scriptapi/platform/visualfactories.h"
 #include "scriptapi/platform/visualmembers.h"
+#include "scriptapi/platform/visualsiblings.h"
 
 #include "platform/rtl/widestringlist.h"
 
@@ -64,7 +65,7 @@ const MemberDecl kMembers[] = {
     KS_RW("AllowDuplicates", "Boolean", &FL::AllowDuplicates, &FL::SetAllowDuplicates),
     property("FileList", "TWideStringList", 1, TFileList_FileList_Read, nullptr),
     KS_RO("Files", "WideString", &FL::Files),
-    KS_RW("Filter", "WideString", &FL::Filter, &FL::SetFilter),
+    rows::kFilter<FL>,
     property("SelectedFileList", "TWideStringList", 1, TFileList_SelectedFileList_Read, nullptr),
     KS_RO("SelectedFiles", "WideString", &FL::SelectedFiles),
     KS_RW("ShowSystemImages", "Boolean", &FL::ShowSystemImages, &FL::SetShowSystemImages),

@@ -7,6 +7,7 @@
 #include "scriptapi/platform/visualcells.h"
 #include "scriptapi/platform/visualfactories.h"
 #include "scriptapi/platform/visualmembers.h"
+#include "scriptapi/platform/visualsiblings.h"
 
 #include "platform/html/htmlviewer.h"
 #include "platform/rtl/codepage.h"
@@ -370,16 +371,16 @@ const MemberDecl kViewerMembers[] = {
     KS_RO("MaxVertical", "Integer", &V::MaxVertical),
     property("NameList", "TStringList", 1, &ownedList<&V::NameList>, nullptr),
     KS_RW("NoSelect", "Boolean", &V::NoSelect, &V::SetNoSelect),
-    KS_RW("Position", "Integer", &V::Position, &V::SetPosition),
+    visual::rows::kPosition<V>,
     KS_DOUBLE(PrintMarginBottom),
     KS_DOUBLE(PrintMarginLeft),
     KS_DOUBLE(PrintMarginRight),
     KS_DOUBLE(PrintMarginTop),
     KS_DOUBLE(PrintScale),
     KS_RO("Processing", "Boolean", &V::Processing),
-    KS_RW("ScrollBars", "TScrollStyle", &V::ScrollBars, &V::SetScrollBars),
-    KS_RW("SelLength", "Integer", &V::SelLength, &V::SetSelLength),
-    KS_RW("SelStart", "Integer", &V::SelStart, &V::SetSelStart),
+    visual::rows::kScrollBars<V>,
+    visual::rows::kSelLength<V>,
+    visual::rows::kSelStart<V>,
     KS_RO("SelText", "WideString", &V::SelText),
     KS_RWA("ServerRoot", "string", &V::ServerRoot, &V::SetServerRoot),
     KS_RWA("Target", "string", &V::Target, &V::SetTarget),

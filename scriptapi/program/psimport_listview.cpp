@@ -10,6 +10,7 @@
 #include "scriptapi/platform/nativeargs.h"
 #include "scriptapi/platform/visualfactories.h"
 #include "scriptapi/platform/visualmembers.h"
+#include "scriptapi/platform/visualsiblings.h"
 
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/customimagelist.h"
@@ -471,9 +472,9 @@ static_assert(std::size(kListViewHead) == 10 + 25 + 36);
 
 // The program's own members, after the events.
 const MemberDecl kListViewTail[] = {
-    KS_RW("AcceptOLEDrop", "Boolean", &TListView::AcceptOLEDrop, &TListView::SetAcceptOLEDrop),
+    rows::kAcceptOLEDrop<TListView>,
     LV_FIELD("DropTypes", "TDropTypes", &TListView::DropTypes),
-    KS_RW("Filter", "WideString", &TListView::Filter, &TListView::SetFilter),
+    rows::kFilter<TListView>,
     LV_FIELD("OnDropDirs", "TDropDirsEvent", &TListView::OnDropDirs),
     LV_FIELD("OnDropFiles", "TDropFilesEvent", &TListView::OnDropFiles),
     LV_FIELD("OnDropText", "TDropTextEvent", &TListView::OnDropText),
