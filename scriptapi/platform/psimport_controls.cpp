@@ -361,7 +361,7 @@ const MemberDecl kTControlBound[] = {
     rows::kDragCursor<vcl::TControl>,
     KS_RW("DragKind", "TDragKind", &vcl::TControl::DragKind, &vcl::TControl::SetDragKind),
     KS_RW("DragMode", "TDragMode", &vcl::TControl::DragMode, &vcl::TControl::SetDragMode),
-    KS_SUB("Font", "TFont", &vcl::TControl::Font),
+    rows::kFont<vcl::TControl>,
     rows::kHint<vcl::TControl>,
     rows::kParentBiDiMode<vcl::TControl>,
     rows::kParentColor<vcl::TControl>,

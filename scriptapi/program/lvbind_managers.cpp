@@ -3,6 +3,7 @@
 #include "scriptapi/platform/nativeargs.h"
 #include "scriptapi/platform/visualargs.h"
 #include "scriptapi/platform/visualmembers.h"
+#include "scriptapi/platform/visualsiblings.h"
 
 #include "platform/listview/easylistview.h"
 #include "platform/listview/lvmanagers.h"
@@ -139,10 +140,11 @@ template <auto F> void partFieldWrite(NativeCall& c) {
 #define KS_PART(Name, Type, F)                                                                     \
     ::scriptapi::property(Name, Type, 0, &fieldRead<F>, &partFieldWrite<F>)
 
-// Members that several managers each declare as a field (or getter) of
-// their own, under one name and type, with no common class declaring them:
-// each row is written once here and made for every manager that publishes
-// it (`kEnabled<TEasyEditManager>`), in that manager's table and order.
+// Fields that several managers each declare, under one name and type, with
+// no common class declaring them: each row is written once here and made
+// for every manager that publishes it (`kEnabled<TEasyEditManager>`), in
+// that manager's table and order. Getters the visual layer's classes share
+// (Count, Width, Height, Font) come from visual::rows the same way.
 template <class T>
 constexpr MemberDecl kAlphaBlend = KS_FIELD("AlphaBlend", "Boolean", &T::AlphaBlend);
 template <class T>
@@ -158,7 +160,6 @@ constexpr MemberDecl kAutoScrollMargin = KS_FIELD("AutoScrollMargin", "Integer",
 template <class T>
 constexpr MemberDecl kAutoScrollTime = KS_FIELD("AutoScrollTime", "Integer", &T::AutoScrollTime);
 template <class T> constexpr MemberDecl kColor = KS_FIELD("Color", "TColor", &T::Color);
-template <class T> constexpr MemberDecl kCount = KS_RO("Count", "Integer", &T::Count);
 template <class T> constexpr MemberDecl kEnabled = KS_FIELD("Enabled", "Boolean", &T::Enabled);
 template <class T>
 constexpr MemberDecl kMouseButton = KS_FIELD("MouseButton", "TMouseButtonsEx", &T::MouseButton);
@@ -216,9 +217,9 @@ using CSS = TEasyCellSizes;
 const MemberDecl kCellSize[] = {
     KS_M("Procedure SetSize( AWidth, AHeight : Integer)", &CS::SetSize),
     KS_FIELD("AutoSize", "Boolean", &CS::AutoSize),
-    KS_RW("Height", "Integer", &CS::Height, &CS::SetHeight),
+    visual::rows::kHeight<CS>,
     KS_MANAGER_PUB("OwnerList"),
-    KS_RW("Width", "Integer", &CS::Width, &CS::SetWidth),
+    visual::rows::kWidth<CS>,
 };
 
 // Assigning a cell size copies the one given into the list's own; nil
@@ -256,7 +257,7 @@ const MemberDecl kCheck[] = {
     KS_MM("Procedure DeleteChecked", &CM::DeleteChecked),
     KS_MM("Procedure UnCheckAll", &CM::UnCheckAll),
     KS_MM("Procedure UnCheckAllInGroup( Group : TLVGroup)", &CM::UnCheckAllInGroup),
-    kCount<CM>,
+    visual::rows::kCount<CM>,
     KS_MANAGER_PUB("OwnerList"),
 };
 
@@ -309,7 +310,7 @@ const MemberDecl kEdit[] = {
     KS_FIELD("AutoEditDelayTime", "Integer", &EM::AutoEditDelayTime),
     kColor<EM>,
     kEnabled<EM>,
-    KS_SUB("Font", "TFont", &EM::Font),
+    visual::rows::kFont<EM>,
     KS_MANAGER_PUB("OwnerList"),
     KS_FIELD("TabMoveFocus", "Boolean", &EM::TabMoveFocus),
 };
@@ -416,7 +417,7 @@ const MemberDecl kSelection[] = {
           &SM::SelectRange),
     KS_MM("Procedure SelectRect( ViewportSelRect : TRect; ClearFirst : Boolean)", &SM::SelectRect),
     KS_PART("AnchorItem", "TLVItem", &SM::AnchorItem),
-    kCount<SM>,
+    visual::rows::kCount<SM>,
     KS_PART("FocusedColumn", "TLVColumn", &SM::FocusedColumn),
     ::scriptapi::property("FocusedItem", "TLVItem", 0, &visual::call<&SM::FocusedItem>,
                           SM_FocusedItem_Write),
