@@ -35,7 +35,6 @@ template <> struct Cell<vcl::TCustomDrawState> : AggregateCell<vcl::TCustomDrawS
 #include "scriptapi/platform/visualbindings.h"
 #include "scriptapi/platform/visualfactories.h"
 #include "scriptapi/platform/visualmembers.h"
-#include "scriptapi/platform/visualsiblings.h"
 
 #include "platform/rtl/basicaction.h"
 #include "platform/rtl/codepage.h"

@@ -6,7 +6,6 @@
 #include "scriptapi/platform/visualcells.h"
 #include "scriptapi/platform/visualfactories.h"
 #include "scriptapi/platform/visualmembers.h"
-#include "scriptapi/platform/visualsiblings.h"
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/stringlist.h"

@@ -3,7 +3,6 @@
 #include "scriptapi/platform/nativeargs.h"
 #include "scriptapi/platform/visualargs.h"
 #include "scriptapi/platform/visualmembers.h"
-#include "scriptapi/platform/visualsiblings.h"
 
 #include "platform/listview/easylistview.h"
 #include "platform/listview/lvmanagers.h"

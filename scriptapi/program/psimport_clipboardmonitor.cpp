@@ -4,7 +4,6 @@
 #include "scriptapi/platform/bindingtables.h"
 #include "scriptapi/platform/visualfactories.h"
 #include "scriptapi/platform/visualmembers.h"
-#include "scriptapi/platform/visualsiblings.h"
 
 namespace scriptapi {
 

@@ -11,7 +11,6 @@
 #include "platform/vcl/popupmenu.h"
 #include "scriptapi/platform/bindingtables.h"
 #include "scriptapi/platform/visualmembers.h"
-#include "scriptapi/platform/visualsiblings.h"
 #include "scriptapi/program/dlgcomponents_p.h"
 
 #include <cstdint>

@@ -13,7 +13,6 @@ template <> struct Cell<media::TFileList*> : ObjectCell<media::TFileList> {};
 #include "scriptapi/platform/scriptmethod.h"
 #include "scriptapi/platform/visualfactories.h"
 #include "scriptapi/platform/visualmembers.h"
-#include "scriptapi/platform/visualsiblings.h"
 
 #include "platform/rtl/widestringlist.h"
 

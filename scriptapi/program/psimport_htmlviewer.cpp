@@ -7,7 +7,6 @@
 #include "scriptapi/platform/visualcells.h"
 #include "scriptapi/platform/visualfactories.h"
 #include "scriptapi/platform/visualmembers.h"
-#include "scriptapi/platform/visualsiblings.h"
 
 #include "platform/html/htmlviewer.h"
 #include "platform/rtl/codepage.h"

@@ -10,7 +10,6 @@
 #include "scriptapi/platform/nativeargs.h"
 #include "scriptapi/platform/visualfactories.h"
 #include "scriptapi/platform/visualmembers.h"
-#include "scriptapi/platform/visualsiblings.h"
 
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/customimagelist.h"

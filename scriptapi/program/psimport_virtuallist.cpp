@@ -17,7 +17,6 @@ template <> struct Cell<vcl::TCustomImageList*> : ObjectCell<vcl::TCustomImageLi
 #include "scriptapi/platform/visualargs.h"
 #include "scriptapi/platform/visualfactories.h"
 #include "scriptapi/platform/visualmembers.h"
-#include "scriptapi/platform/visualsiblings.h"
 
 #include "platform/pascal/types.h"
 #include "platform/pascal/value.h"
