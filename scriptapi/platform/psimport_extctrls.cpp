@@ -63,35 +63,29 @@ const MemberDecl kTShapeBound[] = {
     KS_RW("Shape", "TShapeType", &vcl::TShape::Shape, &vcl::TShape::SetShape),
 };
 const MemberDecl kTPaintBoxBound[] = {
-    KS_RW("OnPaint", "TNotifyEvent", &vcl::TPaintBox::OnPaint, &vcl::TPaintBox::SetOnPaint),
+    rows::kOnPaint<vcl::TPaintBox>,
 };
 const MemberDecl kTImageBound[] = {
-    KS_SUBRO("Canvas", "TCanvas", &vcl::TImage::Canvas),
+    rows::kCanvas<vcl::TImage>,
     KS_RW("Center", "Boolean", &vcl::TImage::Center, &vcl::TImage::SetCenter),
     KS_RW("IncrementalDisplay", "Boolean", &vcl::TImage::IncrementalDisplay,
           &vcl::TImage::SetIncrementalDisplay),
     KS_SUB("Picture", "TPicture", &vcl::TImage::Picture),
     KS_RW("Proportional", "Boolean", &vcl::TImage::Proportional, &vcl::TImage::SetProportional),
     KS_RW("Stretch", "Boolean", &vcl::TImage::Stretch, &vcl::TImage::SetStretch),
-    KS_RW("Transparent", "Boolean", &vcl::TImage::Transparent, &vcl::TImage::SetTransparent),
+    rows::kTransparent<vcl::TImage>,
 };
 const MemberDecl kTBevelBound[] = {
     KS_RW("Shape", "TBevelShape", &vcl::TBevel::Shape, &vcl::TBevel::SetShape),
     KS_RW("Style", "TBevelStyle", &vcl::TBevel::Style, &vcl::TBevel::SetStyle),
 };
 const MemberDecl kTCustomPanelBound[] = {
-    KS_RW("Alignment", "TAlignment", &vcl::TCustomPanel::Alignment,
-          &vcl::TCustomPanel::SetAlignment),
-    KS_RW("BevelInner", "TBevelCut", &vcl::TCustomPanel::BevelInner,
-          &vcl::TCustomPanel::SetBevelInner),
-    KS_RW("BevelOuter", "TBevelCut", &vcl::TCustomPanel::BevelOuter,
-          &vcl::TCustomPanel::SetBevelOuter),
-    KS_RW("BevelWidth", "TBevelWidth", &vcl::TCustomPanel::BevelWidth,
-          &vcl::TCustomPanel::SetBevelWidth),
-    KS_RW("BorderStyle", "TBorderStyle", &vcl::TCustomPanel::BorderStyle,
-          &vcl::TCustomPanel::SetBorderStyle),
-    KS_RW("BorderWidth", "TBorderWidth", &vcl::TCustomPanel::BorderWidth,
-          &vcl::TCustomPanel::SetBorderWidth),
+    rows::kAlignment<vcl::TCustomPanel>,
+    rows::kBevelInner<vcl::TCustomPanel>,
+    rows::kBevelOuter<vcl::TCustomPanel>,
+    rows::kBevelWidth<vcl::TCustomPanel>,
+    rows::kBorderStyle<vcl::TCustomPanel>,
+    rows::kBorderWidth<vcl::TCustomPanel>,
     KS_RW("FullRepaint", "Boolean", &vcl::TCustomPanel::FullRepaint,
           &vcl::TCustomPanel::SetFullRepaint),
     KS_RW("Locked", "Boolean", &vcl::TCustomPanel::Locked, &vcl::TCustomPanel::SetLocked),
@@ -100,9 +94,9 @@ const MemberDecl kTCustomPanelBound[] = {
 };
 const MemberDecl kTRadioGroupBound[] = {
     KS_RO("Buttons", "TTntRadioButton Integer", &vcl::TRadioGroup::Buttons),
-    KS_RW("Columns", "Integer", &vcl::TRadioGroup::Columns, &vcl::TRadioGroup::SetColumns),
-    KS_RW("ItemIndex", "Integer", &vcl::TRadioGroup::ItemIndex, &vcl::TRadioGroup::SetItemIndex),
-    KS_SUB("Items", "TWideStrings", &vcl::TRadioGroup::Items),
+    rows::kColumns<vcl::TRadioGroup>,
+    rows::kItemIndex<vcl::TRadioGroup>,
+    rows::kItems<vcl::TRadioGroup>,
 };
 const MemberDecl kTSplitterBound[] = {
     KS_RW("AutoSnap", "Boolean", &vcl::TSplitter::AutoSnap, &vcl::TSplitter::SetAutoSnap),
@@ -113,10 +107,10 @@ const MemberDecl kTSplitterBound[] = {
     KS_RW("OnCanResize", "TSplitterCanResizeEvent", &vcl::TSplitter::OnCanResize,
           &vcl::TSplitter::SetOnCanResize),
     KS_RW("OnMoved", "TNotifyEvent", &vcl::TSplitter::OnMoved, &vcl::TSplitter::SetOnMoved),
-    KS_RW("OnPaint", "TNotifyEvent", &vcl::TSplitter::OnPaint, &vcl::TSplitter::SetOnPaint),
+    rows::kOnPaint<vcl::TSplitter>,
 };
 const MemberDecl kTTimerBound[] = {
-    KS_RW("Enabled", "Boolean", &vcl::TTimer::Enabled, &vcl::TTimer::SetEnabled),
+    rows::kEnabled<vcl::TTimer>,
     KS_RW("Interval", "Cardinal", &vcl::TTimer::Interval, &vcl::TTimer::SetInterval),
     KS_RW("OnTimer", "TNotifyEvent", &vcl::TTimer::OnTimer, &vcl::TTimer::SetOnTimer),
 };

@@ -139,6 +139,30 @@ template <auto F> void partFieldWrite(NativeCall& c) {
 #define KS_PART(Name, Type, F)                                                                     \
     ::scriptapi::property(Name, Type, 0, &fieldRead<F>, &partFieldWrite<F>)
 
+// Fields that several managers each declare, under one name and type, with
+// no common class declaring them: each row is written once here and made
+// for every manager that publishes it (`kEnabled<TEasyEditManager>`), in
+// that manager's table and order. Getters the visual layer's classes share
+// (Count, Width, Height, Font) come from visual::rows the same way.
+template <class T>
+constexpr MemberDecl kAlphaBlend = KS_FIELD("AlphaBlend", "Boolean", &T::AlphaBlend);
+template <class T>
+constexpr MemberDecl kAutoScroll = KS_FIELD("AutoScroll", "Boolean", &T::AutoScroll);
+template <class T>
+constexpr MemberDecl kAutoScrollAccelerator = KS_FIELD("AutoScrollAccelerator", "Byte",
+                                                       &T::AutoScrollAccelerator);
+template <class T>
+constexpr MemberDecl kAutoScrollDelay = KS_FIELD("AutoScrollDelay", "Integer", &T::AutoScrollDelay);
+template <class T>
+constexpr MemberDecl kAutoScrollMargin = KS_FIELD("AutoScrollMargin", "Integer",
+                                                  &T::AutoScrollMargin);
+template <class T>
+constexpr MemberDecl kAutoScrollTime = KS_FIELD("AutoScrollTime", "Integer", &T::AutoScrollTime);
+template <class T> constexpr MemberDecl kColor = KS_FIELD("Color", "TColor", &T::Color);
+template <class T> constexpr MemberDecl kEnabled = KS_FIELD("Enabled", "Boolean", &T::Enabled);
+template <class T>
+constexpr MemberDecl kMouseButton = KS_FIELD("MouseButton", "TMouseButtonsEx", &T::MouseButton);
+
 // Rows bound once, on the class that introduces them: every manager
 // publishes its list by name.
 const MemberDecl kOwnedPersistentBound[] = {
@@ -164,7 +188,7 @@ void BG_PaintTo(NativeCall& c) {
 const MemberDecl kBackground[] = {
     method("Procedure PaintTo( ACanvas : TCanvas; ARect : TRect; PaintDefault : Boolean)",
            BG_PaintTo),
-    KS_FIELD("AlphaBlend", "Boolean", &BG::AlphaBlend),
+    kAlphaBlend<BG>,
     KS_SUB("AlphaImage", "TBitmap", &BG::AlphaImage),
     KS_FIELD("BlendAlpha", "Integer", &BG::BlendAlpha),
     KS_FIELD("BlendMode", "TBlendMode", &BG::BlendMode),
@@ -174,7 +198,7 @@ const MemberDecl kBackground[] = {
     KS_FIELD("CaptionShowOnlyWhenEmpty", "Boolean", &BG::CaptionShowOnlyWhenEmpty),
     KS_FIELD("CaptionSingleLine", "Boolean", &BG::CaptionSingleLine),
     KS_FIELD("CaptionVertAlignment", "TVertAlignment", &BG::CaptionVertAlignment),
-    KS_FIELD("Enabled", "Boolean", &BG::Enabled),
+    kEnabled<BG>,
     KS_SUB("Image", "TBitmap", &BG::Image),
     KS_FIELD("OffsetTrack", "Boolean", &BG::OffsetTrack),
     KS_FIELD("OffsetX", "Integer", &BG::OffsetX),
@@ -192,9 +216,9 @@ using CSS = TEasyCellSizes;
 const MemberDecl kCellSize[] = {
     KS_M("Procedure SetSize( AWidth, AHeight : Integer)", &CS::SetSize),
     KS_FIELD("AutoSize", "Boolean", &CS::AutoSize),
-    KS_RW("Height", "Integer", &CS::Height, &CS::SetHeight),
+    visual::rows::kHeight<CS>,
     KS_MANAGER_PUB("OwnerList"),
-    KS_RW("Width", "Integer", &CS::Width, &CS::SetWidth),
+    visual::rows::kWidth<CS>,
 };
 
 // Assigning a cell size copies the one given into the list's own; nil
@@ -232,7 +256,7 @@ const MemberDecl kCheck[] = {
     KS_MM("Procedure DeleteChecked", &CM::DeleteChecked),
     KS_MM("Procedure UnCheckAll", &CM::UnCheckAll),
     KS_MM("Procedure UnCheckAllInGroup( Group : TLVGroup)", &CM::UnCheckAllInGroup),
-    KS_RO("Count", "Integer", &CM::Count),
+    visual::rows::kCount<CM>,
     KS_MANAGER_PUB("OwnerList"),
 };
 
@@ -242,14 +266,14 @@ using HDM = TEasyHeaderDragManager;
 using DM = TEasyOLEDragManager;
 
 const MemberDecl kHeaderDrag[] = {
-    KS_FIELD("AutoScroll", "Boolean", &HDM::AutoScroll),
-    KS_FIELD("AutoScrollAccelerator", "Byte", &HDM::AutoScrollAccelerator),
-    KS_FIELD("AutoScrollDelay", "Integer", &HDM::AutoScrollDelay),
-    KS_FIELD("AutoScrollMargin", "Integer", &HDM::AutoScrollMargin),
-    KS_FIELD("AutoScrollTime", "Integer", &HDM::AutoScrollTime),
+    kAutoScroll<HDM>,
+    kAutoScrollAccelerator<HDM>,
+    kAutoScrollDelay<HDM>,
+    kAutoScrollMargin<HDM>,
+    kAutoScrollTime<HDM>,
     KS_FIELD("DragCursor", "TCursor", &HDM::DragCursor),
     KS_FIELD("EnableDragImage", "Boolean", &HDM::EnableDragImage),
-    KS_FIELD("MouseButton", "TMouseButtonsEx", &HDM::MouseButton),
+    kMouseButton<HDM>,
     KS_MANAGER_PUB("OwnerList"),
 };
 
@@ -264,7 +288,7 @@ const MemberDecl kDrag[] = {
     KS_RO("DropTarget", "TLVItem", &DM::DropTarget),
     KS_FIELD("DragImageHeight", "Integer", &DM::DragImageHeight),
     KS_FIELD("DragImageWidth", "Integer", &DM::DragImageWidth),
-    KS_FIELD("Enabled", "Boolean", &DM::Enabled),
+    kEnabled<DM>,
     KS_FIELD("HilightDropTarget", "Boolean", &DM::HilightDropTarget),
 };
 
@@ -283,9 +307,9 @@ const MemberDecl kEdit[] = {
     KS_RO("Editing", "Boolean", &EM::Editing),
     KS_RO("EditItem", "TLVItem", &EM::EditItem),
     KS_FIELD("AutoEditDelayTime", "Integer", &EM::AutoEditDelayTime),
-    KS_FIELD("Color", "TColor", &EM::Color),
-    KS_FIELD("Enabled", "Boolean", &EM::Enabled),
-    KS_SUB("Font", "TFont", &EM::Font),
+    kColor<EM>,
+    kEnabled<EM>,
+    visual::rows::kFont<EM>,
     KS_MANAGER_PUB("OwnerList"),
     KS_FIELD("TabMoveFocus", "Boolean", &EM::TabMoveFocus),
 };
@@ -295,8 +319,8 @@ const MemberDecl kEdit[] = {
 using HT = TEasyHotTrackManager;
 
 const MemberDecl kHotTrack[] = {
-    KS_FIELD("Color", "TColor", &HT::Color),
-    KS_FIELD("Enabled", "Boolean", &HT::Enabled),
+    kColor<HT>,
+    kEnabled<HT>,
     KS_FIELD("Cursor", "TCursor", &HT::Cursor),
     KS_FIELD("GroupTrack", "THotTrackRectGroups", &HT::GroupTrack),
     KS_FIELD("ItemTrack", "THotTrackRectItems", &HT::ItemTrack),
@@ -314,7 +338,7 @@ const MemberDecl kSearch[] = {
     KS_M("Procedure ResetSearch", &IS::ResetSearch),
     KS_FIELD("State", "TIncrementalSearchStates", &IS::State),
     KS_FIELD("Direction", "TIncrementalSearchDir", &IS::Direction),
-    KS_FIELD("Enabled", "Boolean", &IS::Enabled),
+    kEnabled<IS>,
     KS_FIELD("ItemType", "TIncrementalSearchItemType", &IS::ItemType),
     KS_MANAGER_PUB("OwnerList"),
     KS_FIELD("ResetTime", "Integer", &IS::ResetTime),
@@ -392,20 +416,20 @@ const MemberDecl kSelection[] = {
           &SM::SelectRange),
     KS_MM("Procedure SelectRect( ViewportSelRect : TRect; ClearFirst : Boolean)", &SM::SelectRect),
     KS_PART("AnchorItem", "TLVItem", &SM::AnchorItem),
-    KS_RO("Count", "Integer", &SM::Count),
+    visual::rows::kCount<SM>,
     KS_PART("FocusedColumn", "TLVColumn", &SM::FocusedColumn),
     ::scriptapi::property("FocusedItem", "TLVItem", 0, &visual::call<&SM::FocusedItem>,
                           SM_FocusedItem_Write),
     KS_PART("FocusedGroup", "TLVGroup", &SM::FocusedGroup),
     KS_RO("Selecting", "Boolean", &SM::Selecting),
     KS_MANAGER_PUB("OwnerList"),
-    KS_FIELD("AlphaBlend", "Boolean", &SM::AlphaBlend),
+    kAlphaBlend<SM>,
     KS_FIELD("AlphaBlendSelRect", "Boolean", &SM::AlphaBlendSelRect),
-    KS_FIELD("AutoScroll", "Boolean", &SM::AutoScroll),
-    KS_FIELD("AutoScrollAccelerator", "Byte", &SM::AutoScrollAccelerator),
-    KS_FIELD("AutoScrollDelay", "Integer", &SM::AutoScrollDelay),
-    KS_FIELD("AutoScrollMargin", "Integer", &SM::AutoScrollMargin),
-    KS_FIELD("AutoScrollTime", "Integer", &SM::AutoScrollTime),
+    kAutoScroll<SM>,
+    kAutoScrollAccelerator<SM>,
+    kAutoScrollDelay<SM>,
+    kAutoScrollMargin<SM>,
+    kAutoScrollTime<SM>,
     KS_FIELD("BlendAlphaImage", "Byte", &SM::BlendAlphaImage),
     KS_FIELD("BlendAlphaSelRect", "Byte", &SM::BlendAlphaSelRect),
     KS_FIELD("BlendAlphaTextRect", "Byte", &SM::BlendAlphaTextRect),
@@ -414,8 +438,8 @@ const MemberDecl kSelection[] = {
     KS_FIELD("BlurAlphaBkGnd", "Boolean", &SM::BlurAlphaBkGnd),
     KS_FIELD("BorderColor", "TColor", &SM::BorderColor),
     KS_FIELD("BorderColorSelRect", "TColor", &SM::BorderColorSelRect),
-    KS_FIELD("Color", "TColor", &SM::Color),
-    KS_FIELD("Enabled", "Boolean", &SM::Enabled),
+    kColor<SM>,
+    kEnabled<SM>,
     KS_FIELD("EnableDragSelect", "Boolean", &SM::EnableDragSelect),
     KS_FIELD("ForceDefaultBlend", "Boolean", &SM::ForceDefaultBlend),
     KS_FIELD("FullCellPaint", "Boolean", &SM::FullCellPaint),
@@ -428,7 +452,7 @@ const MemberDecl kSelection[] = {
     KS_FIELD("InactiveBorderColor", "TColor", &SM::InactiveBorderColor),
     KS_FIELD("InactiveColor", "TColor", &SM::InactiveColor),
     KS_FIELD("InactiveTextColor", "TColor", &SM::InactiveTextColor),
-    KS_FIELD("MouseButton", "TMouseButtonsEx", &SM::MouseButton),
+    kMouseButton<SM>,
     KS_FIELD("MouseButtonSelRect", "TMouseButtonsEx", &SM::MouseButtonSelRect),
     KS_FIELD("MultiSelect", "Boolean", &SM::MultiSelect),
     KS_FIELD("PopupMode", "Boolean", &SM::PopupMode),
@@ -509,7 +533,7 @@ void HI_Canvas_Write(NativeCall& c) {
 
 const MemberDecl kHintInfo[] = {
     ::scriptapi::property("Canvas", "TCanvas", 0, HI_Canvas_Read, HI_Canvas_Write),
-    KS_FIELD("Color", "TColor", &HI::Color),
+    kColor<HI>,
     KS_FIELD("CursorPos", "TPoint", &HI::CursorPos),
     KS_FIELD("Bounds", "TRect", &HI::Bounds),
     KS_FIELD("HideTimeout", "Integer", &HI::HideTimeout),

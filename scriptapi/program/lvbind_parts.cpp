@@ -512,6 +512,54 @@ template <class H> void dataWrite(NativeCall& c) {
     watchField(h, data, &clearData<H>);
 }
 
+// Members that several parts of the list (item, group, column, the
+// collections, the header, a column's button) each declare with the same
+// getter and setter, on classes with no common base that declares them:
+// each row is written once here and made for every class that publishes it
+// (`kBold<TEasyGroup>`), in that class's table and order.
+template <class T>
+constexpr MemberDecl kAlignment = KS_LV_RW("Alignment", "TAlignment", &T::Alignment,
+                                           &T::SetAlignment);
+template <class T> constexpr MemberDecl kBold = KS_LV_RW("Bold", "Boolean", &T::Bold, &T::SetBold);
+template <class T>
+constexpr MemberDecl kCaption = KS_LV_RW("Caption", "WideString", &T::Caption,
+                                         static_cast<void (T::*)(const QString&)>(&T::SetCaption));
+template <class T>
+constexpr MemberDecl kChecked = KS_LV_RW("Checked", "Boolean", &T::Checked, &T::SetChecked);
+template <class T> constexpr MemberDecl kCount = KS_LV_GET("Count", "Integer", &T::Count);
+template <class T> constexpr MemberDecl kCut = KS_LV_RW("Cut", "Boolean", &T::Cut, &T::SetCut);
+template <class T>
+constexpr MemberDecl kData = property("Data", "TObject", 0, &dataRead<T>, &dataWrite<T>);
+template <class T>
+constexpr MemberDecl kEnabled = KS_LV_RW("Enabled", "Boolean", &T::Enabled, &T::SetEnabled);
+template <class T>
+constexpr MemberDecl kFocused = KS_LV_RW("Focused", "Boolean", &T::Focused, &T::SetFocused);
+template <class T>
+constexpr MemberDecl kImageIndex = KS_LV_RW("ImageIndex", "Integer", &T::ImageIndex,
+                                            static_cast<void (T::*)(int)>(&T::SetImageIndex));
+template <class T>
+constexpr MemberDecl kImageOverlayIndex = KS_LV_RW("ImageOverlayIndex", "Integer",
+                                                   &T::ImageOverlayIndex, &T::SetImageOverlayIndex);
+template <class T> constexpr MemberDecl kIndex = KS_LV_GET("Index", "Integer", &T::Index);
+template <class T>
+constexpr MemberDecl kItemCount = KS_LV_GET("ItemCount", "Integer", &T::ItemCount);
+template <class T>
+constexpr MemberDecl kOwnerGroup = KS_LV_GET("OwnerGroup", "TLVGroup", &T::OwnerGroup);
+template <class T>
+constexpr MemberDecl kOwnerHeader = KS_LV_GET("OwnerHeader", "TLVHeader", &T::OwnerHeader);
+template <class T>
+constexpr MemberDecl kOwnerList = KS_LV_GET("OwnerList", "TListView", &T::OwnerList);
+template <class T>
+constexpr MemberDecl kOwnerListView = KS_LV_GET("OwnerListView", "TListView", &T::OwnerListView);
+template <class T>
+constexpr MemberDecl kSelected = KS_LV_RW("Selected", "Boolean", &T::Selected, &T::SetSelected);
+template <class T> constexpr MemberDecl kTag = KS_LV_RW("Tag", "Integer", &T::Tag, &T::SetTag);
+template <class T> constexpr MemberDecl kViewRect = KS_LV_GET("ViewRect", "TRect", &T::ViewRect);
+template <class T>
+constexpr MemberDecl kVisible = KS_LV_RW("Visible", "Boolean", &T::Visible, &T::SetVisible);
+template <class T>
+constexpr MemberDecl kVisibleCount = KS_LV_GET("VisibleCount", "Integer", &T::VisibleCount);
+
 const MemberDecl kItemMembers[] = {
     method("Function HitTestAt( ViewportPoint : TPoint; var HitInfo : TItemHitTestInfoSet) : "
            "Boolean",
@@ -523,55 +571,53 @@ const MemberDecl kItemMembers[] = {
     method("Procedure Paint( ACanvas : TCanvas; ViewportClipRect : TRect; Column : TLVColumn; "
            "ForceSelectionRectDraw : Boolean)",
            TLVItem_Paint),
-    KS_LV_RW("Alignment", "TAlignment", &I::Alignment, &I::SetAlignment),
-    KS_LV_RW("Bold", "Boolean", &I::Bold, &I::SetBold),
+    kAlignment<I>,
+    kBold<I>,
     KS_LV_RW("Border", "Integer", &I::Border, &I::SetBorder),
     KS_LV_RW("BorderColor", "TColor", &I::BorderColor, &I::SetBorderColor),
-    KS_LV_RW("Caption", "WideString", &I::Caption,
-             static_cast<void (I::*)(const QString&)>(&I::SetCaption)),
+    kCaption<I>,
     KS_LV_RW("CaptionIndent", "Integer", &I::CaptionIndent, &I::SetCaptionIndent),
     property("Captions", "WideString Integer", 0, TLVItem_Captions_Read, TLVItem_Captions_Write),
     KS_LV_RW("CheckIndent", "Integer", &I::CheckIndent, &I::SetCheckIndent),
     KS_LV_RW("CheckSize", "Integer", &I::CheckSize, &I::SetCheckSize),
     KS_LV_RW("CheckType", "TCheckType", &I::CheckType, &I::SetCheckType),
-    KS_LV_RW("Checked", "Boolean", &I::Checked, &I::SetChecked),
+    kChecked<I>,
     KS_LV_GET("ColumnPos", "Integer", &I::ColumnPos),
-    KS_LV_RW("Cut", "Boolean", &I::Cut, &I::SetCut),
-    property("Data", "TObject", 0, &dataRead<I>, &dataWrite<I>),
+    kCut<I>,
+    kData<I>,
     property("DetailCount", "Integer", 0, &get<&I::DetailCount>, TLVItem_DetailCount_Write),
     property("Details", "Integer Integer", 0, TLVItem_Details_Read, TLVItem_Details_Write),
-    KS_LV_RW("Enabled", "Boolean", &I::Enabled, &I::SetEnabled),
-    KS_LV_RW("Focused", "Boolean", &I::Focused, &I::SetFocused),
+    kEnabled<I>,
+    kFocused<I>,
     KS_LV_RW("Ghosted", "Boolean", &I::Ghosted, &I::SetGhosted),
     property("GroupKey", "LongWord Integer", 0, TLVItem_GroupKey_Read, TLVItem_GroupKey_Write),
     KS_LV_RW("Hilighted", "Boolean", &I::Hilighted, &I::SetHilighted),
     property("HotTracking", "Boolean TPoint", 0, TLVItem_HotTracking_Read,
              TLVItem_HotTracking_Write),
     KS_LV_RW("ImageIndent", "Integer", &I::ImageIndent, &I::SetImageIndent),
-    KS_LV_RW("ImageIndex", "Integer", &I::ImageIndex,
-             static_cast<void (I::*)(int)>(&I::SetImageIndex)),
+    kImageIndex<I>,
     property("ImageIndexes", "Integer Integer", 0, &imageIndexesRead<TImageKind::ikNormal>,
              &imageIndexesWrite<TImageKind::ikNormal>),
     property("ImageList", "TCustomImageList Integer TImageSize", 1, TLVItem_ImageList_Read,
              nullptr),
-    KS_LV_RW("ImageOverlayIndex", "Integer", &I::ImageOverlayIndex, &I::SetImageOverlayIndex),
+    kImageOverlayIndex<I>,
     property("ImageOverlayIndexes", "Integer Integer", 0, &imageIndexesRead<TImageKind::ikOverlay>,
              &imageIndexesWrite<TImageKind::ikOverlay>),
-    KS_LV_GET("Index", "Integer", &I::Index),
+    kIndex<I>,
     KS_LV_RW("Initialized", "Boolean", &I::Initialized, &I::SetInitialized),
-    KS_LV_GET("OwnerGroup", "TLVGroup", &I::OwnerGroup),
+    kOwnerGroup<I>,
     KS_LV_GET("OwnerItems", "TLVItems", &I::OwnerItems),
-    KS_LV_GET("OwnerListView", "TListView", &I::OwnerListView),
+    kOwnerListView<I>,
     KS_LV_GET("RowPos", "Integer", &I::RowPos),
-    KS_LV_RW("Selected", "Boolean", &I::Selected, &I::SetSelected),
+    kSelected<I>,
     KS_LV_RW("StateImageIndex", "Integer", &I::StateImageIndex, &I::SetStateImageIndex),
     property("StateImageIndexes", "Integer Integer", 0, &imageIndexesRead<TImageKind::ikState>,
              &imageIndexesWrite<TImageKind::ikState>),
     property("StateImageList", "TCustomImageList Integer", 1, TLVItem_StateImageList_Read, nullptr),
-    KS_LV_RW("Tag", "Integer", &I::Tag, &I::SetTag),
+    kTag<I>,
     KS_LV_RW("VertAlignment", "TVertAlignment", &I::VertAlignment, &I::SetVertAlignment),
-    KS_LV_GET("ViewRect", "TRect", &I::ViewRect),
-    KS_LV_RW("Visible", "Boolean", &I::Visible, &I::SetVisible),
+    kViewRect<I>,
+    kVisible<I>,
     KS_LV_GET("VisibleIndex", "Integer", &I::VisibleIndex),
     KS_LV_GET("VisibleIndexInGroup", "Integer", &I::VisibleIndexInGroup),
 };
@@ -622,25 +668,25 @@ const MemberDecl kGroupMembers[] = {
     method("Procedure Rebuild( PrevGroup : TLVGroup; var NextVisibleItemIndex : Integer)",
            TLVGroup_Rebuild),
     KS_LV_M("Procedure Invalidate( ImmediateUpdate : Boolean)", &G::Invalidate),
-    KS_LV_RW("Bold", "Boolean", &G::Bold, &G::SetBold),
-    KS_LV_RW("Caption", "WideString", &G::Caption, &G::SetCaption),
-    KS_LV_RW("Checked", "Boolean", &G::Checked, &G::SetChecked),
+    kBold<G>,
+    kCaption<G>,
+    kChecked<G>,
     KS_LV_GET("ClientRect", "TRect", &G::ClientRect),
-    KS_LV_RW("Cut", "Boolean", &G::Cut, &G::SetCut),
-    property("Data", "TObject", 0, &dataRead<G>, &dataWrite<G>),
-    KS_LV_RW("Enabled", "Boolean", &G::Enabled, &G::SetEnabled),
+    kCut<G>,
+    kData<G>,
+    kEnabled<G>,
     KS_LV_RW("Expanded", "Boolean", &G::Expanded, &G::SetExpanded),
-    KS_LV_RW("Focused", "Boolean", &G::Focused, &G::SetFocused),
-    KS_LV_RW("ImageIndex", "Integer", &G::ImageIndex, &G::SetImageIndex),
-    KS_LV_RW("ImageOverlayIndex", "Integer", &G::ImageOverlayIndex, &G::SetImageOverlayIndex),
-    KS_LV_GET("Index", "Integer", &G::Index),
+    kFocused<G>,
+    kImageIndex<G>,
+    kImageOverlayIndex<G>,
+    kIndex<G>,
     property("Item", "TLVItem Integer", 0, TLVGroup_Item_Read, &refuseWrite<"TLVGroup.Item">),
-    KS_LV_GET("ItemCount", "Integer", &G::ItemCount),
+    kItemCount<G>,
     property("Items", "TLVItems", 0, &get<&G::Items>, &refuseWrite<"TLVGroup.Items">),
-    KS_LV_GET("OwnerListView", "TListView", &G::OwnerListView),
+    kOwnerListView<G>,
     KS_LV_GET("OwnerGroups", "TLVGroups", &G::OwnerGroups),
-    KS_LV_RW("Visible", "Boolean", &G::Visible, &G::SetVisible),
-    KS_LV_GET("VisibleCount", "Integer", &G::VisibleCount),
+    kVisible<G>,
+    kVisibleCount<G>,
 };
 
 // --- TLVColumn --------------------------------------------------------------------------
@@ -673,29 +719,29 @@ const MemberDecl kColumnMembers[] = {
            TLVColumn_HitTestAt),
     KS_LV_M("Function PaintMouseHovering : Boolean", &C::PaintMouseHovering),
     method("Procedure Paint( ACanvas : TCanvas; HeaderType : THeaderType)", TLVColumn_Paint),
-    KS_LV_RW("Alignment", "TAlignment", &C::Alignment, &C::SetAlignment),
+    kAlignment<C>,
     KS_LV_RW("AutoSizeOnDblClk", "Boolean", &C::AutoSizeOnDblClk, &C::SetAutoSizeOnDblClk),
     KS_LV_RW("AutoSortOnClick", "Boolean", &C::AutoSortOnClick, &C::SetAutoSortOnClick),
     KS_LV_RW("AutoSpring", "Boolean", &C::AutoSpring, &C::SetAutoSpring),
     KS_LV_RW("AutoToggleSortGlyph", "Boolean", &C::AutoToggleSortGlyph, &C::SetAutoToggleSortGlyph),
     KS_LV_RW("BkGndColor", "TColor", &C::BkGndColor, &C::SetBkGndColor),
-    KS_LV_RW("Bold", "Boolean", &C::Bold, &C::SetBold),
-    KS_LV_RW("Caption", "WideString", &C::Caption, &C::SetCaption),
-    KS_LV_RW("Checked", "Boolean", &C::Checked, &C::SetChecked),
+    kBold<C>,
+    kCaption<C>,
+    kChecked<C>,
     KS_LV_RW("Clickable", "Boolean", &C::Clickable, &C::SetClickable),
     KS_LV_RW("Clicking", "Boolean", &C::Clicking, &C::SetClicking),
     property("DropDownButton", "TLVColumnDropDownButton", 0, &get<&C::DropDownButton>,
              TLVColumn_DropDownButton_Write),
-    KS_LV_RW("Enabled", "Boolean", &C::Enabled, &C::SetEnabled),
-    KS_LV_RW("ImageIndex", "Integer", &C::ImageIndex, &C::SetImageIndex),
-    KS_LV_RW("ImageOverlayIndex", "Integer", &C::ImageOverlayIndex, &C::SetImageOverlayIndex),
+    kEnabled<C>,
+    kImageIndex<C>,
+    kImageOverlayIndex<C>,
     KS_LV_GET("OwnerColumns", "TLVColumns", &C::OwnerColumns),
-    KS_LV_GET("OwnerHeader", "TLVHeader", &C::OwnerHeader),
+    kOwnerHeader<C>,
     property("Position", "Integer", 0, &get<&C::Position>, TLVColumn_Position_Write),
-    KS_LV_RW("Selected", "Boolean", &C::Selected, &C::SetSelected),
+    kSelected<C>,
     KS_LV_RW("SortDirection", "TSortDirection", &C::SortDirection, &C::SetSortDirection),
-    KS_LV_RW("Tag", "Integer", &C::Tag, &C::SetTag),
-    KS_LV_RW("Visible", "Boolean", &C::Visible, &C::SetVisible),
+    kTag<C>,
+    kVisible<C>,
     KS_LV_RW("Width", "Integer", &C::Width, &C::SetWidth),
 };
 
@@ -738,9 +784,9 @@ const MemberDecl kButtonMembers[] = {
     KS_LV_RW("State", "TColumnDropDownButtonStates", &B::State, &B::SetState),
     KS_LV_GET("Owner", "TLVColumn", &B::Owner),
     KS_LV_RW("AlwaysShow", "Boolean", &B::AlwaysShow, &B::SetAlwaysShow),
-    KS_LV_RW("Enabled", "Boolean", &B::Enabled, &B::SetEnabled),
+    kEnabled<B>,
     property("Menu", "TPopupMenu", 0, &get<&B::Menu>, TLVColumnDropDownButton_Menu_Write),
-    KS_LV_RW("Visible", "Boolean", &B::Visible, &B::SetVisible),
+    kVisible<B>,
 };
 
 // --- TLVItems ---------------------------------------------------------------------------
@@ -808,13 +854,13 @@ const MemberDecl kItemsMembers[] = {
     KS_LV_M("Function PrevVisible( Column : TLVColumn) : TLVColumn", &Is::PrevVisible),
     KS_LV_M("Procedure BeginUpdate( ReIndex : Boolean)", &Is::BeginUpdate),
     KS_LV_M("Procedure EndUpdate( Invalidate : Boolean)", &Is::EndUpdate),
-    KS_LV_GET("Count", "Integer", &Is::Count),
+    kCount<Is>,
     property("Items", "TLVItem Integer", 0, &itemsRead<Is>, &refuseWrite<"TLVItems.Items">),
-    KS_LV_GET("OwnerGroup", "TLVGroup", &Is::OwnerGroup),
-    KS_LV_GET("OwnerList", "TListView", &Is::OwnerList),
+    kOwnerGroup<Is>,
+    kOwnerList<Is>,
     KS_LV_RW("ReIndexDisable", "Boolean", &Is::ReIndexDisable, &Is::SetReIndexDisable),
-    KS_LV_RW("Tag", "Integer", &Is::Tag, &Is::SetTag),
-    KS_LV_GET("VisibleCount", "Integer", &Is::VisibleCount),
+    kTag<Is>,
+    kVisibleCount<Is>,
 };
 
 // --- TLVGlobalItems ---------------------------------------------------------------------
@@ -848,9 +894,9 @@ const MemberDecl kGlobalItemsMembers[] = {
     KS_LV_M("Procedure Clear", &GI::Clear),
     method("Procedure Delete( Index : Integer; ReIndex : Boolean)", TLVGlobalItems_Delete),
     method("Procedure Exchange( Index1, Index2 : Integer)", &exchange<GI>),
-    KS_LV_GET("Count", "Integer", &GI::Count),
+    kCount<GI>,
     property("Items", "TLVItem Integer", 0, &itemsRead<GI>, &refuseWrite<"TLVGlobalItems.Items">),
-    KS_LV_GET("OwnerList", "TListView", &GI::OwnerList),
+    kOwnerList<GI>,
     property("ReIndexDisable", "Boolean", 2, nullptr, &set<&GI::SetReIndexDisable>),
 };
 
@@ -974,10 +1020,10 @@ const MemberDecl kGroupsMembers[] = {
     KS_LV_RW("CellWidth", "Integer", &Gs::CellWidth, &Gs::SetCellWidth),
     property("Groups", "TLVGroup Integer", 0, TLVGroups_Groups_Read,
              &refuseWrite<"TLVGroups.Groups">),
-    KS_LV_GET("ItemCount", "Integer", &Gs::ItemCount),
+    kItemCount<Gs>,
     KS_LV_RW("StreamGroups", "Boolean", &Gs::StreamGroups, &Gs::SetStreamGroups),
-    KS_LV_GET("OwnerList", "TListView", &Gs::OwnerList),
-    KS_LV_GET("ViewRect", "TRect", &Gs::ViewRect),
+    kOwnerList<Gs>,
+    kViewRect<Gs>,
     KS_LV_GET("VisibleItemCount", "Integer", &Gs::VisibleItemCount),
 };
 
@@ -1005,8 +1051,8 @@ const MemberDecl kColumnsMembers[] = {
     method("Function Insert( Index : Integer; Tag : Integer) : TLVColumn", TLVColumns_Insert),
     property("Columns", "TLVColumn Integer", 0, TLVColumns_Columns_Read,
              &refuseWrite<"TLVColumns.Columns">),
-    KS_LV_GET("OwnerHeader", "TLVHeader", &Cs::OwnerHeader),
-    KS_LV_GET("OwnerList", "TListView", &Cs::OwnerList),
+    kOwnerHeader<Cs>,
+    kOwnerList<Cs>,
 };
 
 // --- TLVHeader --------------------------------------------------------------------------
@@ -1055,7 +1101,7 @@ const MemberDecl kHeaderMembers[] = {
     KS_LV_RW("DisplayRect", "TRect", &H::DisplayRect, &H::SetDisplayRect),
     KS_LV_GET("MouseCaptured", "Boolean", &H::MouseCaptured),
     KS_LV_FIELD("StreamColumns", "Boolean", &H::StreamColumns),
-    KS_LV_GET("ViewRect", "TRect", &H::ViewRect),
+    kViewRect<H>,
     KS_LV_GET("ViewWidth", "Integer", &H::ViewWidth),
     KS_LV_FIELD("AutoSizeHeight", "Boolean", &H::AutoSizeHeight),
     KS_LV_FIELD("AutoSizeHeightMargin", "Integer", &H::AutoSizeHeightMargin),
@@ -1068,10 +1114,10 @@ const MemberDecl kHeaderMembers[] = {
     property("Font", "TFont", 0, &get<&H::Font>, TLVHeader_Font_Write),
     KS_LV_RW("Height", "Integer", &H::Height, &H::SetHeight),
     property("Images", "TCustomImageList", 0, &getField<&H::Images>, TLVHeader_Images_Write),
-    KS_LV_GET("OwnerList", "TListView", &H::OwnerList),
+    kOwnerList<H>,
     KS_LV_FIELD("ShowInAllViews", "Boolean", &H::ShowInAllViews),
     KS_LV_FIELD("Sizeable", "Boolean", &H::Sizeable),
-    KS_LV_RW("Visible", "Boolean", &H::Visible, &H::SetVisible),
+    kVisible<H>,
 };
 
 const ClassTable kItem = {"TLVItem",    "TPersistent", &TEasyItem::staticClassInfo,

@@ -22,7 +22,7 @@ rtl::TObject* makeDialog(NativeCall& c) {
 const MemberDecl kMembers[] = {
     method("Constructor Create( Embedded : Boolean)", TBasicDialog_Create),
     KS_RW("DialogTitle", "WideString", &TBasicDialog::DialogTitle, &TBasicDialog::SetDialogTitle),
-    KS_RW("ShowButtons", "Boolean", &TBasicDialog::ShowButtons, &TBasicDialog::SetShowButtons),
+    visual::rows::kShowButtons<TBasicDialog>,
     KS_RW("ShowTitle", "Boolean", &TBasicDialog::ShowTitle, &TBasicDialog::SetShowTitle),
 };
 const FactoryDecl kFactories[] = {{"TBasicDialog.Create", makeDialog}};

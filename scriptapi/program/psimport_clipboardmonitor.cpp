@@ -12,9 +12,8 @@ namespace {
 using codelib::TClipboardMonitor;
 
 const MemberDecl kMembers[] = {
-    KS_RW("Enabled", "Boolean", &TClipboardMonitor::Enabled, &TClipboardMonitor::SetEnabled),
-    KS_RW("OnChange", "TNotifyEvent", &TClipboardMonitor::OnChange,
-          &TClipboardMonitor::SetOnChange),
+    visual::rows::kEnabled<TClipboardMonitor>,
+    visual::rows::kOnChange<TClipboardMonitor>,
 };
 const ClassTable kClass = {"TClipboardMonitor",
                            "TComponent",

@@ -86,7 +86,7 @@ const MemberDecl kMembers[] = {
     KS_M("Function IsEmpty : Boolean", &TDlgMusicList::IsEmpty),
     KS_M("Procedure ClearList", &TDlgMusicList::ClearList),
     method("Function GetTrackList : TAudioTrackList", TDlgMusicList_GetTrackList),
-    KS_RW("Filter", "WideString", &TDlgMusicList::Filter, &TDlgMusicList::SetFilter),
+    visual::rows::kFilter<TDlgMusicList>,
     KS_RW("Formats", "WideString", &TDlgMusicList::Formats, &TDlgMusicList::SetFormats),
     property("Files", "TWideStringList", 1, TDlgMusicList_Files_Read, nullptr),
     property("SelectedFiles", "TWideStringList", 1, TDlgMusicList_SelectedFiles_Read, nullptr),

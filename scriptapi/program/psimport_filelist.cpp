@@ -64,7 +64,7 @@ const MemberDecl kMembers[] = {
     KS_RW("AllowDuplicates", "Boolean", &FL::AllowDuplicates, &FL::SetAllowDuplicates),
     property("FileList", "TWideStringList", 1, TFileList_FileList_Read, nullptr),
     KS_RO("Files", "WideString", &FL::Files),
-    KS_RW("Filter", "WideString", &FL::Filter, &FL::SetFilter),
+    rows::kFilter<FL>,
     property("SelectedFileList", "TWideStringList", 1, TFileList_SelectedFileList_Read, nullptr),
     KS_RO("SelectedFiles", "WideString", &FL::SelectedFiles),
     KS_RW("ShowSystemImages", "Boolean", &FL::ShowSystemImages, &FL::SetShowSystemImages),

@@ -471,9 +471,9 @@ static_assert(std::size(kListViewHead) == 10 + 25 + 36);
 
 // The program's own members, after the events.
 const MemberDecl kListViewTail[] = {
-    KS_RW("AcceptOLEDrop", "Boolean", &TListView::AcceptOLEDrop, &TListView::SetAcceptOLEDrop),
+    rows::kAcceptOLEDrop<TListView>,
     LV_FIELD("DropTypes", "TDropTypes", &TListView::DropTypes),
-    KS_RW("Filter", "WideString", &TListView::Filter, &TListView::SetFilter),
+    rows::kFilter<TListView>,
     LV_FIELD("OnDropDirs", "TDropDirsEvent", &TListView::OnDropDirs),
     LV_FIELD("OnDropFiles", "TDropFilesEvent", &TListView::OnDropFiles),
     LV_FIELD("OnDropText", "TDropTextEvent", &TListView::OnDropText),

@@ -236,11 +236,11 @@ const MemberDecl kColumnMembers[] = {
     // have: the compiler drops it and scripts get columns from the header.
     method("Constructor Create( List : TVirtualList; Column : TVirtualTreeColumn)", nullptr),
     KS_RW("AllowClick", "Boolean", &VC::AllowClick, &VC::SetAllowClick),
-    KS_RW("Draggable", "Boolean", &VC::Draggable, &VC::SetDraggable),
-    KS_RW("Enabled", "Boolean", &VC::Enabled, &VC::SetEnabled),
+    rows::kDraggable<VC>,
+    rows::kEnabled<VC>,
     KS_RW("Resizable", "Boolean", &VC::Resizable, &VC::SetResizable),
-    KS_RW("Visible", "Boolean", &VC::Visible, &VC::SetVisible),
-    KS_RW("Alignment", "TAlignment", &VC::Alignment, &VC::SetAlignment),
+    rows::kVisible<VC>,
+    rows::kAlignment<VC>,
     KS_RW("Caption", "WideString", &VC::Caption, &VC::SetCaption),
     property("ID", "TColID", 0, &fieldRead<&VC::ID>, &fieldWrite<&VC::ID>),
     KS_RW("Index", "Integer", &VC::Index, &VC::SetIndex),
@@ -274,9 +274,9 @@ const MemberDecl kHeaderMembers[] = {
     KS_RW("AutoResize", "Boolean", &VH::AutoResize, &VH::SetAutoResize),
     KS_RW("ColumnResize", "Boolean", &VH::ColumnResize, &VH::SetColumnResize),
     KS_RW("DblClickResize", "Boolean", &VH::DblClickResize, &VH::SetDblClickResize),
-    KS_RW("Draggable", "Boolean", &VH::Draggable, &VH::SetDraggable),
-    KS_RW("Height", "Integer", &VH::Height, &VH::SetHeight),
-    KS_RW("Visible", "Boolean", &VH::Visible, &VH::SetVisible),
+    rows::kDraggable<VH>,
+    rows::kHeight<VH>,
+    rows::kVisible<VH>,
 };
 
 const MemberDecl kListMembers[] = {
