@@ -45,8 +45,9 @@ public:
 PrivateBus* bus = static_cast<PrivateBus*>(testing::AddGlobalTestEnvironment(new PrivateBus));
 
 // The notification server: answers Notify with ids from 1, lists its
-// capabilities, closes on CloseNotification as the specification says
-// (NotificationClosed with reason 3), and records every call.
+// capabilities, answers CloseNotification with NotificationClosed and
+// reason 3 (closed by a call), as a desktop's server does, and records
+// every call.
 class FakeServer : public QDBusVirtualObject {
 public:
     bool handleMessage(const QDBusMessage& m, const QDBusConnection& connection) override {
