@@ -467,3 +467,18 @@ function(ks_make_unity_batches)
     set_property(TARGET ${t} PROPERTY SOURCES ${kept} ${generated})
   endforeach()
 endfunction()
+
+# Files the programs load from their folder at run time: copies FILES into
+# build/bin/DEST whenever one of them changes, as the target NAME, which
+# everything builds.
+function(ks_program_files name dest comment)
+  set(dir ${CMAKE_BINARY_DIR}/bin/${dest})
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ARGN} ${dir}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${ARGN}
+    COMMENT "${comment}")
+  add_custom_target(${name} ALL DEPENDS ${stamp})
+endfunction()
