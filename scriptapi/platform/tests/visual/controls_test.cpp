@@ -222,9 +222,6 @@ TEST_P(ControlsScripts, Run) {
 INSTANTIATE_TEST_SUITE_P(Cases, ControlsScripts, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The key character: what the handler sees (as its cp1251 byte) and what the
-// control gets, for characters in and out of the code page, unchanged,
-// changed and eaten.
 TEST(ControlsMembers, APublishedNameIsBoundByTheNearestClassThatDeclaresIt) {
     // TCustomPanel declares BevelOuter and BorderWidth again (the panel's
     // frame), TUpDown its own OnClick: the panel's rows and the up-down's
@@ -273,6 +270,9 @@ TEST(ControlsMembers, ANameNoTableBindsFailsTheDeclarations) {
     EXPECT_NE(r.error.find("TProbe.NoSuchMember"), std::string::npos) << r.error;
 }
 
+// The key character: what the handler sees (as its cp1251 byte) and what the
+// control gets, for characters in and out of the code page, unchanged,
+// changed and eaten.
 TEST(ControlsKeys, KeyPressHandsScriptsTheEightBitChar) {
     const scripttest::RunResult r = run(R"(
 var F: TForm;
