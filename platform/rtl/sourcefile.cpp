@@ -40,12 +40,14 @@ OpenedFile openRegularFile(const QString& path, int flags) {
         r.error = errno;
         return r;
     }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = errno;
+    if (::fstat(fd, &st) != 0) {
+        r.error = errno;
         ::close(fd);
-        if (!S_ISREG(st.st_mode)) return refuse(st);
-        r.error = error;
         return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(st);
     }
     // O_NONBLOCK does nothing to a regular file, so it may stay.
     r.fd = fd;
