@@ -40,12 +40,14 @@ OpenedFile openRegularFile(const QString& path, int flags) {
         r.error = errno;
         return r;
     }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = errno;
+    if (::fstat(fd, &st) != 0) {
+        r.error = errno;
         ::close(fd);
-        if (!S_ISREG(st.st_mode)) return refuse(st);
-        r.error = error;
         return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(st);
     }
     // O_NONBLOCK does nothing to a regular file, so it may stay.
     r.fd = fd;
@@ -62,15 +64,13 @@ FileBytes readRegularFile(const QString& path, qint64 limit) {
         result.bytes.clear();
         return result;
     };
-    // The user reads these inside the program's own messages: Russian.
-    auto reason = [](int error) { return osErrorText(error); };
     const QString tooLarge = QStringLiteral("Файл больше %1 байт").arg(QString::number(limit));
     // The catalogue reads thousands of headers: five system calls a file.
     const OpenedFile opened = openRegularFile(native, O_RDONLY);
     if (!opened)
         return fail(opened.notRegular || opened.error == EISDIR
                         ? QStringLiteral("Это не обычный файл")
-                        : reason(opened.error));
+                        : osErrorText(opened.error));
     const int fd = opened.fd;
     struct Closer {
         int fd;
@@ -90,7 +90,7 @@ FileBytes readRegularFile(const QString& path, qint64 limit) {
         const ssize_t n = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
         if (n < 0) {
             if (errno == EINTR) continue;
-            return fail(reason(errno));
+            return fail(osErrorText(errno));
         }
         if (n == 0) break;
         used += n;

@@ -26,11 +26,6 @@ namespace rtl {
 
 namespace {
 
-// The program shows these inside its own (Russian) messages.
-QString systemError(int code) {
-    return osErrorText(code);
-}
-
 FileResult failure(const QString& what, const QString& path, const QString& cause) {
     return FileResult{false, QStringLiteral("%1 \"%2\": %3").arg(what, path, cause)};
 }
@@ -291,7 +286,7 @@ FileResult replaceFile(const QString& path, QByteArrayView bytes, bool flush) {
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         const int code = errno;
-        return failErrno(code, systemError(code));
+        return failErrno(code, osErrorText(code));
     }
 
     // Held until the rename, so that no other writer takes this temporary for
@@ -300,7 +295,7 @@ FileResult replaceFile(const QString& path, QByteArrayView bytes, bool flush) {
     auto abandon = [&](int code) {
         ::close(fd);
         ::unlink(temp.c_str());
-        return failErrno(code, systemError(code));
+        return failErrno(code, osErrorText(code));
     };
     if (!writeAll(fd, bytes.data(), static_cast<size_t>(bytes.size()))) return abandon(errno);
     if (::fchmod(fd, mode) != 0) return abandon(errno);
