@@ -10,6 +10,7 @@
 #include "host/uploadfiles.h"
 #include "host/wizardwindow.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scopeguard.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/label.h"
 #include "platform/vcl/types.h"
@@ -212,13 +213,15 @@ int runHosted(const HostRun& run) {
         data.MainLog = &log;
         data.Main = &runWindow;
         host::SetUploadLog(&log);
-        {
-            KeyPresser presser(main, run.keys);
-            code = data.RunScript(run.fileName, log, true) ? 0 : 2;
-        }
-        host::SetUploadLog(main.ScriptLog());
-        data.Main = &main;
-        data.MainLog = main.ScriptLog();
+        // The window's own log and wizard back before log and runWindow go,
+        // however the run ends.
+        const auto restore = rtl::onScopeExit([&] {
+            host::SetUploadLog(main.ScriptLog());
+            data.Main = &main;
+            data.MainLog = main.ScriptLog();
+        });
+        KeyPresser presser(main, run.keys);
+        code = data.RunScript(run.fileName, log, true) ? 0 : 2;
     } catch (const rtl::Exception& e) {
         sink(e.message());
     } catch (const std::exception& e) {

@@ -1,8 +1,8 @@
 #include "host/dlgsupport.h"
-#include "host/appservices.h"
 
 #include "codelib/msgbox.h"
 #include "codelib/product.h"
+#include "host/appservices.h"
 #include "host/dlgabout.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"

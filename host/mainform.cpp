@@ -1,8 +1,8 @@
 #include "host/mainform.h"
-#include "host/appservices.h"
 
 #include "host/animationnotice.h"
 
+#include "host/appservices.h"
 #include "host/data.h"
 #include "host/minimizewatcher.h"
 #include "host/pressedbutton.h"

@@ -1,7 +1,5 @@
 #include "host/scriptlist.h"
 
-#include "platform/rtl/oserror.h"
-
 #include "codelib/fibitmap.h"
 #include "codelib/fibitmapexchange.h"
 #include "codelib/product.h"
