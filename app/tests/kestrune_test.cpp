@@ -23,10 +23,8 @@ struct Outcome {
 // The code of a program still running after the given time (it is ended).
 constexpr int kStillRunning = -3;
 
-// Starts the program in a home of its own; waits up to 60 s for its end, or
-// only waitMs, after which a program still running is ended.
-Outcome start(const char* program, const QStringList& args, int waitMs = 0) {
-    QTemporaryDir home;
+// The environment of a program run in home: its folders there, offscreen.
+QProcessEnvironment homeEnvironment(const QTemporaryDir& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
@@ -37,8 +35,15 @@ Outcome start(const char* program, const QStringList& args, int waitMs = 0) {
     QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path() + QStringLiteral("/runtime"));
+    return env;
+}
+
+// Starts the program in a home of its own; waits up to 60 s for its end, or
+// only waitMs, after which a program still running is ended.
+Outcome start(const char* program, const QStringList& args, int waitMs = 0) {
+    QTemporaryDir home;
     QProcess p;
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(homeEnvironment(home));
     p.start(QString::fromUtf8(program), args);
     Outcome o;
     if (waitMs > 0) {
@@ -140,14 +145,8 @@ TEST(Kestrune, ASignalClosesTheProgramAndASecondEndsItAtOnce) {
         const std::string what = "signals " + std::to_string(signals.size()) + " first " +
                                  std::to_string(signals.front());
         QTemporaryDir home;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/cache"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         QProcess p;
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(homeEnvironment(home));
         p.start(program, {QStringLiteral("Script=Busy/Busy.kss"), QStringLiteral("Execute=1")});
         ASSERT_TRUE(p.waitForStarted()) << what;
         const QString store = home.path() + QStringLiteral("/data/Kestrune/");
