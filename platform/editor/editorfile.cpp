@@ -1,10 +1,6 @@
 #include "platform/editor/editorfile.h"
 
-#include "platform/rtl/oserror.h"
 #include "platform/rtl/sourcefile.h"
-
-#include <QFileInfo>
-#include <cerrno>
 
 namespace editor {
 
@@ -18,15 +14,8 @@ rtl::TextFileContent loadEditorFile(const QString& path) {
 }
 
 rtl::FileResult saveEditorFile(const QString& path, const QString& text) {
-    const QString name = rtl::toNativeSeparators(path);
-    if (QFileInfo(name).isDir()) {
-        rtl::FileResult r;
-        r.ok = false;
-        r.error = QStringLiteral("Не удаётся записать файл \"%1\": %2")
-                      .arg(name, rtl::osErrorText(EISDIR));
-        return r;
-    }
-    return rtl::writeFileDurably(name, rtl::encodeText(text, rtl::TextEncoding::Utf8, true));
+    // The durable write refuses a folder (or a link to one) itself.
+    return rtl::writeFileDurably(path, rtl::encodeText(text, rtl::TextEncoding::Utf8, true));
 }
 
 } // namespace editor

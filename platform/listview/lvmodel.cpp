@@ -19,15 +19,16 @@ template <class T> T* at(const std::vector<std::unique_ptr<T>>& v, int index) {
     return v[static_cast<std::size_t>(index)].get();
 }
 
-// Asks a guarded change: the "changing" event may refuse. Its handler may
-// also free the list view (and the part with it) or the part alone: the
-// change then stops with "the object has been freed" before it touches
-// either.
-template <class E, class P> bool allowed(const E& e, TCustomEasyListview* lv, P* part) {
+// Asks a guarded change: the "changing" event, called with the view, the
+// part, args and the var Allow, may refuse. Its handler may also free the
+// list view (and the part with it) or the part alone: the change then stops
+// with "the object has been freed" before it touches either.
+template <class E, class P, class... A>
+bool allowed(const E& e, TCustomEasyListview* lv, P* part, A... args) {
     if (!e) return true;
     const rtl::TWeak<rtl::TObject> alive(part);
     bool allow = true;
-    rtl::raiseGuarded(lv, e, lv, part, allow);
+    rtl::raiseGuarded(lv, e, lv, part, args..., allow);
     if (!alive.get()) rtl::raiseObjectFreed();
     return allow;
 }
@@ -1174,14 +1175,7 @@ void TEasyColumn::SetWidth(int w) {
     w = std::max(0, w);
     if (width_ == w) return;
     TCustomEasyListview* lv = OwnerListView();
-    if (lv) {
-        bool allow = true;
-        const rtl::TWeak<rtl::TObject> alive(this);
-        const int old = width_;
-        rtl::raiseGuarded(lv, lv->OnColumnSizeChanging, lv, this, old, w, allow);
-        if (!alive.get()) rtl::raiseObjectFreed();
-        if (!allow) return;
-    }
+    if (lv && !allowed(lv->OnColumnSizeChanging, lv, this, width_, w)) return;
     width_ = w;
     if (!lv) return;
     if (lv->OnColumnSizeChanged) lv->OnColumnSizeChanged(lv, this);

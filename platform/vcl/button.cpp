@@ -4,6 +4,7 @@
 #include "platform/vcl/customform.h"
 #include "platform/vcl/font.h"
 #include "platform/vcl/keymap.h"
+#include "platform/vcl/shortcuts.h"
 #include "platform/win/gui.h"
 
 #include <QFontMetrics>
@@ -39,9 +40,8 @@ void TButton::WidenToCaption() {
     if (!win::haveGui()) return;
     // The bevel and the room the style keeps on either side of the text.
     constexpr int kBevelAndPadding = 24;
-    QString shown = Caption();
-    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
-    const int need = QFontMetrics(Font()->toQFont()).horizontalAdvance(shown) + kBevelAndPadding;
+    const int need = QFontMetrics(Font()->toQFont()).horizontalAdvance(StripHotkey(Caption())) +
+                     kBevelAndPadding;
     if (need <= Width()) return;
     const TAnchors a = Anchors();
     if (a.has(TAnchorKind::akRight) && !a.has(TAnchorKind::akLeft))
